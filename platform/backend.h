@@ -1,0 +1,139 @@
+// Inside the platform layer only (the game never includes this).
+//
+// The layer is split in two. The common part (syswin, sysbox, sysimage,
+// sysdisplay, sysfile, sysprofile, systext, sysscript, sysrun) owns every
+// behaviour the game can observe: the message queue, key states,
+// translation, double clicks, activation, the box record, the screen in
+// memory. A back-end owns only what differs between running for real and
+// running under test: the clock, the window and its presentation, the host
+// cursor and icon, and showing a box. It feeds raw input to the common part
+// through the SysInput_* calls below.
+//
+// Later sound work plugs in here too: sound buffers, the MCI string device
+// and the mixer lines get their own block of entries in SysBackend (the
+// headless back-end recording what was asked, the SDL one playing it), with
+// their recorded state reset by SysPlatform_ResetAll like the rest.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/sysclock.h"
+#include "platform/sysrun.h"
+#include "platform/systypes.h"
+#include "platform/syswin.h"
+
+// A decoded cursor or icon: straight RGBA, 4 bytes a pixel, top row first.
+struct SysImage {
+    i32 width = 0;
+    i32 height = 0;
+    i32 hotX = 0;
+    i32 hotY = 0;
+    std::vector<u8> rgba;
+};
+
+struct SysBackend {
+    const char* name;
+    // SysClock_Now (the headless clock advances on each call).
+    u32 (*now)();
+    // Milliseconds since start, without advancing anything.
+    u64 (*elapsed)();
+    void (*localTime)(SysLocalTime* out);
+    // Turns host events and due script events into SysInput_* calls.
+    void (*pump)();
+    // A peek found the queue empty.
+    void (*idle)();
+    int (*createWindow)(const char* titleUtf8);   // 1 or 0
+    void (*showWindow)(int show);
+    void (*destroyWindow)();
+    void (*present)(const u8* pixels, i32 pitch, u32 redMask);
+    i32 (*messageBox)(const char* textUtf8, const char* titleUtf8, u32 style);
+    void (*setCursorImage)(const SysImage* image);  // null: the host's arrow
+    void (*setCursorVisible)(int visible);
+    void (*setWindowIcon)(const SysImage* image);
+};
+
+extern const SysBackend SysBackendHeadless;
+extern const SysBackend SysBackendSdl;
+// Headless until a back-end is started, so modules work in plain unit tests.
+const SysBackend& SysBackend_Current();
+void SysBackend_Select(const SysBackend* backend);
+
+// Headless clock control.
+void SysHeadless_Reset();
+void SysHeadless_Advance(u64 ms);
+
+// The SDL back-end: 1 when a display could be opened.
+int SysSdl_Start(const SysRunOptions& options);
+void SysSdl_Stop();
+
+// ---- Raw input from a back-end (or the script) into the common layer ----
+
+enum SysFocusEvent : i32 {
+    SYS_FOCUS_LOST, SYS_FOCUS_GAINED, SYS_FOCUS_CLICK_ACTIVATE, SYS_FOCUS_MINIMISE,
+    SYS_FOCUS_RESTORE,
+};
+enum SysMouseButton : i32 { SYS_BUTTON_LEFT, SYS_BUTTON_RIGHT };
+
+// layoutChar: the unshifted character of the key on the host layout, in the
+// game's code page (0 = none).
+void SysInput_Key(u32 virtualKey, int down, u32 layoutChar);
+void SysInput_SetCapsLock(int on);
+void SysInput_Char(u8 character);
+void SysInput_MouseMove(i32 x, i32 y);
+void SysInput_MouseButton(SysMouseButton button, int down);
+void SysInput_Focus(SysFocusEvent event);
+void SysInput_Close();
+// Posts the button-up of every held mouse button.
+void SysInput_ReleaseButtons();
+int SysInput_KeyIsDown(u32 virtualKey);
+// The unshifted US-layout character of a virtual key (0 = none).
+u32 SysInput_UsLayoutChar(u32 virtualKey);
+
+// ---- Script: timed input events ----
+
+struct SysScriptEvent {
+    u64 time;
+    i32 verb;        // SysScriptVerb in sysscript.cpp
+    i32 a, b;        // key, coordinates or character
+};
+// Parses script lines; on a bad line returns 0 and sets error to
+// "line N: reason" (nothing is added then).
+int SysScript_Parse(const char* text, std::vector<SysScriptEvent>* out, std::string* error);
+void SysScript_Add(const std::vector<SysScriptEvent>& events);
+// Delivers every pending event whose time is <= now, in time order.
+void SysScript_DeliverDue(u64 now);
+void SysScript_Reset();
+size_t SysScript_PendingCount();
+
+// ---- Run control (sysrun.cpp) ----
+
+// At each peek: reaching --until releases the buttons and calls the stop
+// handler once.
+void SysRun_CheckUntil(u64 now);
+// At every advance of time: a run still going 10 s after --until writes its
+// outputs and exits 3 (only under SysRun_Main).
+void SysRun_CheckWatchdog(u64 now);
+int SysRun_LoadScriptFile(const std::string& path, std::string* text, std::string* error);
+
+// ---- Per-module state resets (SysRun_StartHeadless calls them all) ----
+
+void SysPlatform_ResetAll();
+void SysWin_ResetState();
+void SysBox_ResetState();
+void SysImage_ResetState();
+void SysDisplay_ResetState();
+void SysFile_ResetState();
+void SysRand_ResetState();
+
+// ---- Shared helpers ----
+
+// The decoded image behind a cursor or icon handle; null when unknown.
+const SysImage* SysImage_Find(i32 handle);
+// Decodes a cursor or icon file held in memory; 0 when malformed.
+int SysImage_Decode(const u8* data, size_t size, SysImage* out);
+// Whole host file into bytes; 0 when it cannot be read.
+int SysFile_ReadHostFile(const char* hostPath, std::vector<u8>* out);
+// The window's current title in UTF-8 (for a back-end that opens late).
+const std::string& SysWin_TitleUtf8();
+int SysWin_CursorVisible();

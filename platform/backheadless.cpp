@@ -1,0 +1,94 @@
+// The headless back-end: no window and no devices. Time is virtual so runs
+// are reproducible; the screen stays in memory (sysdisplay) and boxes are
+// answered at once.
+#include <ctime>
+
+#include "platform/backend.h"
+
+static u64 VirtualMs = 0;
+
+void SysHeadless_Reset()
+{
+    VirtualMs = 0;
+}
+
+void SysHeadless_Advance(u64 ms)
+{
+    VirtualMs += ms;
+    SysRun_CheckWatchdog(VirtualMs);
+}
+
+// Every reading costs 1 ms, so busy-waits on the clock always end.
+static u32 HeadlessNow()
+{
+    SysHeadless_Advance(1);
+    return static_cast<u32>(VirtualMs);
+}
+
+static u64 HeadlessElapsed()
+{
+    return VirtualMs;
+}
+
+// 2000-01-01 00:00 (a Saturday) plus the virtual time.
+static void HeadlessLocalTime(SysLocalTime* out)
+{
+    const time_t base = 946684800;
+    time_t seconds = base + static_cast<time_t>(VirtualMs / 1000);
+    struct tm parts = {};
+    gmtime_r(&seconds, &parts);
+    out->year = static_cast<u16>(parts.tm_year + 1900);
+    out->month = static_cast<u16>(parts.tm_mon + 1);
+    out->dayOfWeek = static_cast<u16>(parts.tm_wday);
+    out->day = static_cast<u16>(parts.tm_mday);
+    out->hour = static_cast<u16>(parts.tm_hour);
+    out->minute = static_cast<u16>(parts.tm_min);
+    out->second = static_cast<u16>(parts.tm_sec);
+    out->milliseconds = static_cast<u16>(VirtualMs % 1000);
+}
+
+static void HeadlessPump()
+{
+    SysScript_DeliverDue(VirtualMs);
+}
+
+// A loop that only pumps messages still sees time pass.
+static void HeadlessIdle()
+{
+    SysHeadless_Advance(1);
+}
+
+static int HeadlessCreateWindow(const char*)
+{
+    return 1;
+}
+
+static void HeadlessShowWindow(int) {}
+static void HeadlessDestroyWindow() {}
+static void HeadlessPresent(const u8*, i32, u32) {}
+
+static i32 HeadlessMessageBox(const char*, const char*, u32 style)
+{
+    return (style & 0xF) == SYS_MB_YESNO ? SYS_ID_YES : SYS_ID_OK;
+}
+
+static void HeadlessSetCursorImage(const SysImage*) {}
+static void HeadlessSetCursorVisible(int) {}
+static void HeadlessSetWindowIcon(const SysImage*) {}
+
+const SysBackend SysBackendHeadless = {
+    "headless",
+    HeadlessNow,
+    HeadlessElapsed,
+    HeadlessLocalTime,
+    HeadlessPump,
+    HeadlessIdle,
+    HeadlessCreateWindow,
+    HeadlessShowWindow,
+    HeadlessDestroyWindow,
+    HeadlessPresent,
+    HeadlessMessageBox,
+    HeadlessSetCursorImage,
+    HeadlessSetCursorVisible,
+    HeadlessSetWindowIcon,
+};

@@ -1,0 +1,445 @@
+// The SDL back-end: a desktop-sized window showing the 800 x 600 screen
+// scaled with its 4:3 shape kept, real mouse and keyboard, real boxes.
+// Everything the game observes is decided by the common layer; this file
+// only turns SDL events into raw input and frames into pictures.
+#include <SDL.h>
+
+#include <ctime>
+#include <vector>
+
+#include "platform/backend.h"
+#include "platform/syswin.h"
+
+namespace {
+
+enum : int { SCREEN_WIDTH = 800, SCREEN_HEIGHT = 600 };
+enum : u32 { RED_MASK_565 = 0xF800 };
+
+struct SdlState {
+    bool active = false;
+    u64 startTicks = 0;
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* texture = nullptr;
+    u32 textureFormat = 0;
+    SDL_Cursor* cursor = nullptr;
+};
+
+struct KeyRange {
+    SDL_Scancode first, last;
+    u32 key;
+};
+
+struct KeyPair {
+    SDL_Scancode scancode;
+    u32 key;
+};
+
+const KeyRange KeyRanges[] = {
+    {SDL_SCANCODE_A, SDL_SCANCODE_Z, SYS_VK_A},
+    {SDL_SCANCODE_1, SDL_SCANCODE_9, SYS_VK_0 + 1},
+    {SDL_SCANCODE_F1, SDL_SCANCODE_F12, SYS_VK_F1},
+    {SDL_SCANCODE_KP_1, SDL_SCANCODE_KP_9, SYS_VK_NUMPAD0 + 1},
+};
+
+const KeyPair KeyPairs[] = {
+    {SDL_SCANCODE_0, SYS_VK_0}, {SDL_SCANCODE_RETURN, SYS_VK_RETURN},
+    {SDL_SCANCODE_ESCAPE, SYS_VK_ESCAPE}, {SDL_SCANCODE_BACKSPACE, SYS_VK_BACK},
+    {SDL_SCANCODE_TAB, SYS_VK_TAB}, {SDL_SCANCODE_SPACE, SYS_VK_SPACE},
+    {SDL_SCANCODE_MINUS, SYS_VK_OEM_MINUS}, {SDL_SCANCODE_EQUALS, SYS_VK_OEM_PLUS},
+    {SDL_SCANCODE_LEFTBRACKET, SYS_VK_OEM_4}, {SDL_SCANCODE_RIGHTBRACKET, SYS_VK_OEM_6},
+    {SDL_SCANCODE_BACKSLASH, SYS_VK_OEM_5}, {SDL_SCANCODE_SEMICOLON, SYS_VK_OEM_1},
+    {SDL_SCANCODE_APOSTROPHE, SYS_VK_OEM_7}, {SDL_SCANCODE_GRAVE, SYS_VK_OEM_3},
+    {SDL_SCANCODE_COMMA, SYS_VK_OEM_COMMA}, {SDL_SCANCODE_PERIOD, SYS_VK_OEM_PERIOD},
+    {SDL_SCANCODE_SLASH, SYS_VK_OEM_2}, {SDL_SCANCODE_CAPSLOCK, SYS_VK_CAPITAL},
+    {SDL_SCANCODE_PAUSE, SYS_VK_PAUSE}, {SDL_SCANCODE_INSERT, SYS_VK_INSERT},
+    {SDL_SCANCODE_HOME, SYS_VK_HOME}, {SDL_SCANCODE_PAGEUP, SYS_VK_PRIOR},
+    {SDL_SCANCODE_DELETE, SYS_VK_DELETE}, {SDL_SCANCODE_END, SYS_VK_END},
+    {SDL_SCANCODE_PAGEDOWN, SYS_VK_NEXT}, {SDL_SCANCODE_RIGHT, SYS_VK_RIGHT},
+    {SDL_SCANCODE_LEFT, SYS_VK_LEFT}, {SDL_SCANCODE_DOWN, SYS_VK_DOWN},
+    {SDL_SCANCODE_UP, SYS_VK_UP}, {SDL_SCANCODE_KP_DIVIDE, SYS_VK_DIVIDE},
+    {SDL_SCANCODE_KP_MULTIPLY, SYS_VK_MULTIPLY}, {SDL_SCANCODE_KP_MINUS, SYS_VK_SUBTRACT},
+    {SDL_SCANCODE_KP_PLUS, SYS_VK_ADD}, {SDL_SCANCODE_KP_ENTER, SYS_VK_RETURN},
+    {SDL_SCANCODE_KP_0, SYS_VK_NUMPAD0}, {SDL_SCANCODE_KP_PERIOD, SYS_VK_DECIMAL},
+    {SDL_SCANCODE_LCTRL, SYS_VK_CONTROL}, {SDL_SCANCODE_RCTRL, SYS_VK_CONTROL},
+    {SDL_SCANCODE_LSHIFT, SYS_VK_SHIFT}, {SDL_SCANCODE_RSHIFT, SYS_VK_SHIFT},
+    {SDL_SCANCODE_LALT, SYS_VK_MENU}, {SDL_SCANCODE_RALT, SYS_VK_MENU},
+};
+
+}  // namespace
+
+static SdlState Sdl;
+
+// Without a display SDL falls back to drivers that show nothing; those
+// count only when asked for by name (SDL_VIDEODRIVER).
+static bool IsRealDisplay()
+{
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver)
+        return false;
+    if (SDL_getenv("SDL_VIDEODRIVER"))
+        return true;
+    return SDL_strcmp(driver, "offscreen") != 0 && SDL_strcmp(driver, "dummy") != 0 &&
+           SDL_strcmp(driver, "evdev") != 0;
+}
+
+int SysSdl_Start(const SysRunOptions&)
+{
+    if (Sdl.active)
+        return 1;
+    if (SDL_Init(SDL_INIT_VIDEO) != 0)
+        return 0;
+    if (SDL_GetNumVideoDisplays() < 1 || !IsRealDisplay()) {
+        SDL_Quit();
+        return 0;
+    }
+    // Characters come from our own translation of key-downs, not from the
+    // host's text input.
+    SDL_StopTextInput();
+    Sdl = SdlState();
+    Sdl.active = true;
+    Sdl.startTicks = SDL_GetTicks64();
+    SysInput_SetCapsLock((SDL_GetModState() & KMOD_CAPS) != 0);
+    return 1;
+}
+
+static void DestroyWindowObjects()
+{
+    if (Sdl.texture)
+        SDL_DestroyTexture(Sdl.texture);
+    if (Sdl.renderer)
+        SDL_DestroyRenderer(Sdl.renderer);
+    if (Sdl.window)
+        SDL_DestroyWindow(Sdl.window);
+    Sdl.texture = nullptr;
+    Sdl.renderer = nullptr;
+    Sdl.window = nullptr;
+    Sdl.textureFormat = 0;
+}
+
+void SysSdl_Stop()
+{
+    if (!Sdl.active)
+        return;
+    DestroyWindowObjects();
+    if (Sdl.cursor)
+        SDL_FreeCursor(Sdl.cursor);
+    Sdl = SdlState();
+    SDL_Quit();
+}
+
+static u64 SdlElapsed()
+{
+    return SDL_GetTicks64() - Sdl.startTicks;
+}
+
+static u32 SdlNow()
+{
+    u64 now = SdlElapsed();
+    SysRun_CheckWatchdog(now);   // also for loops that only watch the clock
+    return static_cast<u32>(now);
+}
+
+static void SdlLocalTime(SysLocalTime* out)
+{
+    struct timespec now = {};
+    clock_gettime(CLOCK_REALTIME, &now);
+    struct tm parts = {};
+    localtime_r(&now.tv_sec, &parts);
+    out->year = static_cast<u16>(parts.tm_year + 1900);
+    out->month = static_cast<u16>(parts.tm_mon + 1);
+    out->dayOfWeek = static_cast<u16>(parts.tm_wday);
+    out->day = static_cast<u16>(parts.tm_mday);
+    out->hour = static_cast<u16>(parts.tm_hour);
+    out->minute = static_cast<u16>(parts.tm_min);
+    out->second = static_cast<u16>(parts.tm_sec);
+    out->milliseconds = static_cast<u16>(now.tv_nsec / 1000000);
+}
+
+// ---- Scaling ----
+
+// Where the screen goes in an area of width x height: the largest integer
+// scale when it is at least 2, else the largest 4:3 fit, centred with
+// black bars.
+static SDL_Rect ScreenRect(int width, int height)
+{
+    int scale = width / SCREEN_WIDTH < height / SCREEN_HEIGHT ? width / SCREEN_WIDTH
+                                                              : height / SCREEN_HEIGHT;
+    SDL_Rect rect = {0, 0, SCREEN_WIDTH * scale, SCREEN_HEIGHT * scale};
+    if (scale < 2) {
+        bool widthLimits = width * 3 <= height * 4;
+        rect.w = widthLimits ? width : height * 4 / 3;
+        rect.h = widthLimits ? width * 3 / 4 : height;
+    }
+    if (rect.w < 1 || rect.h < 1)
+        rect.w = rect.h = 1;
+    rect.x = (width - rect.w) / 2;
+    rect.y = (height - rect.h) / 2;
+    return rect;
+}
+
+static void RenderFrame()
+{
+    if (!Sdl.renderer || !Sdl.texture)
+        return;
+    int width = 0, height = 0;
+    SDL_GetRendererOutputSize(Sdl.renderer, &width, &height);
+    SDL_Rect target = ScreenRect(width, height);
+    bool integral = target.w % SCREEN_WIDTH == 0 && target.h % SCREEN_HEIGHT == 0;
+    SDL_SetTextureScaleMode(Sdl.texture, integral ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    SDL_SetRenderDrawColor(Sdl.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(Sdl.renderer);
+    SDL_RenderCopy(Sdl.renderer, Sdl.texture, nullptr, &target);
+    SDL_RenderPresent(Sdl.renderer);
+}
+
+static void SdlPresent(const u8* pixels, i32 pitch, u32 redMask)
+{
+    if (!Sdl.renderer)
+        return;
+    u32 format = redMask == RED_MASK_565 ? SDL_PIXELFORMAT_RGB565 : SDL_PIXELFORMAT_RGB555;
+    if (!Sdl.texture || Sdl.textureFormat != format) {
+        if (Sdl.texture)
+            SDL_DestroyTexture(Sdl.texture);
+        Sdl.texture = SDL_CreateTexture(Sdl.renderer, format, SDL_TEXTUREACCESS_STREAMING,
+                                        SCREEN_WIDTH, SCREEN_HEIGHT);
+        Sdl.textureFormat = Sdl.texture ? format : 0;
+        if (!Sdl.texture)
+            return;
+    }
+    SDL_UpdateTexture(Sdl.texture, nullptr, pixels, pitch);
+    RenderFrame();
+}
+
+// ---- Input ----
+
+static u32 VirtualKeyOf(const SDL_Keysym& keysym)
+{
+    // Letters follow the layout, as the old system's key numbers did.
+    if (keysym.sym >= 'a' && keysym.sym <= 'z')
+        return SYS_VK_A + static_cast<u32>(keysym.sym - 'a');
+    for (const KeyRange& range : KeyRanges) {
+        if (keysym.scancode >= range.first && keysym.scancode <= range.last)
+            return range.key + static_cast<u32>(keysym.scancode - range.first);
+    }
+    for (const KeyPair& pair : KeyPairs) {
+        if (keysym.scancode == pair.scancode)
+            return pair.key;
+    }
+    return 0;
+}
+
+// SDL key codes below 256 are the key's character on the host layout.
+static u32 LayoutCharOf(const SDL_Keysym& keysym)
+{
+    SDL_Keycode code = keysym.sym;
+    bool printable = (code >= 0x20 && code < 0x7F) || (code >= 0xA0 && code <= 0xFF);
+    return printable ? static_cast<u32>(code) : 0;
+}
+
+static void ToScreen(int windowX, int windowY, i32* x, i32* y)
+{
+    int width = 0, height = 0;
+    SDL_GetWindowSize(Sdl.window, &width, &height);
+    SDL_Rect rect = ScreenRect(width, height);
+    i64 sx = static_cast<i64>(windowX - rect.x) * SCREEN_WIDTH / rect.w;
+    i64 sy = static_cast<i64>(windowY - rect.y) * SCREEN_HEIGHT / rect.h;
+    *x = static_cast<i32>(sx < 0 ? 0 : sx >= SCREEN_WIDTH ? SCREEN_WIDTH - 1 : sx);
+    *y = static_cast<i32>(sy < 0 ? 0 : sy >= SCREEN_HEIGHT ? SCREEN_HEIGHT - 1 : sy);
+}
+
+static void MoveTo(int windowX, int windowY)
+{
+    i32 x = 0, y = 0;
+    ToScreen(windowX, windowY, &x, &y);
+    i32 currentX = 0, currentY = 0;
+    SysWin_GetCursorPos(&currentX, &currentY);
+    if (x != currentX || y != currentY)
+        SysInput_MouseMove(x, y);
+}
+
+static void OnWindowEvent(const SDL_WindowEvent& event)
+{
+    switch (event.event) {
+    case SDL_WINDOWEVENT_FOCUS_GAINED: SysInput_Focus(SYS_FOCUS_GAINED); break;
+    case SDL_WINDOWEVENT_FOCUS_LOST: SysInput_Focus(SYS_FOCUS_LOST); break;
+    case SDL_WINDOWEVENT_MINIMIZED: SysInput_Focus(SYS_FOCUS_MINIMISE); break;
+    case SDL_WINDOWEVENT_RESTORED: SysInput_Focus(SYS_FOCUS_RESTORE); break;
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED: RenderFrame(); break;
+    default: break;
+    }
+}
+
+static void OnEvent(const SDL_Event& event)
+{
+    switch (event.type) {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+        u32 key = VirtualKeyOf(event.key.keysym);
+        if (key)
+            SysInput_Key(key, event.type == SDL_KEYDOWN, LayoutCharOf(event.key.keysym));
+        break;
+    }
+    case SDL_MOUSEMOTION: MoveTo(event.motion.x, event.motion.y); break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        if (event.button.button != SDL_BUTTON_LEFT && event.button.button != SDL_BUTTON_RIGHT)
+            break;
+        MoveTo(event.button.x, event.button.y);
+        SysInput_MouseButton(event.button.button == SDL_BUTTON_LEFT ? SYS_BUTTON_LEFT
+                                                                    : SYS_BUTTON_RIGHT,
+                             event.type == SDL_MOUSEBUTTONDOWN);
+        break;
+    case SDL_WINDOWEVENT: OnWindowEvent(event.window); break;
+    case SDL_QUIT: SysInput_Close(); break;
+    default: break;
+    }
+}
+
+static void SdlPump()
+{
+    SDL_Event event;
+    while (SDL_PollEvent(&event))
+        OnEvent(event);
+    u64 now = SdlElapsed();
+    SysScript_DeliverDue(now);
+    SysRun_CheckWatchdog(now);
+}
+
+static void SdlIdle() {}
+
+// ---- Window, cursor, icon ----
+
+static SDL_Surface* SurfaceOf(const SysImage* image)
+{
+    if (!image || image->width < 1 || image->height < 1)
+        return nullptr;
+    return SDL_CreateRGBSurfaceWithFormatFrom(const_cast<u8*>(image->rgba.data()), image->width,
+                                              image->height, 32, image->width * 4,
+                                              SDL_PIXELFORMAT_RGBA32);
+}
+
+static int SdlCreateWindow(const char* titleUtf8)
+{
+    if (!Sdl.active || Sdl.window)
+        return 0;
+    // Desktop-sized from the start: without a window manager to honour the
+    // full-screen request the window keeps the size it was made with.
+    SDL_DisplayMode desktop = {};
+    if (SDL_GetDesktopDisplayMode(0, &desktop) != 0 || desktop.w < 1 || desktop.h < 1) {
+        desktop.w = SCREEN_WIDTH;
+        desktop.h = SCREEN_HEIGHT;
+    }
+    Sdl.window = SDL_CreateWindow(titleUtf8, 0, 0, desktop.w, desktop.h,
+                                  SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS |
+                                      SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!Sdl.window)
+        return 0;
+    Sdl.renderer = SDL_CreateRenderer(Sdl.window, -1, 0);
+    if (!Sdl.renderer)
+        Sdl.renderer = SDL_CreateRenderer(Sdl.window, -1, SDL_RENDERER_SOFTWARE);
+    if (!Sdl.renderer) {
+        DestroyWindowObjects();
+        return 0;
+    }
+    SDL_ShowCursor(SysWin_CursorVisible() ? SDL_ENABLE : SDL_DISABLE);
+    return 1;
+}
+
+static void SdlShowWindow(int show)
+{
+    if (!Sdl.window)
+        return;
+    if (show) {
+        SDL_ShowWindow(Sdl.window);
+        SDL_RaiseWindow(Sdl.window);
+        SDL_SetRenderDrawColor(Sdl.renderer, 0, 0, 0, 255);
+        SDL_RenderClear(Sdl.renderer);
+        SDL_RenderPresent(Sdl.renderer);
+    } else {
+        SDL_HideWindow(Sdl.window);
+    }
+}
+
+static void SdlDestroyWindow()
+{
+    DestroyWindowObjects();
+}
+
+static i32 SdlMessageBox(const char* textUtf8, const char* titleUtf8, u32 style)
+{
+    u32 buttonsKind = style & 0xF;
+    SDL_MessageBoxButtonData buttons[2] = {};
+    int count = 1;
+    buttons[0] = {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, SYS_ID_OK, "OK"};
+    if (buttonsKind == SYS_MB_OKCANCEL) {
+        buttons[1] = {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, SYS_ID_CANCEL, "Cancel"};
+        count = 2;
+    } else if (buttonsKind == SYS_MB_YESNO) {
+        buttons[0] = {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, SYS_ID_YES, "Yes"};
+        buttons[1] = {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, SYS_ID_NO, "No"};
+        count = 2;
+    }
+    u32 icon = style & 0xF0;
+    u32 flags = icon == SYS_MB_ICONSTOP      ? SDL_MESSAGEBOX_ERROR
+                : icon == SYS_MB_ICONWARNING ? SDL_MESSAGEBOX_WARNING
+                                             : SDL_MESSAGEBOX_INFORMATION;
+    SDL_MessageBoxData data = {};
+    data.flags = flags;
+    data.window = Sdl.window;
+    data.title = titleUtf8;
+    data.message = textUtf8;
+    data.numbuttons = count;
+    data.buttons = buttons;
+    int pressed = -1;
+    if (SDL_ShowMessageBox(&data, &pressed) != 0 || pressed < 0)
+        return buttons[0].buttonid;
+    return pressed;
+}
+
+static void SdlSetCursorImage(const SysImage* image)
+{
+    SDL_Surface* surface = SurfaceOf(image);
+    SDL_Cursor* cursor = surface ? SDL_CreateColorCursor(surface, image->hotX, image->hotY)
+                                 : nullptr;
+    if (surface)
+        SDL_FreeSurface(surface);
+    SDL_SetCursor(cursor ? cursor : SDL_GetDefaultCursor());
+    if (Sdl.cursor)
+        SDL_FreeCursor(Sdl.cursor);
+    Sdl.cursor = cursor;
+}
+
+static void SdlSetCursorVisible(int visible)
+{
+    if (Sdl.active)
+        SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+}
+
+static void SdlSetWindowIcon(const SysImage* image)
+{
+    SDL_Surface* surface = SurfaceOf(image);
+    if (!surface)
+        return;
+    if (Sdl.window)
+        SDL_SetWindowIcon(Sdl.window, surface);
+    SDL_FreeSurface(surface);
+}
+
+const SysBackend SysBackendSdl = {
+    "sdl",
+    SdlNow,
+    SdlElapsed,
+    SdlLocalTime,
+    SdlPump,
+    SdlIdle,
+    SdlCreateWindow,
+    SdlShowWindow,
+    SdlDestroyWindow,
+    SdlPresent,
+    SdlMessageBox,
+    SdlSetCursorImage,
+    SdlSetCursorVisible,
+    SdlSetWindowIcon,
+};

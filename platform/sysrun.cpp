@@ -1,0 +1,376 @@
+// The program's host entry: options, the back-end choice, the run's end
+// (--until, the stop handler, the watchdog) and the outputs written after.
+#include "platform/sysrun.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/backend.h"
+#include "platform/sysdisplay.h"
+#include "platform/systext.h"
+#include "platform/syswin.h"
+
+namespace {
+
+// A run that ignores the stop request this long past --until is ended.
+const u64 WatchdogMs = 10000;
+
+}  // namespace
+
+static SysRunOptions Options;
+static const SysBackend* Backend = &SysBackendHeadless;
+static void (*StopHandler)() = nullptr;
+static bool StopRequested = false;
+// Only a full run may end the process; tests in-process never are.
+static bool WatchdogArmed = false;
+static bool WatchdogFired = false;
+
+const SysBackend& SysBackend_Current()
+{
+    return *Backend;
+}
+
+void SysBackend_Select(const SysBackend* backend)
+{
+    Backend = backend ? backend : &SysBackendHeadless;
+}
+
+const SysRunOptions& SysRun_Options()
+{
+    return Options;
+}
+
+int SysRun_IsHeadless()
+{
+    return Backend == &SysBackendHeadless ? 1 : 0;
+}
+
+void SysRun_SetStopHandler(void (*handler)())
+{
+    StopHandler = handler;
+}
+
+// ---- Options ----
+
+static std::string AbsoluteDir(const std::string& dir)
+{
+    std::string result = dir;
+    if (!result.empty() && result[0] != '/') {
+        char cwd[4096];
+        if (getcwd(cwd, sizeof cwd))
+            result = std::string(cwd) + "/" + result;
+    }
+    while (result.size() > 1 && result.back() == '/')
+        result.pop_back();
+    return result;
+}
+
+static bool ParseUntil(const std::string& text, i64* out)
+{
+    if (text.empty() || text.size() > 15 || text.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    *out = std::strtoll(text.c_str(), nullptr, 10);
+    return true;
+}
+
+static bool ApplyOption(const std::string& name, const std::string& value, SysRunOptions* o,
+                        std::string* error)
+{
+    if (name == "root")
+        o->root = AbsoluteDir(value);
+    else if (name == "script")
+        o->scriptPath = value;
+    else if (name == "screenshot")
+        o->screenshotPath = value;
+    else if (name == "boxes")
+        o->boxesPath = value;
+    else if (name == "until") {
+        if (!ParseUntil(value, &o->untilMs)) {
+            *error = "--until needs a number of milliseconds, not '" + value + "'";
+            return false;
+        }
+    } else if (name == "pixel-format") {
+        if (value != "555" && value != "565") {
+            *error = "--pixel-format is 555 or 565, not '" + value + "'";
+            return false;
+        }
+        o->pixelFormat = value == "565" ? 565 : 555;
+    }
+    return true;
+}
+
+static bool TakesValue(const std::string& name)
+{
+    static const char* const Names[] = {"root", "script", "until", "screenshot", "boxes",
+                                        "pixel-format"};
+    for (const char* known : Names) {
+        if (name == known)
+            return true;
+    }
+    return false;
+}
+
+int SysRun_ParseOptions(int argc, char** argv, SysRunOptions* out, std::string* error)
+{
+    SysRunOptions options;
+    std::string message;
+    std::string commandLine;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i] ? argv[i] : "";
+        if (arg.compare(0, 2, "--") != 0) {
+            if (!commandLine.empty())
+                commandLine += ' ';
+            commandLine += arg;
+            continue;
+        }
+        std::string name = arg.substr(2);
+        std::string value;
+        size_t equals = name.find('=');
+        bool inlineValue = equals != std::string::npos;
+        if (inlineValue) {
+            value = name.substr(equals + 1);
+            name = name.substr(0, equals);
+        }
+        if (name == "headless" && !inlineValue) {
+            options.headless = true;
+            continue;
+        }
+        if (!TakesValue(name)) {
+            message = "unknown option " + arg;
+            break;
+        }
+        if (!inlineValue) {
+            if (i + 1 >= argc || !argv[i + 1]) {
+                message = "option --" + name + " needs a value";
+                break;
+            }
+            value = argv[++i];
+        }
+        if (!ApplyOption(name, value, &options, &message))
+            break;
+    }
+    if (!message.empty()) {
+        if (error)
+            *error = message;
+        return 0;
+    }
+    options.commandLine = commandLine;
+    if (out)
+        *out = options;
+    return 1;
+}
+
+// ---- Stop, watchdog and outputs ----
+
+static void WriteOutputs()
+{
+    if (!Options.screenshotPath.empty() && !SysDisplay_WritePng(Options.screenshotPath.c_str()))
+        std::fprintf(stderr, "zizezedo: could not write the screenshot %s\n",
+                     Options.screenshotPath.c_str());
+    if (!Options.boxesPath.empty() && !SysRun_WriteBoxLog(Options.boxesPath.c_str()))
+        std::fprintf(stderr, "zizezedo: could not write the box log %s\n",
+                     Options.boxesPath.c_str());
+}
+
+void SysRun_CheckUntil(u64 now)
+{
+    if (Options.untilMs < 0 || StopRequested || now < static_cast<u64>(Options.untilMs))
+        return;
+    StopRequested = true;
+    // Held buttons are let go first, so the game ends as after its own quit.
+    SysInput_ReleaseButtons();
+    if (StopHandler)
+        StopHandler();
+}
+
+void SysRun_CheckWatchdog(u64 now)
+{
+    if (!WatchdogArmed || WatchdogFired || Options.untilMs < 0 ||
+        now < static_cast<u64>(Options.untilMs) + WatchdogMs)
+        return;
+    WatchdogFired = true;
+    WriteOutputs();
+    std::fprintf(stderr,
+                 "zizezedo: still running %llu ms after --until %lld (stop request ignored); "
+                 "outputs written, exiting with code 3\n",
+                 static_cast<unsigned long long>(WatchdogMs),
+                 static_cast<long long>(Options.untilMs));
+    std::fflush(stderr);
+    std::_Exit(3);
+}
+
+static std::string EscapeField(const std::string& text)
+{
+    std::string out;
+    for (char c : text) {
+        if (c == '\n')
+            out += "\\n";
+        else if (c == '\t')
+            out += "\\t";
+        else if (c == '\\')
+            out += "\\\\";
+        else
+            out += c;
+    }
+    return out;
+}
+
+int SysRun_WriteBoxLog(const char* hostPath)
+{
+    if (!hostPath)
+        return 0;
+    FILE* out = std::fopen(hostPath, "wb");
+    if (!out)
+        return 0;
+    bool ok = true;
+    for (int i = 0; i < SysWin_BoxCount(); ++i) {
+        const char* title = nullptr;
+        const char* text = nullptr;
+        u32 style = 0;
+        SysWin_BoxAt(i, &title, &text, &style);
+        std::string line = EscapeField(SysText_ToUtf8(title)) + "\t" +
+                           EscapeField(SysText_ToUtf8(text)) + "\t" + SysWin_StyleWords(style) +
+                           "\n";
+        ok = ok && std::fputs(line.c_str(), out) >= 0;
+    }
+    ok = std::fclose(out) == 0 && ok;
+    return ok ? 1 : 0;
+}
+
+// ---- Starting and stopping ----
+
+void SysPlatform_ResetAll()
+{
+    SysWin_ResetState();
+    SysBox_ResetState();
+    SysImage_ResetState();
+    SysDisplay_ResetState();
+    SysFile_ResetState();
+    SysRand_ResetState();
+    SysScript_Reset();
+    SysHeadless_Reset();
+    StopRequested = false;
+    WatchdogFired = false;
+}
+
+int SysRun_LoadScriptFile(const std::string& path, std::string* text, std::string* error)
+{
+    std::vector<u8> bytes;
+    if (!SysFile_ReadHostFile(path.c_str(), &bytes)) {
+        *error = "cannot read the script " + path;
+        return 0;
+    }
+    text->assign(bytes.begin(), bytes.end());
+    return 1;
+}
+
+// The script's events, or a message naming the bad line.
+static int LoadScript(const SysRunOptions& options, std::vector<SysScriptEvent>* events,
+                      std::string* error)
+{
+    std::string text = options.scriptText;
+    if (!options.scriptPath.empty() && !SysRun_LoadScriptFile(options.scriptPath, &text, error))
+        return 0;
+    std::string reason;
+    if (!SysScript_Parse(text.c_str(), events, &reason)) {
+        std::string name = options.scriptPath.empty() ? "script" : options.scriptPath;
+        *error = name + ": " + reason;
+        return 0;
+    }
+    return 1;
+}
+
+static void Begin(const SysRunOptions& options, const SysBackend* backend)
+{
+    SysBackend_Select(&SysBackendHeadless);
+    Options = options;
+    Options.root = AbsoluteDir(options.root);
+    SysPlatform_ResetAll();
+    SysBackend_Select(backend);
+}
+
+int SysRun_StartHeadless(const SysRunOptions& options)
+{
+    WatchdogArmed = false;
+    std::vector<SysScriptEvent> events;
+    std::string error;
+    if (!LoadScript(options, &events, &error)) {
+        std::fprintf(stderr, "zizezedo: %s\n", error.c_str());
+        return 0;
+    }
+    Begin(options, &SysBackendHeadless);
+    Options.headless = true;
+    SysScript_Add(events);
+    return 1;
+}
+
+// Boxes, the last screen and the options stay readable after the stop.
+static void End()
+{
+    SysDisplay_Release();
+    SysFile_ResetState();
+    SysScript_Reset();
+    SysWin_ResetState();
+    WatchdogArmed = false;
+}
+
+void SysRun_StopHeadless()
+{
+    End();
+}
+
+int SysRun_AddScript(const char* text)
+{
+    std::vector<SysScriptEvent> events;
+    if (!SysScript_Parse(text, &events, nullptr))
+        return 0;
+    SysScript_Add(events);
+    return 1;
+}
+
+void SysRun_AdvanceClock(u32 ms)
+{
+    if (Backend == &SysBackendHeadless)
+        SysHeadless_Advance(ms);
+}
+
+int SysRun_Main(int argc, char** argv, SysEntry entry)
+{
+    SysRunOptions options;
+    std::string error;
+    if (!SysRun_ParseOptions(argc, argv, &options, &error)) {
+        std::fprintf(stderr, "zizezedo: %s\n", error.c_str());
+        return 2;
+    }
+    std::vector<SysScriptEvent> events;
+    if (!LoadScript(options, &events, &error)) {
+        std::fprintf(stderr, "zizezedo: %s\n", error.c_str());
+        return 2;
+    }
+    if (options.headless) {
+        Begin(options, &SysBackendHeadless);
+    } else {
+        Begin(options, &SysBackendHeadless);
+        if (!SysSdl_Start(Options)) {
+            std::fprintf(stderr, "zizezedo: no display available; run with --headless\n");
+            return 2;
+        }
+        SysBackend_Select(&SysBackendSdl);
+    }
+    SysScript_Add(events);
+    WatchdogArmed = true;
+    if (entry)
+        entry(1, 0, Options.commandLine.c_str(), 1);
+    WatchdogArmed = false;
+    WriteOutputs();
+    End();
+    if (!options.headless)
+        SysSdl_Stop();
+    SysBackend_Select(&SysBackendHeadless);
+    return 0;
+}

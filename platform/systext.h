@@ -1,0 +1,13 @@
+// Conversion between the game's 8-bit code page (Windows-1252) and UTF-8,
+// used only where the host needs UTF-8.
+#pragma once
+
+#include <string>
+
+#include "platform/systypes.h"
+
+std::string SysText_ToUtf8(const char* text);
+// Characters with no 8-bit form become '?'.
+std::string SysText_FromUtf8(const char* utf8);
+// One Unicode code point to the 8-bit code page; 0 when it has no form.
+u8 SysText_CodePointTo8Bit(u32 codePoint);

@@ -1,0 +1,90 @@
+#include "tests/support/testkit.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/syswin.h"
+
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#include "stb_image.h"
+
+std::string TestKit_FreshDir(const std::string& name)
+{
+    std::filesystem::path dir = std::filesystem::path(ZZ_TEST_OUT) / name;
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir.string();
+}
+
+void TestKit_WriteFile(const std::string& path, const std::string& content)
+{
+    std::filesystem::path file(path);
+    if (file.has_parent_path())
+        std::filesystem::create_directories(file.parent_path());
+    std::ofstream out(path, std::ios::binary);
+    out << content;
+}
+
+std::string TestKit_ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::vector<std::string> TestKit_ReadLines(const std::string& path)
+{
+    std::vector<std::string> lines;
+    std::ifstream in(path, std::ios::binary);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+void TestKit_StartHeadless(const std::string& root, const std::string& script, int pixelFormat)
+{
+    SysRunOptions options;
+    options.headless = true;
+    options.root = root;
+    options.scriptText = script;
+    options.pixelFormat = pixelFormat;
+    SysRun_StartHeadless(options);
+}
+
+int TestKit_RunGame(const std::string& arguments)
+{
+    std::string command = std::string(ZZ_EXE) + " " + arguments;
+    int status = std::system(command.c_str());
+    if (status == -1 || !WIFEXITED(status))
+        return -1;
+    return WEXITSTATUS(status);
+}
+
+std::vector<std::string> TestKit_Boxes()
+{
+    std::vector<std::string> boxes;
+    for (int i = 0; i < SysWin_BoxCount(); ++i) {
+        const char* title = nullptr;
+        const char* text = nullptr;
+        u32 style = 0;
+        SysWin_BoxAt(i, &title, &text, &style);
+        boxes.push_back(std::string(title ? title : "") + "|" + (text ? text : ""));
+    }
+    return boxes;
+}
+
+bool TestKit_ReadPng(const std::string& path, TestImage* out)
+{
+    int channels = 0;
+    unsigned char* pixels = stbi_load(path.c_str(), &out->width, &out->height, &channels, 3);
+    if (!pixels)
+        return false;
+    out->rgb.assign(pixels, pixels + out->width * out->height * 3);
+    stbi_image_free(pixels);
+    return true;
+}

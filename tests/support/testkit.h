@@ -1,0 +1,31 @@
+// Shared helpers of the test suites.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/sysrun.h"
+#include "platform/systypes.h"
+
+// A fresh, empty directory under the build's test output folder.
+std::string TestKit_FreshDir(const std::string& name);
+void TestKit_WriteFile(const std::string& path, const std::string& content);
+std::string TestKit_ReadFile(const std::string& path);
+std::vector<std::string> TestKit_ReadLines(const std::string& path);
+
+// Starts the headless platform in-process with the program directory root
+// and the given script; every platform state is reset.
+void TestKit_StartHeadless(const std::string& root, const std::string& script = "",
+                           int pixelFormat = 555);
+
+// Runs the game executable with arguments; returns its exit code.
+int TestKit_RunGame(const std::string& arguments);
+
+// The boxes shown so far as "title|text" strings.
+std::vector<std::string> TestKit_Boxes();
+
+struct TestImage {
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgb;   // 3 bytes a pixel
+};
+bool TestKit_ReadPng(const std::string& path, TestImage* out);
