@@ -1,0 +1,6 @@
+#include "boarding/aboengage.h"
+
+void AboEngage_LoadTables()
+{
+    // not yet built
+}

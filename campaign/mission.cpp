@@ -1,0 +1,19 @@
+#include "campaign/mission.h"
+
+#include "engine/placeholder.h"
+
+void Mission_Enter()
+{
+    // not yet built
+}
+
+void Mission_Run()
+{
+    // not yet built
+    Placeholder_PresentScreen(0x0010);
+}
+
+void Mission_Leave()
+{
+    // not yet built
+}

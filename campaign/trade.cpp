@@ -1,0 +1,11 @@
+#include "campaign/trade.h"
+
+void Trade_LoadPrices()
+{
+    // not yet built
+}
+
+void Trade_FreePrices()
+{
+    // not yet built
+}

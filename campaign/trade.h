@@ -1,0 +1,7 @@
+// Trade and prices.
+#pragma once
+
+#include "platform/systypes.h"
+
+void Trade_LoadPrices();
+void Trade_FreePrices();

@@ -1,0 +1,119 @@
+#include "engine/blit.h"
+
+#include "engine/app.h"
+#include "engine/cursor.h"
+#include "engine/display.h"
+#include "engine/dxddraw.h"
+#include "engine/ourmem.h"
+#include "engine/util.h"
+#include "platform/syswin.h"
+
+u16* ViewBuffer = nullptr;
+u16* PanelBuffer = nullptr;
+
+enum : i32 { PANEL_X = 608, PANEL_WIDTH = 192, PANEL_HEIGHT = 600 };
+
+// The cursor is hidden while the surface is written and shown again
+// afterwards, also when nothing was drawn, so hides and shows stay paired.
+void Blit_PresentRect(const u16* picture, i32 x, i32 y, i32 width, i32 height)
+{
+    SysWin_ShowCursor(0);
+    if (WindowActive && Dxddraw_Lock()) {
+        DisplayAsmDisplayArea(picture, x, y, width, height);
+        Dxddraw_Unlock();
+    }
+    SysWin_ShowCursor(1);
+}
+
+void Blit_PresentFullScreen(const u16* picture)
+{
+    SysWin_ShowCursor(0);
+    if (WindowActive && Dxddraw_Lock()) {
+        if (ScreenIs555)
+            DisplayAsmDisplayRealScreen555(picture);
+        else
+            DisplayAsmDisplayRealScreen565(picture);
+        Dxddraw_Unlock();
+    }
+    SysWin_ShowCursor(1);
+}
+
+void Blit_PresentPanel()
+{
+    if (!WindowActive || !PanelBuffer || !Dxddraw_Lock())
+        return;
+    if (ScreenIs555)
+        DisplayAsmDisplayPartScreen555(PanelBuffer);
+    else
+        DisplayAsmDisplayPartScreen565(PanelBuffer);
+    Dxddraw_Unlock();
+    PanelCursorX = PANEL_X;
+    PanelCursorY = 0;
+}
+
+u16* Blit_PanelRectToSurface(i32 x, i32 y, i32 width, i32 height)
+{
+    u16* behind = nullptr;
+    if (!PanelBuffer || !DisplaySurface.lockedPixels)
+        return behind;
+    i32 left = x < 0 ? 0 : x;
+    i32 top = y < 0 ? 0 : y;
+    i32 right = x + width > PANEL_WIDTH ? PANEL_WIDTH : x + width;
+    i32 bottom = y + height > PANEL_HEIGHT ? PANEL_HEIGHT : y + height;
+    for (i32 row = top; row < bottom; ++row) {
+        u16* out = reinterpret_cast<u16*>(DisplaySurface.lockedPixels +
+                                          row * DisplaySurface.pitchBytes) + PANEL_X;
+        const u16* in = PanelBuffer + row * PANEL_WIDTH;
+        for (i32 column = left; column < right; ++column)
+            out[column] = ScreenIs555 ? in[column] : Pixel555To565(in[column]);
+        behind = out + right;
+    }
+    return behind;
+}
+
+void Blit_PresentPanelRect(i32 x, i32 y, i32 width, i32 height)
+{
+    if (!WindowActive || !Dxddraw_Lock())
+        return;
+    Blit_PanelRectToSurface(x, y, width, height);
+    Dxddraw_Unlock();
+}
+
+void Blit_CopyRect(const u16* source, u16* destination, i32 width, i32 height, i32 sourcePitch,
+                   i32 destinationPitch)
+{
+    if (width <= 0)
+        return;
+    for (i32 row = 0; row < height; ++row) {
+        const u16* in = source + static_cast<ptrdiff_t>(row) * sourcePitch;
+        u16* out = destination + static_cast<ptrdiff_t>(row) * destinationPitch;
+        if (width % 2 == 0)
+            MoveDWords(in, out, width / 2);
+        else
+            MoveWords(in, out, width);
+    }
+}
+
+void Blit_CopyRectKeyed(const u16* source, u16* destination, i32 width, i32 height,
+                        i32 sourcePitch, i32 destinationPitch, u16 key)
+{
+    for (i32 row = 0; row < height; ++row) {
+        const u16* in = source + static_cast<ptrdiff_t>(row) * sourcePitch;
+        u16* out = destination + static_cast<ptrdiff_t>(row) * destinationPitch;
+        for (i32 column = 0; column < width; ++column)
+            if (in[column] != key)
+                out[column] = in[column];
+    }
+}
+
+int Blit_AllocViewBuffer()
+{
+    ViewBuffer = static_cast<u16*>(OurMem_Alloc(VIEW_BUFFER_BYTES, ERR_MEM_ALLOC));
+    return ViewBuffer != nullptr;
+}
+
+void Blit_FreeViewBuffer()
+{
+    if (ViewBuffer)
+        OurMem_Free(&ViewBuffer, ERR_MEM_FREE);
+}

@@ -1,0 +1,30 @@
+// Presenting program buffers on the display, and the map-view buffer.
+#pragma once
+
+#include "platform/systypes.h"
+
+enum : i32 { VIEW_BUFFER_WIDTH = 640, VIEW_BUFFER_HEIGHT = 640 };
+enum : u32 { VIEW_BUFFER_BYTES = 640 * 640 * 2 };
+
+// The 640 x 640 map-view work buffer (an 800 x 600 one during a boarding
+// battle) and the 192 x 600 right-hand panel.
+extern u16* ViewBuffer;
+extern u16* PanelBuffer;
+
+void Blit_PresentRect(const u16* picture, i32 x, i32 y, i32 width, i32 height);
+void Blit_PresentFullScreen(const u16* picture);
+void Blit_PresentPanel();
+// Copies a rectangle of the panel to the already locked surface at
+// (608 + x, y); returns the surface address behind the last pixel written.
+u16* Blit_PanelRectToSurface(i32 x, i32 y, i32 width, i32 height);
+void Blit_PresentPanelRect(i32 x, i32 y, i32 width, i32 height);
+
+// Rectangle copies between 16-bit buffers (pitches in pixels); the keyed
+// copy leaves the destination wherever the source pixel equals key.
+void Blit_CopyRect(const u16* source, u16* destination, i32 width, i32 height, i32 sourcePitch,
+                   i32 destinationPitch);
+void Blit_CopyRectKeyed(const u16* source, u16* destination, i32 width, i32 height,
+                        i32 sourcePitch, i32 destinationPitch, u16 key);
+
+int Blit_AllocViewBuffer();
+void Blit_FreeViewBuffer();

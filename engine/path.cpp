@@ -1,0 +1,120 @@
+#include "engine/path.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+
+#include "engine/err.h"
+#include "engine/file.h"
+#include "engine/lang.h"
+#include "engine/ourmem.h"
+#include "platform/sysfile.h"
+
+DataDirSet DataDirs = {};
+char PathBuffer[PATH_BUFFER_SIZE] = {};
+
+int Path_DirectoryOf(const char* modulePath, char* out, u32 outSize)
+{
+    const char* cut = std::strrchr(modulePath, '\\');
+    if (!cut)
+        cut = std::strrchr(modulePath, '/');
+    if (!cut)
+        return 0;
+    size_t length = static_cast<size_t>(cut - modulePath) + 1;
+    if (length >= outSize)
+        return 0;
+    std::memcpy(out, modulePath, length);
+    out[length] = 0;
+    return 1;
+}
+
+// Formats into a fixed buffer; a result that does not fit leaves the buffer
+// empty and is reported, so no caller ever opens a cut path.
+static int FormatPath(char* out, u32 outSize, const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    int length = std::vsnprintf(out, outSize, format, args);
+    va_end(args);
+    if (length >= 0 && static_cast<u32>(length) < outSize)
+        return 1;
+    out[0] = 0;
+    Err_ReportDetail(ERR_FILE_PATH_TOO_LONG, format, ERR_HERE);
+    return 0;
+}
+
+int Path_Init()
+{
+    char** blocks[] = {&DataDirs.program, &DataDirs.data, &DataDirs.savings,
+                       &DataDirs.book, &DataDirs.sound, &DataDirs.root};
+    for (char** block : blocks)
+        *block = static_cast<char*>(OurMem_Alloc(DATA_DIR_SIZE, ERR_MEM_ALLOC));
+    for (char** block : blocks)
+        if (!*block)
+            return 0;
+    char modulePath[1024];
+    if (!SysFile_ModulePath(modulePath, sizeof modulePath))
+        return 0;
+    if (!Path_DirectoryOf(modulePath, DataDirs.program, DATA_DIR_SIZE))
+        return 0;
+    const char* program = DataDirs.program;
+    int ok = FormatPath(DataDirs.data, DATA_DIR_SIZE, "%sDATA\\", program);
+    ok &= FormatPath(DataDirs.savings, DATA_DIR_SIZE, "%sSAVINGS\\", program);
+    ok &= FormatPath(DataDirs.book, DATA_DIR_SIZE, "%sBOOK\\", program);
+    ok &= FormatPath(DataDirs.sound, DATA_DIR_SIZE, "%sSOUND\\", program);
+    std::strcpy(DataDirs.root, program);
+    return ok;
+}
+
+void Path_Free()
+{
+    char** blocks[] = {&DataDirs.program, &DataDirs.data, &DataDirs.savings,
+                       &DataDirs.book, &DataDirs.sound, &DataDirs.root};
+    for (char** block : blocks)
+        if (*block)
+            OurMem_Free(block, ERR_MEM_FREE);
+}
+
+static const char* DirOrEmpty(const char* dir)
+{
+    return dir ? dir : "";
+}
+
+static const char* BuildPath(const char* dir, const char* name)
+{
+    FormatPath(PathBuffer, PATH_BUFFER_SIZE, "%s%s", DirOrEmpty(dir), name);
+    return PathBuffer;
+}
+
+const char* Path_InExeDir(const char* name) { return BuildPath(DataDirs.program, name); }
+const char* Path_InData(const char* name) { return BuildPath(DataDirs.data, name); }
+const char* Path_InRootDir(const char* name) { return BuildPath(DataDirs.root, name); }
+const char* Path_InBook(const char* name) { return BuildPath(DataDirs.book, name); }
+const char* Path_InSound(const char* name) { return BuildPath(DataDirs.sound, name); }
+
+const char* Path_InSoundLocalised(const char* name)
+{
+    FormatPath(PathBuffer, PATH_BUFFER_SIZE, "%s%s\\%s", DirOrEmpty(DataDirs.sound),
+               LanguageCode, name);
+    return PathBuffer;
+}
+
+const char* Path_InDataLocalised(const char* relativePath)
+{
+    const char* cut = std::strrchr(relativePath, '\\');
+    int dirLength = cut ? static_cast<int>(cut - relativePath) + 1 : 0;
+    const char* fileName = relativePath + dirLength;
+    FormatPath(PathBuffer, PATH_BUFFER_SIZE, "%s%.*s%s\\%s", DirOrEmpty(DataDirs.data),
+               dirLength, relativePath, LanguageCode, fileName);
+    return PathBuffer;
+}
+
+int Path_ProbeDiscDrive(const char* root)
+{
+    if (SysFile_DriveType(root) != SYS_DRIVE_CDROM)
+        return 0;
+    char probe[PATH_BUFFER_SIZE];
+    if (!FormatPath(probe, sizeof probe, "%sQUARLEND.ICO", root))
+        return 0;
+    return File_Exists(probe);
+}

@@ -1,0 +1,37 @@
+// The directories beside the program and the path builders over them.
+// Every builder writes its result into the one PathBuffer: use or copy it
+// before the next builder call.
+#pragma once
+
+#include "platform/systypes.h"
+
+enum : u32 { PATH_BUFFER_SIZE = 256, DATA_DIR_SIZE = 256 };
+
+struct DataDirSet {
+    char* program;   // ends with its separator
+    char* data;      // program + "DATA\"
+    char* savings;   // program + "SAVINGS\"
+    char* book;      // program + "BOOK\"
+    char* sound;     // program + "SOUND\"
+    char* root;      // a copy of program (the intro videos lie under it)
+};
+
+extern DataDirSet DataDirs;
+extern char PathBuffer[PATH_BUFFER_SIZE];
+
+int Path_Init();
+void Path_Free();
+
+const char* Path_InExeDir(const char* name);
+const char* Path_InData(const char* name);
+const char* Path_InDataLocalised(const char* relativePath);
+const char* Path_InRootDir(const char* name);
+const char* Path_InBook(const char* name);
+const char* Path_InSound(const char* name);
+const char* Path_InSoundLocalised(const char* name);
+
+int Path_ProbeDiscDrive(const char* root);
+
+// Cuts a module path after its last "\" (or its last "/" when it has none)
+// into out; 0 when it has neither or the result does not fit.
+int Path_DirectoryOf(const char* modulePath, char* out, u32 outSize);

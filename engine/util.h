@@ -1,0 +1,36 @@
+// The random draw, the blend and row tables the sprite blitters rely on, the
+// block routines, and the do-nothing entries of function tables.
+#pragma once
+
+#include "platform/systypes.h"
+
+enum : u32 {
+    BLEND_LEVELS = 33,
+    BLEND_LEVEL_BYTES = 32 * 32,
+    // Room for levels up to 63, so a stray level bit in a sprite still reads
+    // inside the block.
+    BLEND_TABLE_BYTES = 67588,
+};
+enum : i32 { VIEW_ROW_COUNT = 640, SCREEN_ROW_COUNT = 600, VIEW_ROW_BYTES = 1280 };
+
+// Entry (level L, a, b) at L x 1024 + a x 32 + b = (a x (32 - L) + b x L) / 32.
+extern u8* BlendTable;
+extern i32 ViewRowTable[VIEW_ROW_COUNT];
+extern i32 ScreenRowTable[SCREEN_ROW_COUNT];
+
+// 0 when n is 0, else the next 15-bit draw modulo n.
+i32 Util_Random(i32 n);
+i32 Util_Abs(i32 value);
+// Start-up, after the display mode is set; 1 when the blend table exists.
+int Util_BuildTables();
+void Util_FreeBlendTable();
+void Util_NoOp();
+i32 Util_ReturnZero();
+
+// Block routines; source and destination must not overlap.
+void MoveDWords(const void* source, void* destination, i32 count);
+void MoveWords(const void* source, void* destination, i32 count);
+void LowMoveBytes(const void* source, void* destination, i32 count);
+void ZeroSetDWords(void* destination, i32 count);
+// Index of the highest set bit (0 for 0, which callers never pass).
+i32 LogBase2(u32 z);

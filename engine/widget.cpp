@@ -1,0 +1,3 @@
+#include "engine/widget.h"
+
+char EditCaretChar = '|';

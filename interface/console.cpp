@@ -1,0 +1,3 @@
+#include "interface/console.h"
+
+i32 ConsoleOpen = 0;

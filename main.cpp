@@ -1,0 +1,10 @@
+// Host entry: the platform runs the game's own entry.
+#include "engine/app.h"
+#include "engine/state.h"
+#include "platform/sysrun.h"
+
+int main(int argc, char** argv)
+{
+    SysRun_SetStopHandler(State_Quit);
+    return SysRun_Main(argc, argv, WinMain);
+}

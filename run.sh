@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Builds the game, generates the default data set and starts the game on it:
+# in a window when a display is available, otherwise a short headless run
+# that writes a screenshot.
+set -euo pipefail
+cd "$(dirname "$0")"
+scripts/deps.sh
+cmake -S . -B build -DZZ_TESTS=OFF >/dev/null
+cmake --build build -j"$(nproc)"
+if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+  exec build/zizezedo --root build/game "$@"
+fi
+shot="$PWD/build/screenshot.png"
+build/zizezedo --headless --root build/game --until 5000 --screenshot "$shot" \
+  --boxes build/boxes.txt "$@"
+echo "No display: ran 5 s headless. Screenshot: $shot  Message boxes: $PWD/build/boxes.txt"

@@ -1,0 +1,6 @@
+#include "sea/boatmove.h"
+
+void BoatMove_LoadSailSpeed()
+{
+    // not yet built
+}

@@ -1,0 +1,7 @@
+// Boat types read from the boat-type data file, and boat sprites.
+#pragma once
+
+#include "platform/systypes.h"
+
+void BoatType_LoadAll();
+void BoatType_FreeAll();

@@ -1,0 +1,13 @@
+#include "sound/cdaudio.h"
+
+int CdAudio_Open()
+{
+    // not yet built
+    return 0;
+}
+
+int CdAudio_Close()
+{
+    // not yet built
+    return 0;
+}

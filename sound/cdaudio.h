@@ -1,0 +1,7 @@
+// CD audio through command strings.
+#pragma once
+
+#include "platform/systypes.h"
+
+int CdAudio_Open();
+int CdAudio_Close();

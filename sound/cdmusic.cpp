@@ -1,0 +1,11 @@
+#include "sound/cdmusic.h"
+
+void CdMusic_Stop()
+{
+    // not yet built
+}
+
+void CdMusic_Update()
+{
+    // not yet built
+}

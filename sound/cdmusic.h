@@ -1,0 +1,7 @@
+// The music director over CD audio.
+#pragma once
+
+#include "platform/systypes.h"
+
+void CdMusic_Stop();
+void CdMusic_Update();

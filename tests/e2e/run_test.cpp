@@ -1,0 +1,67 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "engine/placeholder.h"
+#include "tests/support/testkit.h"
+
+// A private copy of the generated data set, so runs never change the
+// shared one.
+static std::string CopyOfGameData(const std::string& name)
+{
+    std::string dir = TestKit_FreshDir(name);
+    std::filesystem::copy(ZZ_GAME_DIR, dir, std::filesystem::copy_options::recursive);
+    return dir;
+}
+
+static int Channel(u16 pixel, int shift)
+{
+    int value = (pixel >> shift) & 31;
+    return (value << 3) | (value >> 2);
+}
+
+TEST(EndToEnd, HeadlessRunReachesTheStartScreenAndShutsDown)
+{
+    std::string dir = CopyOfGameData("e2e_start");
+    std::string png = dir + "/shot.png";
+    std::string boxes = dir + "/boxes.txt";
+    int code = TestKit_RunGame("--headless --root " + dir + " --until 3000 --screenshot " + png +
+                               " --boxes " + boxes);
+    EXPECT_EQ(code, 0);
+    TestImage image;
+    ASSERT_TRUE(TestKit_ReadPng(png, &image));
+    EXPECT_EQ(image.width, 800);
+    EXPECT_EQ(image.height, 600);
+    const u16 start = PLACEHOLDER_START_SCREEN_COLOUR;
+    const unsigned char* centre = &image.rgb[(300 * 800 + 400) * 3];
+    EXPECT_EQ(centre[0], Channel(start, 10));
+    EXPECT_EQ(centre[1], Channel(start, 5));
+    EXPECT_EQ(centre[2], Channel(start, 0));
+    ASSERT_TRUE(std::filesystem::exists(boxes));
+    EXPECT_EQ(TestKit_ReadFile(boxes), "");
+}
+
+TEST(EndToEnd, SwitchBoxesReachTheBoxLog)
+{
+    std::string dir = CopyOfGameData("e2e_switch");
+    std::string boxes = dir + "/boxes.txt";
+    int code = TestKit_RunGame("--headless --root " + dir + " --until 500 --boxes " + boxes +
+                               " /X /M");
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(TestKit_ReadLines(boxes),
+              (std::vector<std::string>{"WARNING!\tINVALID PARAMETER: /X\tinformation system-modal",
+                                        "CHEAT\tOLDMAP OFF - VISIBILITY ON\tsystem-modal"}));
+}
+
+TEST(EndToEnd, FiveSixFiveDisplayRunsToo)
+{
+    std::string dir = CopyOfGameData("e2e_565");
+    std::string png = dir + "/shot.png";
+    EXPECT_EQ(TestKit_RunGame("--headless --pixel-format 565 --root " + dir +
+                              " --until 500 --screenshot " + png),
+              0);
+    TestImage image;
+    ASSERT_TRUE(TestKit_ReadPng(png, &image));
+    EXPECT_EQ(image.rgb[0], Channel(PLACEHOLDER_START_SCREEN_COLOUR, 10));
+}

@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/input.h"
+#include "engine/state.h"
+#include "platform/sysclock.h"
+#include "tests/engine/shellfixture.h"
+
+static std::vector<std::string> Log;
+static u32 FirstMouseCode = 0;
+
+static void DoNothing() {}
+static void Enter2() { Log.push_back("enter2"); }
+static void Leave2() { Log.push_back("leave2"); }
+static void Enter7() { Log.push_back("enter7"); }
+static void Leave7() { Log.push_back("leave7"); }
+static void RunQuits() { Log.push_back("run7"); State_Quit(); }
+static void RunChangesTo7()
+{
+    Log.push_back("run2");
+    State_Change(7);
+    Log.push_back("run2 returns");
+}
+static void RunEndsNested() { Log.push_back("run7"); State_EndNested(); }
+static void RunReadsMouse()
+{
+    FirstMouseCode = Input_QueueGet(&MouseQueue);
+    State_Quit();
+}
+
+class StateTest : public ShellTest {
+protected:
+    void StartStates(const char* script = "")
+    {
+        StartShell(script);
+        Log.clear();
+        State_Start(2);
+        StateTable[2] = {Enter2, DoNothing, Leave2};
+        StateTable[7] = {Enter7, RunQuits, Leave7};
+    }
+};
+
+TEST_F(StateTest, ChangeLeavesBeforeEnteringAndRunsTheNewStateNext)
+{
+    StartStates();
+    StateTable[2].run = RunChangesTo7;
+    State_MainLoop();
+    EXPECT_EQ(Log, (std::vector<std::string>{"run2", "leave2", "enter7", "run2 returns", "run7"}));
+    EXPECT_EQ(State_GetCurrent(), 7);
+}
+
+TEST_F(StateTest, ChangeWaitsForTheButtonAndEmptiesTheQueues)
+{
+    StartStates("5 ldown\n6 key A down\n300 lup\n");
+    PumpFor(20);
+    ASSERT_EQ(InputState.leftHeld, 1);
+    State_Change(7);
+    EXPECT_GE(SysClock_Now(), 300u);
+    EXPECT_EQ(InputState.leftHeld, 0);
+    EXPECT_EQ(Input_QueueGet(&MouseQueue), 0u);
+    EXPECT_EQ(Input_QueueGet(&KeyQueue), 0u);
+}
+
+TEST_F(StateTest, NestedRunRestoresWithoutEnter)
+{
+    StartStates();
+    StateTable[7].run = RunEndsNested;
+    State_RunNested(7);
+    EXPECT_EQ(Log, (std::vector<std::string>{"enter7", "run7", "leave7"}));
+    EXPECT_EQ(State_GetCurrent(), 2);
+}
+
+TEST_F(StateTest, EndNestedOutsideANestedRunEndsTheMainLoop)
+{
+    StartStates();
+    StateTable[2].run = RunEndsNested;
+    State_MainLoop();
+    EXPECT_EQ(Log, (std::vector<std::string>{"run7"}));
+    EXPECT_EQ(State_GetCurrent(), 2);
+}
+
+TEST_F(StateTest, StatesWithoutOperationsAreRefused)
+{
+    StartStates();
+    State_Change(8);
+    State_RunNested(9);
+    EXPECT_EQ(State_GetCurrent(), 2);
+    EXPECT_EQ(SysWin_BoxCount(), 2);
+    EXPECT_TRUE(Log.empty());
+}
+
+TEST_F(StateTest, InputQueuedBeforeTheLoopIsDiscarded)
+{
+    StartStates();
+    Input_QueuePut(&MouseQueue, MOUSE_LEFT_DOWN);
+    StateTable[2].run = RunReadsMouse;
+    FirstMouseCode = 99;
+    State_MainLoop();
+    EXPECT_EQ(FirstMouseCode, 0u);
+}
+
+TEST_F(StateTest, InactiveWindowRunsNoState)
+{
+    StartStates("1 focus-lost\n200 focus-gained\n");
+    StateTable[2].run = RunReadsMouse;
+    FirstMouseCode = 99;
+    PumpFor(5);
+    ASSERT_EQ(WindowActive, 0);
+    State_MainLoop();   // pumps until the activation lets the state run
+    EXPECT_GE(SysClock_Now(), 200u);
+    EXPECT_EQ(FirstMouseCode, 0u);
+}

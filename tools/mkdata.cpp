@@ -1,0 +1,35 @@
+// mkdata DIR: writes the synthetic data set, a whole program directory
+// tree in every format the game reads.
+#include <cstdio>
+#include <string>
+
+#include "tools/pictureset.h"
+#include "tools/shellset.h"
+#include "tools/textset.h"
+
+struct DataSetPart {
+    const char* name;
+    bool (*generate)(const std::string& root);
+};
+
+static const DataSetPart DataSetParts[] = {
+    {"directory tree, settings, icon and cursor", ShellSet_Generate},
+    {"image fonts and fixed palettes", PictureSet_Generate},
+    {"language texts and game-play files", TextSet_Generate},
+};
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: mkdata DIR\n");
+        return 2;
+    }
+    std::string root = argv[1];
+    for (const DataSetPart& part : DataSetParts) {
+        if (!part.generate(root)) {
+            std::fprintf(stderr, "mkdata: could not write the %s in %s\n", part.name, root.c_str());
+            return 1;
+        }
+    }
+    return 0;
+}
