@@ -1,0 +1,184 @@
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "engine/lang.h"
+#include "engine/ourmem.h"
+#include "platform/syswin.h"
+#include "tests/engine/shellfixture.h"
+#include "tools/iniwriter.h"
+#include "tools/textset.h"
+
+class LangTest : public ShellTest {
+protected:
+    void TearDown() override
+    {
+        Lang_Free();
+        ShellTest::TearDown();
+    }
+
+    void SetLanguage(const std::string& name)
+    {
+        TestKit_WriteFile(root + "/ZIZEZEDO.INI", "[GENERAL]\r\nLANGUAGE=" + name + "\r\n");
+    }
+
+    void WriteLanguageFile(const std::string& name, const std::string& text)
+    {
+        TestKit_WriteFile(root + "/DATA/CRK/L_" + name + ".CRK", text);
+    }
+};
+
+static bool NeverFilled(i32 slot)
+{
+    return slot == 0 || slot == 1 || slot == 158 || slot == 159 || slot == 268;
+}
+
+static const IniSection& SectionOf(const IniDocument& document, const std::string& name)
+{
+    for (const IniSection& section : document)
+        if (section.name == name)
+            return section;
+    static const IniSection none;
+    return none;
+}
+
+static std::string ValueOf(const IniSection& section, const std::string& key)
+{
+    for (const auto& [entryKey, value] : section.entries)
+        if (entryKey == key)
+            return value;
+    return "<absent>";
+}
+
+static std::string Text(i32 slot)
+{
+    return TextTable[slot] ? TextTable[slot] : "<null>";
+}
+
+TEST_F(LangTest, GeneratedFileFillsEverySlotAndLink)
+{
+    StartShell();
+    ASSERT_TRUE(TextSet_Generate(root));
+    SetLanguage("ENGLISH");
+    i32 live = OurMem_LiveBlocks();
+    Lang_Load();
+    Lang_Load();   // a second load replaces the first
+    EXPECT_STREQ(LanguageCode, "ENG");
+    EXPECT_EQ(std::string(LanguageFilePath), root + "/DATA\\CRK\\L_ENGLISH.CRK");
+
+    std::set<std::string> seen;
+    for (i32 slot = 0; slot < TEXT_SLOT_COUNT; ++slot) {
+        SCOPED_TRACE(slot);
+        if (NeverFilled(slot)) {
+            EXPECT_EQ(TextTable[slot], nullptr);
+            continue;
+        }
+        ASSERT_NE(TextTable[slot], nullptr);
+        EXPECT_STRNE(TextTable[slot], "DEFAULT");
+        EXPECT_TRUE(seen.insert(TextTable[slot]).second) << "text twice: " << TextTable[slot];
+    }
+    // Only the texts and the path stay allocated: the file itself is closed.
+    EXPECT_EQ(OurMem_LiveBlocks(), live + 264 + 1);
+
+    IniDocument document = TextSet_Language();
+    EXPECT_EQ(Text(VS_CANONS_BOATTYPES), ValueOf(SectionOf(document, "BOATTYPES"), "VS_CANONS"));
+    EXPECT_EQ(Text(VS_CANONS_BUILDINGS), ValueOf(SectionOf(document, "BUILDINGS"), "VS_CANONS"));
+    EXPECT_EQ(Text(VS_CANONS_CONTENU), ValueOf(SectionOf(document, "CONTENU"), "VS_CANONS"));
+    EXPECT_EQ(Text(VS_ALLURE), ValueOf(SectionOf(document, "BOATTYPES"), "VS_ALLURE"));
+    EXPECT_EQ(Text(VS_PBSLOTSNB), ValueOf(SectionOf(document, "BOOK"), "VS_PBSLOTSNB"));
+    EXPECT_EQ(Text(VS_REPUT0), ValueOf(SectionOf(document, "VESPARO"), "VS_REPUT0"));
+    EXPECT_EQ(Text(VS_REPUT9), ValueOf(SectionOf(document, "VESPARO"), "VS_REPUT9"));
+    const IniSection& tips = SectionOf(document, "IB");
+    ASSERT_EQ(tips.entries.size(), 98u);
+    for (i32 number = 0; number < 98; ++number)
+        EXPECT_EQ(Text(VS_IB_FIRST + number), tips.entries[number].second) << number;
+
+    const IniSection& links = SectionOf(document, "VIGN_IB");
+    for (const auto& [picture, number] : links.entries)
+        EXPECT_EQ(Lang_GetTooltipOfPicture(picture.c_str()), std::stoi(number)) << picture;
+    EXPECT_EQ(TooltipLinkCount, static_cast<i32>(links.entries.size()) + 1);   // W2SAROLL twice
+    EXPECT_LE(TooltipLinkCount, TOOLTIP_COUNT);
+    EXPECT_EQ(SysWin_BoxCount(), 0);
+
+    Lang_Free();
+    EXPECT_EQ(OurMem_LiveBlocks(), live);
+    EXPECT_EQ(TextTable[VS_ALLURE], nullptr);
+}
+
+TEST_F(LangTest, MissingFileGivesDefaultEverywhereWithoutABox)
+{
+    StartShell();
+    SetLanguage("FRENCH");
+    Lang_Load();
+    EXPECT_STREQ(LanguageCode, "FRE");
+    EXPECT_EQ(std::string(LanguageFilePath), root + "/DATA\\CRK\\L_FRENCH.CRK");
+    for (i32 slot = 0; slot < TEXT_SLOT_COUNT; ++slot) {
+        if (NeverFilled(slot))
+            continue;
+        EXPECT_EQ(Text(slot), "DEFAULT") << slot;
+    }
+    EXPECT_EQ(TooltipLinkCount, 0);
+    EXPECT_EQ(SysWin_BoxCount(), 0);
+}
+
+TEST_F(LangTest, FallbacksKeysAndLinks)
+{
+    StartShell();
+    SetLanguage("ZZ");
+    WriteLanguageFile("ZZ",
+                      "[BOOK]\r\nVS_PBONSAVE=Saving failed\r\n"
+                      "[IB]\r\n7=seven\r\n007=Tip seven\r\n012=Price of the goods\r\n"
+                      "[VIGN_IB]\r\nW2PRICE.TGA=12\r\nW2SAROLL.TGA=3\r\n"
+                      "W1CANOND.TGA=98\r\nW1CANONL.TGA=-1\r\nBOARD\\W1CANONN.TGA=4\r\n");
+    Lang_Load();
+    EXPECT_STREQ(LanguageCode, "ZZ");   // a short name gives a short code
+    EXPECT_EQ(Text(VS_PBSLOTSNB), "Saving failed");
+    EXPECT_EQ(Text(VS_IB_FIRST + 7), "Tip seven");   // the key "7" does not count
+    EXPECT_EQ(Lang_GetTooltipOfPicture("W2PRICE.TGA"), 12);
+    EXPECT_EQ(Text(182), "Price of the goods");
+    EXPECT_EQ(Lang_GetTooltipOfPicture("w2price.tga"), -1);
+    EXPECT_EQ(Lang_GetTooltipOfPicture("W2SAROLL.TGA"), 3);
+    EXPECT_EQ(Lang_GetTooltipOfPicture("W1CANOND.TGA"), -1);   // out of range
+    EXPECT_EQ(Lang_GetTooltipOfPicture("W1CANONL.TGA"), -1);
+    EXPECT_EQ(Lang_GetTooltipOfPicture("W1CANONN.TGA"), -1);   // linked by name only
+    EXPECT_EQ(TooltipLinkCount, 3);                            // W2SAROLL is listed twice
+    EXPECT_EQ(Text(VS_ALLURE), "DEFAULT");
+    EXPECT_EQ(SysWin_BoxCount(), 0);
+}
+
+TEST_F(LangTest, LinksBeyondNinetyEightAreDropped)
+{
+    StartShell();
+    SetLanguage("ALL");
+    std::string links = "[VIGN_IB]\r\n";
+    for (const char* picture : TooltipPictures)
+        links += std::string(picture + 6) + "=5\r\n";   // without "BOARD\"
+    WriteLanguageFile("ALL", links);
+    Lang_Load();
+    EXPECT_EQ(TooltipLinkCount, TOOLTIP_COUNT);
+    EXPECT_EQ(Lang_GetTooltipOfPicture("BACKW1.TGA"), 5);
+    EXPECT_EQ(Lang_GetTooltipOfPicture("W5VILLHD.TGA"), -1);
+}
+
+TEST_F(LangTest, OnlyPlainLanguageNamesSteerPaths)
+{
+    StartShell();
+    const char* const rejected[] = {"..\\..\\X", "A/B", "C:", "EN.G", "", "EN GLISH"};
+    for (const char* name : rejected) {
+        SCOPED_TRACE(name);
+        SysWin_ClearBoxes();
+        SetLanguage(name);
+        Lang_Load();
+        EXPECT_STREQ(LanguageCode, "ENG");
+        EXPECT_EQ(std::string(LanguageFilePath), root + "/DATA\\CRK\\L_ENGLISH.CRK");
+        std::vector<std::string> boxes = TestKit_Boxes();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_NE(boxes[0].find("ERROR N\xB0" "10000004"), std::string::npos) << boxes[0];
+    }
+    SysWin_ClearBoxes();
+    SetLanguage("pt-BR_2");
+    Lang_Load();
+    EXPECT_STREQ(LanguageCode, "pt-");
+    EXPECT_EQ(SysWin_BoxCount(), 0);
+}

@@ -1,0 +1,15 @@
+// The language file "DATA\CRK\L_ENGLISH.CRK" (every text, the tool-tip
+// texts and the picture links) and the three game-play tuning files.
+#pragma once
+
+#include <string>
+
+#include "tools/iniwriter.h"
+
+// Links the language file makes at most, as the game keeps them.
+enum { TEXTSET_MAX_LINKS = 98 };
+
+IniDocument TextSet_Language();
+// The game-play file of a difficulty: 0 easy, 1 middle, 2 hard.
+IniDocument TextSet_Gameplay(int level);
+bool TextSet_Generate(const std::string& root);
