@@ -1,0 +1,291 @@
+#include "engine/anm.h"
+
+#include <cstring>
+
+#include "engine/err.h"
+#include "engine/ourmem.h"
+#include "engine/reader.h"
+#include "platform/sysfile.h"
+
+static u16 Word(const u8* at)
+{
+    return static_cast<u16>(at[0] | at[1] << 8);
+}
+
+// Mixed elements carry their blend level in bits 8-13.
+static bool LevelsInRange(const u8* elements, u32 count)
+{
+    for (u32 i = 0; i < count; ++i)
+        if (((Word(elements + 2 * i) >> 8) & 0x3F) > PS_MAX_LEVEL)
+            return false;
+    return true;
+}
+
+int Anm_CheckRunStream(const u8* data, u32 size, u32 width, u32 height)
+{
+    u64 position = 0;
+    u64 rowEnd = 0;
+    bool rowOpen = false;
+    for (u64 row = 0; row < height;) {
+        if (position + 2 > size)
+            return 0;
+        u16 control = Word(data + position);
+        if (control & PS_SKIP) {
+            if (rowOpen)
+                return 0;
+            row += control & PS_LOW_BITS;
+            position += 2;
+            continue;
+        }
+        if (position + PS_RUN_HEADER_SIZE > size)
+            return 0;
+        u32 count = data[position + 2];
+        u32 column = data[position + 3];
+        bool full = (control & PS_FULL) != 0;
+        u64 length = PS_RUN_HEADER_SIZE + (full ? count : 2 * count);
+        if (position + length > size || column + count > width)
+            return 0;
+        if (!full && !LevelsInRange(data + position + PS_RUN_HEADER_SIZE, count))
+            return 0;
+        u64 target = position + (control & PS_LOW_BITS);
+        if (!rowOpen)
+            rowEnd = target;
+        else if (target != rowEnd)
+            return 0;
+        rowOpen = true;
+        bool endsRow = (control & PS_ROW_END) != 0;
+        bool endsPicture = (control & PS_PICTURE_END) != 0;
+        if (endsPicture && !endsRow)
+            return 0;
+        position += length;
+        if (!endsRow) {
+            if (position >= rowEnd)
+                return 0;
+            continue;
+        }
+        if (position != rowEnd)
+            return 0;
+        rowOpen = false;
+        row += 1;
+        if (endsPicture)
+            return 1;
+    }
+    return 1;
+}
+
+AnmFrame* Anm_AllocFrames(u32 count)
+{
+    if (count == 0) {
+        Err_Report(ERR_ANM_NO_FRAMES, ERR_HERE);
+        return nullptr;
+    }
+    AnmFrame* frames =
+        static_cast<AnmFrame*>(OurMem_Alloc(count * static_cast<u32>(sizeof(AnmFrame)), ERR_MEM_ALLOC));
+    if (!frames)
+        return nullptr;
+    for (u32 i = 0; i < count; ++i) {
+        frames[i].next = i + 1 < count ? &frames[i + 1] : nullptr;
+        frames[i].previous = i > 0 ? &frames[i - 1] : nullptr;
+    }
+    return frames;
+}
+
+struct FrameHeader {
+    i16 hotX, hotY;
+    u16 width, height;
+    u16 word24, word26;
+    u32 dataSize;
+};
+
+static FrameHeader ReadFrameHeader(ByteReader* file)
+{
+    FrameHeader header;
+    Reader_Skip(file, 12);
+    header.hotX = Reader_I16(file);
+    header.hotY = Reader_I16(file);
+    Reader_Skip(file, 2);
+    header.width = Reader_U16(file);
+    header.height = Reader_U16(file);
+    Reader_Skip(file, 2);
+    header.word24 = Reader_U16(file);
+    header.word26 = Reader_U16(file);
+    header.dataSize = Reader_U32(file);
+    return header;
+}
+
+// The picture data, checked where it lies in the file before anything is
+// allocated; a frame that cannot be read or drawn safely keeps no data.
+static void ReadFrameData(AnmFrame* frame, ByteReader* file, const FrameHeader& header,
+                          bool reported)
+{
+    frame->data = nullptr;
+    frame->dataSize = 0;
+    if (header.dataSize == 0)
+        return;
+    const u8* stored = Reader_Peek(file, header.dataSize);
+    if (!stored) {
+        Err_Report(ERR_SPR_READ, ERR_HERE);
+        return;
+    }
+    if (!Anm_CheckRunStream(stored, header.dataSize, header.width, header.height)) {
+        if (!reported)
+            Err_Report(ERR_SPR_BAD_FRAME, ERR_HERE);
+        return;
+    }
+    frame->data = static_cast<u8*>(OurMem_Alloc(header.dataSize, ERR_SPR_DATA_ALLOC));
+    if (!frame->data)
+        return;
+    Reader_Copy(file, frame->data, header.dataSize);
+    frame->dataSize = header.dataSize;
+}
+
+void Anm_ReadFrame(AnmFrame* frame, ByteReader* file)
+{
+    if (Reader_Remaining(file) < ANM_FRAME_HEADER_SIZE) {
+        Err_Report(ERR_SPR_SHORT_READ, ERR_HERE);
+        frame->data = nullptr;
+        frame->dataSize = 0;
+        return;
+    }
+    FrameHeader header = ReadFrameHeader(file);
+    bool bad = header.width == 0 || header.height == 0 || header.word24 != 0 || header.word26 != 3;
+    if (bad)
+        Err_Report(ERR_SPR_BAD_FRAME, ERR_HERE);
+    ReadFrameData(frame, file, header, bad);
+    frame->width = header.width;
+    frame->height = header.height;
+    frame->hotX = header.hotX;
+    frame->hotY = header.hotY;
+}
+
+static void FreeFrameData(AnmFrame* first)
+{
+    for (AnmFrame* frame = first; frame; frame = frame->next)
+        if (frame->data)
+            OurMem_Free(&frame->data, ERR_SPR_DATA_FREE);
+}
+
+// Offsets count from the end of the offset table (6 + 10 n).
+AnmFrame* Anm_LoadImage(const u8* image, u32 size, const char* path)
+{
+    ByteReader file;
+    Reader_Init(&file, image, size);
+    Reader_U16(&file);
+    u32 count = Reader_U16(&file);
+    Reader_U16(&file);
+    if (file.overflow) {
+        Err_ReportDetail(ERR_ANM_HEADER, path, ERR_HERE);
+        return nullptr;
+    }
+    AnmFrame* frames = Anm_AllocFrames(count);
+    if (!frames)
+        return nullptr;
+    u64 tableEnd = ANM_FILE_HEADER_SIZE + 10ull * count;
+    for (u32 i = 0; i < count; ++i) {
+        Reader_Seek(&file, ANM_FILE_HEADER_SIZE + 6ull * count + 4ull * i);
+        u32 offset = Reader_U32(&file);
+        if (file.overflow) {
+            Err_ReportDetail(ERR_ANM_OPEN, path, ERR_HERE);
+            FreeFrameData(frames);
+            OurMem_Free(&frames, ERR_MEM_FREE);
+            return nullptr;
+        }
+        Reader_Seek(&file, tableEnd + offset);
+        Anm_ReadFrame(&frames[i], &file);
+        file.overflow = 0;
+    }
+    return frames;
+}
+
+// The whole file in a block; false when it cannot be read.
+static bool ReadHandle(SysFileHandle handle, u8** block, u32* size)
+{
+    i64 length = SysFile_SizeOfHandle(handle);
+    if (length < 0 || length > 0x7FFFFFFF)
+        return false;
+    *size = static_cast<u32>(length);
+    *block = static_cast<u8*>(OurMem_Alloc(*size + 1, ERR_MEM_ALLOC));
+    if (!*block)
+        return false;
+    u32 done = 0;
+    if (SysFile_SeekHandle(handle, 0, SYS_SEEK_SET) < 0 ||
+        !SysFile_ReadHandle(handle, *block, *size, &done)) {
+        OurMem_Free(block, ERR_MEM_FREE);
+        return false;
+    }
+    *size = done;
+    return true;
+}
+
+AnmFrame* Anm_Load(const char* path)
+{
+    SysFileHandle handle = SysFile_CreateHandle(path, SYS_FILE_READ, SYS_FILE_OPEN_EXISTING);
+    if (handle < 0) {
+        Err_ReportDetail(ERR_ANM_OPEN, path, ERR_HERE);
+        return nullptr;
+    }
+    u8* image = nullptr;
+    u32 size = 0;
+    if (!ReadHandle(handle, &image, &size)) {
+        Err_ReportDetail(ERR_ANM_HEADER, path, ERR_HERE);
+        SysFile_CloseHandle(handle);
+        return nullptr;
+    }
+    AnmFrame* frames = Anm_LoadImage(image, size, path);
+    OurMem_Free(&image, ERR_MEM_FREE);
+    if (!SysFile_CloseHandle(handle))
+        Err_Report(ERR_SPR_CLOSE, ERR_HERE);
+    return frames;
+}
+
+void Anm_Free(AnmFrame** handle)
+{
+    if (!*handle)
+        Err_Report(ERR_ANM_NULL_HANDLE, ERR_HERE);
+    else
+        FreeFrameData(*handle);
+    OurMem_Free(handle, ERR_ANM_NULL_HANDLE);
+}
+
+AnmSequence* Anm_SplitSequences(AnmFrame* first, i32 framesPerSequence)
+{
+    if (!first || framesPerSequence <= 0)
+        return nullptr;
+    u32 count = 0;
+    for (AnmFrame* frame = first; frame; frame = frame->next)
+        ++count;
+    u32 per = static_cast<u32>(framesPerSequence);
+    if (count % per != 0)
+        return nullptr;
+    u32 sequences = count / per;
+    AnmSequence* table = static_cast<AnmSequence*>(
+        OurMem_Alloc(sequences * static_cast<u32>(sizeof(AnmSequence)), ERR_MEM_ALLOC));
+    if (!table)
+        return nullptr;
+    AnmFrame* frame = first;
+    for (u32 s = 0; s < sequences; ++s) {
+        table[s].first = frame;
+        table[s].next = s + 1 < sequences ? &table[s + 1] : nullptr;
+        table[s].previous = s > 0 ? &table[s - 1] : nullptr;
+        frame->previous = nullptr;
+        for (u32 i = 1; i < per; ++i)
+            frame = frame->next;
+        AnmFrame* following = frame->next;
+        frame->next = nullptr;
+        frame = following;
+    }
+    return table;
+}
+
+void Anm_FreeSequences(AnmSequence** handle)
+{
+    if (!*handle) {
+        Err_Report(ERR_ANM_NULL_HANDLE, ERR_HERE);
+        return;
+    }
+    for (AnmSequence* sequence = *handle; sequence; sequence = sequence->next)
+        FreeFrameData(sequence->first);
+    AnmFrame* frames = (*handle)->first;
+    OurMem_Free(&frames, ERR_ANM_NULL_HANDLE);
+    OurMem_Free(handle, ERR_ANM_NULL_HANDLE);
+}

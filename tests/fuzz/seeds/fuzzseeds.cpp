@@ -1,0 +1,98 @@
+// fuzzseeds DIR: a few small valid files for each loader's fuzz entry, in
+// DIR/tga, DIR/anm and DIR/pal, made by the data-set writers.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "tools/anmwriter.h"
+#include "tools/palwriter.h"
+#include "tools/pictureset.h"
+#include "tools/tgawriter.h"
+
+static TgaPicture SmallPicture(int bits)
+{
+    TgaPicture picture;
+    picture.width = 5;
+    picture.height = 3;
+    picture.bitsPerPixel = bits;
+    for (int i = 0; i < 15 * bits / 8; ++i)
+        picture.pixels.push_back(static_cast<uint8_t>(i < 8 ? 0x7C : i));
+    if (bits == 8)
+        picture.colourMap = {0x000000, 0xFFFFFF, 0x808080};
+    return picture;
+}
+
+static bool WriteTgaSeeds(const std::string& dir)
+{
+    TgaLayout topDown;
+    topDown.topDown = true;
+    TgaLayout mirrored;
+    mirrored.rightToLeft = true;
+    mirrored.id = "seed";
+    bool ok = DataSet_WriteFile(dir, "tga/mapped.tga",
+                                TgaWriter_Write(SmallPicture(8), TGA_WRITE_COLOUR_MAPPED, topDown));
+    ok &= DataSet_WriteFile(dir, "tga/true16.tga", TgaWriter_Write(SmallPicture(16), TGA_WRITE_TRUE_COLOUR));
+    ok &= DataSet_WriteFile(dir, "tga/true24.tga",
+                            TgaWriter_Write(SmallPicture(24), TGA_WRITE_TRUE_COLOUR, mirrored));
+    ok &= DataSet_WriteFile(dir, "tga/rle16.tga", TgaWriter_Write(SmallPicture(16), TGA_WRITE_RLE));
+    ok &= DataSet_WriteFile(dir, "tga/font.tga",
+                            TgaWriter_Write(PictureSet_FontPicture(48, 52, 10, 14), TGA_WRITE_COLOUR_MAPPED));
+    return ok;
+}
+
+static AnmPicture SeedPicture(int width, int height, int kind)
+{
+    AnmPicture picture;
+    picture.width = width;
+    picture.height = height;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            bool inside = (x + y + kind) % 3 != 0;
+            picture.index.push_back(static_cast<uint8_t>(x * 7 + y));
+            picture.level.push_back(!inside ? ANM_PIXEL_CLEAR : (x + kind) % 2 ? ANM_PIXEL_FULL : 16);
+        }
+    return picture;
+}
+
+static bool WriteAnmSeeds(const std::string& dir)
+{
+    std::vector<AnmWriterFrame> frames;
+    for (int kind = 0; kind < 4; ++kind) {
+        AnmWriterFrame frame;
+        if (!AnmWriter_Frame(SeedPicture(6 + kind, 4, kind), kind, -kind, &frame))
+            return false;
+        frames.push_back(frame);
+    }
+    bool ok = DataSet_WriteFile(dir, "anm/four.anm", AnmWriter_File(frames));
+    ok &= DataSet_WriteFile(dir, "anm/spaced.anm", AnmWriter_File({frames[0], frames[1]}, {0, 100}));
+    AnmWriterFrame wide;
+    ok &= AnmWriter_Frame(SeedPicture(300, 2, 1), 0, 0, &wide);
+    ok &= DataSet_WriteFile(dir, "anm/wide.anm", AnmWriter_File({wide}));
+    return ok;
+}
+
+static bool WritePalSeeds(const std::string& dir)
+{
+    bool ok = DataSet_WriteFile(dir, "pal/one.555", PalWriter_Write({PictureSet_FixedPalette(1, 0)}));
+    ok &= DataSet_WriteFile(dir, "pal/three.555",
+                            PalWriter_Write({PictureSet_FixedPalette(2, 0), PictureSet_FixedPalette(2, 1),
+                                             PictureSet_FixedPalette(2, 2)}));
+    Bytes odd = PalWriter_Write({PictureSet_FixedPalette(3, 0), PictureSet_FixedPalette(3, 1)});
+    odd.resize(777);
+    ok &= DataSet_WriteFile(dir, "pal/odd.555", odd);
+    return ok;
+}
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: fuzzseeds DIR\n");
+        return 2;
+    }
+    std::string dir = argv[1];
+    if (!WriteTgaSeeds(dir) || !WriteAnmSeeds(dir) || !WritePalSeeds(dir)) {
+        std::fprintf(stderr, "fuzzseeds: could not write the seeds in %s\n", dir.c_str());
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,17 @@
+// The pictures and palettes of the data set: the two image fonts read at
+// start-up and the fixed palettes loaded at every mission start.
+#pragma once
+
+#include <string>
+
+#include "tools/palwriter.h"
+#include "tools/tgawriter.h"
+
+// The image font pictures: count cells of glyphWidth x glyphHeight in one
+// row, separated and surrounded by a margin of 1 pixel, index 0 around the
+// glyphs, 1 for their strokes and 2 for their shadow.
+TgaPicture PictureSet_FontPicture(int first, int last, int glyphWidth, int glyphHeight);
+// Palette p of a fixed palette file (seed tells the files apart).
+Palette555 PictureSet_FixedPalette(int seed, int p);
+
+bool PictureSet_Generate(const std::string& root);
