@@ -19,7 +19,7 @@ int File_Exists(const char* path)
     return 1;
 }
 
-static i64 SizeOfOpenFile(FILE* file)
+i64 File_SizeOfOpen(FILE* file)
 {
     if (std::fseek(file, 0, SEEK_END) != 0)
         return -1;
@@ -36,7 +36,7 @@ u8* File_ReadAll(const char* path)
         Err_ReportDetail(ERR_FILE_OPEN, path, ERR_HERE);
         return nullptr;
     }
-    i64 size = SizeOfOpenFile(file);
+    i64 size = File_SizeOfOpen(file);
     if (size < 0 || size >= 0xFFFFFFFFll) {
         std::fclose(file);
         Err_ReportDetail(ERR_FILE_READ, path, ERR_HERE);

@@ -1,6 +1,8 @@
 // Whole-file and part-file reading into blocks of the allocator.
 #pragma once
 
+#include <cstdio>
+
 #include "platform/systypes.h"
 
 enum : u32 {
@@ -14,6 +16,8 @@ enum : u32 {
 extern u32 LastFileSize;
 
 int File_Exists(const char* path);
+// Size of an open file, which is left at its start; -1 when unknown.
+i64 File_SizeOfOpen(FILE* file);
 // The whole file in a new block (one zero byte more than LastFileSize, so
 // text readers always find a terminator); null after a report.
 u8* File_ReadAll(const char* path);

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/file.h"
 #include "engine/ourmem.h"
 #include "platform/sysfile.h"
 
@@ -42,16 +43,6 @@ static void CopyCut(char* out, i32 maximum, const char* text)
     out[length] = 0;
 }
 
-static i64 SizeOfOpenFile(FILE* file)
-{
-    if (std::fseek(file, 0, SEEK_END) != 0)
-        return -1;
-    long size = std::ftell(file);
-    if (size < 0 || std::fseek(file, 0, SEEK_SET) != 0)
-        return -1;
-    return size;
-}
-
 void Ini_LoadFile(const char* path, char** data, i32* size)
 {
     *data = nullptr;
@@ -59,7 +50,7 @@ void Ini_LoadFile(const char* path, char** data, i32* size)
     FILE* file = path ? SysFile_Open(path, "rb") : nullptr;
     if (!file)
         return;
-    i64 length = SizeOfOpenFile(file);
+    i64 length = File_SizeOfOpen(file);
     if (length < 0 || length > INT32_MAX) {
         std::fclose(file);
         return;

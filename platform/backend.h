@@ -59,6 +59,10 @@ extern const SysBackend SysBackendSdl;
 const SysBackend& SysBackend_Current();
 void SysBackend_Select(const SysBackend* backend);
 
+// Local time from broken-down calendar parts (for both back-ends).
+struct tm;
+void SysClock_FromParts(const struct tm& parts, u32 milliseconds, SysLocalTime* out);
+
 // Headless clock control.
 void SysHeadless_Reset();
 void SysHeadless_Advance(u64 ms);

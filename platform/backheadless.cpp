@@ -37,14 +37,7 @@ static void HeadlessLocalTime(SysLocalTime* out)
     time_t seconds = base + static_cast<time_t>(VirtualMs / 1000);
     struct tm parts = {};
     gmtime_r(&seconds, &parts);
-    out->year = static_cast<u16>(parts.tm_year + 1900);
-    out->month = static_cast<u16>(parts.tm_mon + 1);
-    out->dayOfWeek = static_cast<u16>(parts.tm_wday);
-    out->day = static_cast<u16>(parts.tm_mday);
-    out->hour = static_cast<u16>(parts.tm_hour);
-    out->minute = static_cast<u16>(parts.tm_min);
-    out->second = static_cast<u16>(parts.tm_sec);
-    out->milliseconds = static_cast<u16>(VirtualMs % 1000);
+    SysClock_FromParts(parts, static_cast<u32>(VirtualMs % 1000), out);
 }
 
 static void HeadlessPump()

@@ -146,14 +146,7 @@ static void SdlLocalTime(SysLocalTime* out)
     clock_gettime(CLOCK_REALTIME, &now);
     struct tm parts = {};
     localtime_r(&now.tv_sec, &parts);
-    out->year = static_cast<u16>(parts.tm_year + 1900);
-    out->month = static_cast<u16>(parts.tm_mon + 1);
-    out->dayOfWeek = static_cast<u16>(parts.tm_wday);
-    out->day = static_cast<u16>(parts.tm_mday);
-    out->hour = static_cast<u16>(parts.tm_hour);
-    out->minute = static_cast<u16>(parts.tm_min);
-    out->second = static_cast<u16>(parts.tm_sec);
-    out->milliseconds = static_cast<u16>(now.tv_nsec / 1000000);
+    SysClock_FromParts(parts, static_cast<u32>(now.tv_nsec / 1000000), out);
 }
 
 // ---- Scaling ----

@@ -1,5 +1,7 @@
 #include "platform/sysclock.h"
 
+#include <ctime>
+
 #include "platform/backend.h"
 
 u32 SysClock_Now()
@@ -11,4 +13,16 @@ void SysClock_LocalTime(SysLocalTime* out)
 {
     if (out)
         SysBackend_Current().localTime(out);
+}
+
+void SysClock_FromParts(const struct tm& parts, u32 milliseconds, SysLocalTime* out)
+{
+    out->year = static_cast<u16>(parts.tm_year + 1900);
+    out->month = static_cast<u16>(parts.tm_mon + 1);
+    out->dayOfWeek = static_cast<u16>(parts.tm_wday);
+    out->day = static_cast<u16>(parts.tm_mday);
+    out->hour = static_cast<u16>(parts.tm_hour);
+    out->minute = static_cast<u16>(parts.tm_min);
+    out->second = static_cast<u16>(parts.tm_sec);
+    out->milliseconds = static_cast<u16>(milliseconds);
 }

@@ -1,6 +1,7 @@
 // Files for the game: its backslash, any-case paths mapped onto the host,
 // handle access with the old system's last-error numbers, and searches.
 #include "platform/sysfile.h"
+#include "platform/systext.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -73,16 +74,6 @@ static char LowerAscii(char c)
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
 }
 
-static bool SameIgnoringCase(const char* a, const std::string& b)
-{
-    size_t i = 0;
-    for (; a[i] && i < b.size(); ++i) {
-        if (LowerAscii(a[i]) != LowerAscii(b[i]))
-            return false;
-    }
-    return a[i] == 0 && i == b.size();
-}
-
 static bool NameExists(const std::string& path)
 {
     struct stat info;
@@ -99,7 +90,7 @@ static bool FindEntryIgnoringCase(const std::string& dir, const std::string& nam
         return false;
     bool any = false;
     while (struct dirent* entry = readdir(stream)) {
-        if (!SameIgnoringCase(entry->d_name, name))
+        if (!SysText_SameIgnoringCase(entry->d_name, name.c_str()))
             continue;
         if (!any || std::strcmp(entry->d_name, found->c_str()) < 0)
             *found = entry->d_name;

@@ -2,6 +2,7 @@
 // parser: the file is kept as its lines, so a write changes only the line
 // it must and everything else (comments, order, spacing) survives.
 #include "platform/sysprofile.h"
+#include "platform/systext.h"
 
 #include <unistd.h>
 
@@ -53,23 +54,6 @@ static std::string StripQuotes(const std::string& value)
     if (value.size() >= 2 && (value[0] == '"' || value[0] == '\'') && value.back() == value[0])
         return value.substr(1, value.size() - 2);
     return value;
-}
-
-static bool SameIgnoringCase(const std::string& a, const char* b)
-{
-    size_t length = std::strlen(b);
-    if (a.size() != length)
-        return false;
-    for (size_t i = 0; i < length; ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'A' && x <= 'Z')
-            x = static_cast<char>(x + 32);
-        if (y >= 'A' && y <= 'Z')
-            y = static_cast<char>(y + 32);
-        if (x != y)
-            return false;
-    }
-    return true;
 }
 
 static ProfileLine ClassifyLine(const std::string& text)
@@ -146,7 +130,7 @@ static int FindSection(const ProfileFile& profile, const char* section)
 {
     for (size_t i = 0; i < profile.lines.size(); ++i) {
         const ProfileLine& line = profile.lines[i];
-        if (line.kind == LINE_SECTION && SameIgnoringCase(line.name, section))
+        if (line.kind == LINE_SECTION && SysText_SameIgnoringCase(line.name.c_str(), section))
             return static_cast<int>(i);
     }
     return -1;
@@ -166,7 +150,7 @@ static int FindKey(const ProfileFile& profile, int header, const char* key)
     size_t end = SectionEnd(profile, header);
     for (size_t i = static_cast<size_t>(header) + 1; i < end; ++i) {
         const ProfileLine& line = profile.lines[i];
-        if (line.kind == LINE_KEY && SameIgnoringCase(line.name, key))
+        if (line.kind == LINE_KEY && SysText_SameIgnoringCase(line.name.c_str(), key))
             return static_cast<int>(i);
     }
     return -1;

@@ -63,38 +63,22 @@ size_t SysScript_PendingCount()
     return Pending.size();
 }
 
-static bool SameIgnoringCase(const std::string& a, const char* b)
-{
-    if (a.size() != std::strlen(b))
-        return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'a' && x <= 'z')
-            x = static_cast<char>(x - 32);
-        if (y >= 'a' && y <= 'z')
-            y = static_cast<char>(y - 32);
-        if (x != y)
-            return false;
-    }
-    return true;
-}
-
 // Key names: the table, F1-F12, NUMPAD0-9, A-Z and 0-9; 0 when unknown.
 static u32 KeyOfName(const std::string& name)
 {
     for (const KeyName& entry : KeyNames) {
-        if (SameIgnoringCase(name, entry.name))
+        if (SysText_SameIgnoringCase(name.c_str(), entry.name))
             return entry.key;
     }
     char buffer[16];
     for (u32 i = 1; i <= 12; ++i) {
         std::snprintf(buffer, sizeof buffer, "F%u", i);
-        if (SameIgnoringCase(name, buffer))
+        if (SysText_SameIgnoringCase(name.c_str(), buffer))
             return SYS_VK_F1 + i - 1;
     }
     for (u32 i = 0; i <= 9; ++i) {
         std::snprintf(buffer, sizeof buffer, "NUMPAD%u", i);
-        if (SameIgnoringCase(name, buffer))
+        if (SysText_SameIgnoringCase(name.c_str(), buffer))
             return SYS_VK_NUMPAD0 + i;
     }
     if (name.size() == 1) {

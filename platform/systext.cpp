@@ -91,3 +91,12 @@ std::string SysText_FromUtf8(const char* utf8)
     }
     return out;
 }
+
+bool SysText_SameIgnoringCase(const char* a, const char* b)
+{
+    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
+    for (; *a && *b; ++a, ++b)
+        if (lower(*a) != lower(*b))
+            return false;
+    return *a == *b;
+}

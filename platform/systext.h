@@ -9,5 +9,7 @@
 std::string SysText_ToUtf8(const char* text);
 // Characters with no 8-bit form become '?'.
 std::string SysText_FromUtf8(const char* utf8);
+// Equal but for the case of ASCII letters.
+bool SysText_SameIgnoringCase(const char* a, const char* b);
 // One Unicode code point to the 8-bit code page; 0 when it has no form.
 u8 SysText_CodePointTo8Bit(u32 codePoint);

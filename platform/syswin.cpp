@@ -117,27 +117,12 @@ static i32 Send(SysWindow window, u32 message, u32 first, i32 second)
 
 // ---- Classes and the window ----
 
-static bool SameNameIgnoringCase(const std::string& a, const char* b)
-{
-    size_t i = 0;
-    for (; i < a.size() && b[i]; ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'a' && x <= 'z')
-            x = static_cast<char>(x - 32);
-        if (y >= 'a' && y <= 'z')
-            y = static_cast<char>(y - 32);
-        if (x != y)
-            return false;
-    }
-    return i == a.size() && b[i] == 0;
-}
-
 static int FindClass(const char* name)
 {
     if (!name)
         return -1;
     for (size_t i = 0; i < Classes.size(); ++i) {
-        if (SameNameIgnoringCase(Classes[i].name, name))
+        if (SysText_SameIgnoringCase(Classes[i].name.c_str(), name))
             return static_cast<int>(i);
     }
     return -1;

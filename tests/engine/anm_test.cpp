@@ -251,7 +251,7 @@ TEST_F(AnmTest, FileLevelFailuresLoadNothingAndLeakNothing)
     std::string missing = root + "/GONE.ANM";
     EXPECT_EQ(Anm_Load(missing.c_str()), nullptr);
     EXPECT_EQ(Codes(), std::vector<u32>{ERR_ANM_OPEN});
-    EXPECT_NE(BoxText(0).find("GONE.ANM"), std::string::npos);
+    EXPECT_NE(TestKit_BoxText(0).find("GONE.ANM"), std::string::npos);
     AnmFrame* none = nullptr;
     Anm_Free(&none);
     EXPECT_EQ(Codes(), (std::vector<u32>{ERR_ANM_OPEN, ERR_ANM_NULL_HANDLE, ERR_ANM_NULL_HANDLE}));

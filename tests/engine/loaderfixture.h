@@ -51,15 +51,6 @@ protected:
         return codes;
     }
 
-    static std::string BoxText(int index)
-    {
-        const char* title = nullptr;
-        const char* text = nullptr;
-        u32 style = 0;
-        SysWin_BoxAt(index, &title, &text, &style);
-        return text ? text : "";
-    }
-
     i32 LeakedBlocks() const { return OurMem_LiveBlocks() - liveAtStart; }
 
     std::string root;

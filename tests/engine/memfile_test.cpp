@@ -13,15 +13,6 @@
 
 class MemFileTest : public ShellTest {};
 
-static std::string BoxText(int index)
-{
-    const char* title = nullptr;
-    const char* text = nullptr;
-    u32 style = 0;
-    SysWin_BoxAt(index, &title, &text, &style);
-    return text ? text : "";
-}
-
 TEST(ErrorReport, TextsByCategory)
 {
     char text[256];
@@ -52,7 +43,7 @@ TEST_F(MemFileTest, ReportsAreBoxesUnlessSilenced)
     EXPECT_EQ(plain, SYS_MB_ICONSTOP | SYS_MB_TASKMODAL);
     SysWin_BoxAt(1, &title, &text, &detailed);
     EXPECT_EQ(detailed, SYS_MB_ICONSTOP | SYS_MB_SYSTEMMODAL);
-    EXPECT_EQ(BoxText(0), "MEMORY\nERROR N\xB0" "00010001 LINE:5 FILE:m.cpp.");
+    EXPECT_EQ(TestKit_BoxText(0), "MEMORY\nERROR N\xB0" "00010001 LINE:5 FILE:m.cpp.");
     SilentErrors = 1;
     Err_Report(0x10001, 5, "m.cpp");
     EXPECT_EQ(SysWin_BoxCount(), 2);
@@ -65,7 +56,7 @@ TEST_F(MemFileTest, FreeingNullReportsEachTime)
     OurMem_Free(&pointer, ERR_MEM_FREE);
     OurMem_Free(&pointer, ERR_MEM_FREE);
     EXPECT_EQ(SysWin_BoxCount(), 2);
-    EXPECT_EQ(BoxText(1).rfind("MEMORY\nERROR N\xB0" "00010002", 0), 0u);
+    EXPECT_EQ(TestKit_BoxText(1).rfind("MEMORY\nERROR N\xB0" "00010002", 0), 0u);
 
     i32 live = OurMem_LiveBlocks();
     u8* block = static_cast<u8*>(OurMem_Alloc(16, ERR_MEM_ALLOC));
@@ -113,12 +104,12 @@ TEST_F(MemFileTest, MissingFilesAreReported)
     std::string path = Path_InData("NONE.BIN");
     EXPECT_EQ(File_ReadAll(path.c_str()), nullptr);
     ASSERT_EQ(SysWin_BoxCount(), 1);
-    EXPECT_EQ(BoxText(0).rfind("FILE\nERROR N\xB0" "10000001 (" + path + ") LINE:", 0), 0u);
+    EXPECT_EQ(TestKit_BoxText(0).rfind("FILE\nERROR N\xB0" "10000001 (" + path + ") LINE:", 0), 0u);
 
     SilentErrors = 1;   // the bare last-error box of a part read still shows
     EXPECT_EQ(File_ReadPart(path.c_str(), 0, 4), nullptr);
     ASSERT_EQ(SysWin_BoxCount(), 2);
-    EXPECT_EQ(BoxText(1), "2, 2");
+    EXPECT_EQ(TestKit_BoxText(1), "2, 2");
 }
 
 TEST_F(MemFileTest, PathBuildersShareOneBuffer)

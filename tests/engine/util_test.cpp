@@ -274,7 +274,7 @@ TEST_F(UtilTest, ImageFontRefusesWhatItCannotCut)
     for (const Case& c : cases)
         EXPECT_EQ(Font_CutFromImage(c.path.c_str(), c.first, c.last, 1, 1), nullptr) << c.path;
     EXPECT_EQ(Codes(), std::vector<u32>(5, ERR_IMAGE_FONT));
-    EXPECT_NE(BoxText(0).find("missing.tga"), std::string::npos);
+    EXPECT_NE(TestKit_BoxText(0).find("missing.tga"), std::string::npos);
     EXPECT_EQ(LeakedBlocks(), 0);
     Font_FreeImageFont(nullptr);
 }

@@ -78,6 +78,15 @@ std::vector<std::string> TestKit_Boxes()
     return boxes;
 }
 
+std::string TestKit_BoxText(int index)
+{
+    const char* title = nullptr;
+    const char* text = nullptr;
+    u32 style = 0;
+    SysWin_BoxAt(index, &title, &text, &style);
+    return text ? text : "";
+}
+
 bool TestKit_ReadPng(const std::string& path, TestImage* out)
 {
     int channels = 0;

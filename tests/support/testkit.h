@@ -23,6 +23,8 @@ int TestKit_RunGame(const std::string& arguments);
 
 // The boxes shown so far as "title|text" strings.
 std::vector<std::string> TestKit_Boxes();
+// The text of box index ("" when there is none).
+std::string TestKit_BoxText(int index);
 
 struct TestImage {
     int width = 0, height = 0;
