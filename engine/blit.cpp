@@ -3,6 +3,7 @@
 #include "engine/app.h"
 #include "engine/cursor.h"
 #include "engine/display.h"
+#include "engine/draw.h"
 #include "engine/dxddraw.h"
 #include "engine/ourmem.h"
 #include "engine/util.h"
@@ -109,11 +110,16 @@ void Blit_CopyRectKeyed(const u16* source, u16* destination, i32 width, i32 heig
 int Blit_AllocViewBuffer()
 {
     ViewBuffer = static_cast<u16*>(OurMem_Alloc(VIEW_BUFFER_BYTES, ERR_MEM_ALLOC));
-    return ViewBuffer != nullptr;
+    if (!ViewBuffer)
+        return 0;
+    Draw_RegisterBuffer(ViewBuffer, VIEW_BUFFER_WIDTH, VIEW_BUFFER_HEIGHT);
+    return 1;
 }
 
 void Blit_FreeViewBuffer()
 {
-    if (ViewBuffer)
-        OurMem_Free(&ViewBuffer, ERR_MEM_FREE);
+    if (!ViewBuffer)
+        return;
+    Draw_ForgetBuffer(ViewBuffer);
+    OurMem_Free(&ViewBuffer, ERR_MEM_FREE);
 }

@@ -96,8 +96,68 @@ void Font_FreeImageFont(ImageFont* font)
     OurMem_Free(&font, ERR_MEM_FREE);
 }
 
-FontFile* Font_Load(const char*)
+static bool IsWideRowMagic(const char* magic)
 {
-    // not yet built
-    return nullptr;
+    static const char Wide[] = "FN32";
+    for (int i = 0; i < 4; ++i) {
+        char c = magic[i];
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 32);
+        if (c != Wide[i])
+            return false;
+    }
+    return true;
+}
+
+static u16 FromBigEndian(u16 stored)
+{
+    const u8* bytes = reinterpret_cast<const u8*>(&stored);
+    return static_cast<u16>((bytes[0] << 8) | bytes[1]);
+}
+
+FontFile* Font_Load(const char* path)
+{
+    u8* block = File_ReadAll(path);
+    if (!block)
+        return nullptr;
+    if (LastFileSize < sizeof(FontFile)) {
+        Err_ReportDetail(ERR_FONT_FILE, path, ERR_HERE);
+        OurMem_Free(&block, ERR_MEM_FREE);
+        return nullptr;
+    }
+    FontFile* font = reinterpret_cast<FontFile*>(block);
+    font->fileSize = LastFileSize;
+    font->format = IsWideRowMagic(font->magic) ? FONT_FORMAT_32 : FONT_FORMAT_8;
+    font->widthsOffset = FromBigEndian(font->widthsOffset);
+    font->rowsOffset = FromBigEndian(font->rowsOffset);
+    return font;
+}
+
+static u32 RowBytes(const FontFile* font)
+{
+    return font->format == FONT_FORMAT_32 ? 4u : 1u;
+}
+
+int Font_Glyph(const FontFile* font, u8 code, FontGlyph* glyph)
+{
+    if (!font || code < font->firstCode)
+        return 0;
+    u32 index = static_cast<u32>(code - font->firstCode);
+    u32 glyphBytes = static_cast<u32>(font->height) * RowBytes(font);
+    u32 rowsStart = font->rowsOffset + index * glyphBytes;
+    if (font->widthsOffset + index >= font->fileSize || rowsStart + glyphBytes > font->fileSize)
+        return 0;
+    const u8* file = reinterpret_cast<const u8*>(font);
+    glyph->width = file[font->widthsOffset + index];
+    glyph->rows = file + rowsStart;
+    return 1;
+}
+
+u32 Font_GlyphRow(const FontFile* font, const FontGlyph* glyph, i32 row)
+{
+    if (font->format != FONT_FORMAT_32)
+        return static_cast<u32>(glyph->rows[row]) << 24;
+    const u8* bytes = glyph->rows + static_cast<size_t>(row) * 4;
+    return static_cast<u32>(bytes[0]) | (static_cast<u32>(bytes[1]) << 8) |
+           (static_cast<u32>(bytes[2]) << 16) | (static_cast<u32>(bytes[3]) << 24);
 }

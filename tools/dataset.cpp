@@ -51,7 +51,7 @@ bool DataSet_WriteFile(const std::string& root, const std::string& relative, con
     FILE* file = std::fopen(path.c_str(), "wb");
     if (!file)
         return false;
-    bool ok = std::fwrite(data.data(), 1, data.size(), file) == data.size();
+    bool ok = data.empty() || std::fwrite(data.data(), 1, data.size(), file) == data.size();
     return std::fclose(file) == 0 && ok;
 }
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "tools/fontset.h"
 #include "tools/pictureset.h"
 #include "tools/shellset.h"
 #include "tools/textset.h"
@@ -16,6 +17,7 @@ static const DataSetPart DataSetParts[] = {
     {"directory tree, settings, icon and cursor", ShellSet_Generate},
     {"image fonts and fixed palettes", PictureSet_Generate},
     {"language texts and game-play files", TextSet_Generate},
+    {"bitmap fonts", FontSet_Generate},
 };
 
 int main(int argc, char** argv)
