@@ -8,7 +8,9 @@ scripts/deps.sh
 cmake -S . -B build -DZZ_TESTS=OFF >/dev/null
 cmake --build build -j"$(nproc)"
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
-  exec build/zizezedo --root build/game "$@"
+  status=0
+  build/zizezedo --root build/game "$@" || status=$?
+  [ "$status" -ne 2 ] && exit "$status"   # 2: the display could not be opened
 fi
 shot="$PWD/build/screenshot.png"
 build/zizezedo --headless --root build/game --until 5000 --screenshot "$shot" \

@@ -73,10 +73,10 @@ int Config_Init()
         return 0;
     programDir[std::strlen(programDir) - 1] = 0;   // without its final separator
     WritePath(ConfigPaths.settings, programDir, "\\", "ZIZEZEDO.INI");
-    Path_Init();
-    const char* dataDir = DataDirs.data ? DataDirs.data : "";
+    if (!Path_Init())
+        return 0;   // reported; data files are never looked for beside the working directory
     for (const DataFileName& entry : DataFileNames)
-        WritePath(*entry.path, dataDir, "", entry.name);
+        WritePath(*entry.path, DataDirs.data, "", entry.name);
     ReadStartupSettings();
     Config_SetDifficulty(1);
     return 1;

@@ -49,6 +49,13 @@ static int Checked(u32 result, i32 line)
     return 0;
 }
 
+static void PublishPitch(i32 pitchBytes)
+{
+    DisplaySurface.pitchBytes = pitchBytes;
+    DisplaySurface.pitchPixels = pitchBytes / 2;
+    DisplaySurface.rowSkip = (pitchBytes & ~1) - 1600;
+}
+
 int Dxddraw_Create()
 {
     return Checked(SysDisplay_Create(), __LINE__) &&
@@ -64,6 +71,7 @@ int Dxddraw_SetMode(i32 width, i32 height, i32 bits)
     if (!Checked(SysDisplay_Lock(&lock), __LINE__))
         return 0;
     ScreenIs555 = lock.redMask == 0x7C00;
+    PublishPitch(lock.pitch);   // the row tables built next need it
     SysDisplay_Unlock();
     return 1;
 }
@@ -115,9 +123,7 @@ int Dxddraw_Lock()
         return 0;
     }
     DisplaySurface.lockedPixels = lock.pixels;
-    DisplaySurface.pitchBytes = lock.pitch;
-    DisplaySurface.pitchPixels = lock.pitch / 2;
-    DisplaySurface.rowSkip = (lock.pitch & ~1) - 1600;
+    PublishPitch(lock.pitch);
     DisplaySurface.locked = 1;
     return 1;
 }

@@ -8,7 +8,7 @@
 enum : u32 {
     ERR_FILE_OPEN = 0x10000001,
     ERR_FILE_READ = 0x10000002,
-    ERR_FILE_PATH_TOO_LONG = 0x10000003,
+    ERR_FILE_BAD_PATH = 0x10000003,   // a path that does not fit or has no directory
 };
 
 // Size of the last file opened by File_ReadAll or File_ReadPart (the whole

@@ -29,8 +29,9 @@ int Path_DirectoryOf(const char* modulePath, char* out, u32 outSize)
 }
 
 // Formats into a fixed buffer; a result that does not fit leaves the buffer
-// empty and is reported, so no caller ever opens a cut path.
-static int FormatPath(char* out, u32 outSize, const char* format, ...)
+// empty and is reported with the name concerned, so no caller ever opens a
+// cut path.
+static int FormatPath(char* out, u32 outSize, const char* name, const char* format, ...)
 {
     va_list args;
     va_start(args, format);
@@ -39,8 +40,19 @@ static int FormatPath(char* out, u32 outSize, const char* format, ...)
     if (length >= 0 && static_cast<u32>(length) < outSize)
         return 1;
     out[0] = 0;
-    Err_ReportDetail(ERR_FILE_PATH_TOO_LONG, format, ERR_HERE);
+    Err_ReportDetail(ERR_FILE_BAD_PATH, name, ERR_HERE);
     return 0;
+}
+
+// A directory that was never built gives no path at all rather than one
+// relative to wherever the program was started.
+static bool DirKnown(const char* dir, const char* name)
+{
+    if (dir && *dir)
+        return true;
+    PathBuffer[0] = 0;
+    Err_ReportDetail(ERR_FILE_BAD_PATH, name, ERR_HERE);
+    return false;
 }
 
 int Path_Init()
@@ -53,15 +65,17 @@ int Path_Init()
         if (!*block)
             return 0;
     char modulePath[1024];
-    if (!SysFile_ModulePath(modulePath, sizeof modulePath))
+    if (!SysFile_ModulePath(modulePath, sizeof modulePath) ||
+        !Path_DirectoryOf(modulePath, DataDirs.program, DATA_DIR_SIZE)) {
+        DataDirs.program[0] = 0;
+        Err_ReportDetail(ERR_FILE_BAD_PATH, modulePath, ERR_HERE);
         return 0;
-    if (!Path_DirectoryOf(modulePath, DataDirs.program, DATA_DIR_SIZE))
-        return 0;
+    }
     const char* program = DataDirs.program;
-    int ok = FormatPath(DataDirs.data, DATA_DIR_SIZE, "%sDATA\\", program);
-    ok &= FormatPath(DataDirs.savings, DATA_DIR_SIZE, "%sSAVINGS\\", program);
-    ok &= FormatPath(DataDirs.book, DATA_DIR_SIZE, "%sBOOK\\", program);
-    ok &= FormatPath(DataDirs.sound, DATA_DIR_SIZE, "%sSOUND\\", program);
+    int ok = FormatPath(DataDirs.data, DATA_DIR_SIZE, "DATA", "%sDATA\\", program);
+    ok &= FormatPath(DataDirs.savings, DATA_DIR_SIZE, "SAVINGS", "%sSAVINGS\\", program);
+    ok &= FormatPath(DataDirs.book, DATA_DIR_SIZE, "BOOK", "%sBOOK\\", program);
+    ok &= FormatPath(DataDirs.sound, DATA_DIR_SIZE, "SOUND", "%sSOUND\\", program);
     std::strcpy(DataDirs.root, program);
     return ok;
 }
@@ -75,14 +89,10 @@ void Path_Free()
             OurMem_Free(block, ERR_MEM_FREE);
 }
 
-static const char* DirOrEmpty(const char* dir)
-{
-    return dir ? dir : "";
-}
-
 static const char* BuildPath(const char* dir, const char* name)
 {
-    FormatPath(PathBuffer, PATH_BUFFER_SIZE, "%s%s", DirOrEmpty(dir), name);
+    if (DirKnown(dir, name))
+        FormatPath(PathBuffer, PATH_BUFFER_SIZE, name, "%s%s", dir, name);
     return PathBuffer;
 }
 
@@ -94,8 +104,9 @@ const char* Path_InSound(const char* name) { return BuildPath(DataDirs.sound, na
 
 const char* Path_InSoundLocalised(const char* name)
 {
-    FormatPath(PathBuffer, PATH_BUFFER_SIZE, "%s%s\\%s", DirOrEmpty(DataDirs.sound),
-               LanguageCode, name);
+    if (DirKnown(DataDirs.sound, name))
+        FormatPath(PathBuffer, PATH_BUFFER_SIZE, name, "%s%s\\%s", DataDirs.sound, LanguageCode,
+                   name);
     return PathBuffer;
 }
 
@@ -104,8 +115,9 @@ const char* Path_InDataLocalised(const char* relativePath)
     const char* cut = std::strrchr(relativePath, '\\');
     int dirLength = cut ? static_cast<int>(cut - relativePath) + 1 : 0;
     const char* fileName = relativePath + dirLength;
-    FormatPath(PathBuffer, PATH_BUFFER_SIZE, "%s%.*s%s\\%s", DirOrEmpty(DataDirs.data),
-               dirLength, relativePath, LanguageCode, fileName);
+    if (DirKnown(DataDirs.data, relativePath))
+        FormatPath(PathBuffer, PATH_BUFFER_SIZE, relativePath, "%s%.*s%s\\%s", DataDirs.data,
+                   dirLength, relativePath, LanguageCode, fileName);
     return PathBuffer;
 }
 
@@ -114,7 +126,7 @@ int Path_ProbeDiscDrive(const char* root)
     if (SysFile_DriveType(root) != SYS_DRIVE_CDROM)
         return 0;
     char probe[PATH_BUFFER_SIZE];
-    if (!FormatPath(probe, sizeof probe, "%sQUARLEND.ICO", root))
+    if (!FormatPath(probe, sizeof probe, root, "%sQUARLEND.ICO", root))
         return 0;
     return File_Exists(probe);
 }

@@ -58,10 +58,11 @@ static void EmptyBothQueues()
 
 void State_Start(i32 firstState)
 {
-    CurrentState = firstState;
     FillStateTable();
-    if (StateAllowed(firstState))
+    if (StateAllowed(firstState)) {
+        CurrentState = firstState;
         CallOperation(StateTable[firstState].enter);
+    }
     QuitFlag = 0;
     LeaveNestedFlag = 0;
 }

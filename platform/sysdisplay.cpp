@@ -167,6 +167,7 @@ u32 SysDisplay_Restore()
     if (!Display.primary)
         return SYS_DDERR_INVALIDOBJECT;
     Display.lost = false;
+    Display.locked = false;   // a restored surface starts unlocked
     return SYS_DD_OK;
 }
 

@@ -186,6 +186,11 @@ FILE* SysFile_Open(const char* path, const char* mode)
         LastError = SYS_ERROR_PATH_NOT_FOUND;
         return nullptr;
     }
+    struct stat info;
+    if (stat(host, &info) == 0 && S_ISDIR(info.st_mode)) {
+        LastError = SYS_ERROR_ACCESS_DENIED;   // a folder is not a file
+        return nullptr;
+    }
     FILE* file = std::fopen(host, mode);
     if (!file)
         LastError = ErrorFromErrno(errno, host);

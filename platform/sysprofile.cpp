@@ -261,7 +261,7 @@ i32 SysProfile_GetInt(const char* section, const char* key, i32 fallback, const 
     if (i < value.size() && (value[i] == '-' || value[i] == '+'))
         negative = value[i++] == '-';
     if (i >= value.size() || value[i] < '0' || value[i] > '9')
-        return fallback;
+        return 0;   // present but not a number
     i64 number = 0;
     for (; i < value.size() && value[i] >= '0' && value[i] <= '9'; ++i) {
         if (number < 0x80000000ll)

@@ -171,7 +171,7 @@ Palette555 PictureSet_FixedPalette(int seed, int p)
     Palette555 palette;
     for (int i = 0; i < 256; ++i) {
         int k = (i + 16 * p) % 256;
-        palette[i] = PalWriter_Colour(4 + (k >> 4), 4 + (k & 15), 2 + (seed * 7) % 28);
+        palette[i] = PalWriter_Colour(4 + (k >> 4), 4 + (k & 15), 1 + seed % 31);
     }
     return palette;
 }

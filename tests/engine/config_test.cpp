@@ -6,6 +6,7 @@
 #include "engine/app.h"
 #include "engine/config.h"
 #include "engine/path.h"
+#include "platform/syswin.h"
 #include "tests/support/testkit.h"
 
 class ConfigTest : public testing::Test {
@@ -91,4 +92,17 @@ TEST_F(ConfigTest, SettingsAreRead)
     EXPECT_EQ(LastMission[3], 5);
     EXPECT_EQ(OffsetTrack, 2);
     EXPECT_STREQ(IntroVideoName, "OTHER.AVI");
+}
+
+TEST_F(ConfigTest, AProgramDirectoryThatDoesNotFitIsReported)
+{
+    std::string dir = TestKit_FreshDir("config_long") + "/" + std::string(250, 'd');
+    std::filesystem::create_directories(dir);
+    TestKit_StartHeadless(dir);
+    App_SetDefaults();
+    EXPECT_EQ(Config_Init(), 0);
+    EXPECT_EQ(SysWin_BoxCount(), 1);
+    EXPECT_STREQ(Path_InData("CRK\\X.CRK"), "");   // never a path beside the working directory
+    EXPECT_STREQ(ConfigPaths.gameplay, "");
+    EXPECT_EQ(SysWin_BoxCount(), 2);
 }

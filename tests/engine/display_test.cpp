@@ -6,6 +6,7 @@
 #include "engine/blit.h"
 #include "engine/display.h"
 #include "engine/dxddraw.h"
+#include "engine/util.h"
 #include "platform/sysdisplay.h"
 #include "tests/engine/shellfixture.h"
 
@@ -139,5 +140,26 @@ TEST_F(DisplayTest, ASwitchedAwayDisplayIsNeverDrawnThrough)
     ASSERT_EQ(WindowActive, 0);
     WindowActive = 1;   // a screen that draws anyway finds no surface
     EXPECT_EQ(Dxddraw_Lock(), 0);
+    EXPECT_EQ(SysWin_BoxCount(), 0);
+}
+
+TEST_F(DisplayTest, RowTablesFollowThePitchOfTheModeSet)
+{
+    StartShell();
+    EXPECT_EQ(DisplaySurface.pitchBytes, 1664);
+    ASSERT_EQ(Util_BuildTables(), 1);
+    EXPECT_EQ(ScreenRowTable[1], 1664);
+    EXPECT_EQ(ScreenRowTable[599], 599 * 1664);
+    Util_FreeBlendTable();
+}
+
+TEST_F(DisplayTest, ALostSurfaceIsRestoredSilently)
+{
+    StartShell();
+    ASSERT_EQ(Dxddraw_Lock(), 1);
+    SysDisplay_SetLost(1);
+    EXPECT_EQ(Dxddraw_Unlock(), 1);   // restored instead of unlocked
+    EXPECT_EQ(Dxddraw_Lock(), 1);
+    EXPECT_EQ(Dxddraw_Unlock(), 1);
     EXPECT_EQ(SysWin_BoxCount(), 0);
 }

@@ -163,7 +163,14 @@ TEST_F(PalTest, GeneratedFixedPalettesLoadAndFreeInFull)
             EXPECT_EQ(PaletteTable[slot].Inc, slot == 19 ? 256 : 0) << slot;
         }
     }
-    EXPECT_NE(PaletteTable[0].PalStart[0], PaletteTable[1].PalStart[0]);
+    // Every file has its own colours, so a slot loaded from the wrong file shows.
+    for (i32 a = 0; a < PALETTE_SLOTS; ++a) {
+        for (i32 b = a + 1; b < PALETTE_SLOTS; ++b) {
+            if (!PaletteTable[a].PalPtr || !PaletteTable[b].PalPtr || a == 8 || b == 8)
+                continue;
+            EXPECT_NE(PaletteTable[a].PalStart[0], PaletteTable[b].PalStart[0]) << a << " " << b;
+        }
+    }
     EXPECT_EQ(PaletteTable[8].PalStart[7], Pal_BrighterColour(PaletteTable[6].PalStart[7]));
     u16 first = PaletteTable[19].PalStart[0];
     Pal_Animate(19);

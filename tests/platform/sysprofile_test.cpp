@@ -63,7 +63,8 @@ TEST_F(ProfileTest, SectionsAndKeysIgnoreCaseAndValuesLoseSpacesAndQuotes)
     EXPECT_EQ(Get("other", "KEY"), "x");
     EXPECT_EQ(Get("Setup", "Empty"), "");
     EXPECT_EQ(SysProfile_GetInt("setup", "LEVEL", -1, gameFile.c_str()), 3);
-    EXPECT_EQ(SysProfile_GetInt("setup", "name", -1, gameFile.c_str()), -1);
+    // A value that is not a number reads as 0; only a missing key gives the default.
+    EXPECT_EQ(SysProfile_GetInt("setup", "name", -1, gameFile.c_str()), 0);
 }
 
 TEST_F(ProfileTest, MissingKeySectionOrFileGivesTheDefault)
