@@ -4,3 +4,14 @@ void AboEngage_LoadTables()
 {
     // not yet built
 }
+
+void AboEngage_Update()
+{
+    // not yet built
+}
+
+i32 AboEngage_PanelAtMouse()
+{
+    // not yet built
+    return -1;
+}

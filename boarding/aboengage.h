@@ -4,3 +4,7 @@
 #include "platform/systypes.h"
 
 void AboEngage_LoadTables();
+// The engagements and their panels, once per composed sea frame.
+void AboEngage_Update();
+// The index of the drawn panel under the mouse, or -1.
+i32 AboEngage_PanelAtMouse();

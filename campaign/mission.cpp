@@ -2,6 +2,9 @@
 
 #include "engine/placeholder.h"
 
+// not yet built: the front-end screens set it
+u8 PlayerNation = 0;
+
 void Mission_Enter()
 {
     // not yet built

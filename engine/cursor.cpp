@@ -2,3 +2,24 @@
 
 i32 PanelCursorX = 608;
 i32 PanelCursorY = 0;
+SpritePos CursorPos = {};
+
+void Cursor_DrawPanelCursor555()
+{
+    // not yet built
+}
+
+void Cursor_DrawPanelCursor565()
+{
+    // not yet built
+}
+
+void Cursor_UpdatePanelCursor555()
+{
+    // not yet built
+}
+
+void Cursor_UpdatePanelCursor565()
+{
+    // not yet built
+}

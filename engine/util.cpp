@@ -21,7 +21,9 @@ i32 Util_Random(i32 n)
 
 i32 Util_Abs(i32 value)
 {
-    return value < 0 ? -value : value;
+    // In unsigned arithmetic, so the most negative value wraps to itself.
+    u32 magnitude = value < 0 ? 0u - static_cast<u32>(value) : static_cast<u32>(value);
+    return static_cast<i32>(magnitude);
 }
 
 static void FillBlendTable(u8* table)
@@ -96,4 +98,10 @@ void ZeroSetDWords(void* destination, i32 count)
 i32 LogBase2(u32 z)
 {
     return z ? static_cast<i32>(std::bit_width(z)) - 1 : 0;
+}
+
+i32 Util_ClipRect(i32*, i32*, i32*, i32*, i32, i32, i32, i32)
+{
+    // not yet built
+    return 1;
 }

@@ -32,5 +32,8 @@ void MoveDWords(const void* source, void* destination, i32 count);
 void MoveWords(const void* source, void* destination, i32 count);
 void LowMoveBytes(const void* source, void* destination, i32 count);
 void ZeroSetDWords(void* destination, i32 count);
+// Clips the rectangle to the inclusive bounds; 0 when nothing is left.
+i32 Util_ClipRect(i32* x, i32* y, i32* w, i32* h, i32 xmin, i32 ymin, i32 xmax, i32 ymax);
+
 // Index of the highest set bit (0 for 0, which callers never pass).
 i32 LogBase2(u32 z);

@@ -9,6 +9,7 @@
 #include "engine/app.h"
 #include "engine/config.h"
 #include "engine/input.h"
+#include "engine/state.h"
 #include "tests/support/testkit.h"
 
 class ShellTest : public testing::Test {
@@ -20,6 +21,7 @@ protected:
         App_SetDefaults();
         Config_Init();
         ASSERT_EQ(App_CreateWindow(1, 1), 1);
+        State_Start(STATE_EMPTY);   // clears a quit left by an earlier test
         Input_EmptyQueue(&MouseQueue);
         Input_EmptyQueue(&KeyQueue);
     }

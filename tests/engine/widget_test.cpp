@@ -9,6 +9,7 @@
 #include "engine/mousezone.h"
 #include "engine/ourmem.h"
 #include "engine/text.h"
+#include "engine/state.h"
 #include "engine/widget.h"
 #include "tests/engine/shellfixture.h"
 #include "tests/engine/testfont.h"
@@ -240,6 +241,7 @@ TEST(WidgetEditLine, EditsUnderScriptedKeysAndClicks)
         SCOPED_TRACE(c.name);
         std::string root = TestKit_FreshDir("edit_line");
         TestKit_StartHeadless(root, c.script);
+        State_Start(STATE_EMPTY);   // no quit left by an earlier test
         App_SetDefaults();
         Config_Init();
         ASSERT_EQ(App_CreateWindow(1, 1), 1);

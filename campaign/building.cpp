@@ -1,0 +1,6 @@
+#include "campaign/building.h"
+
+void Building_DrawSelectedHealthBar()
+{
+    // not yet built
+}

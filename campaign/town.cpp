@@ -1,0 +1,6 @@
+#include "campaign/town.h"
+
+void Town_AnimateFlags()
+{
+    // not yet built
+}

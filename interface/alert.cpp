@@ -1,0 +1,6 @@
+#include "interface/alert.h"
+
+void Alert_UpdateAll()
+{
+    // not yet built
+}

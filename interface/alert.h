@@ -1,0 +1,5 @@
+// Alerts: the icons at the view's edge that point at events.
+#pragma once
+
+// Town timers, boat states, then placing and drawing the icons.
+void Alert_UpdateAll();

@@ -1,0 +1,9 @@
+// Blitter routines of the map, the fog and the minimap.
+#pragma once
+
+#include "platform/systypes.h"
+
+// The minimap image into the panel buffer (192 pixels wide) at its position.
+void FlashLib_AfficheMiniMap(u16* backbuff);
+// An outline of larg x haut pixels at (x, y) of the minimap, in the panel buffer.
+void FlashLib_Rect(i32 x, i32 y, i32 larg, i32 haut, u16 couleur, u16* backbuff);

@@ -1,0 +1,20 @@
+// The minimap: a 128 x 128 picture of the whole map in the dashboard.
+#pragma once
+
+#include "platform/systypes.h"
+
+typedef void (*MiniMapBoatsFn)(u16* panel);
+
+struct MiniMapStateRecord {
+    u16* image;                // 128 x 128, pitch 128
+    u8 shift;                  // one pixel covers 2^shift x 2^shift cells
+    i32 x, y;                  // panel position
+    MiniMapBoatsFn drawBoats;  // the boats' dots; null without a supported map
+};
+
+enum : i32 { MINIMAP_SIZE = 128 };
+
+extern MiniMapStateRecord MiniMapState;
+
+// 1 when the cursor lies on the minimap, else -1.
+i32 MiniMap_HitTest();

@@ -1,0 +1,12 @@
+#include "interface/msgwin.h"
+
+void MsgWin_Draw()
+{
+    // not yet built
+}
+
+i32 MsgWin_HitTest()
+{
+    // not yet built
+    return -1;
+}

@@ -1,0 +1,6 @@
+#include "interface/parchment.h"
+
+void Parchment_DrawAll()
+{
+    // not yet built
+}

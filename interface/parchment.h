@@ -1,0 +1,5 @@
+// Town name parchments.
+#pragma once
+
+// Every town's parchment, once per composed frame.
+void Parchment_DrawAll();

@@ -1,0 +1,9 @@
+// Visibility and the fog of war.
+#pragma once
+
+#include "platform/systypes.h"
+
+struct SpritePos;
+
+// The owner's fog fade level for this frame (30: fully seen), stored back.
+i32 Fow_StepFadeLevel(SpritePos* pos);

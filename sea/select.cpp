@@ -1,0 +1,6 @@
+#include "sea/select.h"
+
+void Select_UpdateMarkers()
+{
+    // not yet built
+}

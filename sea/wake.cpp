@@ -1,0 +1,6 @@
+#include "sea/wake.h"
+
+void Wake_EmitAll()
+{
+    // not yet built
+}

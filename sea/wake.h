@@ -1,0 +1,5 @@
+// Effects, debris and wakes.
+#pragma once
+
+// New wakes behind the moving boats, every drawn frame.
+void Wake_EmitAll();
