@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "engine/app.h"
+#include "engine/draw.h"
 #include "engine/err.h"
 #include "platform/sysdisplay.h"
 #include "platform/syswin.h"
@@ -94,6 +95,13 @@ void Dxddraw_ShowError(DxOperation operation, u32 result)
     SysWin_MessageBox(MainWindow, text, DxErrorTitle, style);
 }
 
+static void ForgetLockedSurface()
+{
+    Draw_ForgetBuffer(reinterpret_cast<u16*>(DisplaySurface.lockedPixels));
+    DisplaySurface.lockedPixels = nullptr;   // nothing may write through it unlocked
+    DisplaySurface.locked = 0;
+}
+
 static int RestoreLostSurface()
 {
     u32 result = SysDisplay_Restore();
@@ -124,6 +132,8 @@ int Dxddraw_Lock()
     }
     DisplaySurface.lockedPixels = lock.pixels;
     PublishPitch(lock.pitch);
+    // Text and pictures drawn straight onto the surface clip at its last row.
+    Draw_RegisterBuffer(reinterpret_cast<u16*>(lock.pixels), DisplaySurface.pitchPixels, 600);
     DisplaySurface.locked = 1;
     return 1;
 }
@@ -143,7 +153,7 @@ int Dxddraw_Unlock()
             return 0;
         }
     }
-    DisplaySurface.locked = 0;
+    ForgetLockedSurface();
     return 1;
 }
 
@@ -154,8 +164,10 @@ void Dxddraw_RestoreMode()
 
 void Dxddraw_ReleasePrimary()
 {
-    if (DisplaySurface.locked)
+    if (DisplaySurface.locked) {
         SysDisplay_Unlock();
+        ForgetLockedSurface();
+    }
     DisplaySurface = {};
     SysDisplay_ReleasePrimary();
 }

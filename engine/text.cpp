@@ -363,22 +363,20 @@ static const char* JustifyLines(const FontFile* font, TextBox* box, const char* 
         Candidate c = GrowCandidate(font, line, room);
         if (c.tooWide && c.before == 0) {
             if (c.wordLength == 0) {
-                // Only a separator, and no room for it: it is dropped.
+                // Only a separator, with no room even for it: it ends the line.
                 if (c.separator == 0)
                     return nullptr;
                 line = c.word + 1;
-                if (c.separator == ' ')
-                    continue;
-                Text_BoxNewLine(box);
             } else {
                 i32 prefix = FittingPrefix(font, c.word, c.wordLength, room);
                 DrawRun(font, box->penX, box->penY, c.word, prefix);
-                Text_BoxNewLine(box);
                 line = c.word + prefix;
-                // A word taken whole has ended its line, and its separator with it.
+                // A word that fits whole but for its separator takes the
+                // separator along, so the next line does not open blank.
                 if (prefix == c.wordLength && IsSeparator(*line))
                     ++line;
             }
+            Text_BoxNewLine(box);
         } else if (!c.tooWide && c.separator == 0) {
             DrawRun(font, box->penX, box->penY, line, c.length);
             AdvancePen(box, MeasureRun(font, line, c.length));
@@ -392,11 +390,7 @@ static const char* JustifyLines(const FontFile* font, TextBox* box, const char* 
             Text_BoxNewLine(box);
             line += c.before;
         }
-        ++lines;
-        // Nothing left is no next line: the text has ended.
-        if (*line == 0)
-            return nullptr;
-        if (lines == maxLines)
+        if (++lines == maxLines)
             return line;
     }
 }
@@ -439,7 +433,7 @@ void Text_BoxPicture(TextBox* box, const u16* pixels, i32 width, i32 height)
         Text_BoxNewLine(box);
     if (pixels && width > 0 && height > 0)
         Draw_CopyPicture(pixels, width, height, width, box->buffer,
-                         box->penX + Draw_HalfDown(box->width - width), box->penY, box->pitch, 0, 0);
+                         box->penX + (box->width - width) / 2, box->penY, box->pitch, 0, 0);
     box->penY = static_cast<u16>(box->penY + (height > 0 ? height : 0));
 }
 
@@ -447,6 +441,7 @@ void Text_BoxPictureFile(TextBox* box, const char* name)
 {
     if (!box || !name)
         return;
+    SetStateFromBox(box);
     char path[PATH_BUFFER_SIZE];
     std::snprintf(path, sizeof path, "%s", Path_InData(name));
     i32 width = 0, height = 0, depth = 0;

@@ -128,8 +128,10 @@ static void SaveUnder(DialogFrame* frame)
     frame->saved = 0;
     if (width <= 0 || height <= 0 || !WidgetContext.buffer)
         return;
-    u32 bytes = static_cast<u32>(width) * static_cast<u32>(height) * 2;
-    frame->savedPixels = static_cast<u16*>(OurMem_Alloc(bytes, ERR_MEM_ALLOC));
+    u64 bytes = static_cast<u64>(width) * static_cast<u64>(height) * 2;
+    if (bytes > WIDGET_MAX_SAVED_BYTES)
+        return;   // no screen is that large: nothing is saved or restored
+    frame->savedPixels = static_cast<u16*>(OurMem_Alloc(static_cast<u32>(bytes), ERR_MEM_ALLOC));
     if (!frame->savedPixels)
         return;
     DrawRect rect = {frame->x1, frame->y1, width, height};
@@ -289,7 +291,16 @@ i32 Widget_CreateButton(const char* label, i32 x1, i32 y1, i32 x2, i32 y2, i32 l
 
 static bool IsIconLabel(const char* label)
 {
-    return static_cast<u8>(label[0]) == WIDGET_ICON_LABEL && label[1] >= '0' && label[1] <= '9';
+    return static_cast<u8>(label[0]) == WIDGET_ICON_LABEL;
+}
+
+// The motif slot an icon label names: its decimal digits (at most three).
+static i32 IconSlot(const char* label)
+{
+    i32 slot = 0;
+    for (i32 i = 1; i <= 3 && label[i] >= '0' && label[i] <= '9'; ++i)
+        slot = slot * 10 + (label[i] - '0');
+    return slot;
 }
 
 static void DrawLabel(const UiButton* button, i32 width, i32 height)
@@ -297,7 +308,7 @@ static void DrawLabel(const UiButton* button, i32 width, i32 height)
     u16* buffer = WidgetContext.buffer;
     i32 pitch = WidgetContext.pitch;
     if (IsIconLabel(button->label)) {
-        Motif_DrawCentred(std::atoi(button->label + 1), buffer, button->x1, button->y1, width,
+        Motif_DrawCentred(IconSlot(button->label), buffer, button->x1, button->y1, width,
                           height, pitch);
         return;
     }

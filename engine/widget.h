@@ -18,6 +18,8 @@ enum : u32 {
 };
 // A label whose first byte is this, followed by digits, shows that motif slot.
 enum : u8 { WIDGET_ICON_LABEL = 0xB0 };
+// Larger blocks than any screen are never saved under a frame.
+enum : u64 { WIDGET_MAX_SAVED_BYTES = 64u << 20 };
 enum : u32 { BUTTON_FLAG = 1 };
 // Widget_EditLine results.
 enum : i32 {

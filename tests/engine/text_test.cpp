@@ -166,6 +166,8 @@ TEST_F(TextTest, BoxLayoutEdgeCases)
          {{0, "2-9 13-20"}, {5, "2-9"}, {10, ""}, {15, "2-9"}}, -1, 10, 15},
         {"3 of 5 lines", JUSTIFY_LINES, 40, 0, "aa\rbb\rcc\rdd\ree", 3,
          {{0, "2-9"}, {5, "2-9"}, {10, "2-9"}, {15, ""}}, 9, 2, 15},
+        {"3 lines ending at the limit", JUSTIFY_LINES, 40, 0, "aa\rbb\rcc\r", 3,
+         {{0, "2-9"}, {5, "2-9"}, {10, "2-9"}, {15, ""}}, 9, 2, 15},
         {"3 lines asked, 2 there", JUSTIFY_LINES, 40, 0, "aa\rbb", 3,
          {{0, "2-9"}, {5, "2-9"}, {10, ""}}, -1, 10, 5},
         {"a word wider than the box is cut", JUSTIFY, 10, 0, "abcdef", 0,
