@@ -83,8 +83,18 @@ TEST_F(WidgetDemoTest, FrameButtonsJustifiedTextAndTiledMotifs)
     FontFile* small = fonts[4];
 
     std::vector<u16> screen(800 * 600);
-    Draw_RegisterBuffer(screen.data(), 800, 600);
     std::vector<u16> wood = WoodTile(), rope = RopeTile();
+    // Whatever way the test ends, no global table keeps pointing at its vectors.
+    struct Borrowed {
+        const u16* screen;
+        ~Borrowed()
+        {
+            Draw_ForgetBuffer(screen);
+            Motif_LoadExisting(20, 0, nullptr, 0, 0);
+            Motif_LoadExisting(21, 0, nullptr, 0, 0);
+        }
+    } borrowed{screen.data()};
+    Draw_RegisterBuffer(screen.data(), 800, 600);
     Motif_LoadExisting(20, 0, wood.data(), 32, 16);
     Motif_LoadExisting(21, 0, rope.data(), 12, 12);
 
@@ -141,7 +151,4 @@ TEST_F(WidgetDemoTest, FrameButtonsJustifiedTextAndTiledMotifs)
     EXPECT_GT(labelPixels, 50);
 
     Widget_DismissTopFrame();
-    Draw_ForgetBuffer(screen.data());
-    Motif_Free(20);
-    Motif_Free(21);
 }
