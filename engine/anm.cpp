@@ -23,6 +23,8 @@ static bool LevelsInRange(const u8* elements, u32 count)
 
 int Anm_CheckRunStream(const u8* data, u32 size, u32 width, u32 height)
 {
+    if (!data)
+        return 0;
     u64 position = 0;
     u64 rowEnd = 0;
     bool rowOpen = false;
@@ -71,6 +73,16 @@ int Anm_CheckRunStream(const u8* data, u32 size, u32 width, u32 height)
             return 1;
     }
     return 1;
+}
+
+int Anm_FrameRunsValid(AnmFrame* frame)
+{
+    if (frame->runCheck == ANM_RUNS_UNCHECKED) {
+        bool valid = frame->data && frame->dataSize != 0 &&
+                     Anm_CheckRunStream(frame->data, frame->dataSize, frame->width, frame->height);
+        frame->runCheck = valid ? ANM_RUNS_VALID : ANM_RUNS_INVALID;
+    }
+    return frame->runCheck == ANM_RUNS_VALID;
 }
 
 AnmFrame* Anm_AllocFrames(u32 count)
@@ -145,6 +157,7 @@ void Anm_ReadFrame(AnmFrame* frame, ByteReader* file)
         Err_Report(ERR_SPR_SHORT_READ, ERR_HERE);
         frame->data = nullptr;
         frame->dataSize = 0;
+        frame->runCheck = ANM_RUNS_INVALID;
         return;
     }
     FrameHeader header = ReadFrameHeader(file);
@@ -156,6 +169,8 @@ void Anm_ReadFrame(AnmFrame* frame, ByteReader* file)
     frame->height = header.height;
     frame->hotX = header.hotX;
     frame->hotY = header.hotY;
+    // Data is kept only when its stream passed the check above.
+    frame->runCheck = frame->data ? ANM_RUNS_VALID : ANM_RUNS_INVALID;
 }
 
 static void FreeFrameData(AnmFrame* first)

@@ -37,6 +37,16 @@ enum : u16 {
 };
 enum : u32 { PS_RUN_HEADER_SIZE = 4, PS_MAX_LEVEL = 32 };
 
+// What the run-stream check found for a frame. Drawing needs the answer
+// before it draws a pixel (a stream that turns out bad half-way must show
+// nothing), and walking the whole stream every frame is too dear, so it is
+// found once and kept. The loader checks every frame it reads; a frame made
+// any other way starts unchecked (zero) and is checked when first drawn.
+// Code that changes a frame's data, size or dimensions afterwards sets it
+// back to ANM_RUNS_UNCHECKED.
+enum : u32 { ANM_RUNS_UNCHECKED = 0, ANM_RUNS_VALID = 1, ANM_RUNS_INVALID = 2 };
+
+// In memory only: it holds pointers, and no saved game stores it.
 struct AnmFrame {
     u8* data;         // PsRunStream of dataSize bytes; null for an empty picture
     u32 width;
@@ -46,6 +56,7 @@ struct AnmFrame {
     u32 dataSize;
     AnmFrame* next;
     AnmFrame* previous;
+    u32 runCheck;     // ANM_RUNS_*
 };
 
 struct AnmSequence {
@@ -68,6 +79,10 @@ AnmSequence* Anm_SplitSequences(AnmFrame* first, i32 framesPerSequence);
 void Anm_FreeSequences(AnmSequence** handle);
 
 // 1 when every record of the stream lies inside size, every run inside
-// width x height, and the row distances agree: the unclipped sprite
-// blitters read what this accepts without any check of their own.
+// width x height, every blend level within 0..32, and the row distances
+// agree: what the sprite decoder may draw. The one walk of a whole stream,
+// used by the loader and, through Anm_FrameRunsValid, by the drawing.
 int Anm_CheckRunStream(const u8* data, u32 size, u32 width, u32 height);
+// 1 when the frame has data whose stream passes the check; the check runs
+// only while the frame's runCheck is ANM_RUNS_UNCHECKED.
+int Anm_FrameRunsValid(AnmFrame* frame);

@@ -431,8 +431,11 @@ static void DrawPanelsAndCursor()
 
 void Layer_RenderWorldFrame()
 {
-    if (!ViewBuffer)
+    // Without a buffer nothing is drawn, but the dots still live one frame.
+    if (!ViewBuffer) {
+        Pixel_DrawAll();
         return;
+    }
     // With drawing and pacing off only the dots are drawn: the rest of the
     // picture, the pick spans included, stays as the last full frame left it.
     bool full = DisplaySwitches.drawAndPace != 0;

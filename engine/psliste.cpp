@@ -199,6 +199,9 @@ void PSFullOpacDisplay(i32 xo, i32 yo, i32 lendata, const u16* palette, const u8
 void PSMixOpacDisplay(i32 xo, i32 yo, i32 lendata, const u16* palette, const u8* datas,
                       i32 opacity)
 {
+    // A negative opacity would raise levels past the blend table.
+    if (opacity < 0)
+        opacity = 0;
     u16* out = ViewRow(xo, yo);
     for (i32 i = 0; i < lendata; ++i) {
         i32 level = static_cast<i32>(datas[2 * i + 1] & SPRITE_FADE_MASK) - opacity;
@@ -220,53 +223,31 @@ static u32 RunBytes(u16 control, u32 count)
     return PS_RUN_HEADER_SIZE + ((control & PS_FULL) ? count : 2 * count);
 }
 
-u32 PsListe_StreamEnd(const u8* data, u32 size, u32 width, u32 height)
+// Every record is tested against the data size before it is read, and every
+// run against the frame's width, so that no stream, checked or not, takes the
+// decoder past its data or a run past its frame: a cheap test per record
+// instead of a walk of the whole stream per draw.
+static bool Holds(u32 size, u32 position, u32 bytes)
 {
-    if (!data || size == 0)
-        return 0;
-    u64 position = 0;
-    u64 rowEnd = 0;
-    bool rowOpen = false;
-    for (u64 row = 0; row < height;) {
-        if (position + 2 > size)
-            return 0;
-        u16 control = ControlAt(data, static_cast<u32>(position));
-        if (control & PS_SKIP) {
-            if (rowOpen)
-                return 0;
-            row += control & PS_LOW_BITS;
-            position += 2;
-            continue;
-        }
-        if (position + PS_RUN_HEADER_SIZE > size)
-            return 0;
-        u32 count = data[position + 2];
-        u32 column = data[position + 3];
-        u64 next = position + RunBytes(control, count);
-        if (next > size || column + count > width)
-            return 0;
-        u64 target = position + (control & PS_LOW_BITS);
-        if (rowOpen && target != rowEnd)
-            return 0;
-        rowEnd = target;
-        rowOpen = true;
-        position = next;
-        bool endsRow = (control & PS_ROW_END) != 0;
-        if ((control & PS_PICTURE_END) && !endsRow)
-            return 0;
-        if (!endsRow) {
-            if (position >= rowEnd)
-                return 0;
-            continue;
-        }
-        if (position != rowEnd)
-            return 0;
-        rowOpen = false;
-        ++row;
-        if (control & PS_PICTURE_END)
-            break;
-    }
-    return static_cast<u32>(position);
+    return position <= size && bytes <= size - position;
+}
+
+struct RunRecord {
+    u32 count;
+    u32 column;
+    u32 bytes;   // the whole record
+};
+
+// False when the run record at position does not lie inside the data or
+// its run not inside the frame's width.
+static bool ReadRun(const AnmFrame& frame, u32 position, u16 control, RunRecord* run)
+{
+    if (!Holds(frame.dataSize, position, PS_RUN_HEADER_SIZE))
+        return false;
+    run->count = frame.data[position + 2];
+    run->column = frame.data[position + 3];
+    run->bytes = RunBytes(control, run->count);
+    return Holds(frame.dataSize, position, run->bytes) && run->column + run->count <= frame.width;
 }
 
 // ---------------------------------------------------------------------------
@@ -302,18 +283,21 @@ static void DecodeInside(const SpriteDraw& draw, const AnmFrame& frame, i32 x, i
     const u8* data = frame.data;
     u32 position = 0;
     for (u32 row = 0; row < frame.height;) {
+        if (!Holds(frame.dataSize, position, 2))
+            return;
         u16 control = ControlAt(data, position);
         if (control & PS_SKIP) {
             row += control & PS_LOW_BITS;
             position += 2;
             continue;
         }
-        i32 count = data[position + 2];
-        i32 column = data[position + 3];
-        if (count > 0)
-            DrawPiece(draw, control, x + column, y + static_cast<i32>(row), count,
-                      data + position + PS_RUN_HEADER_SIZE);
-        position += RunBytes(control, static_cast<u32>(count));
+        RunRecord run;
+        if (!ReadRun(frame, position, control, &run))
+            return;
+        if (run.count > 0)
+            DrawPiece(draw, control, x + static_cast<i32>(run.column), y + static_cast<i32>(row),
+                      static_cast<i32>(run.count), data + position + PS_RUN_HEADER_SIZE);
+        position += run.bytes;
         if (control & PS_ROW_END) {
             ++row;
             if (control & PS_PICTURE_END)
@@ -324,23 +308,26 @@ static void DecodeInside(const SpriteDraw& draw, const AnmFrame& frame, i32 x, i
 
 // Clipping is per run: rows outside the buffer are jumped over whole, and
 // each run keeps only its columns inside 0..639.
-static void DecodeClipped(const SpriteDraw& draw, const AnmFrame& frame, i32 x, i32 y,
-                          u32 streamEnd)
+static void DecodeClipped(const SpriteDraw& draw, const AnmFrame& frame, i32 x, i32 y)
 {
     const u8* data = frame.data;
     u32 position = 0;
-    for (u32 row = 0; row < frame.height && position < streamEnd;) {
+    for (u64 row = 0; row < frame.height;) {
+        if (!Holds(frame.dataSize, position, 2))
+            return;
         u16 control = ControlAt(data, position);
         if (control & PS_SKIP) {
             row += control & PS_LOW_BITS;
             position += 2;
             continue;
         }
-        i64 bufferRow = static_cast<i64>(y) + row;
+        i64 bufferRow = static_cast<i64>(y) + static_cast<i64>(row);
         if (bufferRow >= VIEW_BUFFER_HEIGHT)
             return;
-        i32 count = data[position + 2];
-        i64 left = static_cast<i64>(x) + data[position + 3];
+        RunRecord run;
+        if (!ReadRun(frame, position, control, &run))
+            return;
+        i64 left = static_cast<i64>(x) + run.column;
         bool rowAbove = bufferRow < 0;
         if (rowAbove || left >= VIEW_BUFFER_WIDTH) {
             if (control & PS_PICTURE_END)
@@ -349,7 +336,7 @@ static void DecodeClipped(const SpriteDraw& draw, const AnmFrame& frame, i32 x, 
             ++row;
             continue;
         }
-        i64 right = left + count;
+        i64 right = left + run.count;
         if (right > 0) {
             i32 skipped = left < 0 ? static_cast<i32>(-left) : 0;
             i64 end = right < VIEW_BUFFER_WIDTH ? right : i64{VIEW_BUFFER_WIDTH};
@@ -358,7 +345,7 @@ static void DecodeClipped(const SpriteDraw& draw, const AnmFrame& frame, i32 x, 
             DrawPiece(draw, control, static_cast<i32>(left) + skipped, static_cast<i32>(bufferRow),
                       visible, data + position + PS_RUN_HEADER_SIZE + skipped * elementBytes);
         }
-        position += RunBytes(control, static_cast<u32>(count));
+        position += run.bytes;
         if (control & PS_ROW_END) {
             ++row;
             if (control & PS_PICTURE_END)
@@ -387,12 +374,14 @@ static i32 DrawEntry(DisplayEntry* entry, i32 world, SpriteDraw draw)
         pos->pick &= ~SPRITE_DRAWN;
         return 0;
     }
+    // From here the sprite counts as drawn, whether or not its picture shows
+    // anything: a fully faded one, or one whose stream is unusable, still
+    // lies inside the view.
     pos->pick |= SPRITE_DRAWN;
     if (!ViewBuffer || !BlendTable || (draw.faded && draw.opacity >= PSLISTE_MAX_OPACITY))
-        return 0;
-    u32 streamEnd = PsListe_StreamEnd(frame.data, frame.dataSize, frame.width, frame.height);
-    if (streamEnd == 0)
-        return 0;
+        return 1;
+    if (!Anm_FrameRunsValid(entry->frame))
+        return 1;
     draw.palette = entry->palette;
     draw.pickValue = pos->pick;
     bool inside = x >= 0 && y >= 0 && x + width <= VIEW_BUFFER_WIDTH &&
@@ -400,7 +389,7 @@ static i32 DrawEntry(DisplayEntry* entry, i32 world, SpriteDraw draw)
     if (inside)
         DecodeInside(draw, frame, static_cast<i32>(x), static_cast<i32>(y));
     else
-        DecodeClipped(draw, frame, static_cast<i32>(x), static_cast<i32>(y), streamEnd);
+        DecodeClipped(draw, frame, static_cast<i32>(x), static_cast<i32>(y));
     return 1;
 }
 

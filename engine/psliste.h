@@ -50,19 +50,19 @@ i32 PsListe_NextFrame(DisplayEntry* entry);
 i32 PsListe_PrevFrame(DisplayEntry* entry);
 void PsListe_SetFrame(DisplayEntry* entry, AnmFrame* frame);
 // world 1: placed by the world position and the scroll cell; 0: by the
-// screen position and the sub-cell offset. 1 when drawn.
+// screen position and the sub-cell offset. 1 when the sprite lies at least
+// partly inside the view buffer (its drawn bit is then set, and the return
+// is 1 even when its picture shows nothing: an empty or unusable stream, a
+// fully faded draw); 0 when it lies wholly outside (drawn bit cleared) or
+// the entry has no frame or palette (drawn bit left as it was).
 i32 PsListe_Draw(DisplayEntry* entry, i32 world, i32 pick);
-// opacity 0..31, higher is fainter; 32 or more draws nothing.
+// opacity 0..31, higher is fainter; 32 or more draws nothing. Returns as
+// PsListe_Draw.
 i32 PsListe_DrawFaded(DisplayEntry* entry, i32 opacity, i32 world);
-
-// Offset just behind the last record the drawing reads (the picture's last
-// run, or where the rows reach the height), or 0 when the stream is not one
-// the decoder can walk: a record past size, a run outside the width, or a
-// row whose runs disagree on where the next row starts.
-u32 PsListe_StreamEnd(const u8* data, u32 size, u32 width, u32 height);
 
 // Run blitters: count pixels into row yo of the view buffer from column xo,
 // unclipped. Full runs take index bytes, mixed runs index | level << 8.
+// The faded ones take a negative opacity as 0.
 void PSFullDisplay(i32 xo, i32 yo, i32 lendata, const u16* palette, const u8* datas);
 void PSMixDisplay(i32 xo, i32 yo, i32 lendata, const u16* palette, const u8* datas);
 void PSFullOpacDisplay(i32 xo, i32 yo, i32 lendata, const u16* palette, const u8* datas,

@@ -69,30 +69,36 @@ i32 SsListe_SplitSpan(i32 span, u32 start, u32 length, u32 value)
     if (!SpanPool || span < 0 || span > SpanLastUsed)
         return 0;
     PickSpan& whole = SpanPool[span];
-    u32 end = start + length;
-    u32 wholeEnd = whole.start + whole.length;
-    if (start <= whole.start && end >= wholeEnd) {
+    // Only a part of the span itself can be split off; anything else would
+    // break the row's partition.
+    u64 end = u64{start} + length;
+    u64 wholeEnd = u64{whole.start} + whole.length;
+    if (length == 0 || start < whole.start || end > wholeEnd)
+        return 0;
+    if (start == whole.start && end == wholeEnd) {
         whole.value = value;
         return 1;
     }
-    if (start <= whole.start) {
+    if (start == whole.start) {
         if (!TakeSpans(1))
             return 0;
-        whole.next = NewSpan(end, wholeEnd - end, whole.value, whole.next);
-        whole.length = end - whole.start;
+        whole.next = NewSpan(static_cast<u32>(end), static_cast<u32>(wholeEnd - end), whole.value,
+                             whole.next);
+        whole.length = length;
         whole.value = value;
         return 1;
     }
-    if (end >= wholeEnd) {
+    if (end == wholeEnd) {
         if (!TakeSpans(1))
             return 0;
-        whole.next = NewSpan(start, wholeEnd - start, value, whole.next);
+        whole.next = NewSpan(start, length, value, whole.next);
         whole.length = start - whole.start;
         return 1;
     }
     if (!TakeSpans(2))
         return 0;
-    i32 rest = NewSpan(end, wholeEnd - end, whole.value, whole.next);
+    i32 rest = NewSpan(static_cast<u32>(end), static_cast<u32>(wholeEnd - end), whole.value,
+                       whole.next);
     whole.next = NewSpan(start, length, value, rest);
     whole.length = start - whole.start;
     return 1;

@@ -42,7 +42,9 @@ void SsListe_Free();
 void SsListe_Reset();
 // Buffer pixels x .. x + length - 1 of row y take value.
 void SsListe_Paint(i32 x, i32 y, i32 length, u32 value);
-// 1, or 0 when the pool has no span left for the split.
+// Gives the part [start, start + length) of the span the value: 1, or 0
+// with nothing changed when the part is empty or does not lie inside the
+// span, or when the pool has no span left for the split.
 i32 SsListe_SplitSpan(i32 span, u32 start, u32 length, u32 value);
 // The PickId under point (x, y) of the shown view.
 PickId SsListe_Pick(i32 x, i32 y);

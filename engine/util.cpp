@@ -103,5 +103,5 @@ i32 LogBase2(u32 z)
 i32 Util_ClipRect(i32*, i32*, i32*, i32*, i32, i32, i32, i32)
 {
     // not yet built
-    return 1;
+    return 0;
 }

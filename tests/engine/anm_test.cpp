@@ -217,6 +217,8 @@ TEST_F(AnmTest, BadHeadersAndStreamsAreReportedButLoadingGoesOn)
         ASSERT_NE(frame, nullptr);
         EXPECT_EQ(frame->dataSize, size);
         EXPECT_EQ(frame->data == nullptr, size == 0);
+        // The load's stream check is kept, so drawing need not walk it again.
+        EXPECT_EQ(frame->runCheck, size ? u32{ANM_RUNS_VALID} : u32{ANM_RUNS_INVALID});
         EXPECT_EQ(frame->width, 4u);
         frame = frame->next;
     }

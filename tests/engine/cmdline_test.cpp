@@ -57,6 +57,7 @@ TEST(CommandLine, SwitchTable)
         App_ParseCommandLine(c.commandLine);
         EXPECT_EQ(TestKit_Boxes(), c.boxes);
         EXPECT_TRUE(c.flagsHold());
+        App_SetDefaults();   // leave no switch behind for later tests
         SysRun_StopHeadless();
     }
 }
@@ -82,5 +83,6 @@ TEST(CommandLine, BoxStyles)
         SysWin_BoxAt(i, &title, &text, &style);
         EXPECT_EQ(style, expected[i]) << "box " << i;
     }
+    App_SetDefaults();
     SysRun_StopHeadless();
 }

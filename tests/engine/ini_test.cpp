@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "engine/app.h"
 #include "engine/ini.h"
 #include "engine/ourmem.h"
 #include "platform/syswin.h"
@@ -19,6 +20,7 @@ protected:
         dir = TestKit_FreshDir(std::string("ini_") +
                                testing::UnitTest::GetInstance()->current_test_info()->name());
         TestKit_StartHeadless(dir);
+        App_SetDefaults();   // reports shown, whatever an earlier test switched
     }
     void TearDown() override { SysRun_StopHeadless(); }
 

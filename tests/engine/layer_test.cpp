@@ -16,6 +16,8 @@
 #include "sea/world.h"
 #include "tests/engine/shellfixture.h"
 #include "tests/engine/spritefixture.h"
+#include "tests/engine/testfont.h"
+#include "tools/fontwriter.h"
 
 class WorldFrameTest : public SpriteTest {
 protected:
@@ -79,6 +81,18 @@ TEST_F(WorldFrameTest, WithDrawingAndPacingOffOnlyTheDotsAreDrawn)
     EXPECT_EQ(hullPos.pick & SPRITE_DRAWN, 0u);
     EXPECT_EQ(SsListe_ValueAt(302, 300), 0x10009u);   // not reset
     EXPECT_EQ(MiniMapBreath.offset, 0);               // nor the minimap touched
+}
+
+TEST_F(WorldFrameTest, WithoutAViewBufferTheDotsStillLiveOneFrame)
+{
+    ASSERT_GE(Pixel_Add(50, 60, 0x7FFF), 0);
+    Blit_FreeViewBuffer();
+    Layer_RenderWorldFrame();
+    EXPECT_EQ(DotLastUsed, -1);
+    ASSERT_EQ(Blit_AllocViewBuffer(), 1);
+    FillView(0);
+    Layer_RenderWorldFrame();
+    EXPECT_EQ(ViewAt(50, 60), 0);
 }
 
 static i32 BoatPaints = 0;
@@ -157,6 +171,11 @@ protected:
         MapWidth = MapHeight = 0;
         PlayerNation = 0;
         ShipLabelMode = SHIP_LABELS_NAMES;
+        for (BoatRecord& boat : BoatTable)
+            boat = {};
+        BoatListHead[0] = -1;
+        Text_Free(FontSmall);
+        FontSmall = nullptr;
         WorldFrameTest::TearDown();
     }
 
@@ -252,6 +271,42 @@ TEST_F(ShipLabelTest, HiddenBoatsGetNoLabelAndCrewsMakeASecondLine)
     boat.head.y = 624;   // the name at y 527, the crew at 597: below the bound
     ASSERT_EQ(Layer_ShipLabelLines(&boat, lines), 1);
     EXPECT_STREQ(lines[0].text, "ABC");
+}
+
+// Through the world frame: the all-boats list walked from its head, free
+// slots and boats not drawn skipped, each label a black shadow one pixel
+// down-right with the text over it. The test font's letters are 4 x 4 blocks.
+TEST_F(ShipLabelTest, TheWorldFrameDrawsTheLabelsOfTheBoatList)
+{
+    FontSmall = Font_Load(Write("VSMALL.FNT", FontWriter_Write(TestFont(false))).c_str());
+    ASSERT_NE(FontSmall, nullptr);
+    BoatTable[3] = Boat("AB", 2, 300, 300);   // label "AB" at (308, 235)
+    BoatTable[5] = Boat("CD", 3, 400, 300);   // a free slot: "CD" would be at (408, 235)
+    BoatTable[5].type = BOAT_FREE_TYPE;
+    BoatTable[7] = Boat("EF", 3, 300, 400);   // not drawn: "EF" would be at (308, 335)
+    BoatTable[7].head.pick &= ~SPRITE_DRAWN;
+    BoatTable[3].next = 5;
+    BoatTable[5].next = 7;
+    BoatTable[7].next = -1;
+    BoatListHead[0] = 3;
+    const u16 sea = 0x0842;
+    FillView(sea);
+    Layer_RenderWorldFrame();
+
+    struct Probe {
+        i32 x, y;
+        u16 colour;
+    };
+    const Probe probes[] = {
+        {308, 235, 0x01FF}, {315, 238, 0x01FF},
+        {309, 236, 0x01FF},   // the text covers its shadow: the shadow came first
+        {316, 236, 0},        {316, 239, 0},   {309, 239, 0},   // the shadow's edge
+        {308, 239, sea},      {316, 235, sea}, {307, 235, sea}, {308, 234, sea},
+        {408, 235, sea},      {411, 238, sea},   // the free slot
+        {308, 335, sea},      {311, 338, sea},   // the boat not drawn
+    };
+    for (const Probe& probe : probes)
+        EXPECT_EQ(ViewAt(probe.x, probe.y), probe.colour) << probe.x << "," << probe.y;
 }
 
 // ---------------------------------------------------------------------------

@@ -90,7 +90,9 @@ TEST_F(PsListeTest, ClippedDrawingMatchesTheReferenceAtEveryPlacement)
         {"1 pixel inside the left edge", -39, 300, true},
         {"1 pixel inside the right edge", 639, 300, true},
         {"1 pixel inside the top edge", 300, -23, true},   // the last row is empty
-        {"1 pixel inside the bottom edge", 300, 639, true},
+        {"1 pixel inside the bottom edge", 300, 639, true},   // the first row is empty
+        {"last drawn row on buffer row 0", 300, -21, true},
+        {"first drawn row on buffer row 639", 300, 635, true},
         {"clipped at top inside the empty rows", 250, -2, true},
         {"clipped at top past the empty rows", 250, -6, true},
         {"left of the buffer", -40, 300, false},
@@ -153,12 +155,24 @@ TEST_F(PsListeTest, UnusableFramesDrawNothing)
     pastWidth[5] = 40;                 // the first run's column
     Bytes wrongDistance = sprite.data;
     wrongDistance[2] ^= 0x02;   // the first run's distance to the next row
+    Bytes badLevel = sprite.data;   // the first mixed element at level 33
+    for (size_t at = 0; at + 4 <= badLevel.size();) {
+        u16 control = static_cast<u16>(badLevel[at] | badLevel[at + 1] << 8);
+        if (control & PS_SKIP) {
+            at += 2;
+        } else if (control & PS_FULL) {
+            at += 4 + badLevel[at + 2];
+        } else {
+            badLevel[at + 5] = 33;
+            break;
+        }
+    }
     struct Case {
         const char* name;
         const u8* data;
         u32 size;
         bool palette;
-        bool drawnBitKept;
+        bool drawnBitKept;   // also: the draw returns 0 (else 1, the sprite lies inside)
     };
     const Case cases[] = {
         {"no palette", sprite.data.data(), static_cast<u32>(sprite.data.size()), false, true},
@@ -167,6 +181,7 @@ TEST_F(PsListeTest, UnusableFramesDrawNothing)
         {"truncated", sprite.data.data(), static_cast<u32>(sprite.data.size()) - 1, true, false},
         {"row distance", wrongDistance.data(), static_cast<u32>(wrongDistance.size()), true, false},
         {"past the width", pastWidth.data(), static_cast<u32>(pastWidth.size()), true, false},
+        {"blend level 33", badLevel.data(), static_cast<u32>(badLevel.size()), true, false},
     };
     SpritePos pos = {};
     DisplayEntry* entry = Insert(2, sprite, &pos, 0, 0);
@@ -180,8 +195,9 @@ TEST_F(PsListeTest, UnusableFramesDrawNothing)
         entry->frame = &frame;
         entry->palette = test.palette ? sprite.palette : nullptr;
         pos = {100, 100, 0x10001, 0, 0};
-        EXPECT_EQ(PsListe_Draw(entry, 1, 1), 0);
-        EXPECT_EQ(PsListe_DrawFaded(entry, 5, 1), 0);
+        i32 placed = test.drawnBitKept ? 0 : 1;
+        EXPECT_EQ(PsListe_Draw(entry, 1, 1), placed);
+        EXPECT_EQ(PsListe_DrawFaded(entry, 5, 1), placed);
         for (i32 i = 0; i < 640 * 640; ++i)
             ASSERT_EQ(ViewBuffer[i], 0x1234) << i;
         EXPECT_EQ(SpanLastUsed, 639);
@@ -192,6 +208,48 @@ TEST_F(PsListeTest, UnusableFramesDrawNothing)
     pos.pick = 0x10001;
     EXPECT_EQ(PsListe_Draw(entry, 1, 1), 0);
     EXPECT_EQ(pos.pick, 0x10001u);   // a missing frame leaves the drawn bit alone
+}
+
+// The stream check runs once per frame, so data changed behind a frame found
+// valid is drawn unchecked; the per-record tests must still hold the decoder
+// inside the data and every run inside the frame. An 8 x 8 solid sprite in
+// the buffer's bottom-right corner: its last run, moved right or cut short,
+// would reach past the buffer or the data block.
+TEST_F(PsListeTest, AStaleCheckCannotTakeTheDecoderPastItsDataOrItsFrame)
+{
+    TestSprite sprite;
+    TestSprite_Build(&sprite, SolidPicture(8, 8));
+    ASSERT_EQ(sprite.data.size(), 8u * 12);   // one full run of 8 per row
+    Bytes moved = sprite.data;
+    moved[7 * 12 + 3] = 4;                    // the last run's column: 4 + 8 > 8
+    struct Case {
+        const char* name;
+        Bytes data;
+    };
+    const Case cases[] = {
+        {"last run past the width", moved},
+        {"cut inside the last run", Bytes(sprite.data.begin(), sprite.data.end() - 3)},
+        {"cut inside the last header", Bytes(sprite.data.begin(), sprite.data.end() - 10)},
+    };
+    SpritePos pos = {};
+    DisplayEntry* entry = Insert(2, sprite, &pos, 632, 632);
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        // A block of exactly the data's size, so a read past it is caught.
+        std::vector<u8> block(test.data.begin(), test.data.end());
+        AnmFrame frame = sprite.frame;
+        frame.data = block.data();
+        frame.dataSize = static_cast<u32>(block.size());
+        frame.runCheck = ANM_RUNS_VALID;
+        entry->frame = &frame;
+        FillView(0);
+        for (i32 world : {1, 0}) {   // wholly inside, then clipped by the sub-cell offset
+            ViewState.offsetX = world ? 0 : 4;
+            EXPECT_EQ(PsListe_Draw(entry, world, 1), 1);
+        }
+        EXPECT_EQ(ViewAt(632, 638), sprite.palette[1]);   // the rows before it
+        EXPECT_EQ(ViewAt(632, 639), 0);                   // decoding stopped there
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -254,12 +312,13 @@ TEST_F(PsListeTest, MixedRunsBlendByLevelLoweredByTheOpacity)
     EXPECT_EQ(ViewBuffer[640 + 1], 0x3DEF);   // half of 31 each, truncated
     EXPECT_EQ(ViewBuffer[640 + 2], 0x7FFF);
 
-    for (i32 opacity : {10, 12, 4}) {
+    // A negative opacity counts as 0: the levels stay inside the blend table.
+    for (i32 opacity : {10, 12, 4, 0, -40}) {
         SCOPED_TRACE(opacity);
         ViewBuffer[640 + 0] = ViewBuffer[640 + 1] = ViewBuffer[640 + 2] = 0x0842;
         PSMixOpacDisplay(0, 1, 3, palette, elements, opacity);
         for (i32 i = 0; i < 3; ++i) {
-            i32 level = elements[2 * i + 1] - opacity;
+            i32 level = elements[2 * i + 1] - (opacity < 0 ? 0 : opacity);
             u16 expected = level <= 0 ? u16{0x0842} : BlendReference(0x0842, 0x7FFF, level);
             EXPECT_EQ(ViewBuffer[640 + i], expected) << i;
         }

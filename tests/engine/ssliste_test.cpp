@@ -55,6 +55,41 @@ TEST_F(SpanTest, PaintsPartitionEachRowAndLaterRunsWin)
     EXPECT_EQ(SsListe_ValueAt(150, 5), 0u);
 }
 
+TEST_F(SpanTest, SplitRefusesPartsOutsideItsSpan)
+{
+    // Row 5's span after a reset: buffer offsets 3200 .. 3839.
+    struct Case {
+        const char* what;
+        i32 span;
+        u32 start, length;
+        i32 result;
+    };
+    const Case cases[] = {
+        {"starts before the span", 5, 3199, 10, 0},
+        {"empty", 5, 3300, 0, 0},
+        {"ends past the span", 5, 3800, 41, 0},
+        {"starts at its end", 5, 3840, 1, 0},
+        {"length wraps around", 5, 3300, 0xFFFFFFFFu, 0},
+        {"no such span", 640, 3300, 10, 0},
+        {"the last pixels", 5, 3830, 10, 1},
+        {"the whole span", 6, 3840, 640, 1},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        SsListe_Reset();
+        EXPECT_EQ(SsListe_SplitSpan(test.span, test.start, test.length, 0x10002), test.result);
+        EXPECT_EQ(SpanLastUsed, test.result && test.length < 640 ? 640 : 639);
+        if (!test.result) {
+            EXPECT_EQ(SpanPool[5].start, 3200u);
+            EXPECT_EQ(SpanPool[5].length, 640u);
+            EXPECT_EQ(SpanPool[5].value, 0u);
+            EXPECT_EQ(SpanPool[5].next, 6);
+        }
+    }
+    EXPECT_EQ(SsListe_ValueAt(0, 6), 0x10002u);
+    EXPECT_EQ(SsListe_ValueAt(639, 6), 0x10002u);
+}
+
 TEST_F(SpanTest, PickLooksUpThePanelThenTheSpansThroughTheSubCellOffset)
 {
     ViewState.offsetX = 31;
