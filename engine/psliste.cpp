@@ -277,32 +277,49 @@ static void DrawPiece(const SpriteDraw& draw, u16 control, i32 x, i32 y, i32 cou
         SsListe_Paint(x, y, count, draw.pickValue);
 }
 
+// Steps over skip records to the next run record; false when the frame's
+// rows or its data have ended.
+[[gnu::always_inline]] static inline bool NextRunRecord(const AnmFrame& frame, u32* position, u64* row, u16* control)
+{
+    while (*row < frame.height) {
+        if (!Holds(frame.dataSize, *position, 2))
+            return false;
+        *control = ControlAt(frame.data, *position);
+        if (!(*control & PS_SKIP))
+            return true;
+        *row += *control & PS_LOW_BITS;
+        *position += 2;
+    }
+    return false;
+}
+
+// Moves past a run; false when it ended the picture.
+[[gnu::always_inline]] static inline bool StepPastRun(u16 control, u32 runBytes, u32* position, u64* row)
+{
+    *position += runBytes;
+    if (control & PS_ROW_END) {
+        ++*row;
+        if (control & PS_PICTURE_END)
+            return false;
+    }
+    return true;
+}
+
 // The frame lies wholly inside the buffer: every run is drawn where it is.
 static void DecodeInside(const SpriteDraw& draw, const AnmFrame& frame, i32 x, i32 y)
 {
-    const u8* data = frame.data;
     u32 position = 0;
-    for (u32 row = 0; row < frame.height;) {
-        if (!Holds(frame.dataSize, position, 2))
-            return;
-        u16 control = ControlAt(data, position);
-        if (control & PS_SKIP) {
-            row += control & PS_LOW_BITS;
-            position += 2;
-            continue;
-        }
+    u64 row = 0;
+    u16 control = 0;
+    while (NextRunRecord(frame, &position, &row, &control)) {
         RunRecord run;
         if (!ReadRun(frame, position, control, &run))
             return;
         if (run.count > 0)
             DrawPiece(draw, control, x + static_cast<i32>(run.column), y + static_cast<i32>(row),
-                      static_cast<i32>(run.count), data + position + PS_RUN_HEADER_SIZE);
-        position += run.bytes;
-        if (control & PS_ROW_END) {
-            ++row;
-            if (control & PS_PICTURE_END)
-                return;
-        }
+                      static_cast<i32>(run.count), frame.data + position + PS_RUN_HEADER_SIZE);
+        if (!StepPastRun(control, run.bytes, &position, &row))
+            return;
     }
 }
 
@@ -312,15 +329,9 @@ static void DecodeClipped(const SpriteDraw& draw, const AnmFrame& frame, i32 x, 
 {
     const u8* data = frame.data;
     u32 position = 0;
-    for (u64 row = 0; row < frame.height;) {
-        if (!Holds(frame.dataSize, position, 2))
-            return;
-        u16 control = ControlAt(data, position);
-        if (control & PS_SKIP) {
-            row += control & PS_LOW_BITS;
-            position += 2;
-            continue;
-        }
+    u64 row = 0;
+    u16 control = 0;
+    while (NextRunRecord(frame, &position, &row, &control)) {
         i64 bufferRow = static_cast<i64>(y) + static_cast<i64>(row);
         if (bufferRow >= VIEW_BUFFER_HEIGHT)
             return;
@@ -345,12 +356,8 @@ static void DecodeClipped(const SpriteDraw& draw, const AnmFrame& frame, i32 x, 
             DrawPiece(draw, control, static_cast<i32>(left) + skipped, static_cast<i32>(bufferRow),
                       visible, data + position + PS_RUN_HEADER_SIZE + skipped * elementBytes);
         }
-        position += run.bytes;
-        if (control & PS_ROW_END) {
-            ++row;
-            if (control & PS_PICTURE_END)
-                return;
-        }
+        if (!StepPastRun(control, run.bytes, &position, &row))
+            return;
     }
 }
 

@@ -10,14 +10,6 @@
 #include "platform/sysdisplay.h"
 #include "tests/engine/shellfixture.h"
 
-static u16 ScreenPixel(i32 x, i32 y)
-{
-    i32 pitch = 0;
-    u32 redMask = 0;
-    const u8* pixels = SysDisplay_ScreenPixels(&pitch, &redMask);
-    return reinterpret_cast<const u16*>(pixels + y * pitch)[x];
-}
-
 TEST(PixelConversion, FiveSixFive)
 {
     EXPECT_EQ(Pixel555To565(0x7FFF), 0xFFDF);
@@ -38,9 +30,9 @@ TEST_F(DisplayTest, FullScreenOn565ConvertsAndKeepsThePitch)
     std::vector<u16> picture(800 * 600, 0x7FFF);
     picture[599 * 800 + 799] = 0x001F;
     Blit_PresentFullScreen(picture.data());
-    EXPECT_EQ(ScreenPixel(0, 0), 0xFFDF);
-    EXPECT_EQ(ScreenPixel(799, 599), 0x001F);
-    EXPECT_EQ(ScreenPixel(800, 0), 0);   // the padding behind each row stays untouched
+    EXPECT_EQ(TestKit_ScreenPixel(0, 0), 0xFFDF);
+    EXPECT_EQ(TestKit_ScreenPixel(799, 599), 0x001F);
+    EXPECT_EQ(TestKit_ScreenPixel(800, 0), 0);   // the padding behind each row stays untouched
 }
 
 TEST_F(DisplayTest, RowSkipWithAPaddedPitch)
@@ -55,8 +47,8 @@ TEST_F(DisplayTest, RowSkipWithAPaddedPitch)
         picture[i] = static_cast<u16>(i / 800);
     Display2Screen555(picture.data(), DisplaySurface.lockedPixels);
     ASSERT_EQ(Dxddraw_Unlock(), 1);
-    EXPECT_EQ(ScreenPixel(799, 1), 1);
-    EXPECT_EQ(ScreenPixel(0, 599), 599);
+    EXPECT_EQ(TestKit_ScreenPixel(799, 1), 1);
+    EXPECT_EQ(TestKit_ScreenPixel(0, 599), 599);
     EXPECT_EQ(Dxddraw_Unlock(), 1);   // nothing locked: nothing to do
 }
 
@@ -72,10 +64,10 @@ TEST_F(DisplayTest, AreaCopyGivesTheSamePixelsAtAnyAlignment)
         Dxddraw_Unlock();
         for (i32 i = 0; i < 6; ++i) {
             u16 expected = format == 555 ? picture[i] : Pixel555To565(picture[i]);
-            EXPECT_EQ(ScreenPixel(1 + i % 3, 2 + i / 3), expected) << format << " " << i;
-            EXPECT_EQ(ScreenPixel(10 + i % 2, 2 + i / 2), expected) << format << " " << i;
+            EXPECT_EQ(TestKit_ScreenPixel(1 + i % 3, 2 + i / 3), expected) << format << " " << i;
+            EXPECT_EQ(TestKit_ScreenPixel(10 + i % 2, 2 + i / 2), expected) << format << " " << i;
         }
-        EXPECT_EQ(ScreenPixel(799, 599), format == 555 ? 0x7FFF : 0xFFDF);
+        EXPECT_EQ(TestKit_ScreenPixel(799, 599), format == 555 ? 0x7FFF : 0xFFDF);
         TearDown();
     }
 }
@@ -94,11 +86,11 @@ TEST_F(DisplayTest, MapViewAndPanelLandWhereTheyBelong)
     std::vector<u16> thumbnail(200 * 150);
     Screen2Stretched(DisplaySurface.lockedPixels, thumbnail.data());
     Dxddraw_Unlock();
-    EXPECT_EQ(ScreenPixel(0, 0), 62);
-    EXPECT_EQ(ScreenPixel(607, 599), 607 + 599 + 62);
-    EXPECT_EQ(ScreenPixel(608, 0), 0x0200);
-    EXPECT_EQ(ScreenPixel(799, 599), 0x0200);
-    EXPECT_EQ(thumbnail[1 * 200 + 2], ScreenPixel(8, 4));
+    EXPECT_EQ(TestKit_ScreenPixel(0, 0), 62);
+    EXPECT_EQ(TestKit_ScreenPixel(607, 599), 607 + 599 + 62);
+    EXPECT_EQ(TestKit_ScreenPixel(608, 0), 0x0200);
+    EXPECT_EQ(TestKit_ScreenPixel(799, 599), 0x0200);
+    EXPECT_EQ(thumbnail[1 * 200 + 2], TestKit_ScreenPixel(8, 4));
 }
 
 TEST_F(DisplayTest, PresentersDrawNothingWhileInactive)
@@ -110,13 +102,13 @@ TEST_F(DisplayTest, PresentersDrawNothingWhileInactive)
     WindowActive = 0;
     Blit_PresentFullScreen(picture.data());
     Blit_PresentRect(picture.data(), 0, 0, 10, 10);
-    EXPECT_EQ(ScreenPixel(0, 0), 0);
+    EXPECT_EQ(TestKit_ScreenPixel(0, 0), 0);
     EXPECT_EQ(SysWin_ShowCursor(1), cursorCount);   // every hide was paired with a show
     SysWin_ShowCursor(0);
     WindowActive = 1;
     Blit_PresentRect(picture.data(), 5, 5, 10, 10);
-    EXPECT_EQ(ScreenPixel(5, 5), 0x1111);
-    EXPECT_EQ(ScreenPixel(4, 4), 0);
+    EXPECT_EQ(TestKit_ScreenPixel(5, 5), 0x1111);
+    EXPECT_EQ(TestKit_ScreenPixel(4, 4), 0);
 }
 
 TEST_F(DisplayTest, AFailedLockShowsTheDxBoxes)

@@ -322,14 +322,6 @@ protected:
     }
 };
 
-static u16 ScreenPixel(i32 x, i32 y)
-{
-    i32 pitch = 0;
-    u32 redMask = 0;
-    const u8* pixels = SysDisplay_ScreenPixels(&pitch, &redMask);
-    return reinterpret_cast<const u16*>(pixels + y * pitch)[x];
-}
-
 TEST_F(PresentTest, TheShownViewStartsAtTheSubCellOffset)
 {
     for (int format : {555, 565}) {
@@ -343,14 +335,14 @@ TEST_F(PresentTest, TheShownViewStartsAtTheSubCellOffset)
         ViewBuffer[(31 + 599) * 640 + 31 + 607] = 0x4321;
         EXPECT_EQ(Layer_PresentWorldFrame(), 1);
         auto shown = [&](u16 p) { return format == 555 ? p : Pixel555To565(p); };
-        EXPECT_EQ(ScreenPixel(0, 0), shown(0x1234));
-        EXPECT_EQ(ScreenPixel(607, 599), shown(0x4321));
-        EXPECT_EQ(ScreenPixel(608, 0), 0);   // the panel is not the view's
+        EXPECT_EQ(TestKit_ScreenPixel(0, 0), shown(0x1234));
+        EXPECT_EQ(TestKit_ScreenPixel(607, 599), shown(0x4321));
+        EXPECT_EQ(TestKit_ScreenPixel(608, 0), 0);   // the panel is not the view's
 
         WindowActive = 0;
         ViewBuffer[31 * 640 + 31] = 0x0001;
         EXPECT_EQ(Layer_PresentWorldFrame(), 0);
-        EXPECT_EQ(ScreenPixel(0, 0), shown(0x1234));
+        EXPECT_EQ(TestKit_ScreenPixel(0, 0), shown(0x1234));
         TearDown();
     }
 }

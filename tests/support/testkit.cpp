@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/sysdisplay.h"
 #include "platform/syswin.h"
 
 #define STB_IMAGE_IMPLEMENTATION
@@ -85,6 +86,14 @@ std::string TestKit_BoxText(int index)
     u32 style = 0;
     SysWin_BoxAt(index, &title, &text, &style);
     return text ? text : "";
+}
+
+u16 TestKit_ScreenPixel(i32 x, i32 y)
+{
+    i32 pitch = 0;
+    u32 redMask = 0;
+    const u8* pixels = SysDisplay_ScreenPixels(&pitch, &redMask);
+    return reinterpret_cast<const u16*>(pixels + y * pitch)[x];
 }
 
 bool TestKit_ReadPng(const std::string& path, TestImage* out)

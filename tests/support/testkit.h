@@ -26,6 +26,9 @@ std::vector<std::string> TestKit_Boxes();
 // The text of box index ("" when there is none).
 std::string TestKit_BoxText(int index);
 
+// The pixel at (x, y) of what the headless screen shows.
+u16 TestKit_ScreenPixel(i32 x, i32 y);
+
 struct TestImage {
     int width = 0, height = 0;
     std::vector<unsigned char> rgb;   // 3 bytes a pixel
