@@ -125,10 +125,27 @@ static FrameHeader ReadFrameHeader(ByteReader* file)
     return header;
 }
 
+// The first frame of a file that passes the file's budget is reported; the
+// others past it load empty without a box each.
+static bool TakeFromBudget(AnmDataBudget* budget, u32 size, bool reported)
+{
+    if (!budget)
+        return true;
+    if (!budget->refused && size <= budget->bytes) {
+        budget->bytes -= size;
+        return true;
+    }
+    if (!reported && !budget->refused)
+        Err_Report(ERR_SPR_BAD_FRAME, ERR_HERE);
+    budget->refused = 1;
+    return false;
+}
+
 // The picture data, checked where it lies in the file before anything is
-// allocated; a frame that cannot be read or drawn safely keeps no data.
+// allocated; a frame that cannot be read or drawn safely, or whose data
+// would pass the file's budget, keeps no data.
 static void ReadFrameData(AnmFrame* frame, ByteReader* file, const FrameHeader& header,
-                          bool reported)
+                          bool reported, AnmDataBudget* budget)
 {
     frame->data = nullptr;
     frame->dataSize = 0;
@@ -139,6 +156,9 @@ static void ReadFrameData(AnmFrame* frame, ByteReader* file, const FrameHeader& 
         Err_Report(ERR_SPR_READ, ERR_HERE);
         return;
     }
+    // Paid before the check, so aliased frames cannot make it walk without end either.
+    if (!TakeFromBudget(budget, header.dataSize, reported))
+        return;
     if (!Anm_CheckRunStream(stored, header.dataSize, header.width, header.height)) {
         if (!reported)
             Err_Report(ERR_SPR_BAD_FRAME, ERR_HERE);
@@ -151,7 +171,7 @@ static void ReadFrameData(AnmFrame* frame, ByteReader* file, const FrameHeader& 
     frame->dataSize = header.dataSize;
 }
 
-void Anm_ReadFrame(AnmFrame* frame, ByteReader* file)
+void Anm_ReadFrame(AnmFrame* frame, ByteReader* file, AnmDataBudget* budget)
 {
     if (Reader_Remaining(file) < ANM_FRAME_HEADER_SIZE) {
         Err_Report(ERR_SPR_SHORT_READ, ERR_HERE);
@@ -164,7 +184,7 @@ void Anm_ReadFrame(AnmFrame* frame, ByteReader* file)
     bool bad = header.width == 0 || header.height == 0 || header.word24 != 0 || header.word26 != 3;
     if (bad)
         Err_Report(ERR_SPR_BAD_FRAME, ERR_HERE);
-    ReadFrameData(frame, file, header, bad);
+    ReadFrameData(frame, file, header, bad, budget);
     frame->width = header.width;
     frame->height = header.height;
     frame->hotX = header.hotX;
@@ -196,6 +216,7 @@ AnmFrame* Anm_LoadImage(const u8* image, u32 size, const char* path)
     if (!frames)
         return nullptr;
     u64 tableEnd = ANM_FILE_HEADER_SIZE + 10ull * count;
+    AnmDataBudget budget = {static_cast<u64>(size) * ANM_KEPT_DATA_PER_FILE_BYTE, 0};
     for (u32 i = 0; i < count; ++i) {
         Reader_Seek(&file, ANM_FILE_HEADER_SIZE + 6ull * count + 4ull * i);
         u32 offset = Reader_U32(&file);
@@ -206,7 +227,7 @@ AnmFrame* Anm_LoadImage(const u8* image, u32 size, const char* path)
             return nullptr;
         }
         Reader_Seek(&file, tableEnd + offset);
-        Anm_ReadFrame(&frames[i], &file);
+        Anm_ReadFrame(&frames[i], &file, &budget);
         file.overflow = 0;
     }
     return frames;

@@ -24,6 +24,13 @@ enum : u32 {
 
 enum : u32 { ANM_FILE_HEADER_SIZE = 6, ANM_FRAME_HEADER_SIZE = 32 };
 
+// Frame offsets may all point at the same bytes, and every frame checks and
+// keeps its own copy of its data, so a small file could ask for copies
+// without end. The data of all frames of one file comes to at most this
+// many times the file's size; the first frame that would pass it is
+// reported, and it and every later frame load as empty pictures.
+enum : u32 { ANM_KEPT_DATA_PER_FILE_BYTE = 16 };
+
 // PsRunStream control word: a skip record (bit 15, low 12 bits = empty rows)
 // or a run record (u16 control, u8 count, u8 column, then count elements:
 // bytes for a full run, u16 index | level << 8 for a mixed one). The low 12
@@ -70,7 +77,14 @@ struct AnmSequence {
 AnmFrame* Anm_Load(const char* path);
 // The same over a file image already in memory; path names it in reports.
 AnmFrame* Anm_LoadImage(const u8* file, u32 size, const char* path);
-void Anm_ReadFrame(AnmFrame* frame, ByteReader* file);
+// What the frames of a file still to be read may keep. Once a frame has
+// been refused, every later one is too.
+struct AnmDataBudget {
+    u64 bytes;
+    u32 refused;
+};
+// budget, when given, pays for the frame's data, or refuses it.
+void Anm_ReadFrame(AnmFrame* frame, ByteReader* file, AnmDataBudget* budget = nullptr);
 AnmFrame* Anm_AllocFrames(u32 count);
 void Anm_Free(AnmFrame** handle);
 // Equal sequences of framesPerSequence frames, or null when that does not

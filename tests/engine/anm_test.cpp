@@ -226,6 +226,36 @@ TEST_F(AnmTest, BadHeadersAndStreamsAreReportedButLoadingGoesOn)
     EXPECT_EQ(LeakedBlocks(), 0);
 }
 
+// Every offset names the same frame: the copies stop at the file's budget,
+// with one report for the lot.
+TEST_F(AnmTest, AliasedFramesKeepNoMoreThanTheFileBudget)
+{
+    AnmPicture full = Dot(250, 8, 0, 0);
+    std::fill(full.level.begin(), full.level.end(), ANM_PIXEL_FULL);
+    AnmWriterFrame frame = Frame(full, 3, 4);
+    const u32 count = 300;
+    Bytes file = AnmWriter_File(std::vector<AnmWriterFrame>(count, frame), std::vector<u32>(count, 0));
+    u64 budget = file.size() * u64{ANM_KEPT_DATA_PER_FILE_BYTE};
+    u32 kept = static_cast<u32>(budget / frame.data.size());
+    ASSERT_GT(kept, 1u);
+    ASSERT_LT(kept, count);
+    AnmFrame* first = Anm_Load(Write("alias.anm", file).c_str());
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(Codes(), std::vector<u32>{ERR_SPR_BAD_FRAME});
+    u32 index = 0;
+    for (AnmFrame* f = first; f; f = f->next, ++index) {
+        bool inBudget = index < kept;
+        ASSERT_EQ(f->data != nullptr, inBudget) << index;
+        EXPECT_EQ(f->dataSize, inBudget ? frame.data.size() : 0u) << index;
+        EXPECT_EQ(f->runCheck, inBudget ? u32{ANM_RUNS_VALID} : u32{ANM_RUNS_INVALID}) << index;
+        EXPECT_EQ(f->width, 250u);
+        EXPECT_EQ(f->hotY, 4);
+    }
+    EXPECT_EQ(index, count);
+    Anm_Free(&first);
+    EXPECT_EQ(LeakedBlocks(), 0);
+}
+
 TEST_F(AnmTest, FileLevelFailuresLoadNothingAndLeakNothing)
 {
     Bytes good = AnmWriter_File({Frame(Dot(2, 2, 0, 0)), Frame(Dot(2, 2, 1, 1))});
