@@ -220,8 +220,14 @@ TEST(WidgetEditLine, EditsUnderScriptedKeysAndClicks)
         {"typing then Enter", "100 type abc\n" + enter, "", 32, 100, true, "abc", EDIT_ENTER},
         {"a full field takes nothing more", "100 type d\n" + enter, "abc", 32, 14, true, "abc",
          EDIT_ENTER},
-        {"a full buffer takes nothing more", "100 type c\n" + enter, "ab", 4, 100, true, "ab",
+        {"a full buffer takes nothing more", "100 type c\n" + enter, "ab", 3, 100, true, "ab",
          EDIT_ENTER},
+        {"a text that fills its buffer comes back whole", enter, "abc", 4, 100, true, "abc",
+         EDIT_ENTER},
+        {"a text that fills its buffer can lose its end", "100 key BACKSPACE down\n"
+         "110 key BACKSPACE up\n" + enter, "abc", 4, 100, true, "ab", EDIT_ENTER},
+        {"typing fills the buffer to its last byte", "100 type cd\n" + enter, "ab", 4, 100, true,
+         "abc", EDIT_ENTER},
         {"Backspace at the start changes nothing",
          "100 key LEFT down\n110 key LEFT up\n120 key LEFT down\n130 key LEFT up\n"
          "140 key BACKSPACE down\n150 key BACKSPACE up\n160 type x\n"
