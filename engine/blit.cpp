@@ -109,17 +109,12 @@ void Blit_CopyRectKeyed(const u16* source, u16* destination, i32 width, i32 heig
 
 int Blit_AllocViewBuffer()
 {
-    ViewBuffer = static_cast<u16*>(OurMem_Alloc(VIEW_BUFFER_BYTES, ERR_MEM_ALLOC));
-    if (!ViewBuffer)
-        return 0;
-    Draw_RegisterBuffer(ViewBuffer, VIEW_BUFFER_WIDTH, VIEW_BUFFER_HEIGHT);
-    return 1;
+    ViewBuffer = Draw_AllocBuffer(VIEW_BUFFER_WIDTH, VIEW_BUFFER_HEIGHT, ERR_MEM_ALLOC);
+    return ViewBuffer != nullptr;
 }
 
 void Blit_FreeViewBuffer()
 {
-    if (!ViewBuffer)
-        return;
-    Draw_ForgetBuffer(ViewBuffer);
-    OurMem_Free(&ViewBuffer, ERR_MEM_FREE);
+    if (ViewBuffer)
+        Draw_FreeBuffer(&ViewBuffer, ERR_MEM_FREE);
 }
