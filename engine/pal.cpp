@@ -76,11 +76,15 @@ void Pal_Load(i32 slot, const char* path)
     FillFromFile(palette, fullPath);
 }
 
+// The whole record goes, so nothing points into the freed block and the
+// stepping takes the slot for empty.
 void Pal_Free(i32 slot)
 {
     T_PALETTE* palette = Pal_Slot(slot);
-    if (palette)
-        OurMem_Free(&palette->PalPtr, ERR_MEM_FREE);
+    if (!palette)
+        return;
+    OurMem_Free(&palette->PalPtr, ERR_MEM_FREE);
+    *palette = {};
 }
 
 // A step never starts a palette that lacks its 256 colours: it goes back to
