@@ -1,5 +1,5 @@
 // Host entry: the platform runs the game's own entry.
-#include "engine/app.h"
+#include "game/app.h"
 #include "engine/state.h"
 #include "platform/sysrun.h"
 

@@ -12,6 +12,7 @@
 #include "engine/app.h"
 #include "engine/blit.h"
 #include "engine/layer.h"
+#include "game/worldframe.h"
 #include "engine/ourmem.h"
 #include "engine/psliste.h"
 #include "engine/ssliste.h"

@@ -11,6 +11,7 @@
 #include "engine/anm.h"
 #include "engine/blit.h"
 #include "engine/layer.h"
+#include "game/worldframe.h"
 #include "engine/pixel.h"
 #include "engine/psliste.h"
 #include "engine/ssliste.h"
