@@ -5,6 +5,7 @@
 
 int main(int argc, char** argv)
 {
+    App_InstallCallUps();
     SysRun_SetStopHandler(State_Quit);
     return SysRun_Main(argc, argv, WinMain);
 }

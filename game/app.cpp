@@ -145,7 +145,6 @@ void App_Shutdown()
 
 int WinMain(SysInstance instance, SysInstance previous, const char* commandLine, int showMode)
 {
-    App_InstallCallUps();
     App_SetDefaults();
     if (previous != 0)
         return 0;

@@ -10,6 +10,6 @@ int WinMain(SysInstance instance, SysInstance previous, const char* commandLine,
 // 1 when the program is up, 0 when the window or the display could not be made.
 int App_Init(SysInstance instance, int showMode);
 void App_Shutdown();
-// Fills the engine's call-up table with the subsystems' work; the entry
-// does it first of all.
+// Fills the engine's call-up table with the subsystems' work; the host
+// entry does it before it runs WinMain.
 void App_InstallCallUps();
