@@ -77,6 +77,15 @@ int Anm_CheckRunStream(const u8* data, u32 size, u32 width, u32 height)
     return 1;
 }
 
+void Anm_SetFrameData(AnmFrame* frame, u8* data, u32 size, u32 width, u32 height)
+{
+    frame->data = data;
+    frame->dataSize = size;
+    frame->width = width;
+    frame->height = height;
+    frame->runCheck = ANM_RUNS_UNCHECKED;
+}
+
 int Anm_FrameRunsValid(AnmFrame* frame)
 {
     if (frame->runCheck == ANM_RUNS_UNCHECKED) {

@@ -98,9 +98,8 @@ static bool SetUpScene()
     View_ClearScroll();
     if (AnmWriter_EncodeRuns(DiscPicture(), &Scene.data) != ANM_ENCODED)
         return false;
-    Scene.frame.data = Scene.data.data();
-    Scene.frame.dataSize = static_cast<u32>(Scene.data.size());
-    Scene.frame.width = Scene.frame.height = SPRITE_SIDE;
+    Anm_SetFrameData(&Scene.frame, Scene.data.data(), static_cast<u32>(Scene.data.size()),
+                     SPRITE_SIDE, SPRITE_SIDE);
     Scene.frame.hotX = Scene.frame.hotY = SPRITE_SIDE / 2;
     for (u32 i = 0; i < 256; ++i)
         Scene.palette[i] = static_cast<u16>((i * 0x0123 + 0x1041) & 0x7FFF);
