@@ -168,7 +168,7 @@ int App_CreateWindow(SysInstance instance, int showMode)
 
 int App_SetVideoMode()
 {
-    return Dxddraw_SetMode(800, 600, 16);
+    return Dxddraw_SetMode(SCREEN_WIDTH, SCREEN_HEIGHT, 16);
 }
 
 void App_RestoreDisplayMode()

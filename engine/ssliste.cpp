@@ -1,5 +1,6 @@
 #include "engine/ssliste.h"
 
+#include "engine/blit.h"
 #include "engine/callup.h"
 #include "engine/err.h"
 #include "engine/ourmem.h"
@@ -146,7 +147,7 @@ PickId SsListe_Pick(i32 x, i32 y)
 {
     if (CallUps.miniMapHitTest() == 1)
         return PICK_MINIMAP << PICK_KIND_SHIFT;
-    if (x > 608)
+    if (x > VIEW_SHOWN_WIDTH)
         return PICK_PANEL << PICK_KIND_SHIFT;
     PickId value = SsListe_ValueAt(x + ViewState.offsetX, y + ViewState.offsetY) & PICK_VALUE_MASK;
     if (value >> PICK_KIND_SHIFT == PICK_ALERT)

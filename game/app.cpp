@@ -57,7 +57,7 @@ static void PlayStartupVideo(const char* name)
 {
     char path[PATH_BUFFER_SIZE];
     std::snprintf(path, sizeof path, "%s", Path_InRootDir(name));
-    MCIVideoPlayFile(path, 0, 0, 800, 600, MainWindow, 1);
+    MCIVideoPlayFile(path, 0, 0, SCREEN_WIDTH, SCREEN_HEIGHT, MainWindow, 1);
 }
 
 static ImageFont* CutImageFont(const char* name, i32 first, i32 last, i32 flag)

@@ -35,9 +35,7 @@
 #include "sea/world.h"
 
 enum : u16 { EDGE_PICTURE_KEY = 0x7C1F };
-// The part of the view buffer the screen shows, and how far it may move.
-constexpr i32 VIEW_SHOWN_WIDTH = 608;
-constexpr i32 VIEW_SHOWN_HEIGHT = 600;
+// How far the part of the view buffer the screen shows may move.
 constexpr i32 SHOWN_MAX_LEFT = i32{VIEW_BUFFER_WIDTH} - VIEW_SHOWN_WIDTH;
 constexpr i32 SHOWN_MAX_TOP = i32{VIEW_BUFFER_HEIGHT} - VIEW_SHOWN_HEIGHT;
 
