@@ -12,6 +12,7 @@
 #include "engine/app.h"
 #include "engine/blit.h"
 #include "engine/layer.h"
+#include "game/app.h"
 #include "game/worldframe.h"
 #include "engine/ourmem.h"
 #include "engine/psliste.h"
@@ -152,6 +153,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
+    App_InstallCallUps();   // the engine's calls up, as the program has them
     if (!SetUpScene()) {
         std::fprintf(stderr, "bench_world: the headless display could not be set up\n");
         return 1;
