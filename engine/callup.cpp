@@ -6,7 +6,7 @@ static void KeepPixel(i32*, i32*) {}
 // Without a fog of war every sprite is fully seen.
 static i32 FullySeen(SpritePos*) { return 30; }
 
-static const CallUpTable NeutralCallUps = {
+CallUpTable CallUps = {
     Nothing,   // fillStateTable
     Nothing,   // sfxUpdate
     Nothing,   // cdMusicUpdate
@@ -20,10 +20,3 @@ static const CallUpTable NeutralCallUps = {
     KeepPixel, // wrapPixel
     Nothing,   // renderAndPresent
 };
-
-CallUpTable CallUps = NeutralCallUps;
-
-void CallUp_Reset()
-{
-    CallUps = NeutralCallUps;
-}

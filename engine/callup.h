@@ -35,6 +35,3 @@ struct CallUpTable {
 };
 
 extern CallUpTable CallUps;
-
-// Every entry back to its neutral form.
-void CallUp_Reset();
