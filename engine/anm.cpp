@@ -1,8 +1,10 @@
 #include "engine/anm.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "engine/err.h"
+#include "engine/file.h"
 #include "engine/ourmem.h"
 #include "engine/reader.h"
 #include "platform/sysfile.h"
@@ -73,6 +75,15 @@ int Anm_CheckRunStream(const u8* data, u32 size, u32 width, u32 height)
             return 1;
     }
     return 1;
+}
+
+void Anm_SetFrameData(AnmFrame* frame, u8* data, u32 size, u32 width, u32 height)
+{
+    frame->data = data;
+    frame->dataSize = size;
+    frame->width = width;
+    frame->height = height;
+    frame->runCheck = ANM_RUNS_UNCHECKED;
 }
 
 int Anm_FrameRunsValid(AnmFrame* frame)
@@ -233,43 +244,24 @@ AnmFrame* Anm_LoadImage(const u8* image, u32 size, const char* path)
     return frames;
 }
 
-// The whole file in a block; false when it cannot be read.
-static bool ReadHandle(SysFileHandle handle, u8** block, u32* size)
-{
-    i64 length = SysFile_SizeOfHandle(handle);
-    if (length < 0 || length > 0x7FFFFFFF)
-        return false;
-    *size = static_cast<u32>(length);
-    *block = static_cast<u8*>(OurMem_Alloc(*size + 1, ERR_MEM_ALLOC));
-    if (!*block)
-        return false;
-    u32 done = 0;
-    if (SysFile_SeekHandle(handle, 0, SYS_SEEK_SET) < 0 ||
-        !SysFile_ReadHandle(handle, *block, *size, &done)) {
-        OurMem_Free(block, ERR_MEM_FREE);
-        return false;
-    }
-    *size = done;
-    return true;
-}
-
 AnmFrame* Anm_Load(const char* path)
 {
-    SysFileHandle handle = SysFile_CreateHandle(path, SYS_FILE_READ, SYS_FILE_OPEN_EXISTING);
-    if (handle < 0) {
+    FILE* file = SysFile_Open(path, "rb");
+    if (!file) {
         Err_ReportDetail(ERR_ANM_OPEN, path, ERR_HERE);
         return nullptr;
     }
-    u8* image = nullptr;
-    u32 size = 0;
-    if (!ReadHandle(handle, &image, &size)) {
+    i64 size = -1;
+    int noMemory = 0;
+    u8* image = File_ReadOpen(file, &size, &noMemory);
+    if (!image) {
         Err_ReportDetail(ERR_ANM_HEADER, path, ERR_HERE);
-        SysFile_CloseHandle(handle);
+        std::fclose(file);
         return nullptr;
     }
-    AnmFrame* frames = Anm_LoadImage(image, size, path);
+    AnmFrame* frames = Anm_LoadImage(image, static_cast<u32>(size), path);
     OurMem_Free(&image, ERR_MEM_FREE);
-    if (!SysFile_CloseHandle(handle))
+    if (std::fclose(file) != 0)
         Err_Report(ERR_SPR_CLOSE, ERR_HERE);
     return frames;
 }

@@ -49,8 +49,8 @@ enum : u32 { PS_RUN_HEADER_SIZE = 4, PS_MAX_LEVEL = 32 };
 // nothing), and walking the whole stream every frame is too dear, so it is
 // found once and kept. The loader checks every frame it reads; a frame made
 // any other way starts unchecked (zero) and is checked when first drawn.
-// Code that changes a frame's data, size or dimensions afterwards sets it
-// back to ANM_RUNS_UNCHECKED.
+// Code that gives a frame other data, size or dimensions does so through
+// Anm_SetFrameData, which sets it back to ANM_RUNS_UNCHECKED.
 enum : u32 { ANM_RUNS_UNCHECKED = 0, ANM_RUNS_VALID = 1, ANM_RUNS_INVALID = 2 };
 
 // In memory only: it holds pointers, and no saved game stores it.
@@ -97,6 +97,9 @@ void Anm_FreeSequences(AnmSequence** handle);
 // agree: what the sprite decoder may draw. The one walk of a whole stream,
 // used by the loader and, through Anm_FrameRunsValid, by the drawing.
 int Anm_CheckRunStream(const u8* data, u32 size, u32 width, u32 height);
+// Gives the frame a new picture (a PsRunStream of size bytes, or null for an
+// empty one) and its dimensions; the stream is checked again when next drawn.
+void Anm_SetFrameData(AnmFrame* frame, u8* data, u32 size, u32 width, u32 height);
 // 1 when the frame has data whose stream passes the check; the check runs
 // only while the frame's runCheck is ANM_RUNS_UNCHECKED.
 int Anm_FrameRunsValid(AnmFrame* frame);

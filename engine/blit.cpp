@@ -12,8 +12,6 @@
 u16* ViewBuffer = nullptr;
 u16* PanelBuffer = nullptr;
 
-enum : i32 { PANEL_X = 608, PANEL_WIDTH = 192, PANEL_HEIGHT = 600 };
-
 // The cursor is hidden while the surface is written and shown again
 // afterwards, also when nothing was drawn, so hides and shows stay paired.
 void Blit_PresentRect(const u16* picture, i32 x, i32 y, i32 width, i32 height)

@@ -3,10 +3,10 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/callup.h"
 #include "engine/file.h"
 #include "engine/ourmem.h"
 #include "engine/path.h"
-#include "sea/terrain.h"
 
 T_PALETTE PaletteTable[PALETTE_SLOTS];
 T_PALETTE MapPaletteTable[MAP_PALETTE_SLOTS];
@@ -159,12 +159,12 @@ void Pal_LoadAll()
         Pal_Load(fixed.slot, path);
     }
     Pal_MakeBrightCopies();
-    Terrain_LoadMapPalettes(TerrainBankFile);
+    CallUps.loadMapPalettes();
 }
 
 void Pal_FreeAll()
 {
-    Terrain_FreeMapPalettes();
+    CallUps.freeMapPalettes();
     Pal_FreeBrightCopies();
     for (i32 slot : FreeOrder)
         Pal_Free(slot);

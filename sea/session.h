@@ -2,20 +2,8 @@
 // state (state 7).
 #pragma once
 
+#include "engine/app.h"   // DisplaySwitches, MissionResult
 #include "platform/systypes.h"
-
-// Six switches, all on at program start.
-struct DisplaySwitchSet {
-    i32 drawAndPace;
-    i32 ambient;
-    i32 clouds;
-    i32 seaAnimation;
-    i32 fogOfWar;
-    i32 oldMap;
-};
-
-extern DisplaySwitchSet DisplaySwitches;
-extern i32 MissionResult;   // 0 none, 1 won, 2 lost
 
 void Session_Enter();
 void Session_Frame();

@@ -1,11 +1,3 @@
 #include "sea/view.h"
 
-ViewStateRecord ViewState = {};
-i32 FollowMode = 0;
 i32 FollowedNation = 1;
-
-void View_ClearScroll()
-{
-    ViewState.scrollX = ViewState.scrollY = 0;
-    ViewState.offsetX = ViewState.offsetY = 0;
-}

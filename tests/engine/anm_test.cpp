@@ -174,6 +174,23 @@ TEST(AnmChecker, RefusesStreamsTheBlittersCouldOverrun)
             << c.what;
 }
 
+// A frame found valid that is given new data is checked again: the bad
+// stream is refused, and a good one after it is accepted.
+TEST(AnmFrameData, NewDataIsCheckedAgain)
+{
+    Bytes good = Frame(Dot(4, 2, 3, 1)).data;
+    Bytes wide = Frame(Dot(8, 2, 7, 1)).data;   // runs past a width of 4
+    AnmFrame frame = {};
+    Anm_SetFrameData(&frame, good.data(), static_cast<u32>(good.size()), 4, 2);
+    EXPECT_EQ(Anm_FrameRunsValid(&frame), 1);
+    Anm_SetFrameData(&frame, wide.data(), static_cast<u32>(wide.size()), 4, 2);
+    EXPECT_EQ(Anm_FrameRunsValid(&frame), 0);
+    Anm_SetFrameData(&frame, wide.data(), static_cast<u32>(wide.size()), 8, 2);
+    EXPECT_EQ(Anm_FrameRunsValid(&frame), 1);
+    Anm_SetFrameData(&frame, nullptr, 0, 8, 2);
+    EXPECT_EQ(Anm_FrameRunsValid(&frame), 0);
+}
+
 TEST_F(AnmTest, OffsetsCountFromTheEndOfTheOffsetTable)
 {
     std::vector<AnmWriterFrame> frames = {Frame(Dot(3, 2, 1, 1), 5, -6), Frame(Dot(7, 4, 6, 3), -1, 2)};
