@@ -254,6 +254,8 @@ u32 SysCd_TrackLength(i32 track, u32* length)
     if (track < 1 || track > Cd.count)
         return call.Done(SYS_MCIERR_OUTOFRANGE);
     SysPcm pcm = DecodedTrack(track);
+    if (!pcm && !TrackPath(track).empty())
+        return call.Done(SYS_MCIERR_INVALID_FILE);   // a file, but no sound in it
     u64 frames = pcm ? pcm->size() / 2 : 0;
     u32 ms = static_cast<u32>(frames * 1000 / 44100);
     u32 value = ms;
