@@ -353,6 +353,8 @@ u32 SysVideo_Open(const char* path)
     SysDecode_CloseVideo(file);
     fresh.destWidth = fresh.width;
     fresh.destHeight = fresh.height;
+    for (int i = 0; i < SYS_VIDEO_OP_COUNT; ++i)
+        fresh.faults[i] = Video.faults[i];
     Video = fresh;
     return call.Done(0);
 }
