@@ -9,12 +9,13 @@
 // cursor and icon, and showing a box. It feeds raw input to the common part
 // through the SysInput_* calls below.
 //
-// Later sound work plugs in here too: sound buffers, the MCI string device
-// and the mixer lines get their own block of entries in SysBackend (the
-// headless back-end recording what was asked, the SDL one playing it), with
-// their recorded state reset by SysPlatform_ResetAll like the rest.
+// Sound, music and video share one mix (syssound); a back-end only gives
+// it an output: the SDL one an audio device whose callback renders the mix
+// under the audio lock, the headless one none (the mix is rendered on the
+// main thread up to the virtual time).
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,14 @@ struct SysBackend {
     void (*setCursorImage)(const SysImage* image);  // null: the host's arrow
     void (*setCursorVisible)(int visible);
     void (*setWindowIcon)(const SysImage* image);
+    // Audio output: opened on first need (1 or 0), the lock that keeps the
+    // callback out while the mix's state changes, closed at the end.
+    int (*audioOpen)();
+    void (*audioLock)();
+    void (*audioUnlock)();
+    void (*audioClose)();
+    // Waits (headless: moves the virtual clock on).
+    void (*sleepMs)(u32 ms);
 };
 
 extern const SysBackend SysBackendHeadless;
@@ -129,6 +138,8 @@ void SysImage_ResetState();
 void SysDisplay_ResetState();
 void SysFile_ResetState();
 void SysRand_ResetState();
+void SysSound_ResetState();
+void SysMedia_ResetState();
 
 // ---- Shared helpers ----
 
@@ -141,3 +152,23 @@ int SysFile_ReadHostFile(const char* hostPath, std::vector<u8>* out);
 // The window's current title in UTF-8 (for a back-end that opens late).
 const std::string& SysWin_TitleUtf8();
 int SysWin_CursorVisible();
+
+// ---- The mix (syssound.cpp) ----
+
+// 44100 Hz stereo frames, interleaved, shared by whoever plays them.
+typedef std::shared_ptr<const std::vector<i16>> SysPcm;
+enum SysStreamSlot : i32 { SYS_STREAM_MUSIC, SYS_STREAM_VIDEO, SYS_STREAM_COUNT };
+// Main thread, around every change of the mix: takes the audio lock and
+// (headless) renders up to now. Nests.
+void SysMix_Enter();
+void SysMix_Leave();
+// With the mix entered (or from an end hook): plays pcm from frame start,
+// heard through the line; onEnd runs inside the mix when it runs out and
+// may start the slot again.
+void SysMix_StartStream(i32 slot, SysPcm pcm, u64 startFrame, i32 line, void (*onEnd)());
+void SysMix_StopStream(i32 slot);
+int SysMix_StreamActive(i32 slot);
+// The back-end's audio callback.
+void SysMix_Render(i16* out, u32 frames);
+// Opens the back-end's audio output on first need.
+void SysMix_EnsureOutput();

@@ -69,6 +69,20 @@ static void HeadlessSetCursorImage(const SysImage*) {}
 static void HeadlessSetCursorVisible(int) {}
 static void HeadlessSetWindowIcon(const SysImage*) {}
 
+static int HeadlessAudioOpen()
+{
+    return 1;
+}
+
+static void HeadlessAudioLock() {}
+static void HeadlessAudioUnlock() {}
+static void HeadlessAudioClose() {}
+
+static void HeadlessSleep(u32 ms)
+{
+    SysHeadless_Advance(ms);
+}
+
 const SysBackend SysBackendHeadless = {
     "headless",
     HeadlessNow,
@@ -84,4 +98,9 @@ const SysBackend SysBackendHeadless = {
     HeadlessSetCursorImage,
     HeadlessSetCursorVisible,
     HeadlessSetWindowIcon,
+    HeadlessAudioOpen,
+    HeadlessAudioLock,
+    HeadlessAudioUnlock,
+    HeadlessAudioClose,
+    HeadlessSleep,
 };

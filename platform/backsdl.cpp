@@ -14,6 +14,7 @@
 namespace {
 
 enum : u32 { RED_MASK_565 = 0xF800 };
+enum : int { SYS_MIX_RATE_HZ = 44100 };
 
 struct SdlState {
     bool active = false;
@@ -69,6 +70,7 @@ const KeyPair KeyPairs[] = {
 }  // namespace
 
 static SdlState Sdl;
+static void SdlAudioClose();
 
 // Without a display SDL falls back to drivers that show nothing; those
 // count only when asked for by name (SDL_VIDEODRIVER).
@@ -121,6 +123,7 @@ void SysSdl_Stop()
 {
     if (!Sdl.active)
         return;
+    SdlAudioClose();
     DestroyWindowObjects();
     if (Sdl.cursor)
         SDL_FreeCursor(Sdl.cursor);
@@ -420,6 +423,63 @@ static void SdlSetWindowIcon(const SysImage* image)
     SDL_FreeSurface(surface);
 }
 
+// ---- Audio: 44100 Hz 16-bit stereo, the common mix rendered in the callback ----
+
+static SDL_AudioDeviceID AudioDevice = 0;
+
+static void AudioCallback(void*, Uint8* stream, int length)
+{
+    SysMix_Render(reinterpret_cast<i16*>(stream), static_cast<u32>(length) / 4);
+}
+
+static int SdlAudioOpen()
+{
+    if (AudioDevice)
+        return 1;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+        return 0;
+    SDL_AudioSpec wanted = {};
+    wanted.freq = SYS_MIX_RATE_HZ;
+    wanted.format = AUDIO_S16LSB;
+    wanted.channels = 2;
+    wanted.samples = 1024;
+    wanted.callback = AudioCallback;
+    AudioDevice = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
+    if (!AudioDevice) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return 0;
+    }
+    SDL_PauseAudioDevice(AudioDevice, 0);
+    return 1;
+}
+
+static void SdlAudioLock()
+{
+    if (AudioDevice)
+        SDL_LockAudioDevice(AudioDevice);
+}
+
+static void SdlAudioUnlock()
+{
+    if (AudioDevice)
+        SDL_UnlockAudioDevice(AudioDevice);
+}
+
+// Closing waits for the callback to let go, so buffers freed after it are safe.
+static void SdlAudioClose()
+{
+    if (!AudioDevice)
+        return;
+    SDL_CloseAudioDevice(AudioDevice);
+    AudioDevice = 0;
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+static void SdlSleep(u32 ms)
+{
+    SDL_Delay(ms);
+}
+
 const SysBackend SysBackendSdl = {
     "sdl",
     SdlNow,
@@ -435,4 +495,9 @@ const SysBackend SysBackendSdl = {
     SdlSetCursorImage,
     SdlSetCursorVisible,
     SdlSetWindowIcon,
+    SdlAudioOpen,
+    SdlAudioLock,
+    SdlAudioUnlock,
+    SdlAudioClose,
+    SdlSleep,
 };

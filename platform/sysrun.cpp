@@ -12,6 +12,7 @@
 
 #include "platform/backend.h"
 #include "platform/sysdisplay.h"
+#include "platform/syssound.h"
 #include "platform/systext.h"
 #include "platform/syswin.h"
 
@@ -89,6 +90,10 @@ static bool ApplyOption(const std::string& name, const std::string& value, SysRu
         o->screenshotPath = value;
     else if (name == "boxes")
         o->boxesPath = value;
+    else if (name == "sound-out")
+        o->soundOutPath = value;
+    else if (name == "media-log")
+        o->mediaLogPath = value;
     else if (name == "until") {
         if (!ParseUntil(value, &o->untilMs)) {
             *error = "--until needs a number of milliseconds, not '" + value + "'";
@@ -107,7 +112,7 @@ static bool ApplyOption(const std::string& name, const std::string& value, SysRu
 static bool TakesValue(const std::string& name)
 {
     static const char* const Names[] = {"root", "script", "until", "screenshot", "boxes",
-                                        "pixel-format"};
+                                        "pixel-format", "sound-out", "media-log"};
     for (const char* known : Names) {
         if (name == known)
             return true;
@@ -175,6 +180,12 @@ static void WriteOutputs()
     if (!Options.boxesPath.empty() && !SysRun_WriteBoxLog(Options.boxesPath.c_str()))
         std::fprintf(stderr, "zizezedo: could not write the box log %s\n",
                      Options.boxesPath.c_str());
+    if (!Options.soundOutPath.empty() && !SysSound_WriteWav(Options.soundOutPath.c_str()))
+        std::fprintf(stderr, "zizezedo: could not write the sound file %s\n",
+                     Options.soundOutPath.c_str());
+    if (!Options.mediaLogPath.empty() && !SysMedia_WriteLog(Options.mediaLogPath.c_str()))
+        std::fprintf(stderr, "zizezedo: could not write the media log %s\n",
+                     Options.mediaLogPath.c_str());
 }
 
 void SysRun_CheckUntil(u64 now)
@@ -255,6 +266,8 @@ void SysPlatform_ResetAll()
     SysDisplay_ResetState();
     SysFile_ResetState();
     SysRand_ResetState();
+    SysSound_ResetState();
+    SysMedia_ResetState();
     SysScript_Reset();
     SysHeadless_Reset();
     StopRequested = false;
@@ -294,6 +307,7 @@ static void Begin(const SysRunOptions& options, const SysBackend* backend)
     Options = options;
     Options.root = AbsoluteDir(options.root);
     SysPlatform_ResetAll();
+    SysSound_SetRecording(!Options.soundOutPath.empty());
     SysBackend_Select(backend);
 }
 

@@ -9,6 +9,8 @@
 //     --screenshot FILE     write the screen as a PNG when the run ends
 //     --boxes FILE          write every message box as one UTF-8 line
 //     --pixel-format 555|565
+//     --sound-out FILE      write the headless mix as a WAV file when the run ends
+//     --media-log FILE      write a line per sound, mixer, music and video call
 // Everything else is joined with spaces into the game's own command line.
 #pragma once
 
@@ -28,6 +30,8 @@ struct SysRunOptions {
     std::string screenshotPath;
     std::string boxesPath;
     int pixelFormat = 555;     // 555 or 565
+    std::string soundOutPath;
+    std::string mediaLogPath;
     std::string commandLine;   // the game's switches
 };
 

@@ -2,7 +2,8 @@
 # Installs what building and testing need (Debian 12, as root). Quiet and
 # idempotent: nothing is fetched when everything is already there.
 set -euo pipefail
-packages=(build-essential cmake pkg-config libsdl2-dev libstb-dev libgtest-dev libbenchmark-dev)
+packages=(build-essential cmake pkg-config libsdl2-dev libstb-dev libgtest-dev libbenchmark-dev
+          libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev)
 missing=()
 for package in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||

@@ -18,3 +18,5 @@ void World_DrawCells();
 void World_DrawFog();
 // Brings a pixel position into the map.
 void World_WrapPixel(i32* x, i32* y);
+// Scrolls the view so that the world pixel is at its centre.
+void World_CenterView(i32 x, i32 y);

@@ -6,6 +6,7 @@
 #include "tools/fontset.h"
 #include "tools/pictureset.h"
 #include "tools/shellset.h"
+#include "tools/soundset.h"
 #include "tools/textset.h"
 
 struct DataSetPart {
@@ -18,6 +19,7 @@ static const DataSetPart DataSetParts[] = {
     {"image fonts and fixed palettes", PictureSet_Generate},
     {"language texts and game-play files", TextSet_Generate},
     {"bitmap fonts", FontSet_Generate},
+    {"sound banks, music tracks and videos", SoundSet_Generate},
 };
 
 int main(int argc, char** argv)

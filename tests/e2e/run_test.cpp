@@ -46,7 +46,7 @@ TEST(EndToEnd, SwitchBoxesReachTheBoxLog)
 {
     std::string dir = CopyOfGameData("e2e_switch");
     std::string boxes = dir + "/boxes.txt";
-    int code = TestKit_RunGame("--headless --root " + dir + " --until 500 --boxes " + boxes +
+    int code = TestKit_RunGame("--headless --root " + dir + " --until 1500 --boxes " + boxes +
                                " /X /M");
     EXPECT_EQ(code, 0);
     EXPECT_EQ(TestKit_ReadLines(boxes),
@@ -59,7 +59,7 @@ TEST(EndToEnd, FiveSixFiveDisplayRunsToo)
     std::string dir = CopyOfGameData("e2e_565");
     std::string png = dir + "/shot.png";
     EXPECT_EQ(TestKit_RunGame("--headless --pixel-format 565 --root " + dir +
-                              " --until 500 --screenshot " + png),
+                              " --until 1500 --screenshot " + png),
               0);
     TestImage image;
     ASSERT_TRUE(TestKit_ReadPng(png, &image));

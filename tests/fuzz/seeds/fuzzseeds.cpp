@@ -1,5 +1,5 @@
 // fuzzseeds DIR: a few small valid files for each loader's fuzz entry, in
-// DIR/tga, DIR/anm and DIR/pal, made by the data-set writers.
+// DIR/tga, DIR/anm, DIR/pal and DIR/bank, made by the data-set writers.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -7,6 +7,7 @@
 #include "tools/anmwriter.h"
 #include "tools/palwriter.h"
 #include "tools/pictureset.h"
+#include "tools/soundset.h"
 #include "tools/tgawriter.h"
 
 static TgaPicture SmallPicture(int bits)
@@ -37,6 +38,23 @@ static bool WriteTgaSeeds(const std::string& dir)
     ok &= DataSet_WriteFile(dir, "tga/rle16.tga", TgaWriter_Write(SmallPicture(16), TGA_WRITE_RLE));
     ok &= DataSet_WriteFile(dir, "tga/font.tga",
                             TgaWriter_Write(PictureSet_FontPicture(48, 52, 10, 14), TGA_WRITE_COLOUR_MAPPED));
+    return ok;
+}
+
+// A bank seed: the .HED length, the .HED image, then the .SND image.
+static bool WriteBankSeeds(const std::string& dir)
+{
+    bool ok = true;
+    for (char letter : {'A', 'N'}) {
+        std::vector<BankEntry> entries = SoundSet_Bank(letter);
+        entries.resize(letter == 'A' ? 9 : 2);
+        BankFiles files = SoundWriter_Bank(entries);
+        Bytes seed;
+        Bytes_Put32(seed, static_cast<uint32_t>(files.hed.size()));
+        seed.insert(seed.end(), files.hed.begin(), files.hed.end());
+        seed.insert(seed.end(), files.snd.begin(), files.snd.end());
+        ok &= DataSet_WriteFile(dir, std::string("bank/") + letter + ".bank", seed);
+    }
     return ok;
 }
 
@@ -90,7 +108,7 @@ int main(int argc, char** argv)
         return 2;
     }
     std::string dir = argv[1];
-    if (!WriteTgaSeeds(dir) || !WriteAnmSeeds(dir) || !WritePalSeeds(dir)) {
+    if (!WriteTgaSeeds(dir) || !WriteAnmSeeds(dir) || !WritePalSeeds(dir) || !WriteBankSeeds(dir)) {
         std::fprintf(stderr, "fuzzseeds: could not write the seeds in %s\n", dir.c_str());
         return 1;
     }

@@ -1,0 +1,163 @@
+#include <gtest/gtest.h>
+
+#include "platform/backend.h"
+#include "platform/sysdisplay.h"
+#include "platform/sysmedia.h"
+#include "platform/sysrun.h"
+#include "sound/mcivideo.h"
+#include "tests/sound/soundfixture.h"
+
+namespace {
+
+const u32 FirstColour = 0xF08040;
+const u32 LaterColour = 0x2050E0;
+
+class VideoTest : public SoundTest {
+protected:
+    std::string WriteVideo(const std::string& relative, int frames = 5)
+    {
+        AviSpec spec;
+        spec.frameColours.assign(frames, LaterColour);
+        spec.frameColours[0] = FirstColour;
+        spec.sound = MediaWriter_Tone(1000.0, 22050, 22050 * frames / 10, 1, 10000);
+        Bytes avi = MediaWriter_Avi(spec);
+        std::string path = root + "/" + relative;
+        TestKit_WriteFile(path, std::string(avi.begin(), avi.end()));
+        return path;
+    }
+
+    void StartDisplay(int pixelFormat = 555)
+    {
+        TestKit_StartHeadless(root, "", pixelFormat);
+        SysSound_SetRecording(1);
+        MainWindow = 1;
+        ASSERT_EQ(SysDisplay_Create(), SYS_DD_OK);
+        ASSERT_EQ(SysDisplay_SetExclusive(1), SYS_DD_OK);
+        ASSERT_EQ(SysDisplay_SetMode(800, 600, 16), SYS_DD_OK);
+        ASSERT_EQ(SysDisplay_CreatePrimary(), SYS_DD_OK);
+    }
+
+    void TearDown() override
+    {
+        SysDisplay_Release();
+        SoundTest::TearDown();
+    }
+
+    static u64 Now() { return SysBackend_Current().elapsed(); }
+
+    static u16 Packed(u32 rgb, int pixelFormat)
+    {
+        u32 r = rgb >> 16, g = (rgb >> 8) & 0xFF, b = rgb & 0xFF;
+        if (pixelFormat == 565)
+            return static_cast<u16>(((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3));
+        return static_cast<u16>(((r >> 3) << 10) | ((g >> 3) << 5) | (b >> 3));
+    }
+
+    // Zero crossings of the left channel between two recorded frames, as hertz.
+    static double Hertz(size_t from, size_t to)
+    {
+        const std::vector<i16>& mix = SysSound_Recorded();
+        int crossings = 0;
+        for (size_t f = from + 1; f < to; ++f)
+            crossings += (mix[f * 2 - 2] < 0) != (mix[f * 2] < 0) ? 1 : 0;
+        return crossings / 2.0 * 44100.0 / static_cast<double>(to - from);
+    }
+
+    static int Loudest(size_t from, size_t to)
+    {
+        const std::vector<i16>& mix = SysSound_Recorded();
+        int loudest = 0;
+        for (size_t i = from * 2; i < to * 2 && i < mix.size(); ++i)
+            loudest = std::max(loudest, std::abs(mix[i]));
+        return loudest;
+    }
+};
+
+}  // namespace
+
+TEST_F(VideoTest, AMissingFileCostsOneBoxAndTheCallerGoesOn)
+{
+    StartDisplay();
+    MCIVideoPlayFile((root + "/INTRO/NONE.AVI").c_str(), 0, 0, 800, 600, 1, 1);
+    ASSERT_EQ(TestKit_Boxes(),
+              std::vector<std::string>{"MCIVideoOpen :Open|The specified file cannot be found."});
+    SysVideo_InjectFault(SYS_VIDEO_OP_OPEN, 4242);   // a code without a text
+    MCIVideoPlayFile((root + "/INTRO/NONE.AVI").c_str(), 0, 0, 800, 600, 1, 1);
+    EXPECT_EQ(TestKit_Boxes().back(),
+              "MCIVideoOpen :Open|N 'arrive pas a prendre la chaine d'erreur");
+    // Other failures box and the sequence goes on to the close.
+    std::string path = WriteVideo("V.AVI");
+    SysVideo_InjectFault(SYS_VIDEO_OP_PUT, SYS_MCIERR_OUTOFRANGE);
+    SysMedia_ClearLog();
+    MCIVideoPlayFile(path.c_str(), 0, 0, 800, 600, 1, 1);
+    EXPECT_EQ(TestKit_Boxes().back().substr(0, 27), "MCIVideoSetOutPutRect :put|");
+    EXPECT_EQ(Calls("avivideo").back(), "close vid\t0\t");
+}
+
+TEST_F(VideoTest, AForwardPlayLastsItsLengthLeavesItsLastFrameAndSounds)
+{
+    for (int format : {555, 565}) {
+        std::string path = WriteVideo("INTRO/FULL.AVI");
+        StartDisplay(format);
+        u64 start = Now();
+        size_t mark = SysSound_Recorded().size() / 2;
+        MCIVideoPlayFile(path.c_str(), 0, 0, 800, 600, 1, 1);
+        u64 took = Now() - start;
+        EXPECT_GE(took, 500u) << format;
+        EXPECT_LE(took, 530u) << format;
+        EXPECT_EQ(TestKit_ScreenPixel(10, 10), Packed(LaterColour, format)) << format;
+        EXPECT_EQ(TestKit_ScreenPixel(799, 599), Packed(LaterColour, format)) << format;
+        SysSound_CatchUp();
+        size_t end = SysSound_Recorded().size() / 2;
+        EXPECT_NEAR(Hertz(mark + 2205, end - 2205), 1000.0, 30.0) << format;
+        EXPECT_EQ(SysWin_BoxCount(), 0);
+        SysDisplay_Release();
+        SysRun_StopHeadless();
+    }
+}
+
+TEST_F(VideoTest, EscapeEndsTheVideoAndItsKeyStaysQueued)
+{
+    std::string path = WriteVideo("INTRO/LONG.AVI", 20);
+    StartDisplay();
+    u64 start = Now();
+    SysRun_AddScript((std::to_string(start + 100) + " key ESCAPE down").c_str());
+    MCIVideoPlayFile(path.c_str(), 0, 0, 800, 600, 1, 1);
+    u64 took = Now() - start;
+    EXPECT_GE(took, 100u);
+    EXPECT_LT(took, 130u);
+    SysMsg message;
+    ASSERT_EQ(SysWin_PeekMessage(&message), 1);
+    EXPECT_EQ(message.message, u32{SYS_MSG_KEYDOWN});
+    EXPECT_EQ(message.first, u32{SYS_VK_ESCAPE});
+}
+
+TEST_F(VideoTest, ABackwardPlayIsSilentAndEndsOnTheFirstFrame)
+{
+    std::string path = WriteVideo("MENU1/DESK.AVI");
+    StartDisplay();
+    size_t mark = SysSound_Recorded().size() / 2;
+    ASSERT_EQ(MCIVideoOpen(path.c_str()), 1);
+    MCIVideoSetSens(0);
+    MCIVideoSetOutPutRect(100, 50, 200, 150);
+    MCIVideoPlay(0);
+    MCIVideoClose();
+    SysSound_CatchUp();
+    EXPECT_EQ(Loudest(mark, SysSound_Recorded().size() / 2), 0);
+    EXPECT_EQ(TestKit_ScreenPixel(150, 100), Packed(FirstColour, 555));
+    EXPECT_EQ(TestKit_ScreenPixel(299, 199), Packed(FirstColour, 555));
+    EXPECT_NE(TestKit_ScreenPixel(300, 200), Packed(FirstColour, 555));
+    EXPECT_EQ(CountCalls("avivideo", "set vid audio all off"), 1);
+    EXPECT_EQ(CountCalls("avivideo", "play vid reverse wait"), 1);
+}
+
+TEST_F(VideoTest, APathLongerThanTheOldCommandBufferPlays)
+{
+    std::string path = WriteVideo("a-folder-with-a-rather-long-name/and-another-one-below-it/"
+                                  "and-a-third/VIDEO.AVI");
+    ASSERT_GT(path.size() + 40, 79u);
+    StartDisplay();
+    MCIVideoPlayFile(path.c_str(), 0, 0, 800, 600, 1, 1);
+    EXPECT_EQ(SysWin_BoxCount(), 0);
+    EXPECT_EQ(TestKit_ScreenPixel(400, 300), Packed(LaterColour, 555));
+}
