@@ -9,6 +9,7 @@
 //     --screenshot FILE     write the screen as a PNG when the run ends
 //     --boxes FILE          write every message box as one UTF-8 line
 //     --pixel-format 555|565
+//     --window              a resizable window instead of the full desktop
 // Everything else is joined with spaces into the game's own command line.
 #pragma once
 
@@ -28,6 +29,7 @@ struct SysRunOptions {
     std::string screenshotPath;
     std::string boxesPath;
     int pixelFormat = 555;     // 555 or 565
+    bool window = false;       // SDL: a resizable window, not the full desktop
     std::string commandLine;   // the game's switches
 };
 
@@ -37,8 +39,9 @@ int SysRun_ParseOptions(int argc, char** argv, SysRunOptions* out, std::string* 
 // Returns the process exit code.
 int SysRun_Main(int argc, char** argv, SysEntry entry);
 
-// The game connects its quit here; the harness calls it when --until is
-// reached (after releasing any held mouse button).
+// The game connects its quit here; the harness calls it at every peek from
+// the stop time on (--until, SIGINT or SIGTERM), after releasing any held
+// mouse button once.
 void SysRun_SetStopHandler(void (*handler)());
 
 int SysRun_IsHeadless();
