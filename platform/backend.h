@@ -50,6 +50,8 @@ struct SysBackend {
     void (*present)(const u8* pixels, i32 pitch, u32 redMask);
     i32 (*messageBox)(const char* textUtf8, const char* titleUtf8, u32 style);
     void (*setCursorImage)(const SysImage* image);  // null: the host's arrow
+    // Called at a message peek when the cursor's count crossed 0 since the
+    // last one: the presenters' hide/show pairs never reach the host.
     void (*setCursorVisible)(int visible);
     void (*setWindowIcon)(const SysImage* image);
     // Audio output: opened on first need (1 or 0), the lock that keeps the
@@ -79,6 +81,14 @@ void SysHeadless_Advance(u64 ms);
 // The SDL back-end: 1 when a display could be opened.
 int SysSdl_Start(const SysRunOptions& options);
 void SysSdl_Stop();
+// Where the 800 x 600 screen is drawn in an output of width x height pixels.
+SysRect SysSdl_ScreenRect(int width, int height);
+// A pointer at (windowX, windowY) of a window of windowWidth x windowHeight
+// points whose output is outputWidth x outputHeight pixels (HiDPI: more
+// pixels than points), as a screen pixel; over the bars it clamps to the
+// edge pixel.
+void SysSdl_PointerToScreen(int windowX, int windowY, int windowWidth, int windowHeight,
+                            int outputWidth, int outputHeight, i32* x, i32* y);
 
 // ---- Raw input from a back-end (or the script) into the common layer ----
 
@@ -88,11 +98,18 @@ enum SysFocusEvent : i32 {
 };
 enum SysMouseButton : i32 { SYS_BUTTON_LEFT, SYS_BUTTON_RIGHT };
 
-// layoutChar: the unshifted character of the key on the host layout, in the
-// game's code page (0 = none).
-void SysInput_Key(u32 virtualKey, int down, u32 layoutChar);
+void SysInput_Key(u32 virtualKey, int down);
 void SysInput_SetCapsLock(int on);
+int SysInput_CapsLockOn();
+// A character the script types directly (no key behind it).
 void SysInput_Char(u8 character);
+// Modifiers held while the host typed some text.
+constexpr u32 SYS_TEXT_ALT = 1, SYS_TEXT_CTRL = 2, SYS_TEXT_ALTGR = 4;
+// Text the host's keyboard layout typed, in UTF-8: each printable character
+// with a Windows-1252 form becomes a character message, the others are
+// dropped. Nothing is typed while Alt or Ctrl is held without AltGr (those
+// are the game's keys, as under the old system).
+void SysInput_Text(const char* utf8, u32 modifiers);
 void SysInput_MouseMove(i32 x, i32 y);
 void SysInput_MouseButton(SysMouseButton button, int down);
 void SysInput_Focus(SysFocusEvent event);
@@ -100,8 +117,6 @@ void SysInput_Close();
 // Posts the button-up of every held mouse button.
 void SysInput_ReleaseButtons();
 int SysInput_KeyIsDown(u32 virtualKey);
-// The unshifted US-layout character of a virtual key (0 = none).
-u32 SysInput_UsLayoutChar(u32 virtualKey);
 
 // ---- Script: timed input events ----
 
@@ -121,11 +136,13 @@ size_t SysScript_PendingCount();
 
 // ---- Run control (sysrun.cpp) ----
 
-// At each peek: reaching --until releases the buttons and calls the stop
-// handler once.
+// At each peek: from the stop time on (--until, or the arrival of SIGINT or
+// SIGTERM) the stop handler is called again at every peek, so a quit flag
+// cleared later (the game's start clears it) is set again; held buttons are
+// released once, first.
 void SysRun_CheckUntil(u64 now);
-// At every advance of time: a run still going 10 s after --until writes its
-// outputs and exits 3 (only under SysRun_Main).
+// At every advance of time: a run still going 10 s after the stop time
+// writes its outputs and exits 3 (only under SysRun_Main).
 void SysRun_CheckWatchdog(u64 now);
 int SysRun_LoadScriptFile(const std::string& path, std::string* text, std::string* error);
 

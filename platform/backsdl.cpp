@@ -1,9 +1,11 @@
-// The SDL back-end: a desktop-sized window showing the 800 x 600 screen
-// scaled with its 4:3 shape kept, real mouse and keyboard, real boxes.
+// The SDL back-end: a desktop-sized window (or, with --window, a resizable
+// one) showing the 800 x 600 screen scaled with its 4:3 shape kept, real
+// mouse and keyboard, real boxes.
 // Everything the game observes is decided by the common layer; this file
 // only turns SDL events into raw input and frames into pictures.
 #include <SDL.h>
 
+#include <cstdio>
 #include <ctime>
 #include <vector>
 
@@ -24,6 +26,8 @@ struct SdlState {
     SDL_Texture* texture = nullptr;
     u32 textureFormat = 0;
     SDL_Cursor* cursor = nullptr;
+    bool windowed = false;
+    u16 keyModifiers = 0;   // as of the last key event polled
 };
 
 struct KeyRange {
@@ -85,21 +89,25 @@ static bool IsRealDisplay()
            SDL_strcmp(driver, "evdev") != 0;
 }
 
-int SysSdl_Start(const SysRunOptions&)
+int SysSdl_Start(const SysRunOptions& options)
 {
     if (Sdl.active)
         return 1;
+    // SIGINT and SIGTERM are the platform's own (an ordered stop); SDL would
+    // turn them into a window close, which the game ignores.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_Init(SDL_INIT_VIDEO) != 0)
         return 0;
     if (SDL_GetNumVideoDisplays() < 1 || !IsRealDisplay()) {
         SDL_Quit();
         return 0;
     }
-    // Characters come from our own translation of key-downs, not from the
-    // host's text input.
-    SDL_StopTextInput();
+    // Printable characters come from the host's text input, so they follow
+    // the player's keyboard layout (Shift, AltGr, dead keys).
+    SDL_StartTextInput();
     Sdl = SdlState();
     Sdl.active = true;
+    Sdl.windowed = options.window;
     Sdl.startTicks = SDL_GetTicks64();
     SysInput_SetCapsLock((SDL_GetModState() & KMOD_CAPS) != 0);
     return 1;
@@ -157,7 +165,7 @@ static void SdlLocalTime(SysLocalTime* out)
 // Where the screen goes in an area of width x height: the largest integer
 // scale when it is at least 2, else the largest 4:3 fit, centred with
 // black bars.
-static SDL_Rect ScreenRect(int width, int height)
+SysRect SysSdl_ScreenRect(int width, int height)
 {
     int scale = width / SCREEN_WIDTH < height / SCREEN_HEIGHT ? width / SCREEN_WIDTH
                                                               : height / SCREEN_HEIGHT;
@@ -171,7 +179,13 @@ static SDL_Rect ScreenRect(int width, int height)
         rect.w = rect.h = 1;
     rect.x = (width - rect.w) / 2;
     rect.y = (height - rect.h) / 2;
-    return rect;
+    return {rect.x, rect.y, rect.x + rect.w, rect.y + rect.h};
+}
+
+static SDL_Rect ScreenRect(int width, int height)
+{
+    SysRect rect = SysSdl_ScreenRect(width, height);
+    return {rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top};
 }
 
 static void RenderFrame()
@@ -225,23 +239,33 @@ static u32 VirtualKeyOf(const SDL_Keysym& keysym)
     return 0;
 }
 
-// SDL key codes below 256 are the key's character on the host layout.
-static u32 LayoutCharOf(const SDL_Keysym& keysym)
+static i32 ClampToScreen(i64 value, i32 size)
 {
-    SDL_Keycode code = keysym.sym;
-    bool printable = (code >= 0x20 && code < 0x7F) || (code >= 0xA0 && code <= 0xFF);
-    return printable ? static_cast<u32>(code) : 0;
+    return static_cast<i32>(value < 0 ? 0 : value >= size ? size - 1 : value);
+}
+
+void SysSdl_PointerToScreen(int windowX, int windowY, int windowWidth, int windowHeight,
+                            int outputWidth, int outputHeight, i32* x, i32* y)
+{
+    // Window points to output pixels, then through the drawn rectangle.
+    i64 px = windowWidth > 0 ? static_cast<i64>(windowX) * outputWidth / windowWidth : windowX;
+    i64 py = windowHeight > 0 ? static_cast<i64>(windowY) * outputHeight / windowHeight : windowY;
+    SDL_Rect rect = ScreenRect(outputWidth, outputHeight);
+    i64 sx = px - rect.x;
+    i64 sy = py - rect.y;
+    *x = sx < 0 ? 0 : ClampToScreen(sx * SCREEN_WIDTH / rect.w, SCREEN_WIDTH);
+    *y = sy < 0 ? 0 : ClampToScreen(sy * SCREEN_HEIGHT / rect.h, SCREEN_HEIGHT);
 }
 
 static void ToScreen(int windowX, int windowY, i32* x, i32* y)
 {
-    int width = 0, height = 0;
+    int width = 0, height = 0, outputWidth = 0, outputHeight = 0;
     SDL_GetWindowSize(Sdl.window, &width, &height);
-    SDL_Rect rect = ScreenRect(width, height);
-    i64 sx = static_cast<i64>(windowX - rect.x) * SCREEN_WIDTH / rect.w;
-    i64 sy = static_cast<i64>(windowY - rect.y) * SCREEN_HEIGHT / rect.h;
-    *x = static_cast<i32>(sx < 0 ? 0 : sx >= SCREEN_WIDTH ? SCREEN_WIDTH - 1 : sx);
-    *y = static_cast<i32>(sy < 0 ? 0 : sy >= SCREEN_HEIGHT ? SCREEN_HEIGHT - 1 : sy);
+    if (!Sdl.renderer || SDL_GetRendererOutputSize(Sdl.renderer, &outputWidth, &outputHeight) != 0) {
+        outputWidth = width;
+        outputHeight = height;
+    }
+    SysSdl_PointerToScreen(windowX, windowY, width, height, outputWidth, outputHeight, x, y);
 }
 
 static void MoveTo(int windowX, int windowY)
@@ -267,16 +291,25 @@ static void OnWindowEvent(const SDL_WindowEvent& event)
     }
 }
 
+// Right Alt is AltGr wherever a layout has one (with Ctrl on some hosts).
+static u32 TextModifiers(u16 mod)
+{
+    return ((mod & KMOD_ALT) ? SYS_TEXT_ALT : 0) | ((mod & KMOD_CTRL) ? SYS_TEXT_CTRL : 0) |
+           ((mod & (KMOD_RALT | KMOD_MODE)) ? SYS_TEXT_ALTGR : 0);
+}
+
 static void OnEvent(const SDL_Event& event)
 {
     switch (event.type) {
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
+        Sdl.keyModifiers = event.key.keysym.mod;
         u32 key = VirtualKeyOf(event.key.keysym);
         if (key)
-            SysInput_Key(key, event.type == SDL_KEYDOWN, LayoutCharOf(event.key.keysym));
+            SysInput_Key(key, event.type == SDL_KEYDOWN);
         break;
     }
+    case SDL_TEXTINPUT: SysInput_Text(event.text.text, TextModifiers(Sdl.keyModifiers)); break;
     case SDL_MOUSEMOTION: MoveTo(event.motion.x, event.motion.y); break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
@@ -316,20 +349,48 @@ static SDL_Surface* SurfaceOf(const SysImage* image)
                                               SDL_PIXELFORMAT_RGBA32);
 }
 
-static int SdlCreateWindow(const char* titleUtf8)
+static SDL_DisplayMode DesktopMode()
 {
-    if (!Sdl.active || Sdl.window)
-        return 0;
-    // Desktop-sized from the start: without a window manager to honour the
-    // full-screen request the window keeps the size it was made with.
     SDL_DisplayMode desktop = {};
     if (SDL_GetDesktopDisplayMode(0, &desktop) != 0 || desktop.w < 1 || desktop.h < 1) {
         desktop.w = SCREEN_WIDTH;
         desktop.h = SCREEN_HEIGHT;
     }
-    Sdl.window = SDL_CreateWindow(titleUtf8, 0, 0, desktop.w, desktop.h,
-                                  SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS |
-                                      SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_ALLOW_HIGHDPI);
+    return desktop;
+}
+
+static SDL_Window* CreateDesktopWindow(const char* titleUtf8)
+{
+    // Desktop-sized from the start: without a window manager to honour the
+    // full-screen request the window keeps the size it was made with.
+    SDL_DisplayMode desktop = DesktopMode();
+    return SDL_CreateWindow(titleUtf8, 0, 0, desktop.w, desktop.h,
+                            SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS |
+                                SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_ALLOW_HIGHDPI);
+}
+
+// --window: the largest whole multiple of the screen that leaves room on
+// the desktop for the frame, resizable, letter-boxed when its shape differs.
+static SDL_Window* CreateResizableWindow(const char* titleUtf8)
+{
+    SDL_DisplayMode desktop = DesktopMode();
+    int scale = 1;
+    while (SCREEN_WIDTH * (scale + 1) <= desktop.w * 9 / 10 &&
+           SCREEN_HEIGHT * (scale + 1) <= desktop.h * 9 / 10)
+        ++scale;
+    SDL_Window* window = SDL_CreateWindow(
+        titleUtf8, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, SCREEN_WIDTH * scale,
+        SCREEN_HEIGHT * scale, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (window)
+        SDL_SetWindowMinimumSize(window, SCREEN_WIDTH / 4, SCREEN_HEIGHT / 4);
+    return window;
+}
+
+static int SdlCreateWindow(const char* titleUtf8)
+{
+    if (!Sdl.active || Sdl.window)
+        return 0;
+    Sdl.window = Sdl.windowed ? CreateResizableWindow(titleUtf8) : CreateDesktopWindow(titleUtf8);
     if (!Sdl.window)
         return 0;
     Sdl.renderer = SDL_CreateRenderer(Sdl.window, -1, 0);
@@ -339,7 +400,6 @@ static int SdlCreateWindow(const char* titleUtf8)
         DestroyWindowObjects();
         return 0;
     }
-    SDL_ShowCursor(SysWin_CursorVisible() ? SDL_ENABLE : SDL_DISABLE);
     return 1;
 }
 
@@ -363,8 +423,23 @@ static void SdlDestroyWindow()
     DestroyWindowObjects();
 }
 
+// Also on standard error: a desktop without a dialog helper shows nothing,
+// and no report may be lost.
+static void PrintBox(const char* textUtf8, const char* titleUtf8)
+{
+    std::fprintf(stderr, "zizezedo: message box \"%s\":\n", titleUtf8);
+    for (const char* line = textUtf8; line;) {
+        const char* end = SDL_strchr(line, '\n');
+        int length = end ? static_cast<int>(end - line) : static_cast<int>(SDL_strlen(line));
+        std::fprintf(stderr, "  %.*s\n", length, line);
+        line = end ? end + 1 : nullptr;
+    }
+    std::fflush(stderr);
+}
+
 static i32 SdlMessageBox(const char* textUtf8, const char* titleUtf8, u32 style)
 {
+    PrintBox(textUtf8, titleUtf8);
     u32 buttonsKind = style & 0xF;
     SDL_MessageBoxButtonData buttons[2] = {};
     int count = 1;

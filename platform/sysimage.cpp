@@ -7,6 +7,7 @@
 // at each offset a 40-byte bitmap header (height doubled) followed by the
 // pixels: 1-bit with a 2-colour table, XOR rows then AND rows; or 32-bit
 // BGRA then an AND mask. Rows run bottom-up, padded to 4 bytes.
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -90,6 +91,9 @@ static const u8* ReadBlock(ByteReader* reader, size_t count)
 }
 
 static std::vector<SysImage> Images;   // handle h is Images[h - 1]
+// The host file each image came from ("" for the built-in icon), so a file
+// loaded again gives back its first handle, as shared loads did.
+static std::vector<std::string> Sources;
 
 static SysImage MakeDefaultIcon()
 {
@@ -115,6 +119,7 @@ void SysImage_ResetState()
 {
     Images.clear();
     Images.push_back(MakeDefaultIcon());
+    Sources.assign(1, std::string());
 }
 
 const SysImage* SysImage_Find(i32 handle)
@@ -274,16 +279,21 @@ int SysImage_Decode(const u8* data, size_t size, SysImage* out)
 static i32 LoadImageFile(const char* path)
 {
     char hostPath[4096];
-    std::vector<u8> bytes;
-    if (!path || !SysFile_MapPath(path, hostPath, sizeof hostPath) ||
-        !SysFile_ReadHostFile(hostPath, &bytes))
-        return 0;
-    SysImage image;
-    if (!SysImage_Decode(bytes.data(), bytes.size(), &image))
+    if (!path || !SysFile_MapPath(path, hostPath, sizeof hostPath))
         return 0;
     if (Images.empty())
         SysImage_ResetState();
+    for (size_t i = 1; i < Sources.size(); ++i) {
+        if (Sources[i] == hostPath)
+            return static_cast<i32>(i + 1);
+    }
+    std::vector<u8> bytes;
+    SysImage image;
+    if (!SysFile_ReadHostFile(hostPath, &bytes) ||
+        !SysImage_Decode(bytes.data(), bytes.size(), &image))
+        return 0;
     Images.push_back(std::move(image));
+    Sources.push_back(hostPath);
     return static_cast<i32>(Images.size());
 }
 

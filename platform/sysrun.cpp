@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -27,6 +28,11 @@ static SysRunOptions Options;
 static const SysBackend* Backend = &SysBackendHeadless;
 static void (*StopHandler)() = nullptr;
 static bool StopRequested = false;
+// The earlier of --until and the arrival of a stop signal; -1: none yet.
+static i64 StopAtMs = -1;
+// Set by the SIGINT and SIGTERM handlers; the next peek takes it.
+static volatile std::sig_atomic_t SignalArrived = 0;
+static bool SignalTaken = false;
 // Only a full run may end the process; tests in-process never are.
 static bool WatchdogArmed = false;
 static bool WatchdogFired = false;
@@ -145,6 +151,10 @@ int SysRun_ParseOptions(int argc, char** argv, SysRunOptions* out, std::string* 
             options.headless = true;
             continue;
         }
+        if (name == "window" && !inlineValue) {
+            options.window = true;
+            continue;
+        }
         if (!TakesValue(name)) {
             message = "unknown option " + arg;
             break;
@@ -188,32 +198,46 @@ static void WriteOutputs()
                      Options.mediaLogPath.c_str());
 }
 
+// A signal asks for the same ordered stop as --until, from now on.
+static void TakeSignal(u64 now)
+{
+    if (!SignalArrived || SignalTaken)
+        return;
+    SignalTaken = true;
+    if (StopAtMs < 0 || now < static_cast<u64>(StopAtMs))
+        StopAtMs = static_cast<i64>(now);
+    std::fprintf(stderr, "zizezedo: %s received; quitting (send it again to end at once)\n",
+                 SignalArrived == SIGINT ? "SIGINT" : "SIGTERM");
+    std::fflush(stderr);
+}
+
 void SysRun_CheckUntil(u64 now)
 {
-    if (Options.untilMs < 0 || now < static_cast<u64>(Options.untilMs))
+    TakeSignal(now);
+    if (StopAtMs < 0 || now < static_cast<u64>(StopAtMs))
         return;
-    // Held buttons are let go first, so the game ends as after its own quit.
-    if (!StopRequested)
+    if (!StopRequested) {
+        StopRequested = true;
+        // Held buttons are let go first, so the game ends as after its own quit.
         SysInput_ReleaseButtons();
-    StopRequested = true;
-    // Asked again at every peek after the stop time: a quit made during
-    // start-up is cleared when the first state starts.
+    }
+    // Asked again at every peek: the game's start clears its quit flag, so a
+    // stop reached during start-up would otherwise be lost.
     if (StopHandler)
         StopHandler();
 }
 
 void SysRun_CheckWatchdog(u64 now)
 {
-    if (!WatchdogArmed || WatchdogFired || Options.untilMs < 0 ||
-        now < static_cast<u64>(Options.untilMs) + WatchdogMs)
+    if (!WatchdogArmed || WatchdogFired || StopAtMs < 0 ||
+        now < static_cast<u64>(StopAtMs) + WatchdogMs)
         return;
     WatchdogFired = true;
     WriteOutputs();
     std::fprintf(stderr,
-                 "zizezedo: still running %llu ms after --until %lld (stop request ignored); "
+                 "zizezedo: still running %llu ms after the stop request at %lld ms (ignored); "
                  "outputs written, exiting with code 3\n",
-                 static_cast<unsigned long long>(WatchdogMs),
-                 static_cast<long long>(Options.untilMs));
+                 static_cast<unsigned long long>(WatchdogMs), static_cast<long long>(StopAtMs));
     std::fflush(stderr);
     std::_Exit(3);
 }
@@ -272,6 +296,8 @@ void SysPlatform_ResetAll()
     SysHeadless_Reset();
     StopRequested = false;
     WatchdogFired = false;
+    SignalArrived = 0;
+    SignalTaken = false;
 }
 
 int SysRun_LoadScriptFile(const std::string& path, std::string* text, std::string* error)
@@ -308,6 +334,7 @@ static void Begin(const SysRunOptions& options, const SysBackend* backend)
     Options.root = AbsoluteDir(options.root);
     SysPlatform_ResetAll();
     SysSound_SetRecording(!Options.soundOutPath.empty());
+    StopAtMs = Options.untilMs;
     SysBackend_Select(backend);
 }
 
@@ -350,6 +377,36 @@ int SysRun_AddScript(const char* text)
     return 1;
 }
 
+// SIGINT (Ctrl+C) and SIGTERM end the run in order, as --until does: no
+// screen may offer a quit yet. The handler is reset by its first call, so a
+// second signal ends the process at once.
+static void OnStopSignal(int number)
+{
+    SignalArrived = number;
+}
+
+struct SavedSignals {
+    struct sigaction interrupt, terminate;
+};
+
+static SavedSignals InstallStopSignals()
+{
+    struct sigaction action = {};
+    action.sa_handler = OnStopSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESETHAND;
+    SavedSignals saved = {};
+    sigaction(SIGINT, &action, &saved.interrupt);
+    sigaction(SIGTERM, &action, &saved.terminate);
+    return saved;
+}
+
+static void RestoreSignals(const SavedSignals& saved)
+{
+    sigaction(SIGINT, &saved.interrupt, nullptr);
+    sigaction(SIGTERM, &saved.terminate, nullptr);
+}
+
 void SysRun_AdvanceClock(u32 ms)
 {
     if (Backend == &SysBackendHeadless)
@@ -380,10 +437,12 @@ int SysRun_Main(int argc, char** argv, SysEntry entry)
         SysBackend_Select(&SysBackendSdl);
     }
     SysScript_Add(events);
+    SavedSignals savedSignals = InstallStopSignals();
     WatchdogArmed = true;
     if (entry)
         entry(1, 0, Options.commandLine.c_str(), 1);
     WatchdogArmed = false;
+    RestoreSignals(savedSignals);
     WriteOutputs();
     End();
     if (!options.headless)

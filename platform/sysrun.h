@@ -11,6 +11,7 @@
 //     --pixel-format 555|565
 //     --sound-out FILE      write the headless mix as a WAV file when the run ends
 //     --media-log FILE      write a line per sound, mixer, music and video call
+//     --window              a resizable window instead of the full desktop
 // Everything else is joined with spaces into the game's own command line.
 #pragma once
 
@@ -32,6 +33,7 @@ struct SysRunOptions {
     int pixelFormat = 555;     // 555 or 565
     std::string soundOutPath;
     std::string mediaLogPath;
+    bool window = false;       // SDL: a resizable window, not the full desktop
     std::string commandLine;   // the game's switches
 };
 
@@ -41,8 +43,9 @@ int SysRun_ParseOptions(int argc, char** argv, SysRunOptions* out, std::string* 
 // Returns the process exit code.
 int SysRun_Main(int argc, char** argv, SysEntry entry);
 
-// The game connects its quit here; the harness calls it when --until is
-// reached (after releasing any held mouse button).
+// The game connects its quit here; the harness calls it at every peek from
+// the stop time on (--until, SIGINT or SIGTERM), after releasing any held
+// mouse button once.
 void SysRun_SetStopHandler(void (*handler)());
 
 int SysRun_IsHeadless();

@@ -242,13 +242,82 @@ void SysScript_Add(const std::vector<SysScriptEvent>& events)
                      [](const SysScriptEvent& a, const SysScriptEvent& b) { return a.time < b.time; });
 }
 
+// ---- The scripted keyboard: a US layout ----
+
+static u32 UsUnshifted(u32 key)
+{
+    if (key >= SYS_VK_A && key <= SYS_VK_Z)
+        return key - SYS_VK_A + 'a';
+    if (key >= SYS_VK_0 && key <= SYS_VK_9)
+        return key;
+    if (key >= SYS_VK_NUMPAD0 && key <= SYS_VK_NUMPAD9)
+        return '0' + (key - SYS_VK_NUMPAD0);
+    switch (key) {
+    case SYS_VK_SPACE: return ' ';
+    case SYS_VK_OEM_1: return ';';
+    case SYS_VK_OEM_PLUS: return '=';
+    case SYS_VK_OEM_COMMA: return ',';
+    case SYS_VK_OEM_MINUS: return '-';
+    case SYS_VK_OEM_PERIOD: return '.';
+    case SYS_VK_OEM_2: return '/';
+    case SYS_VK_OEM_3: return '`';
+    case SYS_VK_OEM_4: return '[';
+    case SYS_VK_OEM_5: return '\\';
+    case SYS_VK_OEM_6: return ']';
+    case SYS_VK_OEM_7: return '\'';
+    case SYS_VK_MULTIPLY: return '*';
+    case SYS_VK_ADD: return '+';
+    case SYS_VK_SUBTRACT: return '-';
+    case SYS_VK_DECIMAL: return '.';
+    case SYS_VK_DIVIDE: return '/';
+    default: return 0;
+    }
+}
+
+static u32 UsShifted(u32 c)
+{
+    static const char Plain[] = "1234567890-=[]\\;',./`";
+    static const char Shifted[] = "!@#$%^&*()_+{}|:\"<>?~";
+    for (int i = 0; Plain[i]; ++i) {
+        if (static_cast<u32>(Plain[i]) == c)
+            return static_cast<u8>(Shifted[i]);
+    }
+    return c;
+}
+
+static bool IsKeypadKey(u32 key)
+{
+    return key >= SYS_VK_NUMPAD0 && key <= SYS_VK_DIVIDE;
+}
+
+// What the key types on a US keyboard, given as the host's text input,
+// right after its key-down, with the modifiers held at that moment.
+static void TypeOnUsKeyboard(u32 key)
+{
+    u32 c = UsUnshifted(key);
+    if (!c)
+        return;
+    bool shift = SysInput_KeyIsDown(SYS_VK_SHIFT) != 0;
+    if (c >= 'a' && c <= 'z')
+        c = shift != (SysInput_CapsLockOn() != 0) ? c - 32 : c;
+    else if (shift && !IsKeypadKey(key))
+        c = UsShifted(c);
+    u32 modifiers = (SysInput_KeyIsDown(SYS_VK_MENU) ? SYS_TEXT_ALT : 0) |
+                    (SysInput_KeyIsDown(SYS_VK_CONTROL) ? SYS_TEXT_CTRL : 0);
+    const char text[2] = {static_cast<char>(c), 0};
+    SysInput_Text(text, modifiers);
+}
+
 static void Deliver(const SysScriptEvent& event)
 {
     switch (event.verb) {
     case VERB_KEY_DOWN:
     case VERB_KEY_UP: {
         u32 key = static_cast<u32>(event.a);
-        SysInput_Key(key, event.verb == VERB_KEY_DOWN, SysInput_UsLayoutChar(key));
+        bool down = event.verb == VERB_KEY_DOWN;
+        SysInput_Key(key, down);
+        if (down)
+            TypeOnUsKeyboard(key);
         break;
     }
     case VERB_CHAR: SysInput_Char(static_cast<u8>(event.a)); break;

@@ -92,6 +92,22 @@ std::string SysText_FromUtf8(const char* utf8)
     return out;
 }
 
+std::string SysText_TypedFromUtf8(const char* utf8)
+{
+    std::string out;
+    if (!utf8)
+        return out;
+    const u8* p = reinterpret_cast<const u8*>(utf8);
+    while (*p) {
+        u32 code = NextCodePoint(&p);
+        bool control = code < 0x20 || (code >= 0x7F && code < 0xA0);
+        u8 byte = control ? 0 : SysText_CodePointTo8Bit(code);
+        if (byte)
+            out.push_back(static_cast<char>(byte));
+    }
+    return out;
+}
+
 bool SysText_SameIgnoringCase(const char* a, const char* b)
 {
     auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };

@@ -9,6 +9,9 @@
 std::string SysText_ToUtf8(const char* text);
 // Characters with no 8-bit form become '?'.
 std::string SysText_FromUtf8(const char* utf8);
+// Only the printable characters that have an 8-bit form (controls, C1
+// controls included, and characters without a form are dropped).
+std::string SysText_TypedFromUtf8(const char* utf8);
 // Equal but for the case of ASCII letters.
 bool SysText_SameIgnoringCase(const char* a, const char* b);
 // One Unicode code point to the 8-bit code page; 0 when it has no form.

@@ -56,7 +56,9 @@ static std::deque<SysMsg> Queue;
 static bool InputKeyDown[256];
 static bool QueueKeyDown[256];
 static bool InputCapsLock = false;
-static bool QueueCapsLock = false;
+// Alt+Tab seen and no host focus change since: the old system always
+// answered Alt+Tab with an activation, so the next input event brings one.
+static bool AltTabUnanswered = false;
 
 static i32 MouseX = 0;
 static i32 MouseY = 0;
@@ -65,6 +67,7 @@ static ClickRecord LastClick[2];
 static SysRect Clip = {0, 0, SCREEN_WIDTH, SCREEN_HEIGHT};
 
 static int CursorCount = 0;
+static bool HostCursorVisible = true;   // as last given to the back-end
 static SysCursor Cursor = 0;
 static SysBrush LastBrush = 0;
 
@@ -76,12 +79,14 @@ void SysWin_ResetState()
     Queue.clear();
     for (int i = 0; i < 256; ++i)
         InputKeyDown[i] = QueueKeyDown[i] = false;
-    InputCapsLock = QueueCapsLock = false;
+    InputCapsLock = false;
+    AltTabUnanswered = false;
     MouseX = MouseY = 0;
     ButtonHeld[0] = ButtonHeld[1] = false;
     LastClick[0] = LastClick[1] = ClickRecord();
     Clip = {0, 0, SCREEN_WIDTH, SCREEN_HEIGHT};
     CursorCount = 0;
+    HostCursorVisible = true;
     Cursor = 0;
     LastBrush = 0;
 }
@@ -91,7 +96,7 @@ static u32 TimeNow()
     return static_cast<u32>(SysBackend_Current().elapsed());
 }
 
-static void Post(u32 message, u32 first, i32 second, u32 layoutChar = 0)
+static void Post(u32 message, u32 first, i32 second)
 {
     SysMsg msg = {};
     msg.window = Window.exists ? MainHandle : 0;
@@ -99,7 +104,6 @@ static void Post(u32 message, u32 first, i32 second, u32 layoutChar = 0)
     msg.first = first;
     msg.second = second;
     msg.time = TimeNow();
-    msg.layoutChar = layoutChar;
     Queue.push_back(msg);
 }
 
@@ -224,8 +228,6 @@ static void FollowKeyMessage(const SysMsg& msg)
     switch (msg.message) {
     case SYS_MSG_KEYDOWN:
     case SYS_MSG_SYSKEYDOWN:
-        if (key == SYS_VK_CAPITAL && !QueueKeyDown[key])
-            QueueCapsLock = !QueueCapsLock;
         QueueKeyDown[key] = true;
         break;
     case SYS_MSG_KEYUP:
@@ -237,6 +239,17 @@ static void FollowKeyMessage(const SysMsg& msg)
     }
 }
 
+// The host cursor follows the count once per peek, never between a
+// presenter's hide and show.
+static void ApplyCursorVisibility()
+{
+    bool visible = CursorCount >= 0;
+    if (visible == HostCursorVisible)
+        return;
+    HostCursorVisible = visible;
+    SysBackend_Current().setCursorVisible(visible);
+}
+
 int SysWin_PeekMessage(SysMsg* msg)
 {
     if (!msg)
@@ -244,6 +257,7 @@ int SysWin_PeekMessage(SysMsg* msg)
     const SysBackend& backend = SysBackend_Current();
     backend.pump();
     SysRun_CheckUntil(backend.elapsed());
+    ApplyCursorVisibility();
     if (!Queue.empty()) {
         *msg = Queue.front();
         Queue.pop_front();
@@ -306,113 +320,35 @@ void SysWin_PostQuitMessage(int code)
 
 // ---- Translation ----
 
-static bool IsLowerLetter(u32 c)
-{
-    return (c >= 'a' && c <= 'z') || c == 0x9A || c == 0x9C || c == 0x9E || c == 0xFF ||
-           (c >= 0xE0 && c <= 0xFE && c != 0xF7);
-}
-
-static u32 UpperOf(u32 c)
-{
-    switch (c) {
-    case 0x9A: return 0x8A;
-    case 0x9C: return 0x8C;
-    case 0x9E: return 0x8E;
-    case 0xFF: return 0x9F;
-    default: return c - 0x20;
-    }
-}
-
-static u32 UsShifted(u32 c)
-{
-    static const char Plain[] = "1234567890-=[]\\;',./`";
-    static const char Shifted[] = "!@#$%^&*()_+{}|:\"<>?~";
-    for (int i = 0; Plain[i]; ++i) {
-        if (static_cast<u32>(Plain[i]) == c)
-            return static_cast<u8>(Shifted[i]);
-    }
-    return c;
-}
-
-u32 SysInput_UsLayoutChar(u32 virtualKey)
-{
-    if ((virtualKey >= SYS_VK_A && virtualKey <= SYS_VK_Z))
-        return virtualKey - SYS_VK_A + 'a';
-    if (virtualKey >= SYS_VK_0 && virtualKey <= SYS_VK_9)
-        return virtualKey;
-    switch (virtualKey) {
-    case SYS_VK_SPACE: return ' ';
-    case SYS_VK_OEM_1: return ';';
-    case SYS_VK_OEM_PLUS: return '=';
-    case SYS_VK_OEM_COMMA: return ',';
-    case SYS_VK_OEM_MINUS: return '-';
-    case SYS_VK_OEM_PERIOD: return '.';
-    case SYS_VK_OEM_2: return '/';
-    case SYS_VK_OEM_3: return '`';
-    case SYS_VK_OEM_4: return '[';
-    case SYS_VK_OEM_5: return '\\';
-    case SYS_VK_OEM_6: return ']';
-    case SYS_VK_OEM_7: return '\'';
-    default: return 0;
-    }
-}
-
-static u32 FixedCharacterOf(u32 key)
+static u32 ControlCharacterOf(u32 key)
 {
     switch (key) {
     case SYS_VK_BACK: return 8;
     case SYS_VK_TAB: return 9;
     case SYS_VK_RETURN: return 13;
     case SYS_VK_ESCAPE: return 27;
-    case SYS_VK_SPACE: return ' ';
     default: return 0;
     }
 }
 
-static u32 KeypadCharacterOf(u32 key)
+static u32 CharacterOf(u32 key)
 {
-    if (key >= SYS_VK_NUMPAD0 && key <= SYS_VK_NUMPAD9)
-        return '0' + (key - SYS_VK_NUMPAD0);
-    switch (key) {
-    case SYS_VK_MULTIPLY: return '*';
-    case SYS_VK_ADD: return '+';
-    case SYS_VK_SUBTRACT: return '-';
-    case SYS_VK_DECIMAL: return '.';
-    case SYS_VK_DIVIDE: return '/';
-    default: return 0;
-    }
-}
-
-static u32 CharacterOf(u32 key, u32 layoutChar)
-{
-    bool shift = QueueKeyDown[SYS_VK_SHIFT];
-    bool ctrl = QueueKeyDown[SYS_VK_CONTROL];
-    bool alt = QueueKeyDown[SYS_VK_MENU];
-    if (u32 fixed = FixedCharacterOf(key))
-        return fixed;
-    if (ctrl)
-        return !alt && key >= SYS_VK_A && key <= SYS_VK_Z ? key - SYS_VK_A + 1 : 0;
-    if (u32 keypad = KeypadCharacterOf(key))
-        return keypad;
-    u32 base = layoutChar ? layoutChar : SysInput_UsLayoutChar(key);
-    if (base < ' ' || base > 0xFF)
-        return 0;
-    if (IsLowerLetter(base))
-        return shift != QueueCapsLock ? UpperOf(base) : base;
-    return shift ? UsShifted(base) : base;
+    if (u32 control = ControlCharacterOf(key))
+        return control;
+    bool ctrlOnly = QueueKeyDown[SYS_VK_CONTROL] && !QueueKeyDown[SYS_VK_MENU];
+    return ctrlOnly && key >= SYS_VK_A && key <= SYS_VK_Z ? key - SYS_VK_A + 1 : 0;
 }
 
 void SysWin_TranslateMessage(const SysMsg* msg)
 {
     if (!msg || (msg->message != SYS_MSG_KEYDOWN && msg->message != SYS_MSG_SYSKEYDOWN))
         return;
-    u32 character = CharacterOf(msg->first & 0xFF, msg->layoutChar);
+    u32 character = CharacterOf(msg->first & 0xFF);
     if (!character)
         return;
     SysMsg out = *msg;
     out.message = msg->message == SYS_MSG_SYSKEYDOWN ? SYS_MSG_SYSCHAR : SYS_MSG_CHAR;
     out.first = character;
-    out.layoutChar = 0;
     // Read next, before any input queued behind the key-down.
     Queue.push_front(out);
 }
@@ -421,7 +357,20 @@ void SysWin_TranslateMessage(const SysMsg* msg)
 
 void SysInput_SetCapsLock(int on)
 {
-    InputCapsLock = QueueCapsLock = on != 0;
+    InputCapsLock = on != 0;
+}
+
+int SysInput_CapsLockOn()
+{
+    return InputCapsLock ? 1 : 0;
+}
+
+static void AnswerAltTab()
+{
+    if (!AltTabUnanswered)
+        return;
+    AltTabUnanswered = false;
+    Post(SYS_MSG_ACTIVATE, SYS_ACTIVATE_ACTIVE, 0);
 }
 
 int SysInput_KeyIsDown(u32 virtualKey)
@@ -429,9 +378,12 @@ int SysInput_KeyIsDown(u32 virtualKey)
     return InputKeyDown[virtualKey & 0xFF] ? 1 : 0;
 }
 
-void SysInput_Key(u32 virtualKey, int down, u32 layoutChar)
+void SysInput_Key(u32 virtualKey, int down)
 {
     u32 key = virtualKey & 0xFF;
+    bool partOfSwitch = key == SYS_VK_MENU || (key == SYS_VK_TAB && InputKeyDown[SYS_VK_MENU]);
+    if (!partOfSwitch)
+        AnswerAltTab();
     bool wasDown = InputKeyDown[key];
     if (down && key == SYS_VK_CAPITAL && !wasDown)
         InputCapsLock = !InputCapsLock;
@@ -448,12 +400,28 @@ void SysInput_Key(u32 virtualKey, int down, u32 layoutChar)
         flags |= SYS_KEYFLAG_WAS_DOWN | SYS_KEYFLAG_RELEASED;
     u32 message = down ? (system ? SYS_MSG_SYSKEYDOWN : SYS_MSG_KEYDOWN)
                        : (system ? SYS_MSG_SYSKEYUP : SYS_MSG_KEYUP);
-    Post(message, key, static_cast<i32>(flags), down ? layoutChar : 0);
+    Post(message, key, static_cast<i32>(flags));
+    if (key == SYS_VK_TAB && message == SYS_MSG_SYSKEYUP && alt)
+        AltTabUnanswered = true;
 }
 
 void SysInput_Char(u8 character)
 {
+    AnswerAltTab();
     Post(SYS_MSG_CHAR, character, 1);
+}
+
+void SysInput_Text(const char* utf8, u32 modifiers)
+{
+    bool gameKeys = (modifiers & (SYS_TEXT_ALT | SYS_TEXT_CTRL)) != 0;
+    if (gameKeys && !(modifiers & SYS_TEXT_ALTGR))
+        return;
+    std::string typed = SysText_TypedFromUtf8(utf8);
+    if (typed.empty())
+        return;
+    AnswerAltTab();
+    for (char c : typed)
+        Post(SYS_MSG_CHAR, static_cast<u8>(c), 1);
 }
 
 static u32 MouseFlags()
@@ -490,6 +458,7 @@ static void KeepCursorInClip()
 
 void SysInput_MouseMove(i32 x, i32 y)
 {
+    AnswerAltTab();
     MouseX = x;
     MouseY = y;
     KeepCursorInClip();
@@ -505,6 +474,7 @@ static bool IsSecondClick(const ClickRecord& last, u64 now)
 
 void SysInput_MouseButton(SysMouseButton button, int down)
 {
+    AnswerAltTab();
     bool left = button == SYS_BUTTON_LEFT;
     ButtonHeld[button] = down != 0;
     if (!down) {
@@ -536,6 +506,7 @@ void SysInput_ReleaseButtons()
 
 void SysInput_Focus(SysFocusEvent event)
 {
+    AltTabUnanswered = false;   // the host did act on it
     switch (event) {
     case SYS_FOCUS_LOST:
         Post(SYS_MSG_ACTIVATE, SYS_ACTIVATE_INACTIVE, 0);
@@ -569,11 +540,7 @@ int SysWin_CursorVisible()
 
 int SysWin_ShowCursor(int show)
 {
-    bool wasVisible = CursorCount >= 0;
     CursorCount += show ? 1 : -1;
-    bool visible = CursorCount >= 0;
-    if (visible != wasVisible)
-        SysBackend_Current().setCursorVisible(visible);
     return CursorCount;
 }
 

@@ -71,8 +71,6 @@ struct SysMsg {
     u32 first;
     i32 second;
     u32 time;         // clock at posting
-    u32 layoutChar;   // key-down only: the unshifted character of the key on
-                      // the host layout (0 = none); used by translation
 };
 
 typedef i32 (*SysWindowProc)(SysWindow window, u32 message, u32 first, i32 second);
@@ -103,7 +101,9 @@ SysWindow SysWin_GetFocus();
 
 // Non-blocking peek with removal; 1 when a message was taken.
 int SysWin_PeekMessage(SysMsg* msg);
-// Posts the character message a key-down produces, as the old translation did.
+// Posts the control character a key-down produces, as the old translation
+// did: 8, 9, 13 and 27 from their keys, 1-26 from Ctrl+letter. Printable
+// characters come from the host's text input instead (SysInput_Text).
 void SysWin_TranslateMessage(const SysMsg* msg);
 i32 SysWin_DispatchMessage(const SysMsg* msg);
 i32 SysWin_DefaultProc(SysWindow window, u32 message, u32 first, i32 second);

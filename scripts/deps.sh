@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Installs what building and testing need (Debian 12, as root). Quiet and
-# idempotent: nothing is fetched when everything is already there.
+# Installs what building and testing need (Debian 12, as root), and any
+# further packages named as arguments. Quiet and idempotent: nothing is
+# fetched when everything is already there.
 set -euo pipefail
 packages=(build-essential cmake pkg-config libsdl2-dev libstb-dev libgtest-dev libbenchmark-dev
-          libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev)
+          libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev "$@")
 missing=()
 for package in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||

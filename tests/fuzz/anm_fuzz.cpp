@@ -1,4 +1,5 @@
-// libFuzzer entry: any bytes as an ANM file image. Every frame that keeps
+// libFuzzer entry: the first byte (signed) is the frames-per-sequence of the
+// split, the other bytes an ANM file image. Every frame that keeps
 // its picture is then walked the way the unclipped sprite blitters walk it,
 // and every record read and pixel written is checked against the data size
 // and the frame's size, so a stream the loader let through that could
@@ -40,8 +41,11 @@ static void WalkLikeTheBlitters(const AnmFrame* frame)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    if (size < 1)
+        return 0;
     SilentErrors = 1;
-    AnmFrame* first = Anm_LoadImage(data, static_cast<u32>(size), "fuzz.anm");
+    i32 framesPerSequence = static_cast<int8_t>(data[0]);
+    AnmFrame* first = Anm_LoadImage(data + 1, static_cast<u32>(size - 1), "fuzz.anm");
     if (!first)
         return 0;
     u32 count = 0;
@@ -51,7 +55,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (frame->data)
             WalkLikeTheBlitters(frame);
     }
-    AnmSequence* sequences = Anm_SplitSequences(first, count % 2 == 0 ? 2 : 1);
+    AnmSequence* sequences = Anm_SplitSequences(first, framesPerSequence);
+    // An accepted split cuts every frame into sequences of the asked length.
+    u32 split = 0;
+    for (AnmSequence* sequence = sequences; sequence; sequence = sequence->next) {
+        i32 length = 0;
+        for (AnmFrame* frame = sequence->first; frame; frame = frame->next)
+            ++length;
+        if (length != framesPerSequence)
+            __builtin_trap();
+        split += static_cast<u32>(length);
+    }
+    if (sequences && split != count)
+        __builtin_trap();
     if (sequences)
         Anm_FreeSequences(&sequences);
     else

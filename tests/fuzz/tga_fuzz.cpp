@@ -1,5 +1,8 @@
 // libFuzzer entry: any bytes as a TGA file image. The decoder must neither
-// read past the image nor write past the pixel block it returns.
+// read past the image nor write past the pixel block it returns. Pictures
+// above about a million pixels are skipped: an 18-byte header can ask for
+// 48 MB, and zero-filling those would be all the entry does (the unit
+// tests cover the big ones).
 #include <cstddef>
 #include <cstdint>
 
@@ -7,8 +10,21 @@
 #include "engine/ourmem.h"
 #include "engine/tga.h"
 
+static const u64 MaxPixels = 1u << 20;
+
+static bool TooBig(const uint8_t* data, size_t size)
+{
+    if (size < 16)
+        return false;
+    u64 width = data[12] | data[13] << 8;
+    u64 height = data[14] | data[15] << 8;
+    return width * height > MaxPixels;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    if (TooBig(data, size))
+        return 0;
     SilentErrors = 1;
     TgaImage image;
     int result = Tga_Decode(data, static_cast<u32>(size), &image);

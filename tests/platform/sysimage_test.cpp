@@ -150,6 +150,12 @@ TEST_F(ImageTest, MonochromeCursorRoundTrips)
 
     SysWin_SetCursor(cursor);
     EXPECT_EQ(SysWin_CurrentCursor(), cursor);
+
+    // Every re-activation loads the arrow again: the same file, any case,
+    // gives back the same handle instead of a new image.
+    EXPECT_EQ(SysWin_LoadCursorFile((base + "\\arrow.cur").c_str()), cursor);
+    EXPECT_EQ(SysWin_LoadCursorFile((base + "\\ARROW.CUR").c_str()), cursor);
+    EXPECT_EQ(SysImage_Find(cursor + 1), nullptr);
 }
 
 TEST_F(ImageTest, TrueColourIconRoundTripsAndAMissingIconFallsBack)

@@ -2,6 +2,9 @@
 
 #include <unistd.h>
 
+#include <csignal>
+#include <cstdlib>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -45,7 +48,7 @@ int RunMain(std::vector<std::string> args, SysEntry entry)
 
 int StopCalls = 0;
 bool StopAsked = false;
-bool ButtonUpAfterStop = false;
+int ButtonUpsAfterStop = 0;
 std::string CommandLineSeen;
 std::vector<i32> Answers;
 
@@ -85,7 +88,7 @@ int ObedientEntry(SysInstance instance, SysInstance previous, const char* comman
     for (;;) {
         bool got = SysWin_PeekMessage(&msg);
         if (got && StopAsked && msg.message == SYS_MSG_LBUTTONUP)
-            ButtonUpAfterStop = true;
+            ++ButtonUpsAfterStop;
         if (!got && StopAsked)
             break;
     }
@@ -109,6 +112,35 @@ int ClockWatchingForeverEntry(SysInstance, SysInstance, const char*, int)
         SysClock_Now();
 }
 
+// A game whose start-up clears its quit flag after the stop time was
+// reached (as the state table's start does): it still has to end.
+int ForgetfulEntry(SysInstance, SysInstance, const char*, int)
+{
+    SysRun_SetStopHandler(OnStop);
+    SysMsg msg;
+    while (!StopAsked)
+        SysWin_PeekMessage(&msg);
+    StopAsked = false;   // the start clears the quit flag
+    while (!StopAsked)
+        SysWin_PeekMessage(&msg);
+    return 0;
+}
+
+// Ctrl+C or kill while the game runs: pumping on, it gets the stop request.
+int SignalledEntry(SysInstance, SysInstance, const char*, int)
+{
+    SysRun_SetStopHandler(OnStop);
+    SysMsg msg;
+    for (int i = 0; i < 10; ++i)
+        SysWin_PeekMessage(&msg);
+    if (StopAsked)
+        return 0;   // too early: the test fails on the call count
+    raise(SIGTERM);
+    while (!StopAsked)
+        SysWin_PeekMessage(&msg);
+    return 0;
+}
+
 bool EntryCalled = false;
 
 int FlagEntry(SysInstance, SysInstance, const char*, int)
@@ -119,7 +151,7 @@ int FlagEntry(SysInstance, SysInstance, const char*, int)
 
 }  // namespace
 
-TEST(RunTest, UntilReleasesHeldButtonsCallsTheStopHandlerAndWritesOutputs)
+TEST(RunTest, UntilReleasesHeldButtonsOnceCallsTheStopHandlerAndWritesOutputs)
 {
     std::string dir = FreshDir("until");
     std::ofstream(dir + "/input.txt") << "# press and hold\n\n100 ldown\n";
@@ -128,8 +160,8 @@ TEST(RunTest, UntilReleasesHeldButtonsCallsTheStopHandlerAndWritesOutputs)
                         dir + "/shot.png", "B"},
                        ObedientEntry);
     EXPECT_EQ(code, 0);
-    EXPECT_GE(StopCalls, 1);   // asked again at each peek after the stop time
-    EXPECT_TRUE(ButtonUpAfterStop);
+    EXPECT_GE(StopCalls, 1);
+    EXPECT_EQ(ButtonUpsAfterStop, 1);
     EXPECT_EQ(CommandLineSeen, "/R B");
     EXPECT_EQ(Answers, (std::vector<i32>{SYS_ID_OK, SYS_ID_YES}));
     EXPECT_EQ(Slurp(dir + "/boxes.txt"),
@@ -160,6 +192,27 @@ TEST(RunDeathTest, RunStillGoingTenSecondsAfterUntilExitsThreeWithItsOutputs)
     }
 }
 
+// Each child ends 0 only when the ordered stop came (a lost one would run
+// into the watchdog's exit 3, or, for the signal, the default death).
+TEST(RunDeathTest, StopRequestOutlivesAClearedQuitFlagAndComesFromSignalsToo)
+{
+    std::string dir = FreshDir("stopagain");
+    EXPECT_EXIT(
+        {
+            int code = RunMain({"zizezedo", "--headless", "--until", "50"}, ForgetfulEntry);
+            std::exit(code == 0 && StopCalls >= 2 ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
+    std::string boxes = dir + "/boxes.txt";
+    EXPECT_EXIT(
+        {
+            int code = RunMain({"zizezedo", "--headless", "--boxes", boxes}, SignalledEntry);
+            std::exit(code == 0 && StopCalls >= 1 && signal(SIGTERM, SIG_DFL) == SIG_DFL ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "SIGTERM received");
+    EXPECT_TRUE(fs::exists(boxes));
+}
+
 TEST(RunTest, BadScriptLineOrOptionEndsWithTwoBeforeStarting)
 {
     std::string dir = FreshDir("badscript");
@@ -182,7 +235,7 @@ TEST(RunTest, BadScriptLineOrOptionEndsWithTwoBeforeStarting)
 TEST(RunTest, OptionsTakeValuesAndJoinTheRestIntoTheCommandLine)
 {
     std::vector<std::string> args = {"zizezedo", "/A", "--pixel-format=565", "--root", "rel",
-                                     "--headless", "x y", "--until", "20"};
+                                     "--headless", "x y", "--until", "20", "--window"};
     std::vector<char*> argv;
     for (std::string& arg : args)
         argv.push_back(arg.data());
@@ -193,9 +246,10 @@ TEST(RunTest, OptionsTakeValuesAndJoinTheRestIntoTheCommandLine)
     EXPECT_EQ(options.pixelFormat, 565);
     EXPECT_TRUE(options.headless);
     EXPECT_EQ(options.untilMs, 20);
+    EXPECT_TRUE(options.window);
     EXPECT_EQ(options.root, fs::current_path().string() + "/rel");
 
-    for (const char* bad : {"--bogus", "--root", "--pixel-format=888"}) {
+    for (const char* bad : {"--bogus", "--root", "--pixel-format=888", "--window=yes"}) {
         char* badArgv[] = {args[0].data(), const_cast<char*>(bad), nullptr};
         EXPECT_FALSE(SysRun_ParseOptions(2, badArgv, &options, &error)) << bad;
     }

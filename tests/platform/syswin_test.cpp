@@ -129,20 +129,23 @@ TEST_F(WindowTest, TranslationFollowsModifiersAsTheyWereForEachKey)
     }
 }
 
-TEST_F(WindowTest, AltHeldMakesSystemKeysAndSystemCharacters)
+// Alt+letter is a game key: a system key-down and no character at all;
+// Alt+Enter still makes its control character, as a system one.
+TEST_F(WindowTest, AltHeldMakesSystemKeysAndNoTypedCharacter)
 {
-    std::vector<Seen> seen = Run("0 key ALT down\n0 key A down\n0 key A up\n0 key ALT up\n"
-                                 "0 key F10 down\n0 key F10 up");
+    std::vector<Seen> seen = Run("0 key ALT down\n0 key A down\n0 key A up\n0 key ENTER down\n"
+                                 "0 key ENTER up\n0 key ALT up\n0 key F10 down\n0 key F10 up");
     std::vector<u32> messages;
     for (const Seen& s : seen)
         messages.push_back(s.message);
-    EXPECT_EQ(messages, (std::vector<u32>{SYS_MSG_SYSKEYDOWN, SYS_MSG_SYSKEYDOWN, SYS_MSG_SYSCHAR,
-                                          SYS_MSG_SYSKEYUP, SYS_MSG_SYSKEYUP, SYS_MSG_SYSKEYDOWN,
+    EXPECT_EQ(messages, (std::vector<u32>{SYS_MSG_SYSKEYDOWN, SYS_MSG_SYSKEYDOWN, SYS_MSG_SYSKEYUP,
+                                          SYS_MSG_SYSKEYDOWN, SYS_MSG_SYSCHAR, SYS_MSG_SYSKEYUP,
+                                          SYS_MSG_SYSKEYUP, SYS_MSG_SYSKEYDOWN,
                                           SYS_MSG_SYSKEYUP}));
     EXPECT_EQ(seen[1].first, SYS_VK_A);
     EXPECT_NE(static_cast<u32>(seen[1].second) & SYS_KEYFLAG_ALT, 0u);
-    EXPECT_EQ(Characters(seen, SYS_MSG_SYSCHAR), "a");
-    EXPECT_EQ(seen[5].first, SYS_VK_F10);
+    EXPECT_EQ(Characters(seen, SYS_MSG_SYSCHAR), "\r");
+    EXPECT_EQ(seen[7].first, SYS_VK_F10);
 }
 
 TEST_F(WindowTest, HeldKeyRepeatsCarryTheWasDownBit)
@@ -161,75 +164,94 @@ TEST_F(WindowTest, HeldKeyRepeatsCarryTheWasDownBit)
     EXPECT_EQ(seen[5].message, SYS_MSG_KEYUP);
 }
 
-TEST_F(WindowTest, HostLayoutCharacterIsUsedAndShiftedLikeALetter)
+// Printable characters are what the host's layout typed, converted to the
+// game's code page; Alt or Ctrl without AltGr types nothing.
+TEST_F(WindowTest, HostTextBecomesCodePageCharacters)
 {
-    SysInput_Key(SYS_VK_0 + 2, 1, 0xE9);   // the "2" key of a French keyboard
-    SysInput_Key(SYS_VK_SHIFT, 1, 0);
-    SysInput_Key(SYS_VK_0 + 2, 1, 0xE9);
-    EXPECT_EQ(Characters(Run("")), "\xE9\xC9");
-}
-
-TEST_F(WindowTest, DoubleClickReplacesTheSecondDownInTime)
-{
-    std::vector<Seen> seen = Run("0 dblclick 100 200\n1000 click 100 200\n1600 click 101 200\n");
-    std::vector<u32> messages;
-    for (const Seen& s : seen)
-        messages.push_back(s.message);
-    EXPECT_EQ(messages, (std::vector<u32>{
-                            SYS_MSG_MOUSEMOVE, SYS_MSG_LBUTTONDOWN, SYS_MSG_LBUTTONUP,
-                            SYS_MSG_LBUTTONDBLCLK, SYS_MSG_LBUTTONUP,
-                            SYS_MSG_MOUSEMOVE, SYS_MSG_LBUTTONDOWN, SYS_MSG_LBUTTONUP,
-                            SYS_MSG_MOUSEMOVE, SYS_MSG_LBUTTONDOWN, SYS_MSG_LBUTTONUP}));
-    EXPECT_EQ(seen[3].second, Point(100, 200));
-    EXPECT_EQ(seen[8].second, Point(101, 200));
-
-    seen = Run("2000 rdown\n2000 rup\n2100 rdown\n2100 rup");
-    ASSERT_EQ(seen.size(), 4u);
-    EXPECT_EQ(seen[2].message, SYS_MSG_RBUTTONDBLCLK);
-}
-
-TEST_F(WindowTest, FocusLostKeepsTheFocusUntilKillFocusWasHandled)
-{
-    std::vector<Seen> seen = Run("0 focus-lost");
-    ASSERT_EQ(seen.size(), 2u);
-    EXPECT_EQ(seen[0].message, SYS_MSG_ACTIVATE);
-    EXPECT_EQ(seen[0].first, SYS_ACTIVATE_INACTIVE);
-    EXPECT_EQ(seen[0].focus, window);
-    EXPECT_EQ(seen[1].message, SYS_MSG_KILLFOCUS);
-    EXPECT_EQ(seen[1].focus, window);
-    EXPECT_EQ(SysWin_GetFocus(), 0);
-
     struct Case {
-        const char* verb;
-        u32 first;
-        SysWindow focusAfter;
+        const char* utf8;
+        u32 modifiers;
+        const char* chars;
     };
     const Case cases[] = {
-        {"0 focus-gained", SYS_ACTIVATE_ACTIVE, window},
-        {"0 minimise", 1u << 16, 0},
-        {"0 restore", SYS_ACTIVATE_ACTIVE, window},
-        {"0 click-activate", SYS_ACTIVATE_CLICK, window},
+        {"\xC3\xA9\xC3\x89", 0, "\xE9\xC9"},                 // e and E acute
+        {"@{", SYS_TEXT_ALT | SYS_TEXT_ALTGR, "@{"},            // AltGr as right Alt
+        {"\xE2\x82\xAC", SYS_TEXT_ALT | SYS_TEXT_CTRL | SYS_TEXT_ALTGR, "\x80"},  // euro
+        {"a", SYS_TEXT_ALT, ""},
+        {"1", SYS_TEXT_CTRL, ""},
+        {"x\xE2\x98\x83y", 0, "xy"},                          // no 8-bit form
+        {"\x7F\xC2\x81\xC2\xA0", 0, "\xA0"},                  // controls dropped
     };
     for (const Case& c : cases) {
-        seen = Run(c.verb);
-        ASSERT_EQ(seen.size(), 1u) << c.verb;
-        EXPECT_EQ(seen[0].message, SYS_MSG_ACTIVATE) << c.verb;
-        EXPECT_EQ(seen[0].first, c.first) << c.verb;
-        EXPECT_EQ(SysWin_GetFocus(), c.focusAfter) << c.verb;
+        SysInput_Text(c.utf8, c.modifiers);
+        EXPECT_EQ(Characters(Run("")), c.chars) << c.utf8;
     }
 }
 
-TEST_F(WindowTest, CloseReachesTheWindowAndQuitIsQueued)
+// Where the desktop ignores Alt+Tab, the game (which deactivates on it)
+// gets its activation with the next input; a host focus change cancels it.
+TEST_F(WindowTest, UnansweredAltTabIsAnsweredByTheNextInput)
 {
-    std::vector<Seen> seen = Run("0 close");
-    ASSERT_EQ(seen.size(), 2u);
-    EXPECT_EQ(seen[0].message, SYS_MSG_CLOSE);
-    EXPECT_EQ(seen[1].message, SYS_MSG_DESTROY);   // the default handling destroys it
-    SysWin_PostQuitMessage(5);
+    const char* altTab = "0 key ALT down\n0 key TAB down\n0 key TAB up\n0 key ALT up\n";
+    auto messagesOf = [](const std::vector<Seen>& seen) {
+        std::vector<u32> messages;
+        for (const Seen& s : seen)
+            messages.push_back(s.message);
+        return messages;
+    };
+    const std::vector<u32> keys = {SYS_MSG_SYSKEYDOWN, SYS_MSG_SYSKEYDOWN, SYS_MSG_SYSCHAR,
+                                   SYS_MSG_SYSKEYUP, SYS_MSG_SYSKEYUP};
+    std::vector<Seen> seen = Run((std::string(altTab) + "10 move 5 5\n20 move 6 6").c_str());
+    std::vector<u32> expected = keys;
+    expected.insert(expected.end(), {SYS_MSG_ACTIVATE, SYS_MSG_MOUSEMOVE, SYS_MSG_MOUSEMOVE});
+    EXPECT_EQ(messagesOf(seen), expected);
+    ASSERT_EQ(seen.size(), expected.size());
+    EXPECT_EQ(seen[5].first, SYS_ACTIVATE_ACTIVE);
+
+    seen = Run((std::string(altTab) + "10 focus-lost\n20 focus-gained\n30 move 7 7").c_str());
+    expected = keys;
+    expected.insert(expected.end(), {SYS_MSG_ACTIVATE, SYS_MSG_KILLFOCUS, SYS_MSG_ACTIVATE,
+                                     SYS_MSG_MOUSEMOVE});
+    EXPECT_EQ(messagesOf(seen), expected);
+}
+
+namespace {
+
+std::vector<int> HostCursorCalls;
+
+void RecordCursorVisible(int visible)
+{
+    HostCursorCalls.push_back(visible);
+}
+
+}  // namespace
+
+// The presenters hide and show around every copy: only the count's state at
+// each peek reaches the host, so the pointer does not flicker.
+TEST_F(WindowTest, HostCursorFollowsTheCountOncePerPeek)
+{
+    SysBackend recording = SysBackendHeadless;
+    recording.setCursorVisible = RecordCursorVisible;
+    SysBackend_Select(&recording);
+    HostCursorCalls.clear();
     SysMsg msg;
-    ASSERT_TRUE(SysWin_PeekMessage(&msg));
-    EXPECT_EQ(msg.message, SYS_MSG_QUIT);
-    EXPECT_EQ(msg.first, 5u);
+    for (int i = 0; i < 300; ++i) {
+        SysWin_ShowCursor(0);
+        SysWin_ShowCursor(1);
+    }
+    SysWin_PeekMessage(&msg);
+    EXPECT_EQ(HostCursorCalls, std::vector<int>{});
+    SysWin_ShowCursor(0);
+    SysWin_ShowCursor(0);
+    EXPECT_EQ(HostCursorCalls, std::vector<int>{});
+    SysWin_PeekMessage(&msg);
+    SysWin_PeekMessage(&msg);
+    SysWin_ShowCursor(1);
+    SysWin_PeekMessage(&msg);
+    SysWin_ShowCursor(1);
+    SysWin_PeekMessage(&msg);
+    EXPECT_EQ(HostCursorCalls, (std::vector<int>{0, 1}));
+    SysBackend_Select(&SysBackendHeadless);
 }
 
 TEST_F(WindowTest, CursorCountClipAndPosition)

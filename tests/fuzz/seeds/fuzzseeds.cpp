@@ -1,5 +1,6 @@
 // fuzzseeds DIR: a few small valid files for each loader's fuzz entry, in
-// DIR/tga, DIR/anm, DIR/pal and DIR/bank, made by the data-set writers.
+// DIR/tga, DIR/anm, DIR/pal and DIR/bank, made by the data-set writers. ANM
+// seeds start with the entry's frames-per-sequence byte.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -81,11 +82,17 @@ static bool WriteAnmSeeds(const std::string& dir)
             return false;
         frames.push_back(frame);
     }
-    bool ok = DataSet_WriteFile(dir, "anm/four.anm", AnmWriter_File(frames));
-    ok &= DataSet_WriteFile(dir, "anm/spaced.anm", AnmWriter_File({frames[0], frames[1]}, {0, 100}));
+    auto split = [](int8_t framesPerSequence, Bytes file) {
+        file.insert(file.begin(), static_cast<uint8_t>(framesPerSequence));
+        return file;
+    };
+    Bytes four = AnmWriter_File(frames);
+    bool ok = DataSet_WriteFile(dir, "anm/four.anm", split(2, four));
+    ok &= DataSet_WriteFile(dir, "anm/four_refused.anm", split(3, four));
+    ok &= DataSet_WriteFile(dir, "anm/spaced.anm", split(1, AnmWriter_File({frames[0], frames[1]}, {0, 100})));
     AnmWriterFrame wide;
     ok &= AnmWriter_Frame(SeedPicture(300, 2, 1), 0, 0, &wide);
-    ok &= DataSet_WriteFile(dir, "anm/wide.anm", AnmWriter_File({wide}));
+    ok &= DataSet_WriteFile(dir, "anm/wide.anm", split(1, AnmWriter_File({wide})));
     return ok;
 }
 

@@ -1,0 +1,45 @@
+#include <gtest/gtest.h>
+
+#include "platform/backend.h"
+
+// The drawn rectangle and the pointer mapping of the SDL back-end, for the
+// full desktop, a HiDPI window (twice the pixels of its points) and a
+// resized window: the pointer must land on the pixel drawn under it, and
+// over the bars it clamps to the edge pixel, so edge scrolling still works.
+TEST(SdlScreenTest, PointerMapsThroughOutputSizeAndDrawnRectangle)
+{
+    SysRect desktop = SysSdl_ScreenRect(1920, 1080);
+    EXPECT_EQ(desktop.left, 240);
+    EXPECT_EQ(desktop.top, 0);
+    EXPECT_EQ(desktop.right, 1680);
+    EXPECT_EQ(desktop.bottom, 1080);
+    SysRect twice = SysSdl_ScreenRect(2000, 1500);
+    EXPECT_EQ(twice.left, 200);
+    EXPECT_EQ(twice.right - twice.left, 1600);   // whole multiple from 2 on
+
+    struct Case {
+        int windowX, windowY, windowWidth, windowHeight, outputWidth, outputHeight;
+        i32 x, y;
+    };
+    const Case cases[] = {
+        {240, 0, 1920, 1080, 1920, 1080, 0, 0},
+        {1679, 1079, 1920, 1080, 1920, 1080, 799, 599},
+        {960, 540, 1920, 1080, 1920, 1080, 400, 300},
+        {100, 500, 1920, 1080, 1920, 1080, 0, 277},      // left bar
+        {1900, 10, 1920, 1080, 1920, 1080, 799, 5},      // right bar
+        {500, 375, 1000, 750, 2000, 1500, 400, 300},     // HiDPI centre
+        {100, 75, 1000, 750, 2000, 1500, 0, 0},
+        {899, 674, 1000, 750, 2000, 1500, 799, 599},
+        {999, 0, 1000, 750, 2000, 1500, 799, 0},         // HiDPI bar, top row
+        {400, 50, 800, 700, 800, 700, 400, 0},           // letter-boxed above
+        {400, 699, 800, 700, 800, 700, 400, 599},        // and below
+        {799, 599, 800, 600, 800, 600, 799, 599},
+    };
+    for (const Case& c : cases) {
+        i32 x = -1, y = -1;
+        SysSdl_PointerToScreen(c.windowX, c.windowY, c.windowWidth, c.windowHeight,
+                               c.outputWidth, c.outputHeight, &x, &y);
+        EXPECT_EQ(x, c.x) << c.windowX << "," << c.windowY << " in " << c.windowWidth;
+        EXPECT_EQ(y, c.y) << c.windowX << "," << c.windowY << " in " << c.windowWidth;
+    }
+}
