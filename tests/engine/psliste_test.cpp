@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -603,8 +604,19 @@ struct FadeCase {
     i32 opacity;
 };
 
-// Draws a solid 4 x 4 sprite with the fade word on the plane and checks the
-// pixel and the pick span against the rule.
+// A 4 x 8 sprite: four rows of full pixels over four rows of mixed pixels
+// at level 32. Faded full runs take the share of an opacity band, but a
+// mixed element's level drops by the opacity itself, so the lower half pins
+// the exact opacity a plane rule gives.
+static AnmPicture FadePicture()
+{
+    AnmPicture picture = SolidPicture(4, 8);
+    std::fill(picture.level.begin() + 16, picture.level.end(), u8{32});
+    return picture;
+}
+
+// Draws the fade sprite with the fade word on the plane and checks its
+// pixels and pick span against the rule.
 static void CheckFadeRule(i32 plane, const FadeCase& test, TestSprite& sprite, SpritePos& pos)
 {
     const u16 background = 0x0421 * 3;
@@ -615,17 +627,21 @@ static void CheckFadeRule(i32 plane, const FadeCase& test, TestSprite& sprite, S
     pos.pick = 0xF0000;
     Layer_Draw(plane);
     u16 pixel = ViewBuffer[52 * 640 + 52];
+    u16 mixedPixel = ViewBuffer[56 * 640 + 52];
     u32 span = SsListe_ValueAt(52, 52);
     if (test.look == FadeCase::HIDDEN) {
         EXPECT_EQ(pixel, background);
+        EXPECT_EQ(mixedPixel, background);
         EXPECT_EQ(span, 0u);
     } else if (test.look == FadeCase::OPAQUE) {
         EXPECT_EQ(pixel, sprite.palette[1]);
+        EXPECT_EQ(mixedPixel, sprite.palette[1]);
         EXPECT_EQ(span, 0u);   // the opaque draws of planes 0 and 1 paint no pick
     } else {
         // The blitter itself is checked above; here only that it gets the opacity.
         PSFullOpacDisplay(0, 639, 1, sprite.palette, sprite.frame.data + 4, test.opacity);
         EXPECT_EQ(pixel, ViewBuffer[639 * 640]);
+        EXPECT_EQ(mixedPixel, BlendReference(background, sprite.palette[1], 32 - test.opacity));
         EXPECT_EQ(span, 0xF0000u | SPRITE_DRAWN);
     }
 }
@@ -633,7 +649,7 @@ static void CheckFadeRule(i32 plane, const FadeCase& test, TestSprite& sprite, S
 TEST_F(PsListeTest, WakeLevelsOnPlaneOne)
 {
     TestSprite sprite;
-    TestSprite_Build(&sprite, SolidPicture(4, 4));
+    TestSprite_Build(&sprite, FadePicture());
     SpritePos pos = {};
     Insert(1, sprite, &pos, 50, 50);
     const FadeCase cases[] = {
@@ -650,7 +666,7 @@ TEST_F(PsListeTest, WakeLevelsOnPlaneOne)
 TEST_F(PsListeTest, AnimalFadeWordsOnPlaneZeroAreHeldToTheirRange)
 {
     TestSprite sprite;
-    TestSprite_Build(&sprite, SolidPicture(4, 4));
+    TestSprite_Build(&sprite, FadePicture());
     SpritePos pos = {};
     Insert(0, sprite, &pos, 50, 50);
     const FadeCase cases[] = {
