@@ -1,5 +1,11 @@
 #include "engine/psliste.h"
 
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "engine/anm.h"
 #include "engine/blit.h"
 #include "engine/err.h"
@@ -123,42 +129,60 @@ void PsListe_SetFrame(DisplayEntry* entry, AnmFrame* frame)
 
 // ---------------------------------------------------------------------------
 // Run blitters
+//
+// The blends are exact in integers: (background x (32 - level) + sprite x
+// level) / 32 per 5-bit channel for mixed elements, (k x sprite + (m - k) x
+// background) / m for faded full runs. So the three channels are computed
+// side by side instead of looked up one by one: spread apart in a 32-bit
+// word (blue in bits 0-4, red 10-14, green 21-25) each has room for its
+// 10-bit sums, and the SSE2 path does eight pixels at a time with a channel
+// per 16-bit lane. Both give the blend table's values to the bit.
 
-static u16* ViewRow(i32 xo, i32 yo)
+enum : u32 { SPREAD_MASK = 0x03E07C1F, FADE_LOW_BITS = 0x0421, TOP_BIT = 0x8000 };
+enum : i32 { LANES = 8 };
+
+static inline u16* ViewRow(i32 xo, i32 yo)
 {
     return reinterpret_cast<u16*>(reinterpret_cast<u8*>(ViewBuffer) + ViewRowTable[yo]) + xo;
 }
 
-static u16 Channels(u32 red, u32 green, u32 blue)
+static inline u32 Spread(u32 colour)
 {
-    return static_cast<u16>(red << 10 | green << 5 | blue);
+    return (colour | colour << 16) & SPREAD_MASK;
 }
 
-static u16 Blend(u32 level, u16 background, u16 sprite)
+static inline u16 Gather(u32 spread)
 {
-    const u8* table = BlendTable + level * BLEND_LEVEL_BYTES;
-    return Channels(table[(background >> 10 & 31) * 32 + (sprite >> 10 & 31)],
-                    table[(background >> 5 & 31) * 32 + (sprite >> 5 & 31)],
-                    table[(background & 31) * 32 + (sprite & 31)]);
+    return static_cast<u16>(spread | spread >> 16);
 }
 
-void PSFullDisplay(i32 xo, i32 yo, i32 lendata, const u16* palette, const u8* datas)
+// Levels 0 and 32 give the colours with their top bit cleared, as the
+// table does.
+static inline u16 BlendLevel(u32 level, u32 background, u32 sprite)
 {
-    u16* out = ViewRow(xo, yo);
-    for (i32 i = 0; i < lendata; ++i)
-        out[i] = palette[datas[i]];
+    u32 sum = Spread(background) * (PS_MAX_LEVEL - level) + Spread(sprite) * level;
+    return Gather(sum >> 5 & SPREAD_MASK);
 }
 
-void PSMixDisplay(i32 xo, i32 yo, i32 lendata, const u16* palette, const u8* datas)
+// A mixed element: level 32 copies the colour and level 0 keeps the
+// background, both as they are, top bit included.
+static inline u16 MixPixel(const u8* element, u16 background, const u16* palette)
 {
-    u16* out = ViewRow(xo, yo);
-    for (i32 i = 0; i < lendata; ++i) {
-        u32 level = datas[2 * i + 1] & SPRITE_FADE_MASK;
-        if (level == PS_MAX_LEVEL)
-            out[i] = palette[datas[2 * i]];
-        else if (level != 0)
-            out[i] = Blend(level, out[i], palette[datas[2 * i]]);
-    }
+    u32 level = element[1] & SPRITE_FADE_MASK;
+    u16 sprite = palette[element[0]];
+    u16 mixed = BlendLevel(level, background, sprite);
+    mixed = level == PS_MAX_LEVEL ? sprite : mixed;
+    return level == 0 ? background : mixed;
+}
+
+// Faded, a level used up keeps the background; any other goes through the
+// blend, so even level 32 loses the colour's top bit.
+static inline u16 MixOpacPixel(const u8* element, u16 background, const u16* palette,
+                               i32 opacity)
+{
+    i32 level = static_cast<i32>(element[1] & SPRITE_FADE_MASK) - opacity;
+    u16 mixed = BlendLevel(level > 0 ? static_cast<u32>(level) : 0, background, palette[element[0]]);
+    return level > 0 ? mixed : background;
 }
 
 struct OpacityShare {
@@ -172,42 +196,264 @@ static const OpacityShare OpacityShares[] = {
     {3, 15, 4}, {7, 7, 3}, {13, 3, 2}, {19, 1, 1}, {24, 1, 2}, {31, 1, 3},
 };
 
-void PSFullOpacDisplay(i32 xo, i32 yo, i32 lendata, const u16* palette, const u8* datas,
-                       i32 opacity)
+static const OpacityShare& ShareOf(i32 opacity)
 {
-    if (opacity >= PSLISTE_MAX_OPACITY)
-        return;
     const OpacityShare* share = OpacityShares;
     while (opacity > share->lastOpacity)
         ++share;
-    const u32 k = share->k;
-    const u32 rest = (1u << share->shift) - k;
-    const u32 shift = share->shift;
-    u16* out = ViewRow(xo, yo);
-    for (i32 i = 0; i < lendata; ++i) {
-        u32 sprite = palette[datas[i]] | 0x0421u;
-        u32 background = out[i] | 0x0421u;
-        // Each channel (k x sprite + (m - k) x background) / m; no channel
-        // carries into the next, as 15 x 31 + 1 x 31 fits in 9 bits.
-        u32 red = (k * (sprite >> 10 & 31) + rest * (background >> 10 & 31)) >> shift;
-        u32 green = (k * (sprite >> 5 & 31) + rest * (background >> 5 & 31)) >> shift;
-        u32 blue = (k * (sprite & 31) + rest * (background & 31)) >> shift;
-        out[i] = Channels(red, green, blue);
+    return *share;
+}
+
+// Every channel of both colours has its lowest bit set first; 16 x 31 fits
+// a spread channel with room to spare.
+static inline u16 SharePixel(const OpacityShare& share, u16 background, u16 sprite)
+{
+    u32 rest = (1u << share.shift) - share.k;
+    u32 sum = Spread(sprite | FADE_LOW_BITS) * share.k + Spread(background | FADE_LOW_BITS) * rest;
+    return Gather(sum >> share.shift & SPREAD_MASK);
+}
+
+#if defined(__SSE2__)
+
+static inline __m128i Splat(i32 value)
+{
+    return _mm_set1_epi16(static_cast<i16>(value));
+}
+
+static inline __m128i Load(const void* at)
+{
+    return _mm_loadu_si128(static_cast<const __m128i*>(at));
+}
+
+static inline void Store(void* at, __m128i value)
+{
+    _mm_storeu_si128(static_cast<__m128i*>(at), value);
+}
+
+static inline __m128i Select(__m128i mask, __m128i whenSet, __m128i otherwise)
+{
+    return _mm_or_si128(_mm_and_si128(mask, whenSet), _mm_andnot_si128(mask, otherwise));
+}
+
+// Eight palette colours by index bytes STEP bytes apart.
+template <int STEP>
+static inline __m128i PaletteLanes(const u16* palette, const u8* index)
+{
+    auto colour = [&](int lane) { return static_cast<i16>(palette[index[lane * STEP]]); };
+    return _mm_setr_epi16(colour(0), colour(1), colour(2), colour(3), colour(4), colour(5),
+                          colour(6), colour(7));
+}
+
+static inline __m128i LevelLanes(__m128i elements)
+{
+    return _mm_and_si128(_mm_srli_epi16(elements, 8), Splat(SPRITE_FADE_MASK));
+}
+
+// A channel per lane, kept at bits 0-4 (blue) or 5-9 (green, and red
+// shifted down) so that no weighed sum passes 15 bits: a weight of up to
+// 32 times 31 x 32 still fits.
+struct ChannelLanes {
+    __m128i blue, green, red;
+};
+
+static inline ChannelLanes SplitLanes(__m128i colour)
+{
+    const __m128i low = Splat(0x001F), middle = Splat(0x03E0);
+    return {_mm_and_si128(colour, low), _mm_and_si128(colour, middle),
+            _mm_and_si128(_mm_srli_epi16(colour, 5), middle)};
+}
+
+static inline __m128i WeighLanes(__m128i a, __m128i weightA, __m128i b, __m128i weightB)
+{
+    return _mm_add_epi16(_mm_mullo_epi16(a, weightA), _mm_mullo_epi16(b, weightB));
+}
+
+static inline __m128i BlendLanes(__m128i background, __m128i sprite, __m128i level)
+{
+    const __m128i middle = Splat(0x03E0), high = Splat(0x7C00);
+    __m128i inverse = _mm_sub_epi16(Splat(PS_MAX_LEVEL), level);
+    ChannelLanes b = SplitLanes(background), s = SplitLanes(sprite);
+    __m128i blue = _mm_srli_epi16(WeighLanes(b.blue, inverse, s.blue, level), 5);
+    __m128i green =
+        _mm_and_si128(_mm_srli_epi16(WeighLanes(b.green, inverse, s.green, level), 5), middle);
+    __m128i red = _mm_and_si128(WeighLanes(b.red, inverse, s.red, level), high);
+    return _mm_or_si128(_mm_or_si128(blue, green), red);
+}
+
+static inline __m128i ShareLanes(const OpacityShare& share, __m128i background, __m128i sprite)
+{
+    const __m128i middle = Splat(0x03E0), lowBits = Splat(FADE_LOW_BITS);
+    const __m128i k = Splat(static_cast<i32>(share.k));
+    const __m128i rest = Splat(static_cast<i32>((1u << share.shift) - share.k));
+    const __m128i shift = _mm_cvtsi32_si128(static_cast<i32>(share.shift));
+    ChannelLanes s = SplitLanes(_mm_or_si128(sprite, lowBits));
+    ChannelLanes b = SplitLanes(_mm_or_si128(background, lowBits));
+    __m128i blue = _mm_srl_epi16(WeighLanes(s.blue, k, b.blue, rest), shift);
+    __m128i green = _mm_and_si128(_mm_srl_epi16(WeighLanes(s.green, k, b.green, rest), shift), middle);
+    __m128i red = _mm_and_si128(_mm_srl_epi16(WeighLanes(s.red, k, b.red, rest), shift), middle);
+    return _mm_or_si128(_mm_or_si128(blue, green), _mm_slli_epi16(red, 5));
+}
+
+// The first bytes (4 to 14) of elements as a vector, the bytes after them
+// zero. Reads nothing past them, but may read the four bytes before them:
+// in a run stream that is the run's header.
+static inline __m128i ShortElements(const u8* elements, i32 bytes)
+{
+    __m128i high = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(elements + bytes - 8));
+    if (bytes <= 8)
+        return _mm_srl_epi64(high, _mm_cvtsi32_si128(8 * (8 - bytes)));
+    __m128i low = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(elements));
+    return _mm_unpacklo_epi64(low, _mm_srl_epi64(high, _mm_cvtsi32_si128(8 * (16 - bytes))));
+}
+
+static const u16 FirstLanes[2 * LANES] = {
+    0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0, 0, 0, 0, 0, 0, 0, 0,
+};
+
+#endif
+
+// The blend rules of the faded and mixed runs. Pixel(elements, background)
+// gives one new pixel; with SSE2, Lanes(elements, eight backgrounds) gives
+// eight.
+struct MixRule {
+    static constexpr i32 ELEMENT_BYTES = 2;
+    const u16* palette;
+
+    u16 Pixel(const u8* element, u16 background) const
+    {
+        return MixPixel(element, background, palette);
     }
+#if defined(__SSE2__)
+    __m128i Lanes(const u8* elements, __m128i background) const
+    {
+        __m128i level = LevelLanes(Load(elements));
+        __m128i sprite = PaletteLanes<2>(palette, elements);
+        __m128i mixed = BlendLanes(background, sprite, level);
+        mixed = Select(_mm_cmpeq_epi16(level, Splat(PS_MAX_LEVEL)), sprite, mixed);
+        return Select(_mm_cmpeq_epi16(level, _mm_setzero_si128()), background, mixed);
+    }
+#endif
+};
+
+struct MixOpacRule {
+    static constexpr i32 ELEMENT_BYTES = 2;
+    const u16* palette;
+    i32 opacity;   // 0..32
+
+    u16 Pixel(const u8* element, u16 background) const
+    {
+        return MixOpacPixel(element, background, palette, opacity);
+    }
+#if defined(__SSE2__)
+    __m128i Lanes(const u8* elements, __m128i background) const
+    {
+        __m128i level = _mm_subs_epu16(LevelLanes(Load(elements)), Splat(opacity));
+        __m128i mixed = BlendLanes(background, PaletteLanes<2>(palette, elements), level);
+        return Select(_mm_cmpeq_epi16(level, _mm_setzero_si128()), background, mixed);
+    }
+#endif
+};
+
+struct ShareRule {
+    static constexpr i32 ELEMENT_BYTES = 1;
+    const u16* palette;
+    OpacityShare share;
+
+    u16 Pixel(const u8* index, u16 background) const
+    {
+        return SharePixel(share, background, palette[*index]);
+    }
+#if defined(__SSE2__)
+    __m128i Lanes(const u8* indexes, __m128i background) const
+    {
+        return ShareLanes(share, background, PaletteLanes<1>(palette, indexes));
+    }
+#endif
+};
+
+// Where a run's elements come from: any array (the blitters' callers), or
+// a run stream, whose run header lies before them and may be read.
+enum RunSource { ANY_ELEMENTS, STREAM_ELEMENTS };
+
+// One run through a blend rule into row pixels from column x. Runs of
+// eight or more go eight at a time; their last eight are computed from the
+// background before anything is stored, so the pixels they share with the
+// group before them are written twice with the same values. Shorter runs
+// from a stream go as one group of eight when the row has room for it:
+// the lanes past the run are written back as they were.
+template <RunSource SOURCE, class Rule>
+static inline void BlendRun(u16* out, [[maybe_unused]] i32 x, i32 count, const u8* elements,
+                            const Rule& rule)
+{
+    constexpr i32 BYTES = Rule::ELEMENT_BYTES;
+#if defined(__SSE2__)
+    if (count >= LANES) {
+        i32 last = count - LANES;
+        __m128i tail = rule.Lanes(elements + last * BYTES, Load(out + last));
+        for (i32 i = 0; i < last; i += LANES)
+            Store(out + i, rule.Lanes(elements + i * BYTES, Load(out + i)));
+        Store(out + last, tail);
+        return;
+    }
+    if (SOURCE == STREAM_ELEMENTS && count * BYTES >= 4 && x + LANES <= VIEW_BUFFER_WIDTH) {
+        alignas(16) u8 lanes[16];
+        _mm_store_si128(reinterpret_cast<__m128i*>(lanes), ShortElements(elements, count * BYTES));
+        __m128i background = Load(out);
+        __m128i mixed = rule.Lanes(lanes, background);
+        Store(out, Select(Load(FirstLanes + LANES - count), mixed, background));
+        return;
+    }
+#endif
+    for (i32 i = 0; i < count; ++i)
+        out[i] = rule.Pixel(elements + i * BYTES, out[i]);
+}
+
+// A full run copies, so its last eight may simply be written again.
+static inline void CopyRun(u16* out, i32 count, const u16* palette, const u8* indexes)
+{
+#if defined(__SSE2__)
+    if (count >= LANES) {
+        i32 last = count - LANES;
+        for (i32 i = 0; i < last; i += LANES)
+            Store(out + i, PaletteLanes<1>(palette, indexes + i));
+        Store(out + last, PaletteLanes<1>(palette, indexes + last));
+        return;
+    }
+#endif
+    for (i32 i = 0; i < count; ++i)
+        out[i] = palette[indexes[i]];
+}
+
+// A negative opacity would raise levels past 32; from 32 on every level
+// is used up.
+static inline i32 MixOpacity(i32 opacity)
+{
+    return opacity < 0 ? 0 : opacity > PSLISTE_MAX_OPACITY ? PSLISTE_MAX_OPACITY : opacity;
+}
+
+void PSFullDisplay(i32 xo, i32 yo, i32 lendata, const u16* palette, const u8* datas)
+{
+    CopyRun(ViewRow(xo, yo), lendata, palette, datas);
+}
+
+void PSMixDisplay(i32 xo, i32 yo, i32 lendata, const u16* palette, const u8* datas)
+{
+    BlendRun<ANY_ELEMENTS>(ViewRow(xo, yo), xo, lendata, datas, MixRule{palette});
+}
+
+void PSFullOpacDisplay(i32 xo, i32 yo, i32 lendata, const u16* palette, const u8* datas,
+                       i32 opacity)
+{
+    if (opacity < PSLISTE_MAX_OPACITY)
+        BlendRun<ANY_ELEMENTS>(ViewRow(xo, yo), xo, lendata, datas,
+                               ShareRule{palette, ShareOf(opacity)});
 }
 
 void PSMixOpacDisplay(i32 xo, i32 yo, i32 lendata, const u16* palette, const u8* datas,
                       i32 opacity)
 {
-    // A negative opacity would raise levels past the blend table.
-    if (opacity < 0)
-        opacity = 0;
-    u16* out = ViewRow(xo, yo);
-    for (i32 i = 0; i < lendata; ++i) {
-        i32 level = static_cast<i32>(datas[2 * i + 1] & SPRITE_FADE_MASK) - opacity;
-        if (level > 0)
-            out[i] = Blend(static_cast<u32>(level), out[i], palette[datas[2 * i]]);
-    }
+    BlendRun<ANY_ELEMENTS>(ViewRow(xo, yo), xo, lendata, datas,
+                           MixOpacRule{palette, MixOpacity(opacity)});
 }
 
 // ---------------------------------------------------------------------------
@@ -240,7 +486,7 @@ struct RunRecord {
 
 // False when the run record at position does not lie inside the data or
 // its run not inside the frame's width.
-static bool ReadRun(const AnmFrame& frame, u32 position, u16 control, RunRecord* run)
+static inline bool ReadRun(const AnmFrame& frame, u32 position, u16 control, RunRecord* run)
 {
     if (!Holds(frame.dataSize, position, PS_RUN_HEADER_SIZE))
         return false;
@@ -256,30 +502,55 @@ static bool ReadRun(const AnmFrame& frame, u32 position, u16 control, RunRecord*
 struct SpriteDraw {
     const u16* palette;
     u32 pickValue;
-    bool faded;
-    bool paintPick;
-    i32 opacity;
+    i32 opacity;          // faded: 0..31
+    OpacityShare share;   // faded: the share of full runs
 };
 
-static void DrawPiece(const SpriteDraw& draw, u16 control, i32 x, i32 y, i32 count,
-                      const u8* elements)
+// The pieces of a row that touch are painted into the pick spans as one:
+// the spans read the same as painted piece by piece, and the pool gives out
+// one span where it would give out one per run.
+struct PickRun {
+    i32 x, y, length;
+};
+
+static inline void FlushPick(PickRun* run, u32 value)
 {
+    if (run->length > 0)
+        SsListe_Paint(run->x, run->y, run->length, value);
+    run->length = 0;
+}
+
+static inline void AddPick(PickRun* run, i32 x, i32 y, i32 length, u32 value)
+{
+    if (run->length > 0 && run->y == y && run->x + run->length == x) {
+        run->length += length;
+        return;
+    }
+    FlushPick(run, value);
+    *run = {x, y, length};
+}
+
+template <bool FADED, bool PICK>
+static inline void DrawPiece(const SpriteDraw& draw, u16 control, i32 x, i32 y, i32 count,
+                             const u8* elements, PickRun* pick)
+{
+    u16* out = ViewRow(x, y);
     bool full = (control & PS_FULL) != 0;
-    if (!draw.faded && full)
-        PSFullDisplay(x, y, count, draw.palette, elements);
-    else if (!draw.faded)
-        PSMixDisplay(x, y, count, draw.palette, elements);
+    if (!FADED && full)
+        CopyRun(out, count, draw.palette, elements);
+    else if (!FADED)
+        BlendRun<STREAM_ELEMENTS>(out, x, count, elements, MixRule{draw.palette});
     else if (full)
-        PSFullOpacDisplay(x, y, count, draw.palette, elements, draw.opacity);
+        BlendRun<STREAM_ELEMENTS>(out, x, count, elements, ShareRule{draw.palette, draw.share});
     else
-        PSMixOpacDisplay(x, y, count, draw.palette, elements, draw.opacity);
-    if (draw.paintPick)
-        SsListe_Paint(x, y, count, draw.pickValue);
+        BlendRun<STREAM_ELEMENTS>(out, x, count, elements, MixOpacRule{draw.palette, draw.opacity});
+    if (PICK)
+        AddPick(pick, x, y, count, draw.pickValue);
 }
 
 // Steps over skip records to the next run record; false when the frame's
 // rows or its data have ended.
-[[gnu::always_inline]] static inline bool NextRunRecord(const AnmFrame& frame, u32* position, u64* row, u16* control)
+static inline bool NextRunRecord(const AnmFrame& frame, u32* position, u64* row, u16* control)
 {
     while (*row < frame.height) {
         if (!Holds(frame.dataSize, *position, 2))
@@ -294,7 +565,7 @@ static void DrawPiece(const SpriteDraw& draw, u16 control, i32 x, i32 y, i32 cou
 }
 
 // Moves past a run; false when it ended the picture.
-[[gnu::always_inline]] static inline bool StepPastRun(u16 control, u32 runBytes, u32* position, u64* row)
+static inline bool StepPastRun(u16 control, u32 runBytes, u32* position, u64* row)
 {
     *position += runBytes;
     if (control & PS_ROW_END) {
@@ -306,43 +577,50 @@ static void DrawPiece(const SpriteDraw& draw, u16 control, i32 x, i32 y, i32 cou
 }
 
 // The frame lies wholly inside the buffer: every run is drawn where it is.
+template <bool FADED, bool PICK>
 static void DecodeInside(const SpriteDraw& draw, const AnmFrame& frame, i32 x, i32 y)
 {
     u32 position = 0;
     u64 row = 0;
     u16 control = 0;
+    PickRun pick = {0, 0, 0};
     while (NextRunRecord(frame, &position, &row, &control)) {
         RunRecord run;
         if (!ReadRun(frame, position, control, &run))
-            return;
+            break;
         if (run.count > 0)
-            DrawPiece(draw, control, x + static_cast<i32>(run.column), y + static_cast<i32>(row),
-                      static_cast<i32>(run.count), frame.data + position + PS_RUN_HEADER_SIZE);
+            DrawPiece<FADED, PICK>(draw, control, x + static_cast<i32>(run.column),
+                                   y + static_cast<i32>(row), static_cast<i32>(run.count),
+                                   frame.data + position + PS_RUN_HEADER_SIZE, &pick);
         if (!StepPastRun(control, run.bytes, &position, &row))
-            return;
+            break;
     }
+    if (PICK)
+        FlushPick(&pick, draw.pickValue);
 }
 
 // Clipping is per run: rows outside the buffer are jumped over whole, and
 // each run keeps only its columns inside 0..639.
+template <bool FADED, bool PICK>
 static void DecodeClipped(const SpriteDraw& draw, const AnmFrame& frame, i32 x, i32 y)
 {
     const u8* data = frame.data;
     u32 position = 0;
     u64 row = 0;
     u16 control = 0;
+    PickRun pick = {0, 0, 0};
     while (NextRunRecord(frame, &position, &row, &control)) {
         i64 bufferRow = static_cast<i64>(y) + static_cast<i64>(row);
         if (bufferRow >= VIEW_BUFFER_HEIGHT)
-            return;
+            break;
         RunRecord run;
         if (!ReadRun(frame, position, control, &run))
-            return;
+            break;
         i64 left = static_cast<i64>(x) + run.column;
         bool rowAbove = bufferRow < 0;
         if (rowAbove || left >= VIEW_BUFFER_WIDTH) {
             if (control & PS_PICTURE_END)
-                return;
+                break;
             position += control & PS_LOW_BITS;
             ++row;
             continue;
@@ -353,15 +631,28 @@ static void DecodeClipped(const SpriteDraw& draw, const AnmFrame& frame, i32 x, 
             i64 end = right < VIEW_BUFFER_WIDTH ? right : i64{VIEW_BUFFER_WIDTH};
             i32 visible = static_cast<i32>(end - left) - skipped;
             u32 elementBytes = (control & PS_FULL) ? 1 : 2;
-            DrawPiece(draw, control, static_cast<i32>(left) + skipped, static_cast<i32>(bufferRow),
-                      visible, data + position + PS_RUN_HEADER_SIZE + skipped * elementBytes);
+            DrawPiece<FADED, PICK>(draw, control, static_cast<i32>(left) + skipped,
+                                   static_cast<i32>(bufferRow), visible,
+                                   data + position + PS_RUN_HEADER_SIZE + skipped * elementBytes,
+                                   &pick);
         }
         if (!StepPastRun(control, run.bytes, &position, &row))
-            return;
+            break;
     }
+    if (PICK)
+        FlushPick(&pick, draw.pickValue);
 }
 
-static i32 DrawEntry(DisplayEntry* entry, i32 world, SpriteDraw draw)
+template <bool FADED, bool PICK>
+static void Decode(const SpriteDraw& draw, const AnmFrame& frame, i32 x, i32 y, bool inside)
+{
+    if (inside)
+        DecodeInside<FADED, PICK>(draw, frame, x, y);
+    else
+        DecodeClipped<FADED, PICK>(draw, frame, x, y);
+}
+
+static i32 DrawEntry(DisplayEntry* entry, i32 world, bool faded, bool paintPick, i32 opacity)
 {
     if (!entry || !entry->frame || !entry->palette || !entry->pos)
         return 0;
@@ -385,29 +676,31 @@ static i32 DrawEntry(DisplayEntry* entry, i32 world, SpriteDraw draw)
     // anything: a fully faded one, or one whose stream is unusable, still
     // lies inside the view.
     pos->pick |= SPRITE_DRAWN;
-    if (!ViewBuffer || !BlendTable || (draw.faded && draw.opacity >= PSLISTE_MAX_OPACITY))
+    if (!ViewBuffer || (faded && opacity >= PSLISTE_MAX_OPACITY))
         return 1;
     if (!Anm_FrameRunsValid(entry->frame))
         return 1;
-    draw.palette = entry->palette;
-    draw.pickValue = pos->pick;
+    SpriteDraw draw = {entry->palette, pos->pick, opacity, ShareOf(faded ? opacity : 0)};
     bool inside = x >= 0 && y >= 0 && x + width <= VIEW_BUFFER_WIDTH &&
                   y + height <= VIEW_BUFFER_HEIGHT;
-    if (inside)
-        DecodeInside(draw, frame, static_cast<i32>(x), static_cast<i32>(y));
+    i32 left = static_cast<i32>(x), top = static_cast<i32>(y);
+    if (faded)
+        Decode<true, true>(draw, frame, left, top, inside);
+    else if (paintPick)
+        Decode<false, true>(draw, frame, left, top, inside);
     else
-        DecodeClipped(draw, frame, static_cast<i32>(x), static_cast<i32>(y));
+        Decode<false, false>(draw, frame, left, top, inside);
     return 1;
 }
 
 i32 PsListe_Draw(DisplayEntry* entry, i32 world, i32 pick)
 {
-    return DrawEntry(entry, world, SpriteDraw{nullptr, 0, false, pick != 0, 0});
+    return DrawEntry(entry, world, false, pick != 0, 0);
 }
 
 i32 PsListe_DrawFaded(DisplayEntry* entry, i32 opacity, i32 world)
 {
     if (opacity < 0)
         opacity = 0;
-    return DrawEntry(entry, world, SpriteDraw{nullptr, 0, true, true, opacity});
+    return DrawEntry(entry, world, true, true, opacity);
 }

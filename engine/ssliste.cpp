@@ -11,8 +11,11 @@ i32 SpanLastUsed = -1;
 
 // A frame with a full pool would otherwise raise one box per run.
 static bool PoolReportedThisFrame = false;
-// Per row, a span of that row to start painting from.
-static i32 RowHint[SPAN_ROWS];
+// Per row and per 16 columns, a span of that row starting at or before the
+// first of those columns, to start painting from. Spans are only ever
+// split and keep their start, so such a span stays a valid start.
+enum : i32 { HINT_SHIFT = 4, HINTS_PER_ROW = SPAN_ROW_WIDTH >> HINT_SHIFT };
+static i32 WalkHints[SPAN_ROWS][HINTS_PER_ROW];
 
 void SsListe_Create()
 {
@@ -36,7 +39,8 @@ void SsListe_Reset()
         return;
     for (i32 row = 0; row < SPAN_ROWS; ++row) {
         SpanPool[row] = {static_cast<u32>(row * SPAN_ROW_WIDTH), SPAN_ROW_WIDTH, 0, row + 1};
-        RowHint[row] = row;
+        for (i32& hint : WalkHints[row])
+            hint = row;
     }
     SpanPool[SPAN_ROWS - 1].next = -1;
     SpanLastUsed = SPAN_ROWS - 1;
@@ -103,6 +107,28 @@ i32 SsListe_SplitSpan(i32 span, u32 start, u32 length, u32 value)
     return 1;
 }
 
+// A span to walk row y from towards offset start: the hint of its columns
+// when it is a span of that row at or before start (anything else written
+// into the pool makes the walk begin at the row's first span).
+static i32 WalkStart(i32 y, i32 x, u32 start)
+{
+    i32 hint = WalkHints[y][x >> HINT_SHIFT];
+    bool usable = hint >= 0 && hint <= SpanLastUsed && SpanPool[hint].start <= start &&
+                  SpanPool[hint].start >= static_cast<u32>(y * SPAN_ROW_WIDTH);
+    return usable ? hint : y;
+}
+
+// The part [from, to) of row y now lies in span: the hints of the columns
+// it covers start there.
+static void Hint(i32 y, u32 from, u32 to, i32 span)
+{
+    u32 rowStart = static_cast<u32>(y * SPAN_ROW_WIDTH);
+    u32 first = (from - rowStart + (1u << HINT_SHIFT) - 1) >> HINT_SHIFT;
+    u32 last = (to - 1 - rowStart) >> HINT_SHIFT;
+    for (u32 column = first; column <= last; ++column)
+        WalkHints[y][column] = span;
+}
+
 void SsListe_Paint(i32 x, i32 y, i32 length, u32 value)
 {
     if (!SpanPool || length <= 0 || y < 0 || y >= SPAN_ROWS || x < 0 ||
@@ -110,25 +136,23 @@ void SsListe_Paint(i32 x, i32 y, i32 length, u32 value)
         return;
     u32 start = static_cast<u32>(y * SPAN_ROW_WIDTH + x);
     u32 end = start + static_cast<u32>(length);
-    // Spans are only ever split, so a span once at or before this run's start
-    // still is: the walk may begin at the last span the row's previous run
-    // reached instead of at the row's first (runs of a sprite row go left
-    // to right).
-    i32 span = SpanPool[RowHint[y]].start <= start ? RowHint[y] : y;
+    i32 span = WalkStart(y, x, start);
     while (span != -1 && start < end) {
         const PickSpan& current = SpanPool[span];
-        i32 next = current.next;
         u32 spanEnd = current.start + current.length;
         if (spanEnd > start) {
             u32 partEnd = spanEnd < end ? spanEnd : end;
             // A part that already holds the value is left whole: the lookup
             // reads the same and the pool keeps its spans.
-            if (current.value != value)
-                SsListe_SplitSpan(span, start, partEnd - start, value);
-            RowHint[y] = span;
+            if (current.value != value && SsListe_SplitSpan(span, start, partEnd - start, value)) {
+                // The part is the span itself, or the one split off after it.
+                i32 part = SpanPool[span].start == start ? span : SpanPool[span].next;
+                Hint(y, start, partEnd, part);
+                span = part;
+            }
             start = partEnd;
         }
-        span = next;
+        span = SpanPool[span].next;
     }
 }
 

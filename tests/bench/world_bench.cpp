@@ -2,7 +2,11 @@
 // world frame composed and presented, on the headless display.
 //
 //   bench_world [--benchmark_filter=...] [--benchmark_repetitions=N]
+//
+// BM_SdlBlendedBlit is the yardstick, not game code: the same 1000 sprites
+// drawn by SDL's own blended blit, per-pixel alpha into a 16-bit surface.
 
+#include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -134,6 +138,56 @@ static void BM_DrawSpritesFaded(benchmark::State& state)
     }
 }
 BENCHMARK(BM_DrawSpritesFaded)->Unit(benchmark::kMicrosecond);
+
+// The disc as SDL sees it: 32-bit colours with the blend level as alpha
+// (clear pixels transparent, full ones opaque).
+static SDL_Surface* DiscSurface()
+{
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormat(0, SPRITE_SIDE, SPRITE_SIDE, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!surface)
+        return nullptr;
+    AnmPicture picture = DiscPicture();
+    auto* pixels = static_cast<u32*>(surface->pixels);
+    for (int y = 0; y < SPRITE_SIDE; ++y)
+        for (int x = 0; x < SPRITE_SIDE; ++x) {
+            size_t at = static_cast<size_t>(y) * SPRITE_SIDE + x;
+            u16 colour = Scene.palette[picture.index[at]];
+            u8 level = picture.level[at];
+            u32 alpha = level == ANM_PIXEL_FULL ? 255u : level * 255u / 32u;
+            u32 red = (colour >> 10 & 31) << 3, green = (colour >> 5 & 31) << 3, blue = (colour & 31) << 3;
+            pixels[y * surface->pitch / 4 + x] = alpha << 24 | red << 16 | green << 8 | blue;
+        }
+    SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_BLEND);
+    return surface;
+}
+
+static void BM_SdlBlendedBlit(benchmark::State& state)
+{
+    SDL_Surface* sprite = DiscSurface();
+    SDL_Surface* view = SDL_CreateRGBSurfaceWithFormat(0, VIEW_BUFFER_WIDTH, VIEW_BUFFER_HEIGHT, 16,
+                                                       SDL_PIXELFORMAT_RGB555);
+    if (!sprite || !view) {
+        state.SkipWithError("SDL could not make the surfaces");
+        return;
+    }
+    std::vector<SDL_Rect> places;
+    for (int i = 0; i < SPRITE_COUNT; ++i) {
+        const SpritePos& pos = Scene.positions[i];
+        places.push_back({pos.x - Scene.frame.hotX, pos.y - Scene.frame.hotY, SPRITE_SIDE, SPRITE_SIDE});
+    }
+    for (auto _ : state) {
+        for (SDL_Rect place : places)   // the blit clips the rectangle it is given
+            SDL_BlitSurface(sprite, nullptr, view, &place);
+        benchmark::DoNotOptimize(static_cast<u16*>(view->pixels)[0]);
+    }
+    state.counters["sprites/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * double{SPRITE_COUNT},
+                           benchmark::Counter::kIsRate);
+    SDL_FreeSurface(view);
+    SDL_FreeSurface(sprite);
+}
+BENCHMARK(BM_SdlBlendedBlit)->Unit(benchmark::kMicrosecond);
 
 // One full world frame: 1000 sprites on plane 6, 300 boats with pick spans
 // on plane 2, the dots and the rest of the composition, then the present.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -325,6 +326,164 @@ TEST_F(PsListeTest, MixedRunsBlendByLevelLoweredByTheOpacity)
     }
 }
 
+// What the blitters must give, channel by channel as the blend table does:
+// a mixed element at level 32 copies its colour and one at level 0 keeps
+// the background, top bit and all; every other blend clears the top bit.
+static u16 MixReference(u16 background, u16 sprite, i32 level)
+{
+    return level == 32 ? sprite : level == 0 ? background : BlendReference(background, sprite, level);
+}
+
+static u16 MixOpacReference(u16 background, u16 sprite, i32 level, i32 opacity)
+{
+    level -= opacity < 0 ? 0 : opacity;
+    return level > 0 ? BlendReference(background, sprite, static_cast<u32>(level)) : background;
+}
+
+static const Share& ShareFor(i32 opacity)
+{
+    static const Share shares[] = {{3, 15, 16}, {7, 7, 8}, {13, 3, 4}, {19, 1, 2}, {24, 1, 4}, {31, 1, 8}};
+    const Share* share = shares;
+    while (opacity > share->opacity)
+        ++share;
+    return *share;
+}
+
+struct Lcg {
+    u32 state;
+    u32 Next() { return (state = state * 1103515245u + 12345u) >> 8; }
+};
+
+// Every run length up to a few groups of eight, at a column inside the row
+// and at the row's right end, over colours and backgrounds with the top
+// bit set or not: each blitter against its reference, and the pixels past
+// the run untouched.
+TEST_F(PsListeTest, BlittersMatchTheirReferenceAtEveryLevelAndRunLength)
+{
+    Lcg random = {99};
+    u16 palette[256];
+    for (u16& colour : palette)
+        colour = static_cast<u16>(random.Next());   // top bit random too
+    enum Kind { FULL, MIX, FULL_FADED, MIX_FADED };
+    for (Kind kind : {FULL, MIX, FULL_FADED, MIX_FADED})
+        for (i32 opacity : {0, 3, 12, 20, 31, 32, -5}) {
+            if ((kind == FULL || kind == MIX) && opacity != 0)
+                continue;
+            for (i32 count = 1; count <= 27; ++count)
+                for (i32 column : {17, 640 - count}) {
+                    SCOPED_TRACE(testing::Message() << "kind " << kind << " opacity " << opacity
+                                                    << " count " << count << " column " << column);
+                    const i32 row = 3;
+                    std::vector<u8> elements(2 * count);
+                    for (i32 i = 0; i < count; ++i) {
+                        elements[2 * i] = static_cast<u8>(random.Next());
+                        elements[2 * i + 1] = static_cast<u8>(random.Next() % 33);
+                    }
+                    u16* out = ViewBuffer + row * 640;
+                    std::vector<u16> before(640);
+                    for (u16& pixel : before)
+                        pixel = static_cast<u16>(random.Next());
+                    std::copy(before.begin(), before.end(), out);
+                    std::vector<u16> expected = before;
+                    for (i32 i = 0; i < count; ++i) {
+                        u16& pixel = expected[column + i];
+                        u8 full = elements[i];
+                        u16 sprite = palette[kind == FULL || kind == FULL_FADED ? full : elements[2 * i]];
+                        i32 level = elements[2 * i + 1];
+                        if (kind == FULL)
+                            pixel = sprite;
+                        else if (kind == MIX)
+                            pixel = MixReference(pixel, sprite, level);
+                        else if (kind == MIX_FADED)
+                            pixel = MixOpacReference(pixel, sprite, level, opacity);
+                        else if (opacity < 32)
+                            pixel = ShareReference(sprite, pixel, ShareFor(opacity < 0 ? 0 : opacity));
+                    }
+                    if (kind == FULL)
+                        PSFullDisplay(column, row, count, palette, elements.data());
+                    else if (kind == MIX)
+                        PSMixDisplay(column, row, count, palette, elements.data());
+                    else if (kind == FULL_FADED)
+                        PSFullOpacDisplay(column, row, count, palette, elements.data(), opacity);
+                    else
+                        PSMixOpacDisplay(column, row, count, palette, elements.data(), opacity);
+                    i32 wrong = 0;
+                    for (i32 x = 0; x < 640; ++x)
+                        wrong += out[x] != expected[x];
+                    EXPECT_EQ(wrong, 0);
+                }
+        }
+}
+
+// The decoder takes faster paths than the blitters' callers can (short
+// runs read with their run header); a sprite of mixed runs of every length
+// from 1 to 20, levels up to 32 and colours with the top bit set must still
+// come out as element-by-element blending gives, opaque and faded, whole and
+// cut by the right edge.
+TEST_F(PsListeTest, SpritesOfEveryRunLengthDrawAsTheirElementsBlend)
+{
+    AnmPicture picture;
+    picture.width = 60;
+    picture.height = 20;
+    picture.index.assign(60 * 20, 0);
+    picture.level.assign(60 * 20, ANM_PIXEL_CLEAR);
+    Lcg random = {7};
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 60; ++x) {
+            // Row y: runs of y + 1 pixels, mixed and full in turn, one
+            // clear pixel between them.
+            int place = x % (y + 2);
+            if (place == y + 1)
+                continue;
+            size_t at = static_cast<size_t>(y) * 60 + x;
+            picture.index[at] = static_cast<u8>(random.Next());
+            bool mixed = x / (y + 2) % 2 == 0;
+            picture.level[at] = mixed ? static_cast<u8>(1 + random.Next() % 32) : u8{ANM_PIXEL_FULL};
+        }
+    TestSprite sprite;
+    TestSprite_Build(&sprite, picture);
+    for (u16& colour : sprite.palette)
+        colour = static_cast<u16>(random.Next());
+    SpritePos pos = {};
+    DisplayEntry* entry = Insert(2, sprite, &pos, 0, 0);
+    ASSERT_NE(entry, nullptr);
+    for (i32 left : {100, 590, 625})
+        for (i32 opacity : {-1, 0, 5, 17, 31}) {
+            SCOPED_TRACE(testing::Message() << "left " << left << " opacity " << opacity);
+            std::vector<u16> expected(640 * 640);
+            for (u16& pixel : expected)
+                pixel = static_cast<u16>(random.Next());
+            std::memcpy(ViewBuffer, expected.data(), VIEW_BUFFER_BYTES);
+            for (int y = 0; y < 20; ++y)
+                for (int x = 0; x < 60 && left + x < 640; ++x) {
+                    size_t at = static_cast<size_t>(y) * 60 + x;
+                    u8 level = picture.level[at];
+                    if (level == ANM_PIXEL_CLEAR)
+                        continue;
+                    u16& pixel = expected[static_cast<size_t>(200 + y) * 640 + left + x];
+                    u16 colour = sprite.palette[picture.index[at]];
+                    if (opacity < 0 && level == ANM_PIXEL_FULL)
+                        pixel = colour;
+                    else if (opacity < 0)
+                        pixel = MixReference(pixel, colour, level);
+                    else if (level == ANM_PIXEL_FULL)
+                        pixel = ShareReference(colour, pixel, ShareFor(opacity));
+                    else
+                        pixel = MixOpacReference(pixel, colour, level, opacity);
+                }
+            pos.x = left;
+            pos.y = 200;
+            if (opacity < 0)
+                PsListe_Draw(entry, 1, 0);
+            else
+                PsListe_DrawFaded(entry, opacity, 1);
+            i32 wrong = 0;
+            for (i32 i = 0; i < 640 * 640; ++i)
+                wrong += ViewBuffer[i] != expected[i];
+            EXPECT_EQ(wrong, 0);
+        }
+}
+
 TEST_F(PsListeTest, WithinAPlaneTheNewestIsDrawnFirstAndLiesBeneath)
 {
     TestSprite a, b;
@@ -445,8 +604,19 @@ struct FadeCase {
     i32 opacity;
 };
 
-// Draws a solid 4 x 4 sprite with the fade word on the plane and checks the
-// pixel and the pick span against the rule.
+// A 4 x 8 sprite: four rows of full pixels over four rows of mixed pixels
+// at level 32. Faded full runs take the share of an opacity band, but a
+// mixed element's level drops by the opacity itself, so the lower half pins
+// the exact opacity a plane rule gives.
+static AnmPicture FadePicture()
+{
+    AnmPicture picture = SolidPicture(4, 8);
+    std::fill(picture.level.begin() + 16, picture.level.end(), u8{32});
+    return picture;
+}
+
+// Draws the fade sprite with the fade word on the plane and checks its
+// pixels and pick span against the rule.
 static void CheckFadeRule(i32 plane, const FadeCase& test, TestSprite& sprite, SpritePos& pos)
 {
     const u16 background = 0x0421 * 3;
@@ -457,17 +627,21 @@ static void CheckFadeRule(i32 plane, const FadeCase& test, TestSprite& sprite, S
     pos.pick = 0xF0000;
     Layer_Draw(plane);
     u16 pixel = ViewBuffer[52 * 640 + 52];
+    u16 mixedPixel = ViewBuffer[56 * 640 + 52];
     u32 span = SsListe_ValueAt(52, 52);
     if (test.look == FadeCase::HIDDEN) {
         EXPECT_EQ(pixel, background);
+        EXPECT_EQ(mixedPixel, background);
         EXPECT_EQ(span, 0u);
     } else if (test.look == FadeCase::OPAQUE) {
         EXPECT_EQ(pixel, sprite.palette[1]);
+        EXPECT_EQ(mixedPixel, sprite.palette[1]);
         EXPECT_EQ(span, 0u);   // the opaque draws of planes 0 and 1 paint no pick
     } else {
         // The blitter itself is checked above; here only that it gets the opacity.
         PSFullOpacDisplay(0, 639, 1, sprite.palette, sprite.frame.data + 4, test.opacity);
         EXPECT_EQ(pixel, ViewBuffer[639 * 640]);
+        EXPECT_EQ(mixedPixel, BlendReference(background, sprite.palette[1], 32 - test.opacity));
         EXPECT_EQ(span, 0xF0000u | SPRITE_DRAWN);
     }
 }
@@ -475,7 +649,7 @@ static void CheckFadeRule(i32 plane, const FadeCase& test, TestSprite& sprite, S
 TEST_F(PsListeTest, WakeLevelsOnPlaneOne)
 {
     TestSprite sprite;
-    TestSprite_Build(&sprite, SolidPicture(4, 4));
+    TestSprite_Build(&sprite, FadePicture());
     SpritePos pos = {};
     Insert(1, sprite, &pos, 50, 50);
     const FadeCase cases[] = {
@@ -492,7 +666,7 @@ TEST_F(PsListeTest, WakeLevelsOnPlaneOne)
 TEST_F(PsListeTest, AnimalFadeWordsOnPlaneZeroAreHeldToTheirRange)
 {
     TestSprite sprite;
-    TestSprite_Build(&sprite, SolidPicture(4, 4));
+    TestSprite_Build(&sprite, FadePicture());
     SpritePos pos = {};
     Insert(0, sprite, &pos, 50, 50);
     const FadeCase cases[] = {
