@@ -8,38 +8,35 @@
 typedef u32 MapCell;
 
 // MapCell fields.
-enum : u32 {
-    CELL_TILE_MASK = 0x7F,            // tile within its section
-    CELL_SECTION_MASK = 0xF80,        // section x 128
-    CELL_SECTION_SHIFT = 7,
-    CELL_PAGE_MASK = 0xFFF,           // the page: section x 128 + tile
-    CELL_SEA_SECTION = 0x100,         // section 2: open sea, drawn from the sea picture
-    CELL_LAND_SECTION = 0x200,        // section 4: plain land
-    CELL_PALETTE_MASK = 0xF000,       // map palette slot 128 + n
-    CELL_PALETTE_SHIFT = 12,
-    CELL_LAND = 0x00010000,           // a boat cannot enter
-    CELL_ID_MASK = 0x00FE0000,        // town, island or coast edge code
-    CELL_ID_SHIFT = 17,
-    CELL_COAST_SIDE = 0x01000000,     // which side of a coast-line cell is land
-    CELL_KIND_MASK = 0x1E000000,
-    CELL_TRANSPARENT = 0x20000000,    // byte 0xFF of the tile shows the sea
-    CELL_COAST = 0x40000000,          // coast-line cell
-    CELL_EXPLORED = 0x80000000u,
-};
+inline constexpr u32 CELL_TILE_MASK = 0x7F;            // tile within its section
+inline constexpr u32 CELL_SECTION_MASK = 0xF80;        // section x 128
+inline constexpr u32 CELL_SECTION_SHIFT = 7;
+inline constexpr u32 CELL_PAGE_MASK = 0xFFF;           // the page: section x 128 + tile
+inline constexpr u32 CELL_SEA_SECTION = 0x100;         // section 2: open sea, the sea picture
+inline constexpr u32 CELL_LAND_SECTION = 0x200;        // section 4: plain land
+inline constexpr u32 CELL_PALETTE_MASK = 0xF000;       // map palette slot 128 + n
+inline constexpr u32 CELL_PALETTE_SHIFT = 12;
+inline constexpr u32 CELL_LAND = 0x00010000;           // a boat cannot enter
+inline constexpr u32 CELL_ID_MASK = 0x00FE0000;        // town, island or coast edge code
+inline constexpr u32 CELL_ID_SHIFT = 17;
+inline constexpr u32 CELL_COAST_SIDE = 0x01000000;     // which side of a coast-line cell is land
+inline constexpr u32 CELL_KIND_MASK = 0x1E000000;
+inline constexpr u32 CELL_TRANSPARENT = 0x20000000;    // byte 0xFF of the tile shows the sea
+inline constexpr u32 CELL_COAST = 0x40000000;          // coast-line cell
+inline constexpr u32 CELL_EXPLORED = 0x80000000u;
 
 // Cell kinds, as the masked value.
-enum CellKind : u32 {
-    CELL_KIND_NONE = 0x00000000,
-    CELL_KIND_ISLAND = 0x02000000,       // id: island number
-    CELL_KIND_WATER = 0x04000000,
-    CELL_KIND_TOWN_WATER = 0x06000000,   // a harbour or a site's water; id: town
-    CELL_KIND_DRYDOCK = 0x0A000000,      // building slot 0; id: town
-    CELL_KIND_LIGHTHOUSE = 0x0C000000,   // building slot 1
-    CELL_KIND_FORTRESS = 0x0E000000,     // building slot 2, also the anchor mark
-    CELL_KIND_GROUND5 = 0x12000000,      // other town ground, occupancy class 5
-    CELL_KIND_GROUND6 = 0x14000000,      // other town ground, occupancy class 6
-    CELL_KIND_HOUSE = 0x1E000000,        // building slot 3
-};
+typedef u32 CellKind;
+inline constexpr u32 CELL_KIND_NONE = 0x00000000;
+inline constexpr u32 CELL_KIND_ISLAND = 0x02000000;       // id: island number
+inline constexpr u32 CELL_KIND_WATER = 0x04000000;
+inline constexpr u32 CELL_KIND_TOWN_WATER = 0x06000000;   // a harbour or a site's water; id: town
+inline constexpr u32 CELL_KIND_DRYDOCK = 0x0A000000;      // building slot 0; id: town
+inline constexpr u32 CELL_KIND_LIGHTHOUSE = 0x0C000000;   // building slot 1
+inline constexpr u32 CELL_KIND_FORTRESS = 0x0E000000;     // building slot 2, also the anchor mark
+inline constexpr u32 CELL_KIND_GROUND5 = 0x12000000;      // other town ground, occupancy class 5
+inline constexpr u32 CELL_KIND_GROUND6 = 0x14000000;      // other town ground, occupancy class 6
+inline constexpr u32 CELL_KIND_HOUSE = 0x1E000000;        // building slot 3
 
 inline u32 Cell_Kind(MapCell v) { return v & CELL_KIND_MASK; }
 inline u32 Cell_Id(MapCell v) { return (v & CELL_ID_MASK) >> CELL_ID_SHIFT; }

@@ -7,6 +7,7 @@
 #include "tools/pictureset.h"
 #include "tools/shellset.h"
 #include "tools/textset.h"
+#include "tools/worldset.h"
 
 struct DataSetPart {
     const char* name;
@@ -18,6 +19,7 @@ static const DataSetPart DataSetParts[] = {
     {"image fonts and fixed palettes", PictureSet_Generate},
     {"language texts and game-play files", TextSet_Generate},
     {"bitmap fonts", FontSet_Generate},
+    {"terrain banks and the default mission's maps", WorldSet_Generate},
 };
 
 int main(int argc, char** argv)
