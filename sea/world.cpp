@@ -689,8 +689,6 @@ i32 World_CoastWalkTo(i32* x, i32* y, i32 forward, u32 wantedMask)
             break;
         if (++steps > limit || !World_CoastStep(x, y, forward))
             return 0;
-        if (!World_CellAt(*x, *y))
-            return 0;
     }
     NudgeOffCorner(x, y);
     return 1;

@@ -92,8 +92,9 @@ TEST_F(WorldTest, DefaultMapSetLoadsCleanInTheMissionsOrder)
                     EXPECT_EQ(IslandTable[256 + t].x, (plan.fortX + 2) * 32 + 16);
                     EXPECT_EQ(OccupancyMap[plan.fortY * 128 + plan.fortX], 0x200 + t);
                 }
-                if (plan.kind < 16)
+                if (plan.kind < 16) {
                     EXPECT_NE(CellAt(plan.x + 1, plan.y + 1) & CELL_TRANSPARENT, 0u);
+                }
                 EXPECT_EQ(Cell_Kind(CellAt(plan.harbour.x1 + 1, plan.harbour.y1 + 1)),
                           CELL_KIND_TOWN_WATER);
             }
@@ -107,6 +108,29 @@ TEST_F(WorldTest, DefaultMapSetLoadsCleanInTheMissionsOrder)
             Terrain_FreeSections();
             Terrain_FreeMapPalettes();
         }
+}
+
+TEST_F(WorldTest, ScaledWorldLoadsAtTheBenchmarkSize)
+{
+    WorldDescription world = WorldSet_ScaledWorld(512, 512);
+    EXPECT_EQ(world.towns.size(), 32u);
+    std::vector<u16> image(MINIMAP_SIZE * MINIMAP_SIZE, 0xDEAD);
+    MiniMapState.image = image.data();
+    WriteWorld(world, WorldSet_Build(world));
+    ASSERT_EQ(Load(), 1);
+    EXPECT_EQ(MapTownCount, 32);
+    EXPECT_GT(CoastWalkLimit, 100);
+    for (i32 y = 0; y < 512; ++y)
+        for (i32 x = 0; x < 512; ++x) {
+            MapCell v = CellAt(x, y);
+            if ((v & CELL_COAST) && !(v & CELL_LAND)) {
+                ASSERT_TRUE(IsEdgeCode(Cell_Id(v)) && RingCloses(x, y, 200)) << x << "," << y;
+            }
+        }
+    EXPECT_EQ(image[8 * MINIMAP_SIZE + 8], OLDMAP_PLAIN_LAND);   // cells (32, 32): an island
+    EXPECT_EQ(image[0], OLDMAP_WATER_COLOUR);
+    EXPECT_EQ(BoxCount(), 0);
+    EXPECT_TRUE(Codes().empty());
 }
 
 // The old chart's palette shares no colour with any other palette of the
