@@ -235,8 +235,9 @@ TEST_F(TerrainTest, MiniMapBackgroundByWidth)
         EXPECT_EQ(image[MINIMAP_SIZE + 2], OLDMAP_PLAIN_LAND) << c.width;
         int rows = std::min<int>(MINIMAP_SIZE, c.height / block);
         EXPECT_EQ(image[(rows - 1) * MINIMAP_SIZE + 127], 0x1111) << c.width;
-        if (rows < MINIMAP_SIZE)
+        if (rows < MINIMAP_SIZE) {
             EXPECT_EQ(image[rows * MINIMAP_SIZE], 0xDEAD) << c.width;
+        }
         EXPECT_EQ(image[MINIMAP_SIZE * MINIMAP_SIZE], 0xDEAD) << c.width;
     }
     std::vector<u16> image(MINIMAP_SIZE * MINIMAP_SIZE, 0xDEAD);
