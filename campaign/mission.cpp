@@ -2,8 +2,13 @@
 
 #include "engine/placeholder.h"
 
-// not yet built: the front-end screens set it
+// not yet built: the front-end screens set them
 u8 PlayerNation = 0;
+i32 CurrentMission = 1;
+i32 LoadSlot = -1;
+
+const char* const NationCode[NATION_CODE_COUNT] = {"000", "RED", "BLU", "GRE",
+                                                   "YEL", "ORA", "WHI", "BLA"};
 
 void Mission_Enter()
 {

@@ -130,3 +130,26 @@ int Path_ProbeDiscDrive(const char* root)
         return 0;
     return File_Exists(probe);
 }
+
+static bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+
+// A ".." part anywhere, between separators or at either end.
+static bool HasParentPart(const char* name)
+{
+    for (const char* at = name; *at; ++at) {
+        bool starts = at == name || IsSeparator(at[-1]);
+        if (starts && at[0] == '.' && at[1] == '.' && (at[2] == 0 || IsSeparator(at[2])))
+            return true;
+    }
+    return false;
+}
+
+int Path_CheckDataName(const char* name)
+{
+    if (!name)
+        return 0;
+    if (!IsSeparator(name[0]) && !std::strchr(name, ':') && !HasParentPart(name))
+        return 1;
+    Err_ReportDetail(ERR_DATA_NAME, name, ERR_HERE);
+    return 0;
+}

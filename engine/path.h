@@ -6,6 +6,8 @@
 #include "platform/systypes.h"
 
 enum : u32 { PATH_BUFFER_SIZE = 256, DATA_DIR_SIZE = 256 };
+// A name from a data file that would leave the game's directories.
+enum : u32 { ERR_DATA_NAME = 0x10000010 };
 
 struct DataDirSet {
     char* program;   // ends with its separator
@@ -31,6 +33,11 @@ const char* Path_InSound(const char* name);
 const char* Path_InSoundLocalised(const char* name);
 
 int Path_ProbeDiscDrive(const char* root);
+
+// 1 when a name read from a data file may be placed under a game directory;
+// an absolute name, a drive letter or a ".." part is reported (the name as
+// detail) and gives 0: the caller treats the value as absent.
+int Path_CheckDataName(const char* name);
 
 // Cuts a module path after its last "\" (or its last "/" when it has none)
 // into out; 0 when it has neither or the result does not fit.

@@ -2,6 +2,16 @@
 
 MiniMapStateRecord MiniMapState = {nullptr, 0, 34, 414, nullptr};
 
+void MiniMap_Init()
+{
+    // not yet built
+}
+
+void MiniMap_Free()
+{
+    // not yet built
+}
+
 i32 MiniMap_HitTest()
 {
     // not yet built

@@ -16,5 +16,8 @@ enum : i32 { MINIMAP_SIZE = 128 };
 
 extern MiniMapStateRecord MiniMapState;
 
+// Set up with each map (its image, scale and operations) and freed with it.
+void MiniMap_Init();
+void MiniMap_Free();
 // 1 when the cursor lies on the minimap, else -1.
 i32 MiniMap_HitTest();

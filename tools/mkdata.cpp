@@ -8,6 +8,7 @@
 #include "tools/shellset.h"
 #include "tools/soundset.h"
 #include "tools/textset.h"
+#include "tools/worldset.h"
 
 struct DataSetPart {
     const char* name;
@@ -20,6 +21,7 @@ static const DataSetPart DataSetParts[] = {
     {"language texts and game-play files", TextSet_Generate},
     {"bitmap fonts", FontSet_Generate},
     {"sound banks, music tracks and videos", SoundSet_Generate},
+    {"terrain banks and the default mission's maps", WorldSet_Generate},
 };
 
 int main(int argc, char** argv)

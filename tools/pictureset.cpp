@@ -176,6 +176,24 @@ Palette555 PictureSet_FixedPalette(int seed, int p)
     return palette;
 }
 
+// The old chart's colours: light paper, brown ink and tan land, every red
+// from 24 up. No other palette of the set and no sea picture uses such a
+// red, so the old chart is recognisable on screen.
+Palette555 PictureSet_ParchmentPalette()
+{
+    Palette555 palette;
+    for (int i = 0; i < 256; ++i) {
+        int k = i % 64;
+        if (i >= 64 && i < 128)
+            palette[i] = PalWriter_Colour(24 + k % 3, 14 + k % 4, 6 + k % 4);
+        else if (i >= 128 && i < 192)
+            palette[i] = PalWriter_Colour(27 + k % 3, 21 + k % 4, 12 + k % 4);
+        else
+            palette[i] = PalWriter_Colour(30 + k % 2, 26 + k % 4, 18 + k % 5);
+    }
+    return palette;
+}
+
 struct FixedPaletteFile {
     const char* name;
     int palettes;
@@ -199,7 +217,9 @@ static bool WriteFixedPalettes(const std::string& root)
     for (const FixedPaletteFile& file : FixedPaletteFiles) {
         std::vector<Palette555> palettes;
         for (int p = 0; p < file.palettes; ++p)
-            palettes.push_back(PictureSet_FixedPalette(seed, p));
+            palettes.push_back(std::strcmp(file.name, "Fow\\Vc_mer0") == 0
+                                   ? PictureSet_ParchmentPalette()
+                                   : PictureSet_FixedPalette(seed, p));
         ok &= DataSet_WriteFile(root, std::string("DATA\\") + file.name + ".555",
                                 PalWriter_Write(palettes));
         ++seed;

@@ -14,4 +14,7 @@ TgaPicture PictureSet_FontPicture(int first, int last, int glyphWidth, int glyph
 // Palette p of a fixed palette file (seed tells the files apart).
 Palette555 PictureSet_FixedPalette(int seed, int p);
 
+// The old chart's palette, "Fow\Vc_mer0": every red from 24 up.
+Palette555 PictureSet_ParchmentPalette();
+
 bool PictureSet_Generate(const std::string& root);

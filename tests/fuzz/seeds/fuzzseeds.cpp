@@ -1,6 +1,6 @@
 // fuzzseeds DIR: a few small valid files for each loader's fuzz entry, in
-// DIR/tga, DIR/anm, DIR/pal and DIR/bank, made by the data-set writers. ANM
-// seeds start with the entry's frames-per-sequence byte.
+// DIR/tga, DIR/anm, DIR/pal, DIR/bank and DIR/world, made by the data-set
+// writers. ANM seeds start with the entry's frames-per-sequence byte.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -10,6 +10,8 @@
 #include "tools/pictureset.h"
 #include "tools/soundset.h"
 #include "tools/tgawriter.h"
+#include "tools/worldset.h"
+#include "tests/fuzz/worldframe.h"
 
 static TgaPicture SmallPicture(int bits)
 {
@@ -108,6 +110,26 @@ static bool WritePalSeeds(const std::string& dir)
     return ok;
 }
 
+// A small world with every kind of cell, and the default mission's.
+static bool WriteWorldSeeds(const std::string& dir)
+{
+    bool ok = true;
+    const WorldDescription small = {32, 32,
+                              {{1, WORLD_ISLAND_RECT, 6, 8, 20, 20, 0, 0, 0},
+                               {2, WORLD_ISLAND_DIAMOND, 0, 0, 0, 0, 26, 8, 4}},
+                              {{"SEED", 0, 8, 8, 1, {9, 15, 2, 6}, 16, 12}},
+                              {{9, 14, 13, 18}},
+                              {{1, {2, 29, 24, 29}}}};
+    for (const WorldDescription* world : {&small, &WorldSet_DefaultWorld()}) {
+        BuiltWorld built = WorldSet_Build(*world);
+        WorldFrameBytes frame = WorldFrame_Encode(
+            {WorldSet_MapFile(built), WorldSet_OldMapFile(built), WorldSet_IslandsFile(*world),
+             WorldSet_TownsFile(*world), WorldSet_WaterFile(*world)});
+        ok &= DataSet_WriteFile(dir, world == &small ? "world/small.bin" : "world/default.bin", frame);
+    }
+    return ok;
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2) {
@@ -115,7 +137,8 @@ int main(int argc, char** argv)
         return 2;
     }
     std::string dir = argv[1];
-    if (!WriteTgaSeeds(dir) || !WriteAnmSeeds(dir) || !WritePalSeeds(dir) || !WriteBankSeeds(dir)) {
+    if (!WriteTgaSeeds(dir) || !WriteAnmSeeds(dir) || !WritePalSeeds(dir) || !WriteBankSeeds(dir) ||
+        !WriteWorldSeeds(dir)) {
         std::fprintf(stderr, "fuzzseeds: could not write the seeds in %s\n", dir.c_str());
         return 1;
     }
