@@ -20,3 +20,6 @@ void Mission_Leave()
 {
     // not yet built
 }
+
+// not yet built: its owner sets it
+i32 LoadSlot = -1;

@@ -9,3 +9,4 @@ extern u8 PlayerNation;
 void Mission_Enter();
 void Mission_Run();
 void Mission_Leave();
+extern i32 LoadSlot;

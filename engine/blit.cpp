@@ -116,6 +116,15 @@ int Blit_AllocViewBuffer()
     return 1;
 }
 
+int Blit_AllocBattleBuffer()
+{
+    ViewBuffer = static_cast<u16*>(OurMem_Alloc(BATTLE_BUFFER_BYTES, ERR_MEM_ALLOC));
+    if (!ViewBuffer)
+        return 0;
+    Draw_RegisterBuffer(ViewBuffer, BATTLE_BUFFER_WIDTH, BATTLE_BUFFER_HEIGHT);
+    return 1;
+}
+
 void Blit_FreeViewBuffer()
 {
     if (!ViewBuffer)

@@ -23,3 +23,13 @@ void Cursor_UpdatePanelCursor565()
 {
     // not yet built
 }
+
+void Cursor_UpdateHover()
+{
+    // not yet built
+}
+
+void Cursor_ResetHoverCache()
+{
+    // not yet built
+}

@@ -9,3 +9,13 @@ void BoatType_FreeAll()
 {
     // not yet built
 }
+
+void BoatSprite_LoadAnims()
+{
+    // not yet built
+}
+
+void BoatSprite_FreeAnims()
+{
+    // not yet built
+}

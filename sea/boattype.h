@@ -5,3 +5,5 @@
 
 void BoatType_LoadAll();
 void BoatType_FreeAll();
+void BoatSprite_LoadAnims();
+void BoatSprite_FreeAnims();

@@ -18,3 +18,7 @@ void World_DrawCells();
 void World_DrawFog();
 // Brings a pixel position into the map.
 void World_WrapPixel(i32* x, i32* y);
+
+// Centres the view on map pixel (x, y); following stops unless it is the
+// followed boat's own position.
+void World_CenterView(i32 x, i32 y);

@@ -9,3 +9,13 @@ void CdMusic_Update()
 {
     // not yet built
 }
+
+void CdMusic_PlaySeaTheme()
+{
+    // not yet built
+}
+
+void CdMusic_PlayBoardingTheme()
+{
+    // not yet built
+}

@@ -5,3 +5,5 @@
 
 void CdMusic_Stop();
 void CdMusic_Update();
+void CdMusic_PlaySeaTheme();
+void CdMusic_PlayBoardingTheme();
