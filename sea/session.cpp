@@ -72,6 +72,8 @@ enum : i32 {
     PACE_PERCENT_MIN = 10,
     PACE_PERCENT_LIMIT = 200,
     COMPUTER_NATION_LAST = 7,
+    OBJ_TIME_DEFAULT = 63,
+    DECREASETIME_DEFAULT = 999,
 };
 enum : u16 { WAIT_SHADOW_COLOUR = 0, WAIT_TEXT_COLOUR = 0x668B };
 
@@ -208,51 +210,61 @@ static void RunSimulation()
     Fort_UpdateShots();
 }
 
-static i32 IsComputerNation(i32 n)
+// A divisor below 1 from the tuning files takes its default.
+static i32 PeriodOrDefault(i32 period, i32 fallback)
 {
-    return n >= 1 && n <= COMPUTER_NATION_LAST && n != PlayerNation;
+    return period >= 1 ? period : fallback;
 }
 
-static void RunObjectives(i32 f)
+i32 Schedule_PlayerObjectivesDue(i32 f)
 {
-    if (f % Obj_Period() == 0) {
-        Obj_Evaluate(PlayerNation);
-        Obj_MarkTargets();
-    }
+    return f % PeriodOrDefault(Obj_Period(), OBJ_TIME_DEFAULT) == 0;
+}
+
+i32 Schedule_ComputerNationDue(i32 f)
+{
     i32 b = f & 63;
-    if ((b & 7) == 0 && IsComputerNation(b / 8)) {
-        Obj_Evaluate(b / 8);
-        Obj_PursueAll(b / 8);
-    }
+    if ((b & 7) != 0)
+        return 0;
+    i32 n = b / 8;
+    return n >= 1 && n <= COMPUTER_NATION_LAST && n != PlayerNation ? n : 0;
 }
 
-static void RunAttackGroups(i32 f)
+i32 Schedule_AttackGroupsDue(i32 f)
 {
-    if ((f & 63) != 0)
-        return;
-    for (i32 n = 1; n <= COMPUTER_NATION_LAST; ++n)
-        AttackGroup_UpdateNation(n);
+    return (f & 63) == 0;
 }
 
-static void RunAttackPlanning(i32 f)
+i32 Schedule_PlanningDue(i32 f, i32 nation)
 {
-    if ((f & 127) != 0)
-        return;
-    for (i32 n = 1; n <= COMPUTER_NATION_LAST; ++n) {
-        NationRecord& nation = NationTable[n];
-        if (f - nation.lastAttackTime > nation.attackFrequency) {
-            AiPlanner_Run(n);
-            nation.lastAttackTime = f;
-        }
-    }
+    const NationRecord& record = NationTable[nation];
+    return (f & 127) == 0 && f - record.lastAttackTime > record.attackFrequency;
+}
+
+i32 Schedule_DecayDue(i32 f)
+{
+    return f % PeriodOrDefault(Reput_DecayPeriod(), DECREASETIME_DEFAULT) == 0;
 }
 
 void Session_RunSchedule(i32 f)
 {
-    RunObjectives(f);
-    RunAttackGroups(f);
-    RunAttackPlanning(f);
-    if (f % Reput_DecayPeriod() == 0)
+    if (Schedule_PlayerObjectivesDue(f)) {
+        Obj_Evaluate(PlayerNation);
+        Obj_MarkTargets();
+    }
+    if (i32 n = Schedule_ComputerNationDue(f)) {
+        Obj_Evaluate(n);
+        Obj_PursueAll(n);
+    }
+    if (Schedule_AttackGroupsDue(f))
+        for (i32 n = 1; n <= COMPUTER_NATION_LAST; ++n)
+            AttackGroup_UpdateNation(n);
+    for (i32 n = 1; n <= COMPUTER_NATION_LAST; ++n)
+        if (Schedule_PlanningDue(f, n)) {
+            AiPlanner_Run(n);
+            NationTable[n].lastAttackTime = f;
+        }
+    if (Schedule_DecayDue(f))
         Reput_DecayAggression();
     Reput_ForgetStep();
 }

@@ -60,6 +60,14 @@ void Session_WatchGameOver();
 // The tick's objective, group, planning and relation work due at frame f
 // (kept apart from the frame so the schedule reads on its own).
 void Session_RunSchedule(i32 f);
+// What is due at frame f: the player's objectives; the computer nation
+// served this tick (0 none); the attack groups; a nation's attack plan; the
+// decay of aggression.
+i32 Schedule_PlayerObjectivesDue(i32 f);
+i32 Schedule_ComputerNationDue(i32 f);
+i32 Schedule_AttackGroupsDue(i32 f);
+i32 Schedule_PlanningDue(i32 f, i32 nation);
+i32 Schedule_DecayDue(i32 f);
 
 void Session_NewGameEnter();
 void Session_NewGameLeave();
