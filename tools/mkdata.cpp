@@ -5,6 +5,7 @@
 
 #include "tools/fontset.h"
 #include "tools/pictureset.h"
+#include "tools/seaset.h"
 #include "tools/shellset.h"
 #include "tools/textset.h"
 
@@ -18,6 +19,7 @@ static const DataSetPart DataSetParts[] = {
     {"image fonts and fixed palettes", PictureSet_Generate},
     {"language texts and game-play files", TextSet_Generate},
     {"bitmap fonts", FontSet_Generate},
+    {"wind vane and wait pictures", SeaSet_Generate},
 };
 
 int main(int argc, char** argv)
