@@ -19,3 +19,9 @@ void BoatSprite_FreeAnims()
 {
     // not yet built
 }
+
+i32 BoatType_SightRadius(i32)
+{
+    // not yet built
+    return 0;
+}

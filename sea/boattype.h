@@ -7,3 +7,4 @@ void BoatType_LoadAll();
 void BoatType_FreeAll();
 void BoatSprite_LoadAnims();
 void BoatSprite_FreeAnims();
+i32 BoatType_SightRadius(i32 type);

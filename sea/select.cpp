@@ -21,3 +21,13 @@ void Select_HideSeenMarkers()
 {
     // not yet built
 }
+
+void Select_AddSeenMarker(BoatRecord*)
+{
+    // not yet built
+}
+
+void Select_RemoveMarker(BoatRecord*)
+{
+    // not yet built
+}

@@ -23,3 +23,5 @@ void Select_UpdateMarkers();
 void Select_Clear();
 void Select_ShowSeenMarkers();
 void Select_HideSeenMarkers();
+void Select_AddSeenMarker(BoatRecord* boat);
+void Select_RemoveMarker(BoatRecord* boat);

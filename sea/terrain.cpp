@@ -1,5 +1,7 @@
 #include "sea/terrain.h"
 
+u8* OldMapCells = nullptr;
+
 char TerrainBankFile[TERRAIN_BANK_PATH_SIZE] = "";
 
 void Terrain_ClearPageTable()

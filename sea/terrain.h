@@ -4,6 +4,10 @@
 #include "platform/systypes.h"
 
 enum : u32 { TERRAIN_BANK_PATH_SIZE = 256 };
+enum : i32 { OLDMAP_FOG_BORDER = 0x80 };   // OldMapCells: explored, a corner touches fog
+
+// The old chart's byte per map cell (tile number, fog-border bit).
+extern u8* OldMapCells;
 
 // The current map bank's file ("%sCRK\%s.INI"), set by the mission start.
 extern char TerrainBankFile[TERRAIN_BANK_PATH_SIZE];

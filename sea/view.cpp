@@ -7,6 +7,7 @@
 #include "interface/msgwin.h"
 #include "sea/boattab.h"
 #include "sea/fow.h"
+#include "sea/sighting.h"
 #include "sea/select.h"
 #include "sea/world.h"
 
