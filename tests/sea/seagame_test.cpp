@@ -32,7 +32,8 @@ class SeaGameTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        root = TestKit_FreshDir("SeaGame");
+        root = TestKit_FreshDir(std::string("SeaGame_") +
+                               testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::copy(ZZ_GAME_DIR, root, std::filesystem::copy_options::recursive);
         TestKit_StartHeadless(root);
         App_SetDefaults();
