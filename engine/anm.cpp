@@ -1,8 +1,10 @@
 #include "engine/anm.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "engine/err.h"
+#include "engine/file.h"
 #include "engine/ourmem.h"
 #include "engine/reader.h"
 #include "platform/sysfile.h"
@@ -75,6 +77,15 @@ int Anm_CheckRunStream(const u8* data, u32 size, u32 width, u32 height)
     return 1;
 }
 
+void Anm_SetFrameData(AnmFrame* frame, u8* data, u32 size, u32 width, u32 height)
+{
+    frame->data = data;
+    frame->dataSize = size;
+    frame->width = width;
+    frame->height = height;
+    frame->runCheck = ANM_RUNS_UNCHECKED;
+}
+
 int Anm_FrameRunsValid(AnmFrame* frame)
 {
     if (frame->runCheck == ANM_RUNS_UNCHECKED) {
@@ -125,10 +136,27 @@ static FrameHeader ReadFrameHeader(ByteReader* file)
     return header;
 }
 
+// The first frame of a file that passes the file's budget is reported; the
+// others past it load empty without a box each.
+static bool TakeFromBudget(AnmDataBudget* budget, u32 size, bool reported)
+{
+    if (!budget)
+        return true;
+    if (!budget->refused && size <= budget->bytes) {
+        budget->bytes -= size;
+        return true;
+    }
+    if (!reported && !budget->refused)
+        Err_Report(ERR_SPR_BAD_FRAME, ERR_HERE);
+    budget->refused = 1;
+    return false;
+}
+
 // The picture data, checked where it lies in the file before anything is
-// allocated; a frame that cannot be read or drawn safely keeps no data.
+// allocated; a frame that cannot be read or drawn safely, or whose data
+// would pass the file's budget, keeps no data.
 static void ReadFrameData(AnmFrame* frame, ByteReader* file, const FrameHeader& header,
-                          bool reported)
+                          bool reported, AnmDataBudget* budget)
 {
     frame->data = nullptr;
     frame->dataSize = 0;
@@ -139,6 +167,9 @@ static void ReadFrameData(AnmFrame* frame, ByteReader* file, const FrameHeader& 
         Err_Report(ERR_SPR_READ, ERR_HERE);
         return;
     }
+    // Paid before the check, so aliased frames cannot make it walk without end either.
+    if (!TakeFromBudget(budget, header.dataSize, reported))
+        return;
     if (!Anm_CheckRunStream(stored, header.dataSize, header.width, header.height)) {
         if (!reported)
             Err_Report(ERR_SPR_BAD_FRAME, ERR_HERE);
@@ -151,7 +182,7 @@ static void ReadFrameData(AnmFrame* frame, ByteReader* file, const FrameHeader& 
     frame->dataSize = header.dataSize;
 }
 
-void Anm_ReadFrame(AnmFrame* frame, ByteReader* file)
+void Anm_ReadFrame(AnmFrame* frame, ByteReader* file, AnmDataBudget* budget)
 {
     if (Reader_Remaining(file) < ANM_FRAME_HEADER_SIZE) {
         Err_Report(ERR_SPR_SHORT_READ, ERR_HERE);
@@ -164,7 +195,7 @@ void Anm_ReadFrame(AnmFrame* frame, ByteReader* file)
     bool bad = header.width == 0 || header.height == 0 || header.word24 != 0 || header.word26 != 3;
     if (bad)
         Err_Report(ERR_SPR_BAD_FRAME, ERR_HERE);
-    ReadFrameData(frame, file, header, bad);
+    ReadFrameData(frame, file, header, bad, budget);
     frame->width = header.width;
     frame->height = header.height;
     frame->hotX = header.hotX;
@@ -196,6 +227,7 @@ AnmFrame* Anm_LoadImage(const u8* image, u32 size, const char* path)
     if (!frames)
         return nullptr;
     u64 tableEnd = ANM_FILE_HEADER_SIZE + 10ull * count;
+    AnmDataBudget budget = {static_cast<u64>(size) * ANM_KEPT_DATA_PER_FILE_BYTE, 0};
     for (u32 i = 0; i < count; ++i) {
         Reader_Seek(&file, ANM_FILE_HEADER_SIZE + 6ull * count + 4ull * i);
         u32 offset = Reader_U32(&file);
@@ -206,49 +238,30 @@ AnmFrame* Anm_LoadImage(const u8* image, u32 size, const char* path)
             return nullptr;
         }
         Reader_Seek(&file, tableEnd + offset);
-        Anm_ReadFrame(&frames[i], &file);
+        Anm_ReadFrame(&frames[i], &file, &budget);
         file.overflow = 0;
     }
     return frames;
 }
 
-// The whole file in a block; false when it cannot be read.
-static bool ReadHandle(SysFileHandle handle, u8** block, u32* size)
-{
-    i64 length = SysFile_SizeOfHandle(handle);
-    if (length < 0 || length > 0x7FFFFFFF)
-        return false;
-    *size = static_cast<u32>(length);
-    *block = static_cast<u8*>(OurMem_Alloc(*size + 1, ERR_MEM_ALLOC));
-    if (!*block)
-        return false;
-    u32 done = 0;
-    if (SysFile_SeekHandle(handle, 0, SYS_SEEK_SET) < 0 ||
-        !SysFile_ReadHandle(handle, *block, *size, &done)) {
-        OurMem_Free(block, ERR_MEM_FREE);
-        return false;
-    }
-    *size = done;
-    return true;
-}
-
 AnmFrame* Anm_Load(const char* path)
 {
-    SysFileHandle handle = SysFile_CreateHandle(path, SYS_FILE_READ, SYS_FILE_OPEN_EXISTING);
-    if (handle < 0) {
+    FILE* file = SysFile_Open(path, "rb");
+    if (!file) {
         Err_ReportDetail(ERR_ANM_OPEN, path, ERR_HERE);
         return nullptr;
     }
-    u8* image = nullptr;
-    u32 size = 0;
-    if (!ReadHandle(handle, &image, &size)) {
+    i64 size = -1;
+    int noMemory = 0;
+    u8* image = File_ReadOpen(file, &size, &noMemory);
+    if (!image) {
         Err_ReportDetail(ERR_ANM_HEADER, path, ERR_HERE);
-        SysFile_CloseHandle(handle);
+        std::fclose(file);
         return nullptr;
     }
-    AnmFrame* frames = Anm_LoadImage(image, size, path);
+    AnmFrame* frames = Anm_LoadImage(image, static_cast<u32>(size), path);
     OurMem_Free(&image, ERR_MEM_FREE);
-    if (!SysFile_CloseHandle(handle))
+    if (std::fclose(file) != 0)
         Err_Report(ERR_SPR_CLOSE, ERR_HERE);
     return frames;
 }

@@ -24,6 +24,13 @@ enum : u32 {
 
 enum : u32 { ANM_FILE_HEADER_SIZE = 6, ANM_FRAME_HEADER_SIZE = 32 };
 
+// Frame offsets may all point at the same bytes, and every frame checks and
+// keeps its own copy of its data, so a small file could ask for copies
+// without end. The data of all frames of one file comes to at most this
+// many times the file's size; the first frame that would pass it is
+// reported, and it and every later frame load as empty pictures.
+enum : u32 { ANM_KEPT_DATA_PER_FILE_BYTE = 16 };
+
 // PsRunStream control word: a skip record (bit 15, low 12 bits = empty rows)
 // or a run record (u16 control, u8 count, u8 column, then count elements:
 // bytes for a full run, u16 index | level << 8 for a mixed one). The low 12
@@ -42,8 +49,8 @@ enum : u32 { PS_RUN_HEADER_SIZE = 4, PS_MAX_LEVEL = 32 };
 // nothing), and walking the whole stream every frame is too dear, so it is
 // found once and kept. The loader checks every frame it reads; a frame made
 // any other way starts unchecked (zero) and is checked when first drawn.
-// Code that changes a frame's data, size or dimensions afterwards sets it
-// back to ANM_RUNS_UNCHECKED.
+// Code that gives a frame other data, size or dimensions does so through
+// Anm_SetFrameData, which sets it back to ANM_RUNS_UNCHECKED.
 enum : u32 { ANM_RUNS_UNCHECKED = 0, ANM_RUNS_VALID = 1, ANM_RUNS_INVALID = 2 };
 
 // In memory only: it holds pointers, and no saved game stores it.
@@ -70,7 +77,14 @@ struct AnmSequence {
 AnmFrame* Anm_Load(const char* path);
 // The same over a file image already in memory; path names it in reports.
 AnmFrame* Anm_LoadImage(const u8* file, u32 size, const char* path);
-void Anm_ReadFrame(AnmFrame* frame, ByteReader* file);
+// What the frames of a file still to be read may keep. Once a frame has
+// been refused, every later one is too.
+struct AnmDataBudget {
+    u64 bytes;
+    u32 refused;
+};
+// budget, when given, pays for the frame's data, or refuses it.
+void Anm_ReadFrame(AnmFrame* frame, ByteReader* file, AnmDataBudget* budget = nullptr);
 AnmFrame* Anm_AllocFrames(u32 count);
 void Anm_Free(AnmFrame** handle);
 // Equal sequences of framesPerSequence frames, or null when that does not
@@ -83,6 +97,9 @@ void Anm_FreeSequences(AnmSequence** handle);
 // agree: what the sprite decoder may draw. The one walk of a whole stream,
 // used by the loader and, through Anm_FrameRunsValid, by the drawing.
 int Anm_CheckRunStream(const u8* data, u32 size, u32 width, u32 height);
+// Gives the frame a new picture (a PsRunStream of size bytes, or null for an
+// empty one) and its dimensions; the stream is checked again when next drawn.
+void Anm_SetFrameData(AnmFrame* frame, u8* data, u32 size, u32 width, u32 height);
 // 1 when the frame has data whose stream passes the check; the check runs
 // only while the frame's runCheck is ANM_RUNS_UNCHECKED.
 int Anm_FrameRunsValid(AnmFrame* frame);

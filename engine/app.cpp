@@ -3,36 +3,16 @@
 #include <cstdio>
 #include <cstring>
 
-#include "boarding/aboengage.h"
-#include "campaign/trade.h"
 #include "engine/blit.h"
-#include "engine/config.h"
 #include "engine/dxddraw.h"
 #include "engine/err.h"
 #include "engine/file.h"
-#include "engine/font.h"
-#include "engine/ini.h"
 #include "engine/input.h"
-#include "engine/lang.h"
 #include "engine/path.h"
-#include "engine/state.h"
 #include "engine/text.h"
 #include "engine/util.h"
+#include "engine/view.h"
 #include "engine/widget.h"
-#include "interface/intermission.h"
-#include "sea/boatmove.h"
-#include "sea/boattype.h"
-#include "sea/session.h"
-#include "sea/terrain.h"
-#include "sea/view.h"
-#include "sound/cdaudio.h"
-#include "sound/cdmusic.h"
-#include "sound/mcivideo.h"
-#include "sound/mixer.h"
-#include "sound/sfx.h"
-#include "sound/volume.h"
-#include "platform/sysclock.h"
-#include "platform/sysrand.h"
 
 i32 WindowActive = 1;
 i32 PanelSliding = 1;
@@ -151,86 +131,11 @@ void App_ParseCommandLine(const char* text)
     }
 }
 
-// The disc probe tests E first, then every drive from A to Z; the letter
-// of the last root tested is kept.
-static void ProbeDiscDrive()
-{
-    char root[4] = "E:\\";
-    if (Path_ProbeDiscDrive(root)) {
-        DiscDriveLetter = 'E';
-        return;
-    }
-    for (char letter = 'A'; letter <= 'Z'; ++letter) {
-        root[0] = letter;
-        DiscDriveLetter = letter;
-        if (Path_ProbeDiscDrive(root))
-            return;
-    }
-}
-
-static void PlayStartupVideo(const char* name)
-{
-    char path[PATH_BUFFER_SIZE];
-    std::snprintf(path, sizeof path, "%s", Path_InRootDir(name));
-    MCIVideoPlayFile(path, 0, 0, 800, 600, MainWindow, 1);
-}
-
-static ImageFont* CutImageFont(const char* name, i32 first, i32 last, i32 flag)
-{
-    char path[PATH_BUFFER_SIZE];
-    std::snprintf(path, sizeof path, "%s", Path_InData(name));
-    return Font_CutFromImage(path, first, last, flag, 1);
-}
-
-static void LoadFonts()
-{
-    FontMain = Font_Load(Path_InData("VESP1.F32"));
-    FontSecond = Font_Load(Path_InData("VESP2.F32"));
-    FontMenu = Font_Load(Path_InData("VESP3.F32"));
-    FontBook = Font_Load(Path_InData("BOOK.F32"));
-    FontSmall = Font_Load(Path_InData("VSMALL.FNT"));
-}
-
-static void LoadArrowCursor()
+void App_LoadArrowCursor()
 {
     ArrowCursor = SysWin_LoadCursorFile(Path_InData("CURSORS\\ARROW.CUR"));
     SysWin_SetClassCursor(MainWindow, ArrowCursor);
     SysWin_SetCursor(ArrowCursor);
-}
-
-int App_Init(SysInstance instance, int showMode)
-{
-    SysRand_Seed(SysClock_Now());
-    Config_Init();
-    SysWin_ShowCursor(0);
-    if (!App_CreateWindow(instance, showMode))
-        return 0;
-    Lang_Load();
-    ProbeDiscDrive();
-    Terrain_ClearPageTable();
-    Blit_AllocViewBuffer();
-    Util_BuildTables();
-    BoatType_LoadAll();
-    Trade_LoadPrices();
-    AboEngage_LoadTables();
-    CdAudio_Open();
-    PlayStartupVideo("INTRO\\QUARLEND.AVI");
-    ImageFontCaps = CutImageFont("FONT.TGA", 48, 90, 1);
-    ImageFontBig = CutImageFont("FONTBIGB.TGA", 32, 224, 241);
-    LoadFonts();
-    Ini_Open(ConfigPaths.gameplay ? ConfigPaths.gameplay : "", &GameplayIni);
-    BoatMove_LoadSailSpeed();
-    Ini_Close(&GameplayIni);
-    Mixer_Open();
-    Volume_LoadSettings();
-    Mixer_SetLineVolume(0, 42597);
-    Mixer_SetLineVolume(1, 42597);
-    Mixer_SetLineVolume(3, CdVolume);
-    PlayStartupVideo("INTRO\\ZIZEZEDO.AVI");
-    Sfx_Init();
-    LoadArrowCursor();
-    SysWin_ShowCursor(1);
-    return 1;
 }
 
 int App_CreateWindow(SysInstance instance, int showMode)
@@ -263,7 +168,7 @@ int App_CreateWindow(SysInstance instance, int showMode)
 
 int App_SetVideoMode()
 {
-    return Dxddraw_SetMode(800, 600, 16);
+    return Dxddraw_SetMode(SCREEN_WIDTH, SCREEN_HEIGHT, 16);
 }
 
 void App_RestoreDisplayMode()
@@ -279,54 +184,6 @@ void App_CloseWindow()
     MainWindow = 0;
     SysWin_DeleteBrush(BlackBrush);
     BlackBrush = 0;
-}
-
-static void FreeFonts()
-{
-    Text_Free(FontSmall);
-    Text_Free(FontBook);
-    Text_Free(FontMenu);
-    Text_Free(FontSecond);
-    Text_Free(FontMain);
-    FontSmall = FontBook = FontMenu = FontSecond = FontMain = nullptr;
-}
-
-void App_Shutdown()
-{
-    SysWin_ShowCursor(0);
-    CdMusic_Stop();
-    Mixer_Close();
-    Sfx_Shutdown();
-    FreeFonts();
-    Font_FreeImageFont(ImageFontBig);
-    Font_FreeImageFont(ImageFontCaps);
-    ImageFontBig = ImageFontCaps = nullptr;
-    Intermission_CloseSquares(2);
-    CdAudio_Close();
-    Trade_FreePrices();
-    BoatType_FreeAll();
-    Util_FreeBlendTable();
-    Blit_FreeViewBuffer();
-    Lang_Free();
-    Config_Free();
-    App_CloseWindow();
-    SysWin_ShowCursor(1);
-}
-
-int WinMain(SysInstance instance, SysInstance previous, const char* commandLine, int showMode)
-{
-    App_SetDefaults();
-    if (previous != 0)
-        return 0;
-    App_ParseCommandLine(commandLine);
-    if (!App_Init(instance, showMode))
-        return 0;
-    State_Start(NetworkLaunch ? STATE_MISSION : STATE_START_SCREEN);
-    State_MainLoop();
-    State_LeaveCurrent();
-    Volume_SaveSettings();
-    App_Shutdown();
-    return 0;
 }
 
 // ---- Window procedure -------------------------------------------------
@@ -351,7 +208,7 @@ static void OnActivate(u32 first)
         WindowActive = 1;
         Dxddraw_Create();
         App_SetVideoMode();
-        LoadArrowCursor();
+        App_LoadArrowCursor();
         RepaintCountdown = 4;
     }
 }

@@ -12,8 +12,6 @@
 u16* ViewBuffer = nullptr;
 u16* PanelBuffer = nullptr;
 
-enum : i32 { PANEL_X = 608, PANEL_WIDTH = 192, PANEL_HEIGHT = 600 };
-
 // The cursor is hidden while the surface is written and shown again
 // afterwards, also when nothing was drawn, so hides and shows stay paired.
 void Blit_PresentRect(const u16* picture, i32 x, i32 y, i32 width, i32 height)
@@ -109,26 +107,18 @@ void Blit_CopyRectKeyed(const u16* source, u16* destination, i32 width, i32 heig
 
 int Blit_AllocViewBuffer()
 {
-    ViewBuffer = static_cast<u16*>(OurMem_Alloc(VIEW_BUFFER_BYTES, ERR_MEM_ALLOC));
-    if (!ViewBuffer)
-        return 0;
-    Draw_RegisterBuffer(ViewBuffer, VIEW_BUFFER_WIDTH, VIEW_BUFFER_HEIGHT);
-    return 1;
+    ViewBuffer = Draw_AllocBuffer(VIEW_BUFFER_WIDTH, VIEW_BUFFER_HEIGHT, ERR_MEM_ALLOC);
+    return ViewBuffer != nullptr;
 }
 
 int Blit_AllocBattleBuffer()
 {
-    ViewBuffer = static_cast<u16*>(OurMem_Alloc(BATTLE_BUFFER_BYTES, ERR_MEM_ALLOC));
-    if (!ViewBuffer)
-        return 0;
-    Draw_RegisterBuffer(ViewBuffer, BATTLE_BUFFER_WIDTH, BATTLE_BUFFER_HEIGHT);
-    return 1;
+    ViewBuffer = Draw_AllocBuffer(BATTLE_BUFFER_WIDTH, BATTLE_BUFFER_HEIGHT, ERR_MEM_ALLOC);
+    return ViewBuffer != nullptr;
 }
 
 void Blit_FreeViewBuffer()
 {
-    if (!ViewBuffer)
-        return;
-    Draw_ForgetBuffer(ViewBuffer);
-    OurMem_Free(&ViewBuffer, ERR_MEM_FREE);
+    if (ViewBuffer)
+        Draw_FreeBuffer(&ViewBuffer, ERR_MEM_FREE);
 }

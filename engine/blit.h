@@ -1,10 +1,20 @@
 // Presenting program buffers on the display, and the map-view buffer.
 #pragma once
 
+#include "platform/sysdisplay.h"   // SCREEN_WIDTH, SCREEN_HEIGHT
 #include "platform/systypes.h"
 
 enum : i32 { VIEW_BUFFER_WIDTH = 640, VIEW_BUFFER_HEIGHT = 640 };
-enum : u32 { VIEW_BUFFER_BYTES = 640 * 640 * 2, BATTLE_BUFFER_BYTES = 800 * 600 * 2 };
+// The screen's split: the shown part of the map view on the left, the panel
+// on the right.
+enum : i32 {
+    VIEW_SHOWN_WIDTH = 608,
+    VIEW_SHOWN_HEIGHT = SCREEN_HEIGHT,
+    PANEL_X = VIEW_SHOWN_WIDTH,
+    PANEL_WIDTH = SCREEN_WIDTH - PANEL_X,
+    PANEL_HEIGHT = SCREEN_HEIGHT,
+};
+enum : u32 { VIEW_BUFFER_BYTES = 640 * 640 * 2 };
 enum : i32 { BATTLE_BUFFER_WIDTH = 800, BATTLE_BUFFER_HEIGHT = 600 };
 
 // The 640 x 640 map-view work buffer (an 800 x 600 one during a boarding

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/err.h"
 #include "engine/ourmem.h"
 #include "engine/path.h"
 #include "platform/sysfile.h"
@@ -12,7 +13,7 @@ ConfigPathSet ConfigPaths = {};
 i32 OffsetTrack = 0;
 i32 NationNumber = 2;
 i32 BoardingType = 1;
-i32 LastMission[5] = {};
+i32 LastMissionTable[5] = {};
 char IntroVideoName[40] = "";
 i32 DifficultyLevel = 1;
 
@@ -48,22 +49,73 @@ static void WritePath(char* block, const char* dir, const char* separator, const
         block[0] = 0;   // a cut path would name another file
 }
 
+int Config_IsPlainName(const char* name)
+{
+    if (!name || !*name)
+        return 0;
+    for (const char* c = name; *c; ++c) {
+        bool plain = (*c >= 'A' && *c <= 'Z') || (*c >= 'a' && *c <= 'z') ||
+                     (*c >= '0' && *c <= '9') || *c == '_' || *c == '-';
+        if (!plain)
+            return 0;
+    }
+    return 1;
+}
+
+int Config_IsPlainFileName(const char* name)
+{
+    const char* dot = name ? std::strchr(name, '.') : nullptr;
+    if (!dot)
+        return Config_IsPlainName(name);
+    char base[sizeof IntroVideoName];
+    size_t length = static_cast<size_t>(dot - name);
+    if (length >= sizeof base)
+        return 0;
+    std::memcpy(base, name, length);
+    base[length] = 0;
+    return Config_IsPlainName(base) && Config_IsPlainName(dot + 1);
+}
+
+static const char DefaultIntroVideo[] = "ZIZEZEDO.AVI";
+
+static void SetStartupDefaults()
+{
+    OffsetTrack = 0;
+    NationNumber = 2;
+    BoardingType = 1;
+    const i32 lastMissions[5] = {12, 12, 0, 8, 8};
+    std::memcpy(LastMissionTable, lastMissions, sizeof LastMissionTable);
+    std::snprintf(IntroVideoName, sizeof IntroVideoName, "%s", DefaultIntroVideo);
+    DifficultyLevel = 1;
+}
+
+// The intro's name is put after "INTRO\" to make a path.
+static void ReadIntroVideoName(const char* file)
+{
+    SysProfile_GetString("TEST", "INTRO", DefaultIntroVideo, IntroVideoName,
+                         sizeof IntroVideoName, file);
+    if (Config_IsPlainFileName(IntroVideoName))
+        return;
+    Err_ReportDetail(ERR_SETTING_NAME, IntroVideoName, ERR_HERE);
+    std::snprintf(IntroVideoName, sizeof IntroVideoName, "%s", DefaultIntroVideo);
+}
+
 static void ReadStartupSettings()
 {
     const char* file = ConfigPaths.settings ? ConfigPaths.settings : "";
     OffsetTrack = SysProfile_GetInt("AUDIOTRACK", "OFFSETTRACK", 0, file);
     NationNumber = SysProfile_GetInt("FILE", "NATIONNUMBER", 2, file);
     BoardingType = SysProfile_GetInt("FILE", "BOARDINGTYPE", 1, file);
-    LastMission[0] = SysProfile_GetInt("FILE", "LASTMISSIONRED", 12, file);
-    LastMission[1] = SysProfile_GetInt("FILE", "LASTMISSIONBLUE", 12, file);
-    LastMission[3] = SysProfile_GetInt("FILE", "LASTMISSIONYELLOW", 8, file);
-    LastMission[4] = SysProfile_GetInt("FILE", "LASTMISSIONORANGE", 8, file);
-    SysProfile_GetString("TEST", "INTRO", "ZIZEZEDO.AVI", IntroVideoName, sizeof IntroVideoName,
-                         file);
+    LastMissionTable[0] = SysProfile_GetInt("FILE", "LASTMISSIONRED", 12, file);
+    LastMissionTable[1] = SysProfile_GetInt("FILE", "LASTMISSIONBLUE", 12, file);
+    LastMissionTable[3] = SysProfile_GetInt("FILE", "LASTMISSIONYELLOW", 8, file);
+    LastMissionTable[4] = SysProfile_GetInt("FILE", "LASTMISSIONORANGE", 8, file);
+    ReadIntroVideoName(file);
 }
 
 int Config_Init()
 {
+    SetStartupDefaults();
     for (char** block : ConfigBlocks)
         *block = static_cast<char*>(OurMem_Alloc(CONFIG_PATH_SIZE, ERR_MEM_ALLOC));
     char modulePath[1024];

@@ -25,10 +25,20 @@ extern ConfigPathSet ConfigPaths;
 extern i32 OffsetTrack;          // added to every CD track played
 extern i32 NationNumber;         // nations the campaign offers
 extern i32 BoardingType;         // from 2 on a town's ABOTYPE key is read
-extern i32 LastMission[5];       // by nation number - 1 (red, blue, green, yellow, orange)
+extern i32 LastMissionTable[5];  // by nation number - 1 (red, blue, green, yellow, orange)
 extern char IntroVideoName[40];  // the main menu's intro video under "INTRO"
 extern i32 DifficultyLevel;      // 0 easy, 1 middle, 2 hard
 
+// A setting that names a file or folder is used only when it is a plain
+// name; otherwise this is reported (with the value) and the default taken.
+enum : u32 { ERR_SETTING_NAME = 0x10000004 };
+// Letters, digits, '_' and '-', at least one.
+int Config_IsPlainName(const char* name);
+// A plain name, or two joined by one '.': "ZIZEZEDO.AVI".
+int Config_IsPlainFileName(const char* name);
+
+// The start-up settings take their defaults first, so they hold even when
+// the paths cannot be built (0 is returned then).
 int Config_Init();
 void Config_SetDifficulty(i32 level);
 void Config_Free();

@@ -1,6 +1,8 @@
 #include "engine/cursor.h"
 
-i32 PanelCursorX = 608;
+#include "engine/blit.h"
+
+i32 PanelCursorX = PANEL_X;
 i32 PanelCursorY = 0;
 SpritePos CursorPos = {};
 

@@ -2,9 +2,10 @@
 
 #include <cstring>
 
+#include "engine/blit.h"
 #include "engine/dxddraw.h"
 
-enum : i32 { SCREEN_WIDTH = 800, SCREEN_HEIGHT = 600, VIEW_PITCH = 640, PANEL_WIDTH = 192 };
+enum : i32 { VIEW_PITCH = VIEW_BUFFER_WIDTH };
 
 static void CopyRow555(u16* destination, const u16* source, i32 count)
 {
@@ -64,22 +65,22 @@ void DisplayAsmDisplayRealScreen565(const u16* picture)
 
 void DisplayScreen555(const u16* picture)
 {
-    CopyBlock(CopyRow555, picture, VIEW_PITCH, 0, 0, 608, SCREEN_HEIGHT);
+    CopyBlock(CopyRow555, picture, VIEW_PITCH, 0, 0, VIEW_SHOWN_WIDTH, SCREEN_HEIGHT);
 }
 
 void DisplayScreen565(const u16* picture)
 {
-    CopyBlock(CopyRow565, picture, VIEW_PITCH, 0, 0, 608, SCREEN_HEIGHT);
+    CopyBlock(CopyRow565, picture, VIEW_PITCH, 0, 0, VIEW_SHOWN_WIDTH, SCREEN_HEIGHT);
 }
 
 void DisplayAsmDisplayPartScreen555(const u16* picture)
 {
-    CopyBlock(CopyRow555, picture, PANEL_WIDTH, 608, 0, PANEL_WIDTH, SCREEN_HEIGHT);
+    CopyBlock(CopyRow555, picture, PANEL_WIDTH, PANEL_X, 0, PANEL_WIDTH, PANEL_HEIGHT);
 }
 
 void DisplayAsmDisplayPartScreen565(const u16* picture)
 {
-    CopyBlock(CopyRow565, picture, PANEL_WIDTH, 608, 0, PANEL_WIDTH, SCREEN_HEIGHT);
+    CopyBlock(CopyRow565, picture, PANEL_WIDTH, PANEL_X, 0, PANEL_WIDTH, PANEL_HEIGHT);
 }
 
 // 32-bit moves need an even width and a destination aligned to 4; the

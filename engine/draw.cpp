@@ -4,7 +4,9 @@
 
 #include "engine/blit.h"
 #include "engine/display.h"
+#include "engine/err.h"
 #include "engine/motif.h"
+#include "engine/ourmem.h"
 
 struct BufferEntry {
     uintptr_t start;
@@ -23,23 +25,58 @@ static BufferEntry* EntryOf(const u16* pixels)
     return nullptr;
 }
 
+// Memory cannot be in two live blocks: entries the new one overlaps are
+// left from blocks freed without being forgotten.
+static void ForgetOverlapping(uintptr_t start, uintptr_t end)
+{
+    for (BufferEntry& entry : Buffers)
+        if (entry.start != 0 && entry.start < end && start < entry.end)
+            entry = {};
+}
+
 void Draw_RegisterBuffer(const u16* pixels, i32 pitch, i32 height)
 {
     if (!pixels || pitch <= 0 || height < 0)
         return;
-    BufferEntry* entry = EntryOf(pixels);
-    if (!entry)
-        entry = EntryOf(nullptr);
+    uintptr_t start = reinterpret_cast<uintptr_t>(pixels);
+    uintptr_t end = start + static_cast<uintptr_t>(pitch) * static_cast<uintptr_t>(height) * 2;
+    ForgetOverlapping(start, end > start ? end : start + 1);
+    BufferEntry* entry = EntryOf(nullptr);
     if (!entry)
         return;
-    entry->start = reinterpret_cast<uintptr_t>(pixels);
-    entry->end = entry->start + static_cast<uintptr_t>(pitch) * static_cast<uintptr_t>(height) * 2;
+    entry->start = start;
+    entry->end = end;
 }
 
 void Draw_ForgetBuffer(const u16* pixels)
 {
     if (BufferEntry* entry = pixels ? EntryOf(pixels) : nullptr)
         *entry = {};
+}
+
+u16* Draw_AllocBuffer(i32 width, i32 height, u32 errorCode)
+{
+    u64 bytes = width > 0 && height > 0 ? u64(width) * u64(height) * 2 : 0;
+    if (bytes == 0 || bytes > 0xFFFFFFFFu) {
+        Err_Report(errorCode, ERR_HERE);
+        return nullptr;
+    }
+    u16* pixels = static_cast<u16*>(OurMem_Alloc(static_cast<u32>(bytes), errorCode));
+    if (!pixels)
+        return nullptr;
+    Draw_RegisterBuffer(pixels, width, height);
+    if (Draw_BufferRows(pixels, width) != height) {
+        Err_Report(ERR_DRAW_REGISTRY_FULL, ERR_HERE);
+        OurMem_Free(&pixels, ERR_MEM_FREE);
+    }
+    return pixels;
+}
+
+void Draw_FreeBuffer(u16** pixels, u32 errorCode)
+{
+    if (*pixels)
+        Draw_ForgetBuffer(*pixels);
+    OurMem_Free(pixels, errorCode);
 }
 
 i32 Draw_BufferRows(const u16* pixels, i32 pitch)

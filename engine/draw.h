@@ -15,10 +15,19 @@ enum : u32 { FILL_MOTIF = 0x80000000u, FILL_NONE = 0x40000000u, FILL_MOTIF_SLOT 
 
 // A buffer's height belongs to the buffer, not to a drawing call: the
 // owner records it here once. Registering the same pixels again replaces
-// the entry; a full registry leaves the buffer unknown.
+// the entry, and a new buffer replaces every entry it overlaps (their
+// blocks were freed); a full registry leaves the buffer unknown.
 enum : i32 { DRAW_BUFFER_SLOTS = 32 };
+enum : u32 { ERR_DRAW_REGISTRY_FULL = 0x00000023 };
 void Draw_RegisterBuffer(const u16* pixels, i32 pitch, i32 height);
 void Draw_ForgetBuffer(const u16* pixels);
+// Every 16-bit work buffer of the program (the view, the panel, screen
+// copies, the battle's) comes from this pair, which registers the block as
+// it is made and forgets it as it is freed, so no screen can forget either.
+// The block is zero-filled, width x height pixels; null after a report
+// (the allocator's, or ERR_DRAW_REGISTRY_FULL). The free clears the pointer.
+u16* Draw_AllocBuffer(i32 width, i32 height, u32 errorCode);
+void Draw_FreeBuffer(u16** pixels, u32 errorCode);
 // Whole rows of pitch pixels from pixels to the end of the registered
 // buffer holding them; -1 when no registered buffer holds them.
 i32 Draw_BufferRows(const u16* pixels, i32 pitch);

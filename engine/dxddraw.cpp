@@ -133,7 +133,7 @@ int Dxddraw_Lock()
     DisplaySurface.lockedPixels = lock.pixels;
     PublishPitch(lock.pitch);
     // Text and pictures drawn straight onto the surface clip at its last row.
-    Draw_RegisterBuffer(reinterpret_cast<u16*>(lock.pixels), DisplaySurface.pitchPixels, 600);
+    Draw_RegisterBuffer(reinterpret_cast<u16*>(lock.pixels), DisplaySurface.pitchPixels, SCREEN_HEIGHT);
     DisplaySurface.locked = 1;
     return 1;
 }

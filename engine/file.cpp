@@ -29,6 +29,27 @@ i64 File_SizeOfOpen(FILE* file)
     return size;
 }
 
+u8* File_ReadOpen(FILE* file, i64* size, int* noMemory)
+{
+    *noMemory = 0;
+    *size = File_SizeOfOpen(file);
+    if (*size < 0 || *size > FILE_READ_LIMIT) {
+        *size = -1;
+        return nullptr;
+    }
+    u32 length = static_cast<u32>(*size);
+    u8* block = static_cast<u8*>(OurMem_Alloc(length + 1, ERR_MEM_ALLOC));
+    if (!block) {
+        *noMemory = 1;
+        return nullptr;
+    }
+    if (std::fread(block, 1, length, file) != length) {
+        OurMem_Free(&block, ERR_MEM_FREE);
+        return nullptr;
+    }
+    return block;
+}
+
 u8* File_ReadAll(const char* path)
 {
     FILE* file = SysFile_Open(path, "rb");
@@ -36,25 +57,14 @@ u8* File_ReadAll(const char* path)
         Err_ReportDetail(ERR_FILE_OPEN, path, ERR_HERE);
         return nullptr;
     }
-    i64 size = File_SizeOfOpen(file);
-    if (size < 0 || size >= 0xFFFFFFFFll) {
-        std::fclose(file);
-        Err_ReportDetail(ERR_FILE_READ, path, ERR_HERE);
-        return nullptr;
-    }
-    LastFileSize = static_cast<u32>(size);
-    u8* block = static_cast<u8*>(OurMem_Alloc(LastFileSize + 1, ERR_MEM_ALLOC));
-    if (!block) {
-        std::fclose(file);
-        return nullptr;
-    }
-    size_t got = std::fread(block, 1, LastFileSize, file);
+    i64 size = -1;
+    int noMemory = 0;
+    u8* block = File_ReadOpen(file, &size, &noMemory);
     std::fclose(file);
-    if (got != LastFileSize) {
-        OurMem_Free(&block, ERR_MEM_FREE);
+    if (size >= 0)
+        LastFileSize = static_cast<u32>(size);
+    if (!block && !noMemory)
         Err_ReportDetail(ERR_FILE_READ, path, ERR_HERE);
-        return nullptr;
-    }
     return block;
 }
 

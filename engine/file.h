@@ -18,6 +18,15 @@ extern u32 LastFileSize;
 int File_Exists(const char* path);
 // Size of an open file, which is left at its start; -1 when unknown.
 i64 File_SizeOfOpen(FILE* file);
+// The largest file read whole.
+enum : i64 { FILE_READ_LIMIT = 0x7FFFFFFF };
+// The whole of an open file, from its start, in a new block one zero byte
+// larger than the file, so text readers always find a terminator. *size is
+// the file's size, or -1 when it cannot be sized or passes FILE_READ_LIMIT.
+// Null when the file cannot be sized or read, and when no block could be
+// had (*noMemory is then 1; the allocator has reported it). Each loader
+// reports the rest in its own terms and closes the file itself.
+u8* File_ReadOpen(FILE* file, i64* size, int* noMemory);
 // The whole file in a new block (one zero byte more than LastFileSize, so
 // text readers always find a terminator); null after a report.
 u8* File_ReadAll(const char* path);

@@ -50,23 +50,13 @@ void Ini_LoadFile(const char* path, char** data, i32* size)
     FILE* file = path ? SysFile_Open(path, "rb") : nullptr;
     if (!file)
         return;
-    i64 length = File_SizeOfOpen(file);
-    if (length < 0 || length > INT32_MAX) {
-        std::fclose(file);
-        return;
-    }
-    char* block = static_cast<char*>(OurMem_Alloc(static_cast<u32>(length), ERR_MEM_ALLOC));
-    if (!block) {
-        std::fclose(file);
-        return;
-    }
-    size_t got = std::fread(block, 1, static_cast<size_t>(length), file);
+    i64 length = -1;
+    int noMemory = 0;
+    // A short read gives no block: the scanner never sees a file that is not there.
+    char* block = reinterpret_cast<char*>(File_ReadOpen(file, &length, &noMemory));
     std::fclose(file);
-    if (got != static_cast<size_t>(length)) {
-        // A short read would hand the scanner a file that is not there.
-        OurMem_Free(&block, ERR_MEM_FREE);
+    if (!block)
         return;
-    }
     *data = block;
     *size = static_cast<i32>(length);
 }

@@ -1,7 +1,6 @@
 #include "engine/input.h"
 
 #include "engine/state.h"
-#include "interface/console.h"
 #include "platform/syswin.h"
 
 InputQueue MouseQueue = {};

@@ -35,6 +35,9 @@ extern InputQueue KeyQueue;
 extern InputStateRecord InputState;
 // The virtual key of the last special key pressed; 0 after any key-up.
 extern u32 CurrentKey;
+// Set while the developer console is open; kept by the console, read by
+// the key handler.
+extern i32 ConsoleOpen;
 
 void Input_QueuePut(InputQueue* queue, u32 code);
 u32 Input_QueueGet(InputQueue* queue);

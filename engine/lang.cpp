@@ -341,24 +341,11 @@ i32 Lang_GetTooltipOfPicture(const char* pictureName)
 
 // The name builds the language file's name and, by its first three
 // characters, the localised folders: only a plain name may steer them.
-static bool IsPlainName(const char* name)
-{
-    if (!*name)
-        return false;
-    for (const char* c = name; *c; ++c) {
-        bool plain = (*c >= 'A' && *c <= 'Z') || (*c >= 'a' && *c <= 'z') ||
-                     (*c >= '0' && *c <= '9') || *c == '_' || *c == '-';
-        if (!plain)
-            return false;
-    }
-    return true;
-}
-
 static void ReadLanguageName(char* language, u32 size)
 {
     const char* settings = ConfigPaths.settings ? ConfigPaths.settings : "";
     SysProfile_GetString("GENERAL", "LANGUAGE", DefaultLanguage, language, size, settings);
-    if (IsPlainName(language))
+    if (Config_IsPlainName(language))
         return;
     Err_ReportDetail(ERR_LANG_NAME, language, ERR_HERE);
     std::snprintf(language, size, "%s", DefaultLanguage);

@@ -3,6 +3,7 @@
 // dashboard picture names to their tool-tip texts.
 #pragma once
 
+#include "engine/config.h"
 #include "platform/systypes.h"
 
 // The first three characters of the language name ("ENG"), NUL-terminated;
@@ -203,7 +204,7 @@ enum : i32 {
 };
 
 // A rejected [GENERAL] LANGUAGE value (it would steer paths elsewhere).
-enum : u32 { ERR_LANG_NAME = 0x10000004 };
+enum : u32 { ERR_LANG_NAME = ERR_SETTING_NAME };
 
 // Each filled slot holds its own allocator copy; slots never filled are null.
 extern char* TextTable[TEXT_SLOT_COUNT];

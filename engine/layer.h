@@ -1,13 +1,10 @@
-// The display planes and the sea-view frame. Fourteen planes, each a fixed
-// array of display entries with its own draw rule, are drawn in a fixed
-// order interleaved with the map, the fog, the dots, the ship labels, the
-// minimap, the panels and the cursor; the frame is then shown on the display.
+// The display planes. Fourteen planes, each a fixed array of display entries
+// with its own draw rule, are drawn in a fixed order interleaved with the map,
+// the fog, the dots, the ship labels, the minimap, the panels and the cursor.
 #pragma once
 
 #include "engine/psliste.h"
 #include "platform/systypes.h"
-
-struct BoatRecord;
 
 enum : i32 { LAYER_PLANES = 14, LAYER_EMPTY_PLANE = 5 };
 enum : u32 { ERR_LAYER_PLANE = 16 };
@@ -49,18 +46,5 @@ void Layer_GetArray(i32 plane, DisplayEntry** array, i32* capacity);
 void Layer_Draw(i32 plane);
 i32 Layer_DrawNothing(i32 entry);
 
-void Layer_RenderWorldFrame();
-// 0 when the window is not active.
-i32 Layer_PresentWorldFrame();
-void Layer_RenderAndPresent();
-
-struct ShipLabelLine {
-    char text[24];
-    i32 x, y;   // view-buffer position of the text (its shadow is one pixel down-right)
-    u16 colour;
-};
-// The label lines a boat gets this frame (0 to 2): its name, and its crew
-// when the labels show crews.
-i32 Layer_ShipLabelLines(const BoatRecord* boat, ShipLabelLine lines[2]);
-// 1 when the mouse lies where the panel cursor is drawn over the minimap.
-i32 Layer_PanelCursorOverMiniMap(i32 x, i32 y);
+// The composition of one sea-view frame and its presentation draw what every
+// subsystem owns: they are in game/worldframe.

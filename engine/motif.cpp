@@ -72,8 +72,16 @@ static void LoadPicture(MotifSlot* motif, const char* path)
 void Motif_Load(i32 slot, u32 flags, const char* name)
 {
     MotifSlot* motif = SlotToFill(slot, flags, name);
-    if (motif && SourceOf(motif) == MOTIF_SOURCE_FILE)
+    if (!motif)
+        return;
+    if (SourceOf(motif) == MOTIF_SOURCE_FILE) {
         LoadPicture(motif, name ? name : "");
+        return;
+    }
+    motif->pixels = nullptr;
+    motif->width = motif->height = 0;
+    if (SourceOf(motif) == MOTIF_SOURCE_EXISTING)
+        Err_Report(ERR_MOTIF_PICTURE_FROM_TEXT, ERR_HERE);
 }
 
 void Motif_LoadExisting(i32 slot, u32 flags, u16* pixels, i32 width, i32 height)

@@ -25,10 +25,15 @@ extern MotifSlot MotifTable[MOTIF_SLOTS];
 // Copied into each slot a load fills; screens set it before loading.
 extern u16 MotifColourKey;
 
+// A source 2 load through text: the picture cannot be taken from a name.
+enum : u32 { ERR_MOTIF_PICTURE_FROM_TEXT = 0x00000022 };
+
 // Source 0 loads the picture at name. A slot of 255 or more shows a box and
 // changes nothing. Pixels a slot owned from an earlier load are freed first.
-// Source 2 takes its picture through Motif_LoadExisting only: a pointer is
-// never read back from text.
+// Every other source leaves the slot with its flags and name but without a
+// picture, so a slot never names one picture and holds another. Source 2
+// takes its picture through Motif_LoadExisting only (a pointer is never
+// read back from text): through here it is also reported.
 void Motif_Load(i32 slot, u32 flags, const char* name);
 // Source 2 with a typed picture: the slot gets the flags (source 2), the
 // key, the name "%p %i %i" and the picture, as a load of that text would.

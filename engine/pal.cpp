@@ -3,10 +3,10 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/callup.h"
 #include "engine/file.h"
 #include "engine/ourmem.h"
 #include "engine/path.h"
-#include "sea/terrain.h"
 
 T_PALETTE PaletteTable[PALETTE_SLOTS];
 T_PALETTE MapPaletteTable[MAP_PALETTE_SLOTS];
@@ -76,11 +76,15 @@ void Pal_Load(i32 slot, const char* path)
     FillFromFile(palette, fullPath);
 }
 
+// The whole record goes, so nothing points into the freed block and the
+// stepping takes the slot for empty.
 void Pal_Free(i32 slot)
 {
     T_PALETTE* palette = Pal_Slot(slot);
-    if (palette)
-        OurMem_Free(&palette->PalPtr, ERR_MEM_FREE);
+    if (!palette)
+        return;
+    OurMem_Free(&palette->PalPtr, ERR_MEM_FREE);
+    *palette = {};
 }
 
 // A step never starts a palette that lacks its 256 colours: it goes back to
@@ -155,12 +159,12 @@ void Pal_LoadAll()
         Pal_Load(fixed.slot, path);
     }
     Pal_MakeBrightCopies();
-    Terrain_LoadMapPalettes(TerrainBankFile);
+    CallUps.loadMapPalettes();
 }
 
 void Pal_FreeAll()
 {
-    Terrain_FreeMapPalettes();
+    CallUps.freeMapPalettes();
     Pal_FreeBrightCopies();
     for (i32 slot : FreeOrder)
         Pal_Free(slot);

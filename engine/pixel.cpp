@@ -2,8 +2,8 @@
 
 #include "engine/blit.h"
 #include "engine/err.h"
-#include "sea/view.h"
-#include "sea/world.h"
+#include "engine/callup.h"
+#include "engine/view.h"
 
 DotRecord DotTable[DOT_CAPACITY];
 i32 DotLastUsed = -1;
@@ -32,7 +32,7 @@ static void DrawDot(const DotRecord& dot)
 {
     i32 x = dot.x - ViewState.scrollX * 32;
     i32 y = dot.y - ViewState.scrollY * 32;
-    World_WrapPixel(&x, &y);
+    CallUps.wrapPixel(&x, &y);
     // The dot is two pixels wide and high, so column and row 639 cannot hold one.
     if (x < 0 || x >= VIEW_BUFFER_WIDTH - 1 || y < 0 || y >= VIEW_BUFFER_HEIGHT - 1)
         return;

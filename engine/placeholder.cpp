@@ -3,10 +3,10 @@
 #include "engine/blit.h"
 #include "engine/display.h"
 
-static u16 PlainScreen[800 * 600];
+static u16 PlainScreen[SCREEN_WIDTH * SCREEN_HEIGHT];
 
 void Placeholder_PresentScreen(u16 colour)
 {
-    DisplaySquare(PlainScreen, 0, 0, 800, 600, colour, 800);
+    DisplaySquare(PlainScreen, 0, 0, SCREEN_WIDTH, SCREEN_HEIGHT, colour, SCREEN_WIDTH);
     Blit_PresentFullScreen(PlainScreen);
 }

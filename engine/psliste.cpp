@@ -6,7 +6,7 @@
 #include "engine/layer.h"
 #include "engine/ssliste.h"
 #include "engine/util.h"
-#include "sea/view.h"
+#include "engine/view.h"
 
 PsListeHeadPair PsListeHeads[PSLISTE_PLANES] = {
     {-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}, {-1, -1},

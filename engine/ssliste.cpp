@@ -1,11 +1,10 @@
 #include "engine/ssliste.h"
 
-#include "boarding/aboengage.h"
+#include "engine/blit.h"
+#include "engine/callup.h"
 #include "engine/err.h"
 #include "engine/ourmem.h"
-#include "interface/minimap.h"
-#include "interface/msgwin.h"
-#include "sea/view.h"
+#include "engine/view.h"
 
 PickSpan* SpanPool = nullptr;
 i32 SpanLastUsed = -1;
@@ -146,17 +145,17 @@ u32 SsListe_ValueAt(i32 x, i32 y)
 
 PickId SsListe_Pick(i32 x, i32 y)
 {
-    if (MiniMap_HitTest() == 1)
+    if (CallUps.miniMapHitTest() == 1)
         return PICK_MINIMAP << PICK_KIND_SHIFT;
-    if (x > 608)
+    if (x > VIEW_SHOWN_WIDTH)
         return PICK_PANEL << PICK_KIND_SHIFT;
     PickId value = SsListe_ValueAt(x + ViewState.offsetX, y + ViewState.offsetY) & PICK_VALUE_MASK;
     if (value >> PICK_KIND_SHIFT == PICK_ALERT)
         return value;
-    i32 panel = AboEngage_PanelAtMouse();
+    i32 panel = CallUps.engagementPanelAtMouse();
     if (panel >= 0)
         return static_cast<u32>(panel) | PICK_ENGAGEMENT << PICK_KIND_SHIFT;
-    i32 window = MsgWin_HitTest();
+    i32 window = CallUps.msgWinHitTest();
     if (window >= 0)
         return static_cast<u32>(window) | PICK_MESSAGE_WINDOW << PICK_KIND_SHIFT;
     return value;

@@ -1,17 +1,9 @@
 #include "engine/state.h"
 
-#include "boarding/abobattle.h"
-#include "campaign/mission.h"
 #include "engine/app.h"
+#include "engine/callup.h"
 #include "engine/err.h"
 #include "engine/input.h"
-#include "engine/util.h"
-#include "interface/intermission.h"
-#include "interface/mainmenu.h"
-#include "interface/office.h"
-#include "sea/session.h"
-#include "sound/cdmusic.h"
-#include "sound/sfx.h"
 
 StateSlot StateTable[STATE_COUNT] = {};
 
@@ -19,21 +11,6 @@ static i32 CurrentState = 0;
 static i32 QuitFlag = 0;
 static i32 LeaveNestedFlag = 0;
 static SysMsg StateMessage = {};
-
-static void FillStateTable()
-{
-    StateTable[0] = {MainMenu_Enter, MainMenu_Run, MainMenu_Leave};
-    StateTable[1] = {Office_Enter, Office_Run, Office_Leave};
-    StateTable[2] = {Util_NoOp, Util_NoOp, Util_NoOp};
-    StateTable[3] = {Intermission_StartEnter, Intermission_StartRun, Intermission_StartLeave};
-    StateTable[4] = {Mission_Enter, Mission_Run, Mission_Leave};
-    StateTable[5] = {Util_NoOp, Intermission_ResultRun, Intermission_ResultLeave};
-    StateTable[6] = {AboBattle_Enter, AboBattle_PrepFrame, AboBattle_Leave};
-    StateTable[7] = {Session_NewGameEnter, Util_NoOp, Session_NewGameLeave};
-    StateTable[8] = {};
-    StateTable[9] = {};
-    StateTable[10] = {Session_Enter, Session_Frame, Session_Leave};
-}
 
 // States 8 and 9 have no operations and may never become current.
 static bool StateAllowed(i32 state)
@@ -58,7 +35,7 @@ static void EmptyBothQueues()
 
 void State_Start(i32 firstState)
 {
-    FillStateTable();
+    CallUps.fillStateTable();
     if (StateAllowed(firstState)) {
         CurrentState = firstState;
         CallOperation(StateTable[firstState].enter);
@@ -74,10 +51,10 @@ static void RunOnePass()
     if (!WindowActive)
         return;
     CallOperation(StateTable[CurrentState].run);
-    Sfx_Update();
-    CdMusic_Update();
+    CallUps.sfxUpdate();
+    CallUps.cdMusicUpdate();
     if (RepaintCountdown != 0 && CurrentState == STATE_OFFICE) {
-        Office_Repaint();
+        CallUps.officeRepaint();
         --RepaintCountdown;
     }
 }

@@ -59,9 +59,14 @@ static TabStep ReadTabCode(const char* text, i32 i, i32 length, i32* consumed, i
     return TAB_MOVE;
 }
 
-static i32 MeasureRun(const FontFile* font, const char* text, i32 length)
+// The one walk of a run, shared by measuring and drawing: a tab code moves
+// the pen to the origin plus its offset, and every glyph the font has is
+// handed to visit at the pen, which then moves by its width and the spacing.
+// Returns the pen after the run.
+template <typename Visit>
+static i32 WalkRun(const FontFile* font, const char* text, i32 length, i32 origin, Visit visit)
 {
-    i32 width = 0;
+    i32 pen = origin;
     for (i32 i = 0; i < length;) {
         u8 code = static_cast<u8>(text[i]);
         if (code == TEXT_TAB_CODE) {
@@ -70,16 +75,23 @@ static i32 MeasureRun(const FontFile* font, const char* text, i32 length)
             if (step == TAB_STOP)
                 break;
             if (step == TAB_MOVE)
-                width = offset;
+                pen = origin + offset;
             i += consumed;
             continue;
         }
         FontGlyph glyph;
-        if (Font_Glyph(font, code, &glyph))
-            width += glyph.width + TextSpacing;
+        if (Font_Glyph(font, code, &glyph)) {
+            visit(glyph, pen);
+            pen += glyph.width + TextSpacing;
+        }
         ++i;
     }
-    return width;
+    return pen;
+}
+
+static i32 MeasureRun(const FontFile* font, const char* text, i32 length)
+{
+    return WalkRun(font, text, length, 0, [](const FontGlyph&, i32) {});
 }
 
 struct TextClip {
@@ -111,26 +123,8 @@ static void DrawRun(const FontFile* font, i32 x, i32 y, const char* text, i32 le
     if (!font || !TextTargetBuffer || TextTargetPitch == 0)
         return;
     TextClip clip = {TextTargetPitch, Draw_BufferRows(TextTargetBuffer, TextTargetPitch)};
-    i32 pen = x;
-    for (i32 i = 0; i < length;) {
-        u8 code = static_cast<u8>(text[i]);
-        if (code == TEXT_TAB_CODE) {
-            i32 consumed = 0, offset = 0;
-            TabStep step = ReadTabCode(text, i, length, &consumed, &offset);
-            if (step == TAB_STOP)
-                break;
-            if (step == TAB_MOVE)
-                pen = x + offset;
-            i += consumed;
-            continue;
-        }
-        FontGlyph glyph;
-        if (Font_Glyph(font, code, &glyph)) {
-            DrawGlyph(font, glyph, pen, y, clip);
-            pen += glyph.width + TextSpacing;
-        }
-        ++i;
-    }
+    WalkRun(font, text, length, x,
+            [&](const FontGlyph& glyph, i32 pen) { DrawGlyph(font, glyph, pen, y, clip); });
 }
 
 static i32 Length(const char* text)

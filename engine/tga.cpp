@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/file.h"
 #include "engine/ourmem.h"
 #include "engine/reader.h"
 #include "platform/sysfile.h"
@@ -179,26 +180,13 @@ static int ReadWholeFile(const char* path, u8** block, u32* size)
     FILE* file = SysFile_Open(path, "rb");
     if (!file)
         return TGA_CANNOT_OPEN;
-    long length = -1;
-    if (std::fseek(file, 0, SEEK_END) == 0)
-        length = std::ftell(file);
-    if (length < 0 || static_cast<u64>(length) >= 0xFFFFFFFFull ||
-        std::fseek(file, 0, SEEK_SET) != 0) {
-        std::fclose(file);
-        return TGA_CANNOT_OPEN;
-    }
-    *size = static_cast<u32>(length);
-    *block = static_cast<u8*>(OurMem_Alloc(*size + 1, ERR_MEM_ALLOC));
-    if (!*block) {
-        std::fclose(file);
-        return TGA_NO_MEMORY;
-    }
-    size_t got = std::fread(*block, 1, *size, file);
+    i64 length = -1;
+    int noMemory = 0;
+    *block = File_ReadOpen(file, &length, &noMemory);
     std::fclose(file);
-    if (got != *size) {
-        OurMem_Free(block, ERR_MEM_FREE);
-        return TGA_CANNOT_OPEN;
-    }
+    if (!*block)
+        return noMemory ? TGA_NO_MEMORY : TGA_CANNOT_OPEN;
+    *size = static_cast<u32>(length);
     return TGA_OK;
 }
 

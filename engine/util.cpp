@@ -6,7 +6,6 @@
 #include "engine/dxddraw.h"
 #include "engine/ourmem.h"
 #include "platform/sysrand.h"
-#include "sea/heading.h"
 
 u8* BlendTable = nullptr;
 i32 ViewRowTable[VIEW_ROW_COUNT];

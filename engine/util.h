@@ -2,6 +2,7 @@
 // block routines, and the do-nothing entries of function tables.
 #pragma once
 
+#include "platform/sysdisplay.h"   // SCREEN_HEIGHT
 #include "platform/systypes.h"
 
 enum : u32 {
@@ -11,7 +12,16 @@ enum : u32 {
     // inside the block.
     BLEND_TABLE_BYTES = 67588,
 };
-enum : i32 { VIEW_ROW_COUNT = 640, SCREEN_ROW_COUNT = 600, VIEW_ROW_BYTES = 1280 };
+enum : i32 { VIEW_ROW_COUNT = 640, SCREEN_ROW_COUNT = SCREEN_HEIGHT, VIEW_ROW_BYTES = 1280 };
+
+// The sixteen headings' unit vectors, kept by the sea's heading module:
+// 16 vectors, then 16 empty slots; Util_BuildTables repeats slots 0 to 31 in
+// 32 to 63, so a heading plus an offset up to 47 needs no wrap.
+struct Vector2 {
+    float x, y;
+};
+enum : i32 { HEADING_COUNT = 16, HEADING_SLOTS = 64 };
+extern Vector2 HeadingTable[HEADING_SLOTS];
 
 // Entry (level L, a, b) at L x 1024 + a x 32 + b = (a x (32 - L) + b x L) / 32.
 extern u8* BlendTable;

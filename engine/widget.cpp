@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "engine/app.h"
 #include "engine/draw.h"
@@ -518,30 +519,43 @@ static void ApplyKey(EditField* field, u32 key)
     }
 }
 
-// The text with the caret appended; a text that leaves no room for it
-// loses its last characters.
-static bool StartField(EditField* field)
+// The field is edited in a copy one byte longer than the caller's text, so
+// a text that fills its capacity still has room for the caret.
+static bool StartField(EditField* field, const char* text, i32 capacity, std::vector<char>* work)
 {
-    if (!field->text || field->capacity < 2)
+    if (!text || capacity < 1)
         return false;
     i32 length = 0;
-    while (length < field->capacity && field->text[length])
+    while (length < capacity - 1 && text[length])
         ++length;
-    if (length > field->capacity - 2)
-        length = field->capacity - 2;
-    field->text[length] = EditCaretChar;
-    field->text[length + 1] = 0;
+    work->assign(static_cast<size_t>(capacity) + 1, 0);
+    std::memcpy(work->data(), text, static_cast<size_t>(length));
+    (*work)[static_cast<size_t>(length)] = EditCaretChar;
+    field->text = work->data();
+    field->capacity = capacity + 1;
     field->length = length + 1;
     field->caret = length;
     return true;
 }
 
+// The caller's text changes only when the keys changed it.
+static void EndField(EditField* field, char* text, i32 startLength)
+{
+    RemoveAt(field, field->caret);
+    size_t length = static_cast<size_t>(field->length);
+    bool unchanged = field->length == startLength && std::memcmp(field->text, text, length) == 0;
+    if (!unchanged)
+        std::memcpy(text, field->text, length + 1);
+}
+
 i32 Widget_EditLine(char* text, i32 capacity, FontFile* font, i32 x, i32 y, i32 w, i32 h,
                     u16 colour, i32 fill)
 {
-    EditField field = {text, capacity, 0, 0, font, x, y, w, h, colour, fill};
-    if (!StartField(&field))
+    EditField field = {nullptr, 0, 0, 0, font, x, y, w, h, colour, fill};
+    std::vector<char> work;
+    if (!StartField(&field, text, capacity, &work))
         return 0;
+    i32 startLength = field.caret;
     RedrawField(field);
     SysMsg message = {};
     u32 endKey = 0, lastMouse = 0;
@@ -567,7 +581,7 @@ i32 Widget_EditLine(char* text, i32 capacity, FontFile* font, i32 x, i32 y, i32 
                 break;
         }
     }
-    RemoveAt(&field, field.caret);
+    EndField(&field, text, startLength);
     RedrawField(field);
     i32 result = endKey == SYS_VK_RETURN ? EDIT_ENTER : endKey == SYS_VK_ESCAPE ? EDIT_ESCAPE : 0;
     if (EditMouseEndsEditing && lastMouse == MOUSE_LEFT_DOWN)

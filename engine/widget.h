@@ -121,10 +121,11 @@ i32 Widget_GetButtonLabelColour(i32 n);
 i32 Widget_GetButtonFill(i32 n);
 
 void Widget_SetEditContext(const UiContext* context);
-// Edits text in place (capacity bytes, terminator included) in a field at
-// (x, y) of w x h in the edit buffer, with its own message loop, until
-// Enter, Escape or (with EditMouseEndsEditing) a mouse button; returns the
-// EDIT_* flags. An insertion that would make the text, caret included, w
-// pixels wide or more, or not fit the capacity, is undone.
+// Edits text (capacity bytes, terminator included) in a field at (x, y) of
+// w x h in the edit buffer, with its own message loop, until Enter, Escape
+// or (with EditMouseEndsEditing) a mouse button; returns the EDIT_* flags.
+// An insertion that would make the text, caret included, w pixels wide or
+// more, or the text not fit the capacity, is undone. A text no key changed
+// comes back as it was, even one that fills its capacity.
 i32 Widget_EditLine(char* text, i32 capacity, FontFile* font, i32 x, i32 y, i32 w, i32 h,
                     u16 colour, i32 fill);

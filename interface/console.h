@@ -1,7 +1,8 @@
 // The developer console.
 #pragma once
 
+#include "engine/input.h"
 #include "platform/systypes.h"
 
-// Set while the console is open; the key handler reads it.
-extern i32 ConsoleOpen;
+// ConsoleOpen, set while the console is open, is declared with the key
+// handler that reads it.

@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/sysdisplay.h"
 #include "platform/syswin.h"
 
 namespace {
 
-enum : int { SCREEN_WIDTH = 800, SCREEN_HEIGHT = 600 };
 enum : u32 { RED_MASK_565 = 0xF800 };
 
 struct SdlState {

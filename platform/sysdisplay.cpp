@@ -24,7 +24,7 @@
 namespace {
 
 enum : i32 {
-    SCREEN_WIDTH = 800, SCREEN_HEIGHT = 600, SCREEN_BITS = 16,
+    SCREEN_BITS = 16,
     // Wider than 800 * 2 so code that assumes the row width shows at once.
     SURFACE_PITCH = 1664,
 };

@@ -23,6 +23,9 @@ enum : u32 {
     SYS_DDERR_OUTOFMEMORY = 0x8876000Eu,
 };
 
+// The one display mode the game asks for and the platform offers.
+enum : i32 { SCREEN_WIDTH = 800, SCREEN_HEIGHT = 600 };
+
 struct SysSurfaceLock {
     u8* pixels;       // pixel (0, 0)
     i32 pitch;        // bytes per row

@@ -179,11 +179,14 @@ static void WriteOutputs()
 
 void SysRun_CheckUntil(u64 now)
 {
-    if (Options.untilMs < 0 || StopRequested || now < static_cast<u64>(Options.untilMs))
+    if (Options.untilMs < 0 || now < static_cast<u64>(Options.untilMs))
         return;
-    StopRequested = true;
     // Held buttons are let go first, so the game ends as after its own quit.
-    SysInput_ReleaseButtons();
+    if (!StopRequested)
+        SysInput_ReleaseButtons();
+    StopRequested = true;
+    // Asked again at every peek after the stop time: a quit made during
+    // start-up is cleared when the first state starts.
     if (StopHandler)
         StopHandler();
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/sysdisplay.h"
 #include "platform/systext.h"
 
 namespace {
@@ -33,7 +34,7 @@ struct ClickRecord {
     i32 y = 0;
 };
 
-enum : i32 { SCREEN_WIDTH = 800, SCREEN_HEIGHT = 600, DOUBLE_CLICK_SLACK = 2 };
+enum : i32 { DOUBLE_CLICK_SLACK = 2 };
 // The old system's button and modifier bits in a mouse message's first parameter.
 enum : u32 { MOUSE_LEFT = 1, MOUSE_RIGHT = 2, MOUSE_SHIFT = 4, MOUSE_CONTROL = 8 };
 

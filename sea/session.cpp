@@ -13,6 +13,7 @@
 #include "campaign/town.h"
 #include "engine/app.h"
 #include "engine/blit.h"
+#include "engine/callup.h"
 #include "engine/cursor.h"
 #include "engine/draw.h"
 #include "engine/font.h"
@@ -153,7 +154,7 @@ void Session_Enter()
     Select_ShowSeenMarkers();
 
     Obj_Evaluate(PlayerNation);
-    Layer_RenderAndPresent();
+    CallUps.renderAndPresent();
     WindowActive = 1;
     Blit_PresentPanel();
 
@@ -283,7 +284,7 @@ void Session_Frame()
 {
     if (!WindowActive)
         return;
-    Layer_RenderAndPresent();
+    CallUps.renderAndPresent();
     if (DisplaySwitches.drawAndPace)
         Session_WaitFrame();
     i32 f = ++FrameCounter;

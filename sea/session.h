@@ -3,17 +3,8 @@
 // game-over watcher, and the new-game set-up state (state 7).
 #pragma once
 
+#include "engine/app.h"   // DisplaySwitches, MissionResult
 #include "platform/systypes.h"
-
-// Six switches, all on at program start.
-struct DisplaySwitchSet {
-    i32 drawAndPace;
-    i32 ambient;
-    i32 clouds;
-    i32 seaAnimation;
-    i32 fogOfWar;
-    i32 oldMap;
-};
 
 struct FramePacingRecord {
     u32 period;       // milliseconds a tick
@@ -38,11 +29,9 @@ enum : i32 {
     END_LOST = 2,
 };
 
-extern DisplaySwitchSet DisplaySwitches;
 extern i32 FrameCounter;
 extern FramePacingRecord FramePacing;
 extern GameOverRecord GameOverState;
-extern i32 MissionResult;   // 0 none, 1 won, 2 lost
 extern i32 GameOverSwitch;  // the GAMEOVER key, read at every mission start
 
 void Session_Enter();

@@ -11,17 +11,9 @@
 #include "sea/select.h"
 #include "sea/world.h"
 
-ViewStateRecord ViewState = {};
-i32 FollowMode = 0;
 i32 FollowedNation = 1;
 
 enum : i32 { COMPUTER_NATION_LAST = 7, NO_COUNT = 999 };
-
-void View_ClearScroll()
-{
-    ViewState.scrollX = ViewState.scrollY = 0;
-    ViewState.offsetX = ViewState.offsetY = 0;
-}
 
 void View_Follow(SpritePos* pos)
 {

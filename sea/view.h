@@ -1,15 +1,10 @@
 // The view over the map and the camera that follows a boat.
 #pragma once
 
+#include "engine/view.h"
 #include "platform/systypes.h"
 
 struct SpritePos;
-
-struct ViewStateRecord {
-    i32 scrollX, scrollY;   // map cell drawn at the top-left of the view buffer
-    i32 offsetX, offsetY;   // sub-cell offset of the shown window: 0 or 31
-    SpritePos* followed;    // position header of the followed boat, or null
-};
 
 enum : i32 {
     VIEW_SCROLL_MIN = 2,
@@ -20,11 +15,8 @@ enum : i32 {
     VIEW_EDGE_CELLS = 3,
 };
 
-extern ViewStateRecord ViewState;
-extern i32 FollowMode;       // the demonstration camera (command line)
 extern i32 FollowedNation;
 
-void View_ClearScroll();
 void View_Follow(SpritePos* pos);
 void View_Refollow(SpritePos* pos);
 // kind 0: boat index; kind 1: the centre of town index's footprint.

@@ -1,5 +1,7 @@
 #include "tools/fontset.h"
 
+#include <vector>
+
 #include "tools/pictureset.h"
 
 const FontSetStyle FontSetStyles[FONT_SET_COUNT] = {
@@ -144,19 +146,63 @@ struct DotGlyph {
     std::vector<uint8_t> rows;
 };
 
-static void PlaceBody(DotGlyph* glyph, const DotRows rows, int top)
+// The dot font keeps every letter within seven rows, so g, j, p, q and y
+// sit on the line. Here they reach below it, by as many rows as the style
+// leaves under the letters (at most two): their tails in the last two rows,
+// their bowls on the other letters' middle rows. A style with less room
+// gives up one bowl row for each missing one.
+struct DescenderLetter {
+    char letter;
+    uint8_t rows[9];
+};
+
+static const DescenderLetter DescenderLetters[] = {
+    {'g', {0x00, 0x00, 0x0F, 0x11, 0x11, 0x11, 0x0F, 0x01, 0x0E}},
+    {'j', {0x02, 0x00, 0x06, 0x02, 0x02, 0x02, 0x02, 0x12, 0x0C}},
+    {'p', {0x00, 0x00, 0x1E, 0x11, 0x11, 0x11, 0x1E, 0x10, 0x10}},
+    {'q', {0x00, 0x00, 0x0F, 0x11, 0x11, 0x11, 0x0F, 0x01, 0x01}},
+    {'y', {0x00, 0x00, 0x11, 0x11, 0x11, 0x11, 0x0F, 0x01, 0x0E}},
+};
+enum { DESCENDER_ROW_DROPPED = 4, MAX_DESCENT = 2 };
+
+static int DescentOf(const FontSetStyle& style)
 {
-    for (int row = 0; row < 7; ++row)
-        if (top + row < static_cast<int>(glyph->rows.size()))
+    int room = style.height - style.bodyTop - 7;
+    return room < 0 ? 0 : room > MAX_DESCENT ? MAX_DESCENT : room;
+}
+
+// The rows of an ASCII character from its first body row down.
+static std::vector<uint8_t> BodyOf(char c, const AsciiShapes& ascii, const FontSetStyle& style)
+{
+    for (const DescenderLetter& letter : DescenderLetters) {
+        if (letter.letter != c)
+            continue;
+        std::vector<uint8_t> rows(letter.rows, letter.rows + 9);
+        rows.erase(rows.begin() + DESCENDER_ROW_DROPPED,
+                   rows.begin() + DESCENDER_ROW_DROPPED + (MAX_DESCENT - DescentOf(style)));
+        return rows;
+    }
+    const uint8_t* rows = ascii.rows[c - 32];
+    return std::vector<uint8_t>(rows, rows + 7);
+}
+
+static void PlaceBody(DotGlyph* glyph, const std::vector<uint8_t>& rows, int top)
+{
+    for (size_t row = 0; row < rows.size(); ++row)
+        if (top + static_cast<int>(row) < static_cast<int>(glyph->rows.size()))
             glyph->rows[top + row] = rows[row];
 }
 
-static void PlaceAccented(DotGlyph* glyph, const AsciiShapes& ascii, const AccentedLetter& letter,
-                          int top)
+static void PlaceBody(DotGlyph* glyph, const DotRows rows, int top)
 {
-    DotRows body;
-    for (int row = 0; row < 7; ++row)
-        body[row] = ascii.rows[letter.base - 32][row];
+    PlaceBody(glyph, std::vector<uint8_t>(rows, rows + 7), top);
+}
+
+static void PlaceAccented(DotGlyph* glyph, const AsciiShapes& ascii, const AccentedLetter& letter,
+                          const FontSetStyle& style)
+{
+    int top = style.bodyTop;
+    std::vector<uint8_t> body = BodyOf(letter.base, ascii, style);
     bool lower = letter.base >= 'a' && letter.base <= 'z';
     if (lower)
         body[0] = body[1] = 0;   // the dot of i gives way to the accent
@@ -178,12 +224,12 @@ static DotGlyph ShapeOf(int code, const AsciiShapes& ascii, const FontSetStyle& 
     DotGlyph glyph;
     glyph.rows.assign(static_cast<size_t>(style.height), 0);
     if (code >= 32 && code <= 126) {
-        PlaceBody(&glyph, ascii.rows[code - 32], style.bodyTop);
+        PlaceBody(&glyph, BodyOf(static_cast<char>(code), ascii, style), style.bodyTop);
         return glyph;
     }
     for (const AccentedLetter& letter : AccentedLetters)
         if (letter.code == code) {
-            PlaceAccented(&glyph, ascii, letter, style.bodyTop);
+            PlaceAccented(&glyph, ascii, letter, style);
             return glyph;
         }
     for (const DotSign& sign : DotSigns)

@@ -11,7 +11,8 @@ struct FontSetStyle {
     const char* name;   // under DATA
     bool wideRows;
     int height;         // glyph rows
-    int bodyTop;        // first row of the letters below the accent rows
+    int bodyTop;        // first row of the letters below the accent rows; g, j, p, q
+                        // and y reach up to two rows below the letters' seven
     bool bold;
     int spaceWidth;
 };

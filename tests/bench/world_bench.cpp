@@ -12,6 +12,8 @@
 #include "engine/app.h"
 #include "engine/blit.h"
 #include "engine/layer.h"
+#include "game/app.h"
+#include "game/worldframe.h"
 #include "engine/ourmem.h"
 #include "engine/psliste.h"
 #include "engine/ssliste.h"
@@ -97,9 +99,8 @@ static bool SetUpScene()
     View_ClearScroll();
     if (AnmWriter_EncodeRuns(DiscPicture(), &Scene.data) != ANM_ENCODED)
         return false;
-    Scene.frame.data = Scene.data.data();
-    Scene.frame.dataSize = static_cast<u32>(Scene.data.size());
-    Scene.frame.width = Scene.frame.height = SPRITE_SIDE;
+    Anm_SetFrameData(&Scene.frame, Scene.data.data(), static_cast<u32>(Scene.data.size()),
+                     SPRITE_SIDE, SPRITE_SIDE);
     Scene.frame.hotX = Scene.frame.hotY = SPRITE_SIDE / 2;
     for (u32 i = 0; i < 256; ++i)
         Scene.palette[i] = static_cast<u16>((i * 0x0123 + 0x1041) & 0x7FFF);
@@ -152,6 +153,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
+    App_InstallCallUps();   // the engine's calls up, as the program has them
     if (!SetUpScene()) {
         std::fprintf(stderr, "bench_world: the headless display could not be set up\n");
         return 1;

@@ -1,11 +1,50 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "tests/support/testkit.h"
 #include "tools/fontset.h"
+
+// The first and last rows of a glyph that hold a pixel.
+static std::pair<int, int> InkedRows(const FontWriterFont& font, int code)
+{
+    const FontWriterGlyph& glyph = font.glyphs[static_cast<size_t>(code - font.firstCode)];
+    int first = -1, last = -1;
+    for (int row = 0; row < static_cast<int>(glyph.rows.size()); ++row)
+        if (glyph.rows[row]) {
+            first = first < 0 ? row : first;
+            last = row;
+        }
+    return {first, last};
+}
+
+// Letters stand on one line; g, j, p, q and y reach below it by the rows
+// the style leaves under the letters, at most two, and keep the height of
+// the other small letters above it.
+TEST(GeneratedFonts, DescendersReachBelowTheLine)
+{
+    for (const FontSetStyle& style : FontSetStyles) {
+        SCOPED_TRACE(style.name);
+        FontWriterFont font = FontSet_Font(style);
+        int line = style.bodyTop + 6;
+        int descent = std::min(2, style.height - style.bodyTop - 7);
+        ASSERT_GE(descent, 1);
+        auto [xTop, xBottom] = InkedRows(font, 'x');
+        for (int code : {int('a'), int('n'), int('x'), int('H'), 0xE9})
+            EXPECT_EQ(InkedRows(font, code).second, line) << char(code);
+        for (int code : {int('g'), int('j'), int('p'), int('q'), int('y'), 0xFD, 0xFF}) {
+            auto [top, bottom] = InkedRows(font, code);
+            EXPECT_EQ(bottom, line + descent) << code;
+            if (code != 'j' && code < 128) {
+                EXPECT_EQ(top, xTop) << char(code);
+            }
+        }
+        EXPECT_EQ(xBottom, line);
+    }
+}
 
 static std::string FreshCopyOfGameData(const std::string& name)
 {

@@ -174,6 +174,23 @@ TEST(AnmChecker, RefusesStreamsTheBlittersCouldOverrun)
             << c.what;
 }
 
+// A frame found valid that is given new data is checked again: the bad
+// stream is refused, and a good one after it is accepted.
+TEST(AnmFrameData, NewDataIsCheckedAgain)
+{
+    Bytes good = Frame(Dot(4, 2, 3, 1)).data;
+    Bytes wide = Frame(Dot(8, 2, 7, 1)).data;   // runs past a width of 4
+    AnmFrame frame = {};
+    Anm_SetFrameData(&frame, good.data(), static_cast<u32>(good.size()), 4, 2);
+    EXPECT_EQ(Anm_FrameRunsValid(&frame), 1);
+    Anm_SetFrameData(&frame, wide.data(), static_cast<u32>(wide.size()), 4, 2);
+    EXPECT_EQ(Anm_FrameRunsValid(&frame), 0);
+    Anm_SetFrameData(&frame, wide.data(), static_cast<u32>(wide.size()), 8, 2);
+    EXPECT_EQ(Anm_FrameRunsValid(&frame), 1);
+    Anm_SetFrameData(&frame, nullptr, 0, 8, 2);
+    EXPECT_EQ(Anm_FrameRunsValid(&frame), 0);
+}
+
 TEST_F(AnmTest, OffsetsCountFromTheEndOfTheOffsetTable)
 {
     std::vector<AnmWriterFrame> frames = {Frame(Dot(3, 2, 1, 1), 5, -6), Frame(Dot(7, 4, 6, 3), -1, 2)};
@@ -222,6 +239,36 @@ TEST_F(AnmTest, BadHeadersAndStreamsAreReportedButLoadingGoesOn)
         EXPECT_EQ(frame->width, 4u);
         frame = frame->next;
     }
+    Anm_Free(&first);
+    EXPECT_EQ(LeakedBlocks(), 0);
+}
+
+// Every offset names the same frame: the copies stop at the file's budget,
+// with one report for the lot.
+TEST_F(AnmTest, AliasedFramesKeepNoMoreThanTheFileBudget)
+{
+    AnmPicture full = Dot(250, 8, 0, 0);
+    std::fill(full.level.begin(), full.level.end(), ANM_PIXEL_FULL);
+    AnmWriterFrame frame = Frame(full, 3, 4);
+    const u32 count = 300;
+    Bytes file = AnmWriter_File(std::vector<AnmWriterFrame>(count, frame), std::vector<u32>(count, 0));
+    u64 budget = file.size() * u64{ANM_KEPT_DATA_PER_FILE_BYTE};
+    u32 kept = static_cast<u32>(budget / frame.data.size());
+    ASSERT_GT(kept, 1u);
+    ASSERT_LT(kept, count);
+    AnmFrame* first = Anm_Load(Write("alias.anm", file).c_str());
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(Codes(), std::vector<u32>{ERR_SPR_BAD_FRAME});
+    u32 index = 0;
+    for (AnmFrame* f = first; f; f = f->next, ++index) {
+        bool inBudget = index < kept;
+        ASSERT_EQ(f->data != nullptr, inBudget) << index;
+        EXPECT_EQ(f->dataSize, inBudget ? frame.data.size() : 0u) << index;
+        EXPECT_EQ(f->runCheck, inBudget ? u32{ANM_RUNS_VALID} : u32{ANM_RUNS_INVALID}) << index;
+        EXPECT_EQ(f->width, 250u);
+        EXPECT_EQ(f->hotY, 4);
+    }
+    EXPECT_EQ(index, count);
     Anm_Free(&first);
     EXPECT_EQ(LeakedBlocks(), 0);
 }

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "engine/app.h"
 #include "engine/config.h"
@@ -73,11 +74,11 @@ TEST_F(ConfigTest, SettingsWithoutFileSectionGiveDefaults)
     Start(dir);
     EXPECT_EQ(NationNumber, 2);
     EXPECT_EQ(BoardingType, 1);
-    EXPECT_EQ(LastMission[0], 12);
-    EXPECT_EQ(LastMission[1], 12);
-    EXPECT_EQ(LastMission[2], 0);
-    EXPECT_EQ(LastMission[3], 8);
-    EXPECT_EQ(LastMission[4], 8);
+    EXPECT_EQ(LastMissionTable[0], 12);
+    EXPECT_EQ(LastMissionTable[1], 12);
+    EXPECT_EQ(LastMissionTable[2], 0);
+    EXPECT_EQ(LastMissionTable[3], 8);
+    EXPECT_EQ(LastMissionTable[4], 8);
     EXPECT_STREQ(IntroVideoName, "ZIZEZEDO.AVI");
 }
 
@@ -89,7 +90,7 @@ TEST_F(ConfigTest, SettingsAreRead)
                       "[AUDIOTRACK]\r\nOFFSETTRACK=2\r\n[TEST]\r\nINTRO=\"OTHER.AVI\"\r\n");
     Start(dir);
     EXPECT_EQ(NationNumber, 3);
-    EXPECT_EQ(LastMission[3], 5);
+    EXPECT_EQ(LastMissionTable[3], 5);
     EXPECT_EQ(OffsetTrack, 2);
     EXPECT_STREQ(IntroVideoName, "OTHER.AVI");
 }
@@ -100,9 +101,61 @@ TEST_F(ConfigTest, AProgramDirectoryThatDoesNotFitIsReported)
     std::filesystem::create_directories(dir);
     TestKit_StartHeadless(dir);
     App_SetDefaults();
+    // Left over from an earlier start: the defaults replace them all the same.
+    NationNumber = 9;
+    BoardingType = 9;
+    LastMissionTable[4] = 9;
+    IntroVideoName[0] = 0;
+    DifficultyLevel = 2;
     EXPECT_EQ(Config_Init(), 0);
+    EXPECT_EQ(NationNumber, 2);
+    EXPECT_EQ(BoardingType, 1);
+    EXPECT_EQ(LastMissionTable[0], 12);
+    EXPECT_EQ(LastMissionTable[4], 8);
+    EXPECT_STREQ(IntroVideoName, "ZIZEZEDO.AVI");
+    EXPECT_EQ(DifficultyLevel, 1);
     EXPECT_EQ(SysWin_BoxCount(), 1);
     EXPECT_STREQ(Path_InData("CRK\\X.CRK"), "");   // never a path beside the working directory
     EXPECT_STREQ(ConfigPaths.gameplay, "");
     EXPECT_EQ(SysWin_BoxCount(), 2);
+}
+
+// The intro's name is put after "INTRO\\" to make a path, so only a plain
+// file name is taken; anything else falls back with one report.
+TEST(ConfigIntro, OnlyAPlainFileNameNamesTheIntroVideo)
+{
+    struct Case {
+        const char* value;
+        const char* taken;
+    };
+    const Case cases[] = {
+        {"OTHER.AVI", "OTHER.AVI"},
+        {"intro_2-b.avi", "intro_2-b.avi"},
+        {"NOEXT", "NOEXT"},
+        {"..\\..\\X.AVI", "ZIZEZEDO.AVI"},
+        {"SUB/X.AVI", "ZIZEZEDO.AVI"},
+        {"C:X.AVI", "ZIZEZEDO.AVI"},
+        {"A.B.AVI", "ZIZEZEDO.AVI"},
+        {".AVI", "ZIZEZEDO.AVI"},
+        {"X.", "ZIZEZEDO.AVI"},
+        {"TWO WORDS.AVI", "ZIZEZEDO.AVI"},
+        {"", "ZIZEZEDO.AVI"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        std::string dir = TestKit_FreshDir("config_intro");
+        TestKit_WriteFile(dir + "/ZIZEZEDO.INI", std::string("[TEST]\r\nINTRO=") + c.value + "\r\n");
+        TestKit_StartHeadless(dir);
+        App_SetDefaults();
+        EXPECT_EQ(Config_Init(), 1);
+        EXPECT_STREQ(IntroVideoName, c.taken);
+        std::vector<std::string> boxes = TestKit_Boxes();
+        bool refused = std::string(c.taken) != c.value;
+        ASSERT_EQ(boxes.size(), refused ? 1u : 0u);
+        if (refused) {
+            EXPECT_NE(boxes[0].find("ERROR N\xB0" "10000004"), std::string::npos) << boxes[0];
+        }
+        Config_Free();
+        SysRun_StopHeadless();
+    }
 }

@@ -106,6 +106,48 @@ TEST_F(LangTest, GeneratedFileFillsEverySlotAndLink)
     EXPECT_EQ(TextTable[VS_ALLURE], nullptr);
 }
 
+// Sections of the language file, in the file's order, with the slot of
+// their first text and their count: each text takes the next slot, except
+// that slots 158 and 159 are passed over.
+TEST_F(LangTest, EachGeneratedTextLandsInTheSlotItsPlaceNumbers)
+{
+    StartShell();
+    ASSERT_TRUE(TextSet_Generate(root));
+    SetLanguage("ENGLISH");
+    Lang_Load();
+    struct Numbering {
+        const char* section;
+        const char* firstKey;
+        i32 firstSlot;
+        size_t count;
+    };
+    const Numbering numbering[] = {
+        {"BOATTYPES", "VS_ALLURE", 2, 6},       {"BUILDINGS", "VS_CALESECHE", 8, 15},
+        {"CONTENU", "VS_MEN", 23, 14},          {"INTERFACE", "VS_VILLES", 37, 12},
+        {"BOOK", "VS_TUTORIAL", 49, 33},        {"PAYS", "VS_NATIONRED", 82, 17},
+        {"MESSAGE", "VS_NOTEENOUGHGOLD", 99, 42}, {"BOARDING", "VS_ENNEMYSURRENDER", 141, 12},
+        {"VESPARO", "VS_NAMERED", 153, 15},     {"IB", "000", 170, 98},
+    };
+    IniDocument document = TextSet_Language();
+    size_t at = 0;
+    for (const Numbering& n : numbering) {
+        SCOPED_TRACE(n.section);
+        ASSERT_LT(at, document.size());
+        const IniSection& section = document[at++];
+        ASSERT_EQ(section.name, n.section);
+        ASSERT_EQ(section.entries.size(), n.count);
+        EXPECT_EQ(section.entries[0].first, n.firstKey);
+        i32 slot = n.firstSlot;
+        for (const auto& [key, value] : section.entries) {
+            if (slot == 158)
+                slot = 160;
+            EXPECT_EQ(Text(slot), value) << key << " in slot " << slot;
+            ++slot;
+        }
+    }
+    EXPECT_EQ(SectionOf(document, "VESPARO").entries[5].first, "VS_REPUT0");
+}
+
 TEST_F(LangTest, MissingFileGivesDefaultEverywhereWithoutABox)
 {
     StartShell();

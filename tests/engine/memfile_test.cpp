@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -9,6 +10,7 @@
 #include "engine/lang.h"
 #include "engine/ourmem.h"
 #include "engine/path.h"
+#include "platform/sysfile.h"
 #include "tests/engine/shellfixture.h"
 
 class MemFileTest : public ShellTest {};
@@ -81,6 +83,26 @@ TEST_F(MemFileTest, ReadingWholeAndPartFiles)
     EXPECT_EQ(LastFileSize, 6u);
     EXPECT_EQ(std::string(reinterpret_cast<char*>(whole), 6), "abcdef");
     OurMem_Free(&whole, ERR_MEM_FREE);
+
+    // The shared reader starts at the beginning wherever the file stands, ends
+    // the block with a zero, and gives nothing for a file it cannot read.
+    FILE* open = SysFile_Open(Path_InData("SUB\\SMALL.BIN"), "rb");
+    ASSERT_NE(open, nullptr);
+    std::fseek(open, 4, SEEK_SET);
+    i64 size = -1;
+    int noMemory = 1;
+    u8* read = File_ReadOpen(open, &size, &noMemory);
+    std::fclose(open);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(size, 6);
+    EXPECT_EQ(noMemory, 0);
+    EXPECT_STREQ(reinterpret_cast<char*>(read), "abcdef");
+    OurMem_Free(&read, ERR_MEM_FREE);
+    FILE* writeOnly = SysFile_Open(Path_InData("SUB\\SMALL.BIN"), "ab");
+    ASSERT_NE(writeOnly, nullptr);
+    EXPECT_EQ(File_ReadOpen(writeOnly, &size, &noMemory), nullptr);
+    EXPECT_EQ(noMemory, 0);
+    std::fclose(writeOnly);
 
     u8* part = File_ReadPart(Path_InData("SUB\\SMALL.BIN"), 4, 8);
     ASSERT_NE(part, nullptr);

@@ -162,3 +162,44 @@ TEST_F(MotifTest, SlotsWithoutAPictureDrawNothingAndNamesAreCut)
     EXPECT_EQ(MotifTable[13].flags, MOTIF_KEYED | MOTIF_SOURCE_EXISTING);
     EXPECT_EQ(Motif_GetHeight(13), 2);
 }
+
+// A load that brings no picture leaves none behind from the slot's last
+// load; only source 2, whose picture a text cannot give, is reported.
+TEST_F(MotifTest, ALoadWithoutAPictureClearsTheSlotsOldOne)
+{
+    std::vector<u16> motif = NumberedMotif(4, 4);
+    std::string path = WriteTga("old.tga", motif, 4, 4);
+    struct Case {
+        const char* what;
+        bool fromFile;   // the old picture: loaded here, or lent
+        u32 source;
+        std::vector<u32> codes;
+    };
+    const Case cases[] = {
+        {"a lent picture, then source 2 through text", false, MOTIF_SOURCE_EXISTING,
+         {ERR_MOTIF_PICTURE_FROM_TEXT}},
+        {"a loaded picture, then source 2 through text", true, MOTIF_SOURCE_EXISTING,
+         {ERR_MOTIF_PICTURE_FROM_TEXT}},
+        {"a lent picture, then a source that loads nothing", false, 7, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SysWin_ClearBoxes();
+        if (c.fromFile)
+            Motif_Load(6, MOTIF_SOURCE_FILE, path.c_str());
+        else
+            Motif_LoadExisting(6, 0, motif.data(), 4, 4);
+        ASSERT_NE(Motif_GetPixels(6), nullptr);
+        Motif_Load(6, c.source, "0x1234 4 4");
+        EXPECT_EQ(std::string(Motif_GetName(6)), "0x1234 4 4");
+        EXPECT_EQ(Motif_GetPixels(6), nullptr);
+        EXPECT_EQ(Motif_GetWidth(6), 0);
+        EXPECT_EQ(Motif_GetHeight(6), 0);
+        TestBuffer buffer(8, 8);
+        Motif_Draw(6, buffer.data(), 0, 0, 8);
+        Motif_Tile(6, buffer.data(), 0, 0, 8, 8, 8);
+        EXPECT_EQ(buffer.Runs(0, 0) + buffer.Runs(3, 0), "0-70-7");
+        EXPECT_EQ(Codes(), c.codes);
+        EXPECT_EQ(LeakedBlocks(), 0);
+    }
+}

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <set>
 #include <vector>
 
 #include "engine/config.h"
@@ -8,6 +10,7 @@
 #include "tests/engine/loaderfixture.h"
 #include "tools/palwriter.h"
 #include "tools/pictureset.h"
+#include "tests/support/testkit.h"
 
 class PalTest : public LoaderTest {
 protected:
@@ -72,7 +75,12 @@ TEST_F(PalTest, StepsCycleThroughWholePalettesOnly)
             Pal_Animate(3);
         }
         Pal_Free(3);
+        // Nothing is left pointing into the freed block, and stepping leaves the slot alone.
+        Pal_Animate(3);
         EXPECT_EQ(PaletteTable[3].PalPtr, nullptr);
+        EXPECT_EQ(PaletteTable[3].PalStart, nullptr);
+        EXPECT_EQ(PaletteTable[3].PalEnd, nullptr);
+        EXPECT_EQ(PaletteTable[3].Inc, 0);
     }
     EXPECT_TRUE(Codes().empty());
     EXPECT_EQ(LeakedBlocks(), 0);
@@ -163,15 +171,46 @@ TEST_F(PalTest, GeneratedFixedPalettesLoadAndFreeInFull)
             EXPECT_EQ(PaletteTable[slot].Inc, slot == 19 ? 256 : 0) << slot;
         }
     }
-    // Every file has its own colours, so a slot loaded from the wrong file shows.
-    for (i32 a = 0; a < PALETTE_SLOTS; ++a) {
-        for (i32 b = a + 1; b < PALETTE_SLOTS; ++b) {
-            if (!PaletteTable[a].PalPtr || !PaletteTable[b].PalPtr || a == 8 || b == 8)
-                continue;
-            EXPECT_NE(PaletteTable[a].PalStart[0], PaletteTable[b].PalStart[0]) << a << " " << b;
+    // Each slot holds the colours the generator wrote into the file of that
+    // slot's name; every file has its own, so a slot given another file shows.
+    struct SlotFile {
+        i32 slot;
+        const char* name;
+    };
+    const SlotFile files[] = {
+        {0, "Fow\\Vc_mer0"},     {1, "Cursors\\curseurs"}, {3, "sink"},
+        {4, "Bar_Pal"},          {6, "Bateaux\\allskiff"}, {7, "Bateaux\\allsails"},
+        {10, "wake"},            {11, "Expl1"},             {13, "Edifices\\Batim"},
+        {14, "BarGame1"},        {15, "selectgp"},          {16, "Cursors\\select"},
+        {17, "Alerts\\Alertes"}, {18, "tonn"},              {19, "ani_mer"},
+        {20, "Nuage1"},          {21, "Ani_Ter\\Mouil"},    {22, "Glou"},
+        {24, "Bateaux\\coq_nb"}, {25, "Bateaux\\voil_nb"},  {26, "Board\\intf"},
+        {27, "new_wake"},
+    };
+    auto written = [&](const char* name) {
+        std::string bytes =
+            TestKit_ReadFile(DataSet_HostPath(root, std::string("DATA\\") + name + ".555"));
+        std::vector<u16> colours(bytes.size() / 2);
+        std::memcpy(colours.data(), bytes.data(), colours.size() * 2);
+        return colours;
+    };
+    auto held = [](i32 slot) {
+        const T_PALETTE& palette = PaletteTable[slot];
+        return std::vector<u16>(palette.PalPtr, palette.PalEnd);
+    };
+    for (const SlotFile& file : files) {
+        std::vector<u16> colours = written(file.name);
+        EXPECT_EQ(held(file.slot), colours) << file.slot << " " << file.name;
+        if (file.slot == 6 || file.slot == 7) {
+            for (u16& colour : colours)
+                colour = Pal_BrighterColour(colour);
+            EXPECT_EQ(held(file.slot + 2), colours) << "the brightened copy of " << file.name;
         }
     }
-    EXPECT_EQ(PaletteTable[8].PalStart[7], Pal_BrighterColour(PaletteTable[6].PalStart[7]));
+    std::set<u16> firstColours;
+    for (const SlotFile& file : files)
+        firstColours.insert(PaletteTable[file.slot].PalStart[0]);
+    EXPECT_EQ(firstColours.size(), std::size(files));
     u16 first = PaletteTable[19].PalStart[0];
     Pal_Animate(19);
     EXPECT_NE(PaletteTable[19].PalStart[0], first);

@@ -190,8 +190,8 @@ TEST_F(PsListeTest, UnusableFramesDrawNothing)
         FillView(0x1234);
         SsListe_Reset();
         AnmFrame frame = sprite.frame;
-        frame.data = const_cast<u8*>(test.data);
-        frame.dataSize = test.size;
+        Anm_SetFrameData(&frame, const_cast<u8*>(test.data), test.size, frame.width,
+                         frame.height);
         entry->frame = &frame;
         entry->palette = test.palette ? sprite.palette : nullptr;
         pos = {100, 100, 0x10001, 0, 0};

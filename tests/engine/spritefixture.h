@@ -11,6 +11,7 @@
 #include "engine/anm.h"
 #include "engine/blit.h"
 #include "engine/layer.h"
+#include "game/worldframe.h"
 #include "engine/pixel.h"
 #include "engine/psliste.h"
 #include "engine/ssliste.h"
@@ -34,10 +35,8 @@ inline void TestSprite_Build(TestSprite* sprite, const AnmPicture& picture, i32 
     sprite->picture = picture;
     ASSERT_EQ(AnmWriter_EncodeRuns(picture, &sprite->data), ANM_ENCODED);
     sprite->frame = {};
-    sprite->frame.data = sprite->data.data();
-    sprite->frame.dataSize = static_cast<u32>(sprite->data.size());
-    sprite->frame.width = static_cast<u32>(picture.width);
-    sprite->frame.height = static_cast<u32>(picture.height);
+    Anm_SetFrameData(&sprite->frame, sprite->data.data(), static_cast<u32>(sprite->data.size()),
+                     static_cast<u32>(picture.width), static_cast<u32>(picture.height));
     sprite->frame.hotX = hotX;
     sprite->frame.hotY = hotY;
     for (u32 i = 0; i < 256; ++i)

@@ -24,6 +24,28 @@ static void RunChangesTo7()
     Log.push_back("run2 returns");
 }
 static void RunEndsNested() { Log.push_back("run7"); State_EndNested(); }
+static void Enter0() { Log.push_back("enter0"); }
+static void Leave0() { Log.push_back("leave0"); }
+static void RunQuitsOnce()
+{
+    Log.push_back("run0");
+    State_Quit();
+}
+static void RunNests0()
+{
+    Log.push_back("run7");
+    State_RunNested(0);
+}
+static int OuterPasses = 0;
+static void RunNests7()
+{
+    Log.push_back("run2");
+    // A loop that went on after the quit would come back here.
+    if (++OuterPasses > 1)
+        State_Quit();
+    else
+        State_RunNested(7);
+}
 static void RunReadsMouse()
 {
     FirstMouseCode = Input_QueueGet(&MouseQueue);
@@ -111,4 +133,20 @@ TEST_F(StateTest, InactiveWindowRunsNoState)
     State_MainLoop();   // pumps until the activation lets the state run
     EXPECT_GE(SysClock_Now(), 200u);
     EXPECT_EQ(FirstMouseCode, 0u);
+}
+
+// The quit set two levels down ends the innermost loop, then each loop
+// above it at its next quit test, without another pass at any level.
+TEST_F(StateTest, AQuitInsideNestedRunsEndsEveryLevel)
+{
+    StartStates();
+    OuterPasses = 0;
+    StateTable[0] = {Enter0, RunQuitsOnce, Leave0};
+    StateTable[7].run = RunNests0;
+    StateTable[2].run = RunNests7;
+    State_MainLoop();
+    EXPECT_EQ(Log, (std::vector<std::string>{"run2", "enter7", "run7", "enter0", "run0", "leave0",
+                                             "leave7"}));
+    EXPECT_EQ(State_GetCurrent(), 2);
+    EXPECT_EQ(OuterPasses, 1);
 }

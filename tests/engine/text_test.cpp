@@ -5,12 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/config.h"
 #include "engine/draw.h"
 #include "engine/font.h"
 #include "engine/text.h"
 #include "tests/engine/loaderfixture.h"
 #include "tests/engine/testfont.h"
 #include "tools/fontwriter.h"
+#include "tools/tgawriter.h"
 
 static const u16 Ink = 0x7FFF;
 
@@ -170,6 +172,8 @@ TEST_F(TextTest, BoxLayoutEdgeCases)
          {{0, "2-9"}, {5, "2-9"}, {10, "2-9"}, {15, ""}}, 9, 2, 15},
         {"3 lines asked, 2 there", JUSTIFY_LINES, 40, 0, "aa\rbb", 3,
          {{0, "2-9"}, {5, "2-9"}, {10, ""}}, -1, 10, 5},
+        {"a word that fits but for its separator takes it along", JUSTIFY, 9, 0, "aa bb", 0,
+         {{0, "2-9"}, {5, "2-9"}, {10, ""}}, -1, 10, 5},
         {"a word wider than the box is cut", JUSTIFY, 10, 0, "abcdef", 0,
          {{0, "2-9"}, {5, "2-9"}, {10, "2-9"}}, -1, 10, 10},
         {"a box narrower than one character", JUSTIFY, 2, 0, "abc", 0,
@@ -265,4 +269,54 @@ TEST_F(TextTest, PicturesSitCentredOnTheirOwnLines)
     EXPECT_EQ(box->penY, 7);
     EXPECT_EQ(box->penX, 2);
     Text_Free(box);
+}
+
+// A picture of the data directory, placed like Text_BoxPicture and freed;
+// one that is not of 16-bit pixels, or missing, draws nothing.
+TEST_F(TextTest, BoxPictureFilesAreLoadedCentredAndFreed)
+{
+    ASSERT_EQ(Config_Init(), 1);
+    auto picture = [](int bits) {
+        TgaPicture tga;
+        tga.width = 4;
+        tga.height = 2;
+        tga.bitsPerPixel = bits;
+        for (int i = 0; i < 8; ++i) {
+            tga.pixels.push_back(static_cast<u8>(i + 1));
+            if (bits == 16)
+                tga.pixels.push_back(0);
+        }
+        if (bits == 8)
+            tga.colourMap.assign(256, 0x102030);
+        TgaLayout layout;
+        layout.topDown = true;
+        return TgaWriter_Write(tga, bits == 16 ? TGA_WRITE_TRUE_COLOUR : TGA_WRITE_COLOUR_MAPPED,
+                               layout);
+    };
+    Write("DATA\\PIC16.TGA", picture(16));
+    Write("DATA\\PIC8.TGA", picture(8));
+    FontFile* font = LoadFont(FontWriter_Write(TestFont()));
+    ASSERT_NE(font, nullptr);
+    TestBuffer buffer(32, 16);
+    TextBox* box = Text_CreateBox(2, 0, 20, 16, 5, buffer.data(), 32, Ink, 0);
+    ASSERT_NE(box, nullptr);
+    i32 live = OurMem_LiveBlocks();
+    Text_FlowBox(font, box, "aa");
+    Text_BoxPictureFile(box, "PIC16.TGA");
+    EXPECT_EQ(buffer.At(10, 5), 1);   // a new line, then x = 2 + (20 - 4) / 2
+    EXPECT_EQ(buffer.At(13, 6), 8);
+    EXPECT_EQ(buffer.At(9, 5), 0);
+    EXPECT_EQ(box->penY, 7);
+    EXPECT_TRUE(Codes().empty());
+
+    Text_BoxPictureFile(box, "PIC8.TGA");
+    Text_BoxPictureFile(box, "GONE.TGA");
+    EXPECT_EQ(box->penY, 7);
+    EXPECT_EQ(buffer.Runs(7, 1) + buffer.Runs(8, 1), "");
+    EXPECT_EQ(Codes(), std::vector<u32>{ERR_PICTURE_NOT_16BIT});   // a missing picture is silent
+    EXPECT_NE(TestKit_BoxText(0).find("PIC8.TGA"), std::string::npos);
+    EXPECT_EQ(OurMem_LiveBlocks(), live);
+    EXPECT_TRUE(buffer.GuardUntouched());
+    Text_Free(box);
+    Config_Free();
 }

@@ -6,6 +6,7 @@
 
 #include "engine/draw.h"
 #include "engine/font.h"
+#include "engine/motif.h"
 #include "engine/mousezone.h"
 #include "engine/ourmem.h"
 #include "engine/text.h"
@@ -14,6 +15,7 @@
 #include "tests/engine/shellfixture.h"
 #include "tests/engine/testfont.h"
 #include "tools/dataset.h"
+#include "tools/tgawriter.h"
 
 static const i32 Light = 0x1111, Dark = 0x2222, Fill = 0x3333;
 static const u16 LabelColour = 0x7F4F;
@@ -131,6 +133,50 @@ TEST_F(WidgetTest, ButtonLabelsBevelsAndFills)
     EXPECT_EQ(buffer->At(110, 10), Light);
 }
 
+// An icon label (0xB0 and up to three digits) centres that motif in the
+// button, only when the slot holds a picture loaded here, and shows no text.
+TEST_F(WidgetTest, IconLabelsCentreTheirMotif)
+{
+    Begin();
+    TgaPicture tga;
+    tga.width = tga.height = 4;
+    tga.bitsPerPixel = 16;
+    for (int i = 1; i <= 16; ++i) {
+        tga.pixels.push_back(static_cast<u8>(i));
+        tga.pixels.push_back(0);
+    }
+    TgaLayout topDown;
+    topDown.topDown = true;
+    DataSet_WriteFile(root, "ICON.TGA", TgaWriter_Write(tga, TGA_WRITE_TRUE_COLOUR, topDown));
+    Motif_Load(12, MOTIF_SOURCE_FILE, DataSet_HostPath(root, "ICON.TGA").c_str());
+    ASSERT_NE(Motif_GetPixels(12), nullptr);
+    std::vector<u16> lent(16, 0x0505);
+    Motif_LoadExisting(13, 0, lent.data(), 4, 4);
+    struct Case {
+        const char* label;
+        bool drawn;
+    };
+    const Case cases[] = {{"\xB0" "12", true}, {"\xB0" "0121", true}, {"\xB0" "13", false},
+                          {"\xB0" "99", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label + 1);
+        // 21 x 16 -> 22 x 16: the 4 x 4 motif at (40 + 9, 10 + 6).
+        i32 n = Widget_AddButton(c.label, 40, 10, 60, 25, Light, Dark, Fill, LabelColour);
+        EXPECT_EQ(buffer->At(49, 16), c.drawn ? 1 : Fill);
+        EXPECT_EQ(buffer->At(52, 19), c.drawn ? 16 : Fill);
+        EXPECT_EQ(buffer->At(48, 16), Fill);
+        EXPECT_EQ(buffer->At(53, 20), Fill);
+        int other = 0;
+        for (int y = 12; y <= 23; ++y)
+            for (int x = 42; x <= 58; ++x)
+                other += buffer->At(x, y) == LabelColour || buffer->At(x, y) == 0x0505;
+        EXPECT_EQ(other, 0);
+        EXPECT_EQ(n, ButtonCount);
+    }
+    Motif_Free(12);
+    MotifTable[13] = {};
+}
+
 TEST_F(WidgetTest, ClosingAFrameFreesExactlyItsButtonsAndTheirZones)
 {
     Begin();
@@ -220,8 +266,14 @@ TEST(WidgetEditLine, EditsUnderScriptedKeysAndClicks)
         {"typing then Enter", "100 type abc\n" + enter, "", 32, 100, true, "abc", EDIT_ENTER},
         {"a full field takes nothing more", "100 type d\n" + enter, "abc", 32, 14, true, "abc",
          EDIT_ENTER},
-        {"a full buffer takes nothing more", "100 type c\n" + enter, "ab", 4, 100, true, "ab",
+        {"a full buffer takes nothing more", "100 type c\n" + enter, "ab", 3, 100, true, "ab",
          EDIT_ENTER},
+        {"a text that fills its buffer comes back whole", enter, "abc", 4, 100, true, "abc",
+         EDIT_ENTER},
+        {"a text that fills its buffer can lose its end", "100 key BACKSPACE down\n"
+         "110 key BACKSPACE up\n" + enter, "abc", 4, 100, true, "ab", EDIT_ENTER},
+        {"typing fills the buffer to its last byte", "100 type cd\n" + enter, "ab", 4, 100, true,
+         "abc", EDIT_ENTER},
         {"Backspace at the start changes nothing",
          "100 key LEFT down\n110 key LEFT up\n120 key LEFT down\n130 key LEFT up\n"
          "140 key BACKSPACE down\n150 key BACKSPACE up\n160 type x\n"

@@ -119,7 +119,7 @@ int FlagEntry(SysInstance, SysInstance, const char*, int)
 
 }  // namespace
 
-TEST(RunTest, UntilReleasesHeldButtonsCallsTheStopHandlerOnceAndWritesOutputs)
+TEST(RunTest, UntilReleasesHeldButtonsCallsTheStopHandlerAndWritesOutputs)
 {
     std::string dir = FreshDir("until");
     std::ofstream(dir + "/input.txt") << "# press and hold\n\n100 ldown\n";
@@ -128,7 +128,7 @@ TEST(RunTest, UntilReleasesHeldButtonsCallsTheStopHandlerOnceAndWritesOutputs)
                         dir + "/shot.png", "B"},
                        ObedientEntry);
     EXPECT_EQ(code, 0);
-    EXPECT_EQ(StopCalls, 1);
+    EXPECT_GE(StopCalls, 1);   // asked again at each peek after the stop time
     EXPECT_TRUE(ButtonUpAfterStop);
     EXPECT_EQ(CommandLineSeen, "/R B");
     EXPECT_EQ(Answers, (std::vector<i32>{SYS_ID_OK, SYS_ID_YES}));

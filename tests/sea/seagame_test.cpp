@@ -9,6 +9,7 @@
 #include "boarding/aboengage.h"
 #include "campaign/mission.h"
 #include "engine/app.h"
+#include "game/app.h"
 #include "engine/blit.h"
 #include "engine/layer.h"
 #include "engine/ourmem.h"

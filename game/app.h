@@ -1,0 +1,15 @@
+// The program's entry and its two bracketing sequences: the start-up that
+// brings up configuration, window, display, texts, fonts, sound and the
+// tables every subsystem relies on, and the shut-down that takes them down
+// again in a fixed order.
+#pragma once
+
+#include "platform/systypes.h"
+
+int WinMain(SysInstance instance, SysInstance previous, const char* commandLine, int showMode);
+// 1 when the program is up, 0 when the window or the display could not be made.
+int App_Init(SysInstance instance, int showMode);
+void App_Shutdown();
+// Fills the engine's call-up table with the subsystems' work; the host
+// entry does it before it runs WinMain.
+void App_InstallCallUps();

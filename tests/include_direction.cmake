@@ -1,0 +1,33 @@
+# Includes run one way: platform <- engine <- the game's subsystems <- game/.
+# Run as a test: cmake -DROOT=<source dir> -P tests/include_direction.cmake
+set(SUBSYSTEMS sea campaign interface boarding sound)
+set(faults "")
+
+function(check_folder folder forbidden)
+  file(GLOB_RECURSE files "${ROOT}/${folder}/*.cpp" "${ROOT}/${folder}/*.h")
+  foreach(file ${files})
+    file(STRINGS "${file}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]")
+    foreach(line ${lines})
+      foreach(target ${forbidden})
+        if(line MATCHES "[\"<]${target}/")
+          file(RELATIVE_PATH name "${ROOT}" "${file}")
+          list(APPEND faults "${name}: ${line}")
+        endif()
+      endforeach()
+    endforeach()
+  endforeach()
+  set(faults "${faults}" PARENT_SCOPE)
+endfunction()
+
+check_folder(platform "engine;${SUBSYSTEMS};game")
+check_folder(engine "${SUBSYSTEMS};game")
+foreach(subsystem ${SUBSYSTEMS})
+  check_folder(${subsystem} "game")
+endforeach()
+check_folder(tools "game")
+
+if(faults)
+  list(JOIN faults "\n  " text)
+  message(FATAL_ERROR "includes against the direction platform <- engine <- subsystems <- game:\n  ${text}")
+endif()
+message(STATUS "include direction kept")
