@@ -15,3 +15,18 @@ i32 AboEngage_PanelAtMouse()
     // not yet built
     return -1;
 }
+
+i32 AboEngage_WaitScreenKind()
+{
+    // not yet built
+    return 1;
+}
+
+i32 AboEngage_PlayerInvolved()
+{
+    // not yet built
+    return 0;
+}
+
+// not yet built: its owner sets it
+i32 BoardingStartFlag = 0;

@@ -8,3 +8,6 @@ void AboEngage_LoadTables();
 void AboEngage_Update();
 // The index of the drawn panel under the mouse, or -1.
 i32 AboEngage_PanelAtMouse();
+i32 AboEngage_WaitScreenKind();
+i32 AboEngage_PlayerInvolved();
+extern i32 BoardingStartFlag;

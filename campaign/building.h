@@ -32,3 +32,5 @@ struct BuildingRecord {
 
 // The health bar of the selected building, each composed frame.
 void Building_DrawSelectedHealthBar();
+void Town_LoadConstructionAnims();
+void Town_FreeConstructionAnims();

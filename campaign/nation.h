@@ -3,5 +3,17 @@
 
 #include "platform/systypes.h"
 
+enum : i32 { NATION_COUNT = 11 };
+
+// not yet built: only the fields the sea game reads so far, in the
+// record's order; the nations complete it.
+struct NationRecord {
+    i32 flagshipLost;     // 1 once the nation's flagship was taken or deleted
+    i32 attackFrequency;  // frames between attack plans
+    i32 lastAttackTime;   // frame of the last plan
+};
+
+extern NationRecord NationTable[NATION_COUNT];
+
 // A crew count as it counts for that nation's strength.
 i32 Nation_ScaleMen(i32 men, i32 nation);

@@ -12,3 +12,29 @@ void Town_AnimateFlags()
 {
     // not yet built
 }
+
+void Town_LoadFlagSprites()
+{
+    // not yet built
+}
+
+void Town_FreeFlagSprites()
+{
+    // not yet built
+}
+
+void Town_UpdateBuildingWork()
+{
+    // not yet built
+}
+
+void Town_ProductionTick()
+{
+    // not yet built
+}
+
+i32 Town_CentrePixel(i32, i32*, i32*)
+{
+    // not yet built
+    return 0;
+}

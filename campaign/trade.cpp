@@ -9,3 +9,8 @@ void Trade_FreePrices()
 {
     // not yet built
 }
+
+void Trade_RemoveSpy(i32, i32, i32)
+{
+    // not yet built
+}

@@ -111,6 +111,12 @@ int Blit_AllocViewBuffer()
     return ViewBuffer != nullptr;
 }
 
+int Blit_AllocBattleBuffer()
+{
+    ViewBuffer = Draw_AllocBuffer(BATTLE_BUFFER_WIDTH, BATTLE_BUFFER_HEIGHT, ERR_MEM_ALLOC);
+    return ViewBuffer != nullptr;
+}
+
 void Blit_FreeViewBuffer()
 {
     if (ViewBuffer)

@@ -15,6 +15,7 @@ enum : i32 {
     PANEL_HEIGHT = SCREEN_HEIGHT,
 };
 enum : u32 { VIEW_BUFFER_BYTES = 640 * 640 * 2 };
+enum : i32 { BATTLE_BUFFER_WIDTH = 800, BATTLE_BUFFER_HEIGHT = 600 };
 
 // The 640 x 640 map-view work buffer (an 800 x 600 one during a boarding
 // battle) and the 192 x 600 right-hand panel.
@@ -37,4 +38,6 @@ void Blit_CopyRectKeyed(const u16* source, u16* destination, i32 width, i32 heig
                         i32 sourcePitch, i32 destinationPitch, u16 key);
 
 int Blit_AllocViewBuffer();
+// The boarding battle draws the whole 800 x 600 screen into the view buffer.
+int Blit_AllocBattleBuffer();
 void Blit_FreeViewBuffer();

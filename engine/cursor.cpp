@@ -25,3 +25,13 @@ void Cursor_UpdatePanelCursor565()
 {
     // not yet built
 }
+
+void Cursor_UpdateHover()
+{
+    // not yet built
+}
+
+void Cursor_ResetHoverCache()
+{
+    // not yet built
+}

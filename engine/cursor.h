@@ -16,3 +16,5 @@ void Cursor_DrawPanelCursor555();
 void Cursor_DrawPanelCursor565();
 void Cursor_UpdatePanelCursor555();
 void Cursor_UpdatePanelCursor565();
+void Cursor_UpdateHover();
+void Cursor_ResetHoverCache();

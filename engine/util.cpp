@@ -99,8 +99,15 @@ i32 LogBase2(u32 z)
     return z ? static_cast<i32>(std::bit_width(z)) - 1 : 0;
 }
 
-i32 Util_ClipRect(i32*, i32*, i32*, i32*, i32, i32, i32, i32)
+i32 Util_ClipRect(i32* x, i32* y, i32* w, i32* h, i32 xmin, i32 ymin, i32 xmax, i32 ymax)
 {
-    // not yet built
-    return 0;
+    i32 x2 = *x + *w - 1;
+    i32 y2 = *y + *h - 1;
+    if (*x > xmax || *y > ymax || x2 < xmin || y2 < ymin)
+        return 0;
+    *x = *x < xmin ? xmin : *x;
+    *y = *y < ymin ? ymin : *y;
+    *w = (x2 < xmax ? x2 : xmax) - *x + 1;
+    *h = (y2 < ymax ? y2 : ymax) - *y + 1;
+    return 1;
 }

@@ -4,3 +4,13 @@ void Alert_UpdateAll()
 {
     // not yet built
 }
+
+void Alert_Init()
+{
+    // not yet built
+}
+
+void Alert_Free()
+{
+    // not yet built
+}

@@ -3,3 +3,5 @@
 
 // Town timers, boat states, then placing and drawing the icons.
 void Alert_UpdateAll();
+void Alert_Init();
+void Alert_Free();

@@ -2,3 +2,13 @@
 
 // not yet built: loaded by the dashboard's set-up
 TgaImage DashEdgePicture = {};
+
+void Dash_Init()
+{
+    // not yet built
+}
+
+void Dash_Free()
+{
+    // not yet built
+}

@@ -12,3 +12,18 @@ void MapInput_DrawDragBox(i32, i32, i32, i32, i32)
 {
     // not yet built
 }
+
+void MapInput_Init()
+{
+    // not yet built
+}
+
+void MapInput_Shutdown()
+{
+    // not yet built
+}
+
+void MapInput_Update()
+{
+    // not yet built
+}

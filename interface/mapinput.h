@@ -16,3 +16,6 @@ extern MapInputStateRecord MapInputState;
 i32 MapInput_IsDragging();
 // The selection box from the cursor corner (x, y) to the press point.
 void MapInput_DrawDragBox(i32 x, i32 y, i32 pressX, i32 pressY, i32 pitch);
+void MapInput_Init();
+void MapInput_Shutdown();
+void MapInput_Update();

@@ -1,6 +1,6 @@
 #include "interface/minimap.h"
 
-MiniMapStateRecord MiniMapState = {nullptr, 0, 34, 414, nullptr};
+MiniMapStateRecord MiniMapState = {nullptr, 0, 34, 414, nullptr, nullptr};
 
 void MiniMap_Init()
 {

@@ -4,12 +4,15 @@
 #include "platform/systypes.h"
 
 typedef void (*MiniMapBoatsFn)(u16* panel);
+// Redraws a rectangle of cells of the minimap.
+typedef void (*MiniMapRectFn)(i32 x, i32 y, i32 w, i32 h);
 
 struct MiniMapStateRecord {
     u16* image;                // 128 x 128, pitch 128
     u8 shift;                  // one pixel covers 2^shift x 2^shift cells
     i32 x, y;                  // panel position
     MiniMapBoatsFn drawBoats;  // the boats' dots; null without a supported map
+    MiniMapRectFn drawRect;    // the terrain; null until the minimap exists
 };
 
 enum : i32 { MINIMAP_SIZE = 128 };

@@ -10,3 +10,39 @@ i32 MsgWin_HitTest()
     // not yet built
     return -1;
 }
+
+void MsgWin_DrawCounters()
+{
+    // not yet built
+}
+
+void MsgWin_LoadSprites()
+{
+    // not yet built
+}
+
+void MsgWin_FreeSprites()
+{
+    // not yet built
+}
+
+void MsgWin_SetStatus(const char*, i32)
+{
+    // not yet built
+}
+
+void MsgWin_SetStatusf(i32, const char*, i32)
+{
+    // not yet built
+}
+
+void MsgWin_ShowNow(const char*)
+{
+    // not yet built
+}
+
+i32 MsgWin_ShowNowOpen()
+{
+    // not yet built
+    return 0;
+}

@@ -7,3 +7,10 @@
 void MsgWin_Draw();
 // 1 when a window is open and the cursor lies on it, else -1.
 i32 MsgWin_HitTest();
+void MsgWin_DrawCounters();
+void MsgWin_LoadSprites();
+void MsgWin_FreeSprites();
+void MsgWin_SetStatus(const char* text, i32 withSound);
+void MsgWin_SetStatusf(i32 withSound, const char* format, i32 value);
+void MsgWin_ShowNow(const char* text);
+i32 MsgWin_ShowNowOpen();

@@ -4,3 +4,13 @@ void Parchment_DrawAll()
 {
     // not yet built
 }
+
+void Parchment_Init()
+{
+    // not yet built
+}
+
+void Parchment_Free()
+{
+    // not yet built
+}

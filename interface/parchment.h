@@ -3,3 +3,5 @@
 
 // Every town's parchment, once per composed frame.
 void Parchment_DrawAll();
+void Parchment_Init();
+void Parchment_Free();

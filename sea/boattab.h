@@ -22,8 +22,17 @@ struct BoatRecord {
     // Both 1 for computer boats; the second lets one of the player's boats
     // engage on its own (the 'H' key flips it) and shows in its label.
     u32 autoFight[2];
+    i32 nextOfNation;         // the nation's list
+    u8 heading;               // 0 north, clockwise in 16 steps
+    u32 sightingMask;         // bit n: nation n sees the boat
+    i32 sightingCount;
+    i32 shown;                // 1 while the player's nation sees a foreign boat
 };
 
 extern BoatRecord BoatTable[BOAT_SLOTS];
 // Index 0: the all-boats list, newest first; 1 to 10: each nation's list.
 extern i32 BoatListHead[BOAT_NATIONS + 1];
+void Boattab_UpdateAll();
+i32 Boat_ComputeDamageState(i32 slot);
+void BoatSprite_CreateAll();
+void BoatSprite_RemoveAll();

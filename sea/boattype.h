@@ -5,3 +5,6 @@
 
 void BoatType_LoadAll();
 void BoatType_FreeAll();
+void BoatSprite_LoadAnims();
+void BoatSprite_FreeAnims();
+i32 BoatType_SightRadius(i32 type);

@@ -155,3 +155,6 @@ void World_FlagBorderCoast();
 // First map pass (sea and land cells) and second (the fog of war on top).
 void World_DrawCells();
 void World_DrawFog();
+// Centres the view on map pixel (x, y); following stops unless it is the
+// followed boat's own position.
+void World_CenterView(i32 x, i32 y);

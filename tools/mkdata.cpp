@@ -5,6 +5,7 @@
 
 #include "tools/fontset.h"
 #include "tools/pictureset.h"
+#include "tools/seaset.h"
 #include "tools/shellset.h"
 #include "tools/soundset.h"
 #include "tools/textset.h"
@@ -22,6 +23,7 @@ static const DataSetPart DataSetParts[] = {
     {"bitmap fonts", FontSet_Generate},
     {"sound banks, music tracks and videos", SoundSet_Generate},
     {"terrain banks and the default mission's maps", WorldSet_Generate},
+    {"wind vane and wait pictures", SeaSet_Generate},
 };
 
 int main(int argc, char** argv)

@@ -147,7 +147,7 @@ static const IniDocument EnglishTexts = {
       {"VS_MODESCROLL", "Free scrolling view"},
       {"VS_MINITOWN_ON", "Town names shown"},
       {"VS_MINITOWN_OFF", "Town names hidden"},
-      {"VS_VITESSEJEU", "Game speed"},
+      {"VS_VITESSEJEU", "Game speed: %i"},
       {"VS_INFOBULLEON", "Tool-tips on"},
       {"VS_INFOBULLEOFF", "Tool-tips off"},
       {"VS_LOWDETAILS", "Low details"},

@@ -43,7 +43,8 @@ TEST_F(WorldFrameTest, PickFindsThePlaneTwoSpriteUnderOpaqueDrawsAbove)
     TestSprite_Build(&hull, SolidPicture(16, 16), 0, 0, 0x0101);
     TestSprite_Build(&smoke, SolidPicture(16, 16), 0, 0, 0x0202);
     TestSprite_Build(&ball, SolidPicture(16, 16), 0, 0, 0x0303);
-    SpritePos hullPos = {}, smokePos = {}, ballPos = {};
+    // Shown whatever the fog: the player's own sprites.
+    SpritePos hullPos = {0, 0, 0, 0, 33}, smokePos = {0, 0, 0, 0, 33}, ballPos = {0, 0, 0, 0, 33};
     ViewState.scrollX = 4;
     Insert(2, hull, &hullPos, 128 + 100, 100);
     Insert(3, smoke, &smokePos, 128 + 200, 200);

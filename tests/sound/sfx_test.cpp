@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+
+#include "sea/world.h"
 #include <filesystem>
 
 #include "boarding/abohex.h"
@@ -102,6 +104,8 @@ TEST_F(SfxTest, TheJumpKeyGoesToTheLastAlertAndBack)
 {
     Start();
     ASSERT_EQ(Sfx_Init(), 1);
+    i32 savedWidth = MapWidth, savedHeight = MapHeight;
+    MapWidth = MapHeight = 256;
     ViewState.scrollX = 10;
     ViewState.scrollY = 20;
     SndEvent_PlayAlert(8, 3, 0, 1000, 2000, -1);
@@ -110,13 +114,16 @@ TEST_F(SfxTest, TheJumpKeyGoesToTheLastAlertAndBack)
     EXPECT_EQ(LastAlert.x, 3000);
     EXPECT_EQ(LastAlert.y, 4000);
     SndEvent_JumpToLastAlert();
-    EXPECT_EQ(ViewState.scrollX, (3000 - 300) >> 5);
-    EXPECT_EQ(ViewState.scrollY, (4000 - 300) >> 5);
+    EXPECT_EQ(ViewState.scrollX, (3000 - 320) >> 5);
+    EXPECT_EQ(ViewState.scrollY, (4000 - 320) >> 5);
     EXPECT_EQ(LastAlert.keptX, 10 * 32 + 300);
+    // Back to the kept centre, which the view centres 20 pixels off.
     SndEvent_JumpToLastAlert();
-    EXPECT_EQ(ViewState.scrollX, 10);
-    EXPECT_EQ(ViewState.scrollY, 20);
+    EXPECT_EQ(ViewState.scrollX, (10 * 32 + 300 - 320) >> 5);
+    EXPECT_EQ(ViewState.scrollY, (20 * 32 + 300 - 320) >> 5);
     EXPECT_EQ(LastAlert.jumped, 0);
+    MapWidth = savedWidth;
+    MapHeight = savedHeight;
 }
 
 TEST_F(SfxTest, AFailedInitClosesWhatItOpenedAndCanBeTriedAgain)

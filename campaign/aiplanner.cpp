@@ -1,0 +1,6 @@
+#include "campaign/aiplanner.h"
+
+void AiPlanner_Run(i32)
+{
+    // not yet built
+}

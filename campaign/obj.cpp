@@ -1,0 +1,22 @@
+#include "campaign/obj.h"
+
+void Obj_Evaluate(i32)
+{
+    // not yet built
+}
+
+void Obj_MarkTargets()
+{
+    // not yet built
+}
+
+void Obj_PursueAll(i32)
+{
+    // not yet built
+}
+
+i32 Obj_Period()
+{
+    // not yet built
+    return 63;
+}

@@ -1,0 +1,9 @@
+// Mission objectives: their evaluation and pursuit.
+#pragma once
+
+#include "platform/systypes.h"
+
+void Obj_Evaluate(i32 nation);
+void Obj_MarkTargets();
+void Obj_PursueAll(i32 nation);
+i32 Obj_Period();

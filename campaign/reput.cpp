@@ -1,0 +1,17 @@
+#include "campaign/reput.h"
+
+void Reput_DecayAggression()
+{
+    // not yet built
+}
+
+void Reput_ForgetStep()
+{
+    // not yet built
+}
+
+i32 Reput_DecayPeriod()
+{
+    // not yet built
+    return 999;
+}

@@ -1,0 +1,6 @@
+#include "interface/cheat.h"
+
+void Cheat_InitCommands()
+{
+    // not yet built
+}

@@ -1,0 +1,11 @@
+#include "sea/anchor.h"
+
+void Anchor_Init()
+{
+    // not yet built
+}
+
+void Anchor_Shutdown()
+{
+    // not yet built
+}

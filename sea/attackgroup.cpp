@@ -1,0 +1,6 @@
+#include "sea/attackgroup.h"
+
+void AttackGroup_UpdateNation(i32)
+{
+    // not yet built
+}

@@ -1,0 +1,6 @@
+#include "sea/bgtir.h"
+
+void Bgtir_UpdateQueue()
+{
+    // not yet built
+}

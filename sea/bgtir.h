@@ -1,0 +1,6 @@
+// Delayed broadside shots.
+#pragma once
+
+#include "platform/systypes.h"
+
+void Bgtir_UpdateQueue();

@@ -1,0 +1,6 @@
+#include "sea/canball.h"
+
+void Canball_UpdateAll()
+{
+    // not yet built
+}

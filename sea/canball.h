@@ -1,0 +1,6 @@
+// Cannonballs in flight.
+#pragma once
+
+#include "platform/systypes.h"
+
+void Canball_UpdateAll();

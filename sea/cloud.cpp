@@ -1,0 +1,16 @@
+#include "sea/cloud.h"
+
+void Cloud_Init()
+{
+    // not yet built
+}
+
+void Cloud_UpdateAll()
+{
+    // not yet built
+}
+
+void Cloud_Shutdown()
+{
+    // not yet built
+}

@@ -1,0 +1,8 @@
+// Clouds drifting with the wind.
+#pragma once
+
+#include "platform/systypes.h"
+
+void Cloud_Init();
+void Cloud_UpdateAll();
+void Cloud_Shutdown();

@@ -1,0 +1,6 @@
+// Wrecks and the smoke of damaged boats.
+#pragma once
+
+#include "platform/systypes.h"
+
+void Debris_AttachSmoke(i32 slot, i32 state);

@@ -1,0 +1,6 @@
+#include "sea/effect.h"
+
+void Effect_UpdateAll()
+{
+    // not yet built
+}

@@ -1,0 +1,6 @@
+// Short animations on the sea: splashes, explosions, smoke.
+#pragma once
+
+#include "platform/systypes.h"
+
+void Effect_UpdateAll();

@@ -1,0 +1,6 @@
+#include "sea/reload.h"
+
+void Reload_UpdateAll()
+{
+    // not yet built
+}

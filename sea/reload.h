@@ -1,0 +1,6 @@
+// Reload timers of the boats' batteries.
+#pragma once
+
+#include "platform/systypes.h"
+
+void Reload_UpdateAll();

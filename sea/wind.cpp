@@ -1,0 +1,141 @@
+#include "sea/wind.h"
+
+#include "campaign/mission.h"
+#include "engine/anm.h"
+#include "engine/layer.h"
+#include "engine/ourmem.h"
+#include "engine/pal.h"
+#include "engine/path.h"
+#include "engine/util.h"
+#include "sea/session.h"
+#include "sound/sndevent.h"
+
+WindStateRecord WindState = {0, WIND_START_STRENGTH, 0, WIND_CHANGE_PERIOD, 0, nullptr, nullptr,
+                             {WIND_VANE_X, WIND_VANE_Y, WIND_VANE_PICK, 0, 0}};
+
+// Turns below this draw leave the wind as it is; up to the second it keeps
+// turning the way it last turned.
+enum : i32 { WIND_KEEP_LIMIT = 20, WIND_SAME_WAY_LIMIT = 64 };
+
+void Wind_Reset()
+{
+    WindState.direction = 0;
+    WindState.strength = WIND_START_STRENGTH;
+}
+
+void Wind_Setup(i32 direction, i32 strength)
+{
+    if (LoadSlot == -1) {
+        Wind_SetStrength(strength);
+        WindState.direction = static_cast<u8>(direction & 15);
+    }
+    WindState.changed = 1;
+}
+
+void Wind_SetStrength(i32 value)
+{
+    if (value >= WIND_START_STRENGTH)
+        WindState.strength = value;
+    else if (value < 11)
+        WindState.strength = WIND_WEAK_STRENGTH;
+}
+
+i32 Wind_GetDirection()
+{
+    return WindState.direction;
+}
+
+void Wind_SetDirection(i32 direction)
+{
+    Wind_SetVaneFrame(direction & 15);
+    WindState.changed = 1;
+}
+
+void Wind_TurnClockwise()
+{
+    Wind_SetDirection(WindState.direction + 1);
+}
+
+void Wind_TurnAnticlockwise()
+{
+    Wind_SetDirection(WindState.direction - 1);
+}
+
+// The vane's frame k shows direction k; a vane with fewer frames stops at
+// its last one.
+static AnmFrame* VaneFrame(i32 direction)
+{
+    AnmFrame* frame = WindState.vane;
+    for (i32 k = 0; frame && frame->next && k < direction; ++k)
+        frame = frame->next;
+    return frame;
+}
+
+void Wind_SetVaneFrame(i32 direction)
+{
+    WindState.direction = static_cast<u8>(direction & 15);
+    if (WindState.vaneEntry)
+        PsListe_SetFrame(WindState.vaneEntry, VaneFrame(WindState.direction));
+}
+
+void Wind_LoadVane()
+{
+    if (WindState.vane)
+        Wind_FreeVane();
+    WindState.vane = Anm_Load(Path_InData("GIROUET.ANM"));
+    if (!WindState.vane)
+        return;
+    DisplayEntry* array = nullptr;
+    i32 capacity = 0;
+    Layer_GetArray(WIND_VANE_PLANE, &array, &capacity);
+    WindState.vanePos = {WIND_VANE_X, WIND_VANE_Y, WIND_VANE_PICK, 0, 0};
+    T_PALETTE* palette = Pal_Slot(WIND_VANE_PALETTE);
+    i32 index = PsListe_Insert(array, VaneFrame(WindState.direction), WIND_VANE_PLANE,
+                               palette ? palette->PalStart : nullptr, &WindState.vanePos,
+                               WIND_VANE_X, WIND_VANE_Y);
+    WindState.vaneEntry = index >= 0 ? &array[index] : nullptr;
+}
+
+void Wind_FreeVane()
+{
+    if (WindState.vaneEntry) {
+        DisplayEntry* array = nullptr;
+        i32 capacity = 0;
+        Layer_GetArray(WIND_VANE_PLANE, &array, &capacity);
+        if (array)
+            PsListe_Remove(array, WIND_VANE_PLANE, WindState.vaneEntry);
+        WindState.vaneEntry = nullptr;
+    }
+    if (WindState.vane)
+        Anm_Free(&WindState.vane);
+}
+
+static void TurnClockwiseWithSound()
+{
+    Wind_TurnClockwise();
+    WindState.lastClockwise = 1;
+    SndEvent_PlayEffect(8, 0, 0);
+}
+
+static void TurnAnticlockwiseWithSound()
+{
+    Wind_TurnAnticlockwise();
+    WindState.lastClockwise = 0;
+    SndEvent_PlayEffect(8, 1, 0);
+}
+
+void Wind_Update()
+{
+    if (FrameCounter % WIND_CHANGE_PERIOD != 0)
+        return;
+    i32 r = Util_Random(100);
+    if (r <= WIND_KEEP_LIMIT) {
+        SndEvent_PlayEffect(8, 10, 0);
+        return;
+    }
+    bool clockwise = (r <= WIND_SAME_WAY_LIMIT) == (WindState.lastClockwise != 0);
+    if (clockwise)
+        TurnClockwiseWithSound();
+    else
+        TurnAnticlockwiseWithSound();
+}

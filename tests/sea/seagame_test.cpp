@@ -1,0 +1,145 @@
+// The sea game as state 10, brought up in-process the way the mission start
+// does it, on the generated data set and a small map of open sea.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "boarding/aboengage.h"
+#include "campaign/mission.h"
+#include "engine/app.h"
+#include "game/app.h"
+#include "engine/blit.h"
+#include "engine/layer.h"
+#include "engine/ourmem.h"
+#include "engine/pal.h"
+#include "engine/ssliste.h"
+#include "engine/state.h"
+#include "platform/sysclock.h"
+#include "platform/sysdisplay.h"
+#include "sea/boattab.h"
+#include "sea/fow.h"
+#include "sea/session.h"
+#include "sea/terrain.h"
+#include "sea/view.h"
+#include "sea/wind.h"
+#include "sea/world.h"
+#include "tests/support/testkit.h"
+
+namespace {
+
+class SeaGameTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        root = TestKit_FreshDir(std::string("SeaGame_") +
+                               testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::copy(ZZ_GAME_DIR, root, std::filesystem::copy_options::recursive);
+        TestKit_StartHeadless(root);
+        App_SetDefaults();
+        ASSERT_EQ(App_Init(1, 1), 1);
+        State_Start(STATE_EMPTY);
+        Layer_CreateAll();
+        SsListe_Create();
+        Pal_LoadAll();
+        MakeOpenSea(64, 64);
+        for (i32& head : BoatListHead)
+            head = -1;
+        FrameCounter = 0;
+        Session_ResetGameOver();
+        GameOverSwitch = 0;
+        LoadSlot = -1;
+        Wind_Reset();
+        Wind_Setup(4, 200);
+    }
+
+    void TearDown() override
+    {
+        if (State_GetCurrent() == STATE_SEA)
+            State_Change(STATE_EMPTY);
+        MapGrid = nullptr;
+        VisibilityMap = nullptr;
+        OldMapCells = nullptr;
+        MapWidth = MapHeight = 0;
+        Pal_FreeAll();
+        SsListe_Free();
+        Layer_FreeAll();
+        GameOverSwitch = 1;
+        FramePacing = {FRAME_PERIOD_MS, PACE_PERCENT_START, 0};
+        App_Shutdown();
+        SysRun_StopHeadless();
+    }
+
+    void MakeOpenSea(i32 width, i32 height)
+    {
+        MapWidth = width;
+        MapHeight = height;
+        grid.assign(width * height, 0x100);   // open sea
+        visibility.assign(width * height, 0);
+        old.assign(width * height, 0);
+        MapGrid = grid.data();
+        VisibilityMap = visibility.data();
+        OldMapCells = old.data();
+    }
+
+    std::string root;
+    std::vector<MapCell> grid;
+    std::vector<u16> visibility;
+    std::vector<u8> old;
+};
+
+}  // namespace
+
+TEST_F(SeaGameTest, TicksArePacedCountedAndTheVaneShowsTheWind)
+{
+    State_Change(STATE_SEA);
+    ASSERT_EQ(State_GetCurrent(), STATE_SEA);
+    ASSERT_NE(WindState.vaneEntry, nullptr);
+    EXPECT_EQ(WindState.vanePos.x, 64);
+    EXPECT_EQ(WindState.vanePos.y, 64);
+    EXPECT_EQ(Wind_GetDirection(), 4);
+
+    Session_Frame();   // the first tick starts the pacing clock
+    u32 start = FramePacing.lastTick;
+    for (int tick = 1; tick < 300; ++tick)
+        Session_Frame();
+    EXPECT_EQ(FrameCounter, 300);
+    EXPECT_EQ(FramePacing.lastTick - start, 299u * 60u);
+    std::filesystem::create_directories(ZZ_TEST_OUT);
+    EXPECT_EQ(SysDisplay_WritePng((std::string(ZZ_TEST_OUT) + "/sea_game.png").c_str()), 1);
+
+    State_Change(STATE_EMPTY);
+    EXPECT_EQ(WindState.vaneEntry, nullptr);
+    EXPECT_EQ(WindState.vane, nullptr);
+}
+
+TEST_F(SeaGameTest, WithDrawingAndPacingOffTicksRunUnpaced)
+{
+    State_Change(STATE_SEA);
+    DisplaySwitches.drawAndPace = 0;
+    u32 start = SysClock_Now();
+    for (int tick = 0; tick < 100; ++tick)
+        Session_Frame();
+    DisplaySwitches.drawAndPace = 1;
+    EXPECT_EQ(FrameCounter, 100);
+    EXPECT_LT(SysClock_Now() - start, 1000u);
+}
+
+TEST_F(SeaGameTest, TheBoardingFlagSwapsTheViewForAWholeScreenAndStartsTheBattle)
+{
+    State_Change(STATE_SEA);
+    BoardingStartFlag = 1;
+    Session_Frame();
+    EXPECT_EQ(State_GetCurrent(), STATE_BOARDING);
+    ASSERT_NE(ViewBuffer, nullptr);
+    const u16* pixels = ViewBuffer;
+    bool allZero = true;
+    for (i32 i = 0; i < 800 * 600; ++i)
+        allZero &= pixels[i] == 0;
+    EXPECT_TRUE(allZero);
+    BoardingStartFlag = 0;
+    State_Change(STATE_EMPTY);
+    Blit_FreeViewBuffer();
+    Blit_AllocViewBuffer();
+}
