@@ -15,3 +15,8 @@ i32 AboEngage_PanelAtMouse()
     // not yet built
     return -1;
 }
+
+void AboEngage_HoldBoat(i32)
+{
+    // not yet built
+}

@@ -8,3 +8,6 @@ void AboEngage_LoadTables();
 void AboEngage_Update();
 // The index of the drawn panel under the mouse, or -1.
 i32 AboEngage_PanelAtMouse();
+
+// The boat held in its boarding: BOARDING behaviour with a long wait.
+void AboEngage_HoldBoat(i32 slot);

@@ -4,3 +4,9 @@ void Town_AnimateFlags()
 {
     // not yet built
 }
+
+i32 Town_Orientation(i32)
+{
+    // not yet built
+    return 0;
+}

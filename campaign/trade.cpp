@@ -9,3 +9,9 @@ void Trade_FreePrices()
 {
     // not yet built
 }
+
+i32 Trade_ParseIntList(const char*, i32*, i32)
+{
+    // not yet built
+    return 0;
+}

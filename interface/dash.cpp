@@ -2,3 +2,13 @@
 
 // not yet built: loaded by the dashboard's set-up
 TgaImage DashEdgePicture = {};
+
+void Dash_RefreshBoatPage(const BoatRecord*)
+{
+    // not yet built
+}
+
+void Dash_RefreshBoatGauges(const BoatRecord*, u32)
+{
+    // not yet built
+}

@@ -1,8 +1,19 @@
 // The dashboard: the right-hand panel with its buttons and pages.
 #pragma once
 
+#include "platform/systypes.h"
+
 #include "engine/tga.h"
 
 // "IntF.TGA", the edge picture the world frame draws at the view's right
 // edge; no pixels until the dashboard is set up.
 extern TgaImage DashEdgePicture;
+
+struct BoatRecord;
+
+// Gauges 1, 2, 4, 5 and 6: what a hit changes.
+enum : u32 { DASH_DAMAGE_GAUGES = 0x76 };
+// Page 1 shows that boat: the boat page is redrawn.
+void Dash_RefreshBoatPage(const BoatRecord* boat);
+// The gauges of the mask's bits, when the boat is the dashboard's current one.
+void Dash_RefreshBoatGauges(const BoatRecord* boat, u32 gauges);

@@ -18,3 +18,6 @@ extern MiniMapStateRecord MiniMapState;
 
 // 1 when the cursor lies on the minimap, else -1.
 i32 MiniMap_HitTest();
+
+// The terrain of a cell rectangle redrawn; nothing without a supported map.
+void MiniMap_DrawRect(i32 x, i32 y, i32 w, i32 h);

@@ -4,6 +4,8 @@
 
 DisplaySwitchSet DisplaySwitches = {1, 1, 1, 1, 1, 1};
 i32 MissionResult = 0;
+// not yet built: the sea-game frame counts it
+i32 FrameCounter = 0;
 
 void Session_Enter()
 {

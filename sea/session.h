@@ -22,3 +22,6 @@ void Session_Frame();
 void Session_Leave();
 void Session_NewGameEnter();
 void Session_NewGameLeave();
+
+// Sea-game ticks: set to 0 at mission start, + 1 at the start of each tick.
+extern i32 FrameCounter;

@@ -1,0 +1,6 @@
+// The computer nations' attack groups.
+#pragma once
+
+#include "platform/systypes.h"
+
+void AttackGroup_RemoveMember(i32 nation, i32 group, i32 member);

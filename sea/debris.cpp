@@ -1,0 +1,7 @@
+#include "sea/debris.h"
+
+
+void Debris_AttachSmoke(i32, i32)
+{
+    // not yet built
+}

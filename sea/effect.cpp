@@ -1,0 +1,7 @@
+#include "sea/effect.h"
+
+
+void Effect_Kill(i32)
+{
+    // not yet built
+}

@@ -1,0 +1,7 @@
+#include "sea/wind.h"
+
+
+void Wind_ClearChangedFlag()
+{
+    // not yet built
+}

@@ -1,0 +1,7 @@
+#include "sound/sndevent.h"
+
+
+void SndEvent_PlayAlert(i32, i32, i32, i32, i32, i32)
+{
+    // not yet built
+}
