@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "tools/boatset.h"
 #include "tools/fontset.h"
 #include "tools/pictureset.h"
 #include "tools/shellset.h"
@@ -18,6 +19,7 @@ static const DataSetPart DataSetParts[] = {
     {"image fonts and fixed palettes", PictureSet_Generate},
     {"language texts and game-play files", TextSet_Generate},
     {"bitmap fonts", FontSet_Generate},
+    {"boat types, boat animations", BoatSet_Generate},
 };
 
 int main(int argc, char** argv)
