@@ -30,3 +30,8 @@ i32 AboEngage_PlayerInvolved()
 
 // not yet built: its owner sets it
 i32 BoardingStartFlag = 0;
+
+void AboEngage_HoldBoat(i32)
+{
+    // not yet built
+}

@@ -11,3 +11,6 @@ i32 AboEngage_PanelAtMouse();
 i32 AboEngage_WaitScreenKind();
 i32 AboEngage_PlayerInvolved();
 extern i32 BoardingStartFlag;
+
+// The boat held in its boarding: BOARDING behaviour with a long wait.
+void AboEngage_HoldBoat(i32 slot);

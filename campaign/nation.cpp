@@ -7,3 +7,23 @@ i32 Nation_ScaleMen(i32 men, i32)
     // not yet built
     return men;
 }
+
+void Nation_AddBoat(i32)
+{
+    // not yet built
+}
+
+void Nation_RemoveBoat(i32)
+{
+    // not yet built
+}
+
+void Nation_SetFlagshipLost(i32)
+{
+    // not yet built
+}
+
+void Nation_NoteBoatTaken(i32, i32)
+{
+    // not yet built
+}

@@ -15,3 +15,8 @@ i32 Reput_DecayPeriod()
     // not yet built
     return 999;
 }
+
+void Reput_RecordHostileAct(i32, i32, i32, i32)
+{
+    // not yet built
+}

@@ -6,3 +6,6 @@
 void Reput_DecayAggression();
 void Reput_ForgetStep();
 i32 Reput_DecayPeriod();
+
+// A hostile act of actor against victim (actor -1 or 0: unknown, nothing).
+void Reput_RecordHostileAct(i32 act, i32 victim, i32 actor, i32 changeReputation);

@@ -38,3 +38,10 @@ i32 Town_CentrePixel(i32, i32*, i32*)
     // not yet built
     return 0;
 }
+
+i32 Town_Orientation(i32 town)
+{
+    if (town < 0 || town >= MapTownCount || town >= TOWN_SLOTS)
+        return 0;
+    return TownTable[town].orientation;
+}

@@ -14,3 +14,9 @@ void Trade_RemoveSpy(i32, i32, i32)
 {
     // not yet built
 }
+
+i32 Trade_ParseIntList(const char*, i32*, i32)
+{
+    // not yet built
+    return 0;
+}

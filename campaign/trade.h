@@ -6,3 +6,7 @@
 void Trade_LoadPrices();
 void Trade_FreePrices();
 void Trade_RemoveSpy(i32 town, i32 watcher, i32 watched);
+
+// A comma-separated list of integers into out (at most capacity values);
+// the count read.
+i32 Trade_ParseIntList(const char* text, i32* out, i32 capacity);

@@ -12,3 +12,13 @@ void Dash_Free()
 {
     // not yet built
 }
+
+void Dash_RefreshBoatPage(const BoatRecord*)
+{
+    // not yet built
+}
+
+void Dash_RefreshBoatGauges(const BoatRecord*, u32)
+{
+    // not yet built
+}

@@ -17,3 +17,8 @@ i32 MiniMap_HitTest()
     // not yet built
     return -1;
 }
+
+void MiniMap_DrawRect(i32, i32, i32, i32)
+{
+    // not yet built
+}

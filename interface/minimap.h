@@ -24,3 +24,6 @@ void MiniMap_Init();
 void MiniMap_Free();
 // 1 when the cursor lies on the minimap, else -1.
 i32 MiniMap_HitTest();
+
+// The terrain of a cell rectangle redrawn; nothing without a supported map.
+void MiniMap_DrawRect(i32 x, i32 y, i32 w, i32 h);

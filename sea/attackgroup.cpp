@@ -4,3 +4,8 @@ void AttackGroup_UpdateNation(i32)
 {
     // not yet built
 }
+
+void AttackGroup_RemoveMember(i32, i32, i32)
+{
+    // not yet built
+}

@@ -4,3 +4,5 @@
 #include "platform/systypes.h"
 
 void AttackGroup_UpdateNation(i32 nation);
+
+void AttackGroup_RemoveMember(i32 nation, i32 group, i32 member);

@@ -4,3 +4,5 @@
 #include "platform/systypes.h"
 
 void Effect_UpdateAll();
+
+void Effect_Kill(i32 effect);

@@ -197,6 +197,11 @@ void Fow_ExploreDisc(i32 cx, i32 cy, i32 r)
     RedrawMiniMap(x, y, w, h);
 }
 
+i32 Fow_BoatRadius(i32 type)
+{
+    return BoatType_IsValid(type) ? BoatTypes[type].radius : 0;
+}
+
 static bool IsBoatInUse(i32 slot)
 {
     return slot >= 0 && slot < BOAT_SLOTS && BoatTable[slot].type != BOAT_FREE_TYPE;
@@ -206,7 +211,7 @@ static bool IsBoatInUse(i32 slot)
 void Fow_RevealBoatDisc(i32 slot)
 {
     const BoatRecord& boat = BoatTable[slot];
-    i32 r = BoatType_SightRadius(boat.type);
+    i32 r = Fow_BoatRadius(boat.type);
     i32 cx = boat.head.x / 32, cy = boat.head.y / 32;
     i32 x, y, w, h;
     if (!DiscSquare(cx, cy, r, &x, &y, &w, &h))
@@ -228,7 +233,7 @@ void Fow_ShipSightOff(i32 slot)
     const BoatRecord& boat = BoatTable[slot];
     if (boat.nation != PlayerNation && !(boat.sightingMask & (1u << PlayerNation)))
         return;
-    Fow_HideDisc(boat.head.x / 32, boat.head.y / 32, BoatType_SightRadius(boat.type));
+    Fow_HideDisc(boat.head.x / 32, boat.head.y / 32, Fow_BoatRadius(boat.type));
 }
 
 // ---------------------------------------------------------------------------

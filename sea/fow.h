@@ -66,6 +66,8 @@ void Fow_ExploreDisc(i32 cx, i32 cy, i32 r);
 // The boat's sight disc at its cell, whoever it belongs to (a foreign boat
 // the player sees lends its disc).
 void Fow_RevealBoatDisc(i32 slot);
+// The sight radius of a boat type (0 for a type that names none).
+i32 Fow_BoatRadius(i32 type);
 void Fow_ShipSightOn(i32 slot);
 void Fow_ShipSightOff(i32 slot);
 // The cell's sight count (0 off the map or without visibility words).

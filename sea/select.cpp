@@ -31,3 +31,35 @@ void Select_RemoveMarker(BoatRecord*)
 {
     // not yet built
 }
+
+void Select_LoadCursors()
+{
+    // not yet built
+}
+
+void Select_FreeCursors()
+{
+    // not yet built
+}
+
+void Select_ForgetBoat(i32)
+{
+    // not yet built
+}
+
+void Select_AddMarker(BoatRecord*)
+{
+    // not yet built
+}
+
+i32 Select_IsSelected(const BoatRecord*)
+{
+    // not yet built
+    return 0;
+}
+
+AnmFrame* Select_ObjectiveMarkerFrame()
+{
+    // not yet built
+    return nullptr;
+}

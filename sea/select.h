@@ -3,6 +3,7 @@
 
 #include "platform/systypes.h"
 
+struct AnmFrame;
 struct BoatRecord;
 
 enum : i32 { SELECTION_SIZE = 64 };
@@ -25,3 +26,12 @@ void Select_ShowSeenMarkers();
 void Select_HideSeenMarkers();
 void Select_AddSeenMarker(BoatRecord* boat);
 void Select_RemoveMarker(BoatRecord* boat);
+
+void Select_LoadCursors();
+void Select_FreeCursors();
+// A boat of the player's nation leaves the selection and its groups.
+void Select_ForgetBoat(i32 slot);
+void Select_AddMarker(BoatRecord* boat);
+i32 Select_IsSelected(const BoatRecord* boat);
+// The frame of the objective marker on plane 12, or null.
+AnmFrame* Select_ObjectiveMarkerFrame();

@@ -41,6 +41,7 @@
 #include "sea/attackgroup.h"
 #include "sea/bgtir.h"
 #include "sea/boattab.h"
+#include "sea/boatsprite.h"
 #include "sea/boattype.h"
 #include "sea/canball.h"
 #include "sea/cloud.h"
@@ -100,7 +101,8 @@ static i32 OpeningBoat()
 static void RebuildDamageSmoke()
 {
     for (i32 s = BoatListHead[0]; s >= 0 && s < BOAT_SLOTS; s = BoatTable[s].next) {
-        i32 state = Boat_ComputeDamageState(s);
+        Boat_UpdateDamageClass(&BoatTable[s]);
+        i32 state = static_cast<i32>(BoatTable[s].damageClass);
         if (state == 1 || state == 2)
             Debris_AttachSmoke(s, state);
     }

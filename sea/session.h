@@ -60,3 +60,6 @@ i32 Schedule_DecayDue(i32 f);
 
 void Session_NewGameEnter();
 void Session_NewGameLeave();
+
+// Sea-game ticks: set to 0 at mission start, + 1 at the start of each tick.
+extern i32 FrameCounter;

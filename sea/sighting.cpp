@@ -47,7 +47,7 @@ void Sighting_Clear(i32 slot, i32 nation)
         return;
     if (boat.nation != PlayerNation) {
         boat.shown = 0;
-        Fow_HideDisc(boat.head.x / 32, boat.head.y / 32, BoatType_SightRadius(boat.type));
+        Fow_HideDisc(boat.head.x / 32, boat.head.y / 32, Fow_BoatRadius(boat.type));
     }
     Select_RemoveMarker(&boat);
 }

@@ -132,7 +132,7 @@ static i32 BoatCountOf(i32 nation)
 {
     i32 count = 0;
     for (i32 s = FirstBoatOf(nation); s >= 0 && s < BOAT_SLOTS && count < BOAT_SLOTS;
-         s = BoatTable[s].nextOfNation)
+         s = BoatTable[s].nationNext)
         ++count;
     return count;
 }

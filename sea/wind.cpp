@@ -139,3 +139,8 @@ void Wind_Update()
     else
         TurnAnticlockwiseWithSound();
 }
+
+void Wind_ClearChangedFlag()
+{
+    WindState.changed = 0;
+}

@@ -48,3 +48,6 @@ void Wind_Update();
 // The speed value of a boat of this type sailing on this heading with this
 // sail level.
 i32 Wind_SpeedFactor(i32 type, i32 heading, i32 sail);
+
+// After the last boat of a tick: every boat has seen the change.
+void Wind_ClearChangedFlag();

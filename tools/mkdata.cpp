@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "tools/boatset.h"
 #include "tools/fontset.h"
 #include "tools/pictureset.h"
 #include "tools/seaset.h"
@@ -24,6 +25,7 @@ static const DataSetPart DataSetParts[] = {
     {"sound banks, music tracks and videos", SoundSet_Generate},
     {"terrain banks and the default mission's maps", WorldSet_Generate},
     {"wind vane and wait pictures", SeaSet_Generate},
+    {"boat types, boat animations", BoatSet_Generate},
 };
 
 int main(int argc, char** argv)

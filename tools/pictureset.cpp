@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "tools/boatset.h"
+
 // A 5 x 7 dot font of our own for the printable ASCII characters: seven
 // rows a glyph, bit 4 the leftmost column.
 static const uint8_t DotFont[95][7] = {
@@ -215,11 +217,14 @@ static bool WriteFixedPalettes(const std::string& root)
     bool ok = true;
     int seed = 0;
     for (const FixedPaletteFile& file : FixedPaletteFiles) {
-        std::vector<Palette555> palettes;
-        for (int p = 0; p < file.palettes; ++p)
-            palettes.push_back(std::strcmp(file.name, "Fow\\Vc_mer0") == 0
-                                   ? PictureSet_ParchmentPalette()
-                                   : PictureSet_FixedPalette(seed, p));
+        // The boats' palettes have colours of their own, the old chart's a
+        // parchment's.
+        std::vector<Palette555> palettes = BoatSet_Palette(file.name);
+        if (palettes.empty())
+            for (int p = 0; p < file.palettes; ++p)
+                palettes.push_back(std::strcmp(file.name, "Fow\\Vc_mer0") == 0
+                                       ? PictureSet_ParchmentPalette()
+                                       : PictureSet_FixedPalette(seed, p));
         ok &= DataSet_WriteFile(root, std::string("DATA\\") + file.name + ".555",
                                 PalWriter_Write(palettes));
         ++seed;

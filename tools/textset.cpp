@@ -1,5 +1,7 @@
 #include "tools/textset.h"
 
+#include "tools/boatset.h"
+
 #include <cstdio>
 #include <set>
 #include <vector>
@@ -329,6 +331,8 @@ static IniSection PictureLinkSection()
 IniDocument TextSet_Language()
 {
     IniDocument document = EnglishTexts;
+    for (const auto& name : BoatSet_TypeNames())
+        document[0].entries.push_back(name);
     document.push_back(TooltipSection());
     document.push_back(PictureLinkSection());
     return document;
@@ -337,7 +341,11 @@ IniDocument TextSet_Language()
 IniDocument TextSet_Gameplay(int level)
 {
     static const char* const LevelNames[] = {"Easy", "Middle", "Hard"};
-    return {{"LEVEL", {{"NAME", LevelNames[level]}, {"DIFFICULTY", std::to_string(level)}}}};
+    IniDocument document = {
+        {"LEVEL", {{"NAME", LevelNames[level]}, {"DIFFICULTY", std::to_string(level)}}}};
+    for (const IniSection& section : BoatSet_GameplaySections())
+        document.push_back(section);
+    return document;
 }
 
 bool TextSet_Generate(const std::string& root)

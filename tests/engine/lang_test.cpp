@@ -135,10 +135,16 @@ TEST_F(LangTest, EachGeneratedTextLandsInTheSlotItsPlaceNumbers)
         ASSERT_LT(at, document.size());
         const IniSection& section = document[at++];
         ASSERT_EQ(section.name, n.section);
-        ASSERT_EQ(section.entries.size(), n.count);
-        EXPECT_EQ(section.entries[0].first, n.firstKey);
+        // The boat types' long names (VS_TYPE_...) share the section but
+        // are read by the boat-type loader, not into slots.
+        std::vector<std::pair<std::string, std::string>> slotted;
+        for (const auto& entry : section.entries)
+            if (entry.first.rfind("VS_TYPE_", 0) != 0)
+                slotted.push_back(entry);
+        ASSERT_EQ(slotted.size(), n.count);
+        EXPECT_EQ(slotted[0].first, n.firstKey);
         i32 slot = n.firstSlot;
-        for (const auto& [key, value] : section.entries) {
+        for (const auto& [key, value] : slotted) {
             if (slot == 158)
                 slot = 160;
             EXPECT_EQ(Text(slot), value) << key << " in slot " << slot;

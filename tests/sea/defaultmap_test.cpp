@@ -134,7 +134,8 @@ TEST_F(WorldTest, ScaledWorldLoadsAtTheBenchmarkSize)
 }
 
 // The old chart's palette shares no colour with any other palette of the
-// set, and no other palette holds black, so the chart shows on screen.
+// map's terrain and sea, and none of those holds black, so the chart shows
+// on screen. The boats' own palettes draw sprites, not cells.
 TEST_F(WorldTest, ParchmentColoursAreTheOldChartsOwn)
 {
     ASSERT_TRUE(WorldSet_Generate(root));
@@ -144,6 +145,8 @@ TEST_F(WorldTest, ParchmentColoursAreTheOldChartsOwn)
         if (entry.path().extension() != ".555")
             continue;
         std::string bytes = TestKit_ReadFile(entry.path().string());
+        if (entry.path().parent_path().filename() == "Bateaux")
+            continue;
         bool isParchment = entry.path().filename() == "Vc_mer0.555";
         for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
             u16 colour = static_cast<u16>(static_cast<u8>(bytes[i]) | static_cast<u8>(bytes[i + 1]) << 8);

@@ -1,0 +1,7 @@
+#include "campaign/character.h"
+
+
+void Character_LoseList(u32*)
+{
+    // not yet built
+}

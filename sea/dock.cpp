@@ -1,0 +1,7 @@
+#include "sea/dock.h"
+
+
+void Dock_Update(i32)
+{
+    // not yet built
+}

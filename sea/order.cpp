@@ -1,0 +1,456 @@
+#include "sea/order.h"
+
+#include <cstring>
+#include <initializer_list>
+
+#include "boarding/aboengage.h"
+#include "engine/ourmem.h"
+#include "sea/boatmove.h"
+#include "sea/boattab.h"
+
+OrderHandlerTableRecord OrderHandlerTable = {};
+
+// ---------------------------------------------------------------------------
+// Order arrays. Handles are handed out round the table, so a handle freed by
+// a handler is not given again within the same dispatch.
+
+enum : i32 { ORDER_ARRAYS = i32{BOAT_SLOTS} * i32{BOAT_BEHAVIOURS} * 2 };
+
+struct OrderArraySlot {
+    BoatOrder* orders;
+    i32 capacity;
+};
+
+static OrderArraySlot OrderArrays[ORDER_ARRAYS];
+static i32 NextArraySlot = 0;
+
+u32 Order_AllocArray(i32 capacity)
+{
+    if (capacity <= 0)
+        return 0;
+    for (i32 tries = 0; tries < ORDER_ARRAYS; ++tries) {
+        i32 at = (NextArraySlot + tries) % ORDER_ARRAYS;
+        if (OrderArrays[at].orders)
+            continue;
+        void* block =
+            OurMem_Alloc(static_cast<u32>(capacity) * static_cast<u32>(sizeof(BoatOrder)),
+                         ERR_MEM_ALLOC);
+        if (!block)
+            return 0;
+        OrderArrays[at] = {static_cast<BoatOrder*>(block), capacity};
+        NextArraySlot = (at + 1) % ORDER_ARRAYS;
+        return static_cast<u32>(at) + 1;
+    }
+    return 0;
+}
+
+static OrderArraySlot* ArraySlot(u32 handle)
+{
+    if (handle == 0 || handle > static_cast<u32>(ORDER_ARRAYS))
+        return nullptr;
+    OrderArraySlot* slot = &OrderArrays[handle - 1];
+    return slot->orders ? slot : nullptr;
+}
+
+BoatOrder* Order_ArrayOf(u32 handle)
+{
+    OrderArraySlot* slot = ArraySlot(handle);
+    return slot ? slot->orders : nullptr;
+}
+
+i32 Order_ArrayCapacity(u32 handle)
+{
+    OrderArraySlot* slot = ArraySlot(handle);
+    return slot ? slot->capacity : 0;
+}
+
+void Order_FreeArray(u32 handle)
+{
+    OrderArraySlot* slot = ArraySlot(handle);
+    if (!slot)
+        return;
+    OurMem_Free(&slot->orders, ERR_MEM_FREE);
+    slot->capacity = 0;
+}
+
+i32 Order_LiveArrays()
+{
+    i32 live = 0;
+    for (const OrderArraySlot& slot : OrderArrays)
+        live += slot.orders != nullptr;
+    return live;
+}
+
+BoatOrder* Order_OrdersOf(const BoatBehaviour* entry)
+{
+    return entry ? Order_ArrayOf(entry->orders) : nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// The stack
+
+static BoatRecord* BoatOf(i32 slot)
+{
+    return Boattab_Boat(slot);
+}
+
+static i32 CountOf(const BoatRecord* boat)
+{
+    i32 count = boat->behaviourCount;
+    return count < 0 ? 0 : count > BOAT_BEHAVIOURS ? BOAT_BEHAVIOURS : count;
+}
+
+BoatBehaviour* Order_Top(i32 slot)
+{
+    BoatRecord* boat = BoatOf(slot);
+    if (!boat || CountOf(boat) == 0)
+        return nullptr;
+    return &boat->behaviours[CountOf(boat) - 1];
+}
+
+static void RemoveAt(BoatRecord* boat, i32 index)
+{
+    i32 count = CountOf(boat);
+    if (index < 0 || index >= count)
+        return;
+    Order_FreeArray(boat->behaviours[index].orders);
+    for (i32 i = index; i + 1 < count; ++i)
+        boat->behaviours[i] = boat->behaviours[i + 1];
+    boat->behaviours[count - 1] = {};
+    boat->behaviourCount = count - 1;
+}
+
+static i32 LowestOfKind(const BoatRecord* boat, u32 kind)
+{
+    for (i32 i = 0; i < CountOf(boat); ++i)
+        if (boat->behaviours[i].kind == kind)
+            return i;
+    return -1;
+}
+
+void Order_RemoveBehaviour(i32 slot, u32 kind)
+{
+    BoatRecord* boat = BoatOf(slot);
+    if (boat)
+        RemoveAt(boat, LowestOfKind(boat, kind));
+}
+
+void Order_RemoveEntry(BoatBehaviour* entry, i32 slot)
+{
+    BoatRecord* boat = BoatOf(slot);
+    if (!boat || !entry || entry < boat->behaviours || entry >= boat->behaviours + BOAT_BEHAVIOURS)
+        return;
+    RemoveAt(boat, static_cast<i32>(entry - boat->behaviours));
+}
+
+// Where a behaviour of this priority goes: just above the highest entry of
+// lower priority.
+static i32 PushPosition(const BoatRecord* boat, u32 priority)
+{
+    i32 p = CountOf(boat);
+    while (p > 0 && boat->behaviours[p - 1].priority >= priority)
+        --p;
+    return p;
+}
+
+static bool SamePriorityAt(const BoatRecord* boat, i32 p, u32 priority)
+{
+    return p < CountOf(boat) && boat->behaviours[p].priority == priority;
+}
+
+BoatOrder* Order_PushBehaviour(i32 slot, u32 kind, u32 priority, i32 capacity)
+{
+    BoatRecord* boat = BoatOf(slot);
+    if (!boat)
+        return nullptr;
+    if (kind == BEHAVIOUR_PLAYER)
+        for (u32 removed : {BEHAVIOUR_CT, BEHAVIOUR_AVOID, BEHAVIOUR_ESCORT, BEHAVIOUR_PF,
+                            BEHAVIOUR_REPAIR})
+            Order_RemoveBehaviour(slot, removed);
+    else if (kind == BEHAVIOUR_ESCORT)
+        for (u32 removed : {BEHAVIOUR_PLAYER, BEHAVIOUR_PF, BEHAVIOUR_REPAIR})
+            Order_RemoveBehaviour(slot, removed);
+    boat->behaviourCount = CountOf(boat);
+    i32 p = PushPosition(boat, priority);
+    bool replace = SamePriorityAt(boat, p, priority);
+    if (!replace && CountOf(boat) == BOAT_BEHAVIOURS) {
+        // A full stack makes room only by dropping its lowest entry above
+        // the base, and only for something more urgent.
+        if (boat->behaviours[1].priority >= priority) {
+            boat->lastPushed = -1;
+            return nullptr;
+        }
+        RemoveAt(boat, 1);
+        p = PushPosition(boat, priority);
+    }
+    i32 count = CountOf(boat);
+    if (replace) {
+        Order_FreeArray(boat->behaviours[p].orders);
+    } else {
+        for (i32 i = count; i > p; --i)
+            boat->behaviours[i] = boat->behaviours[i - 1];
+        boat->behaviourCount = count + 1;
+    }
+    BoatBehaviour& entry = boat->behaviours[p];
+    entry = {kind, priority, 0, 0, Order_AllocArray(capacity)};
+    boat->lastPushed = p;
+    boat->orderSubState = 0;
+    boat->orderTicks = ORDER_UNTIL_FINISHED;
+    return Order_ArrayOf(entry.orders);
+}
+
+// The behaviour orders are appended to, when it can take one more.
+static BoatBehaviour* AppendTarget(BoatRecord* boat)
+{
+    if (boat->lastPushed < 0 || boat->lastPushed >= CountOf(boat))
+        return nullptr;
+    BoatBehaviour* entry = &boat->behaviours[boat->lastPushed];
+    if (!Order_ArrayOf(entry->orders) ||
+        entry->orderCount >= static_cast<u32>(Order_ArrayCapacity(entry->orders)))
+        return nullptr;
+    return entry;
+}
+
+BoatBehaviour* Order_Append(i32 slot, const BoatOrder* order)
+{
+    BoatRecord* boat = BoatOf(slot);
+    if (!boat || !order)
+        return nullptr;
+    BoatBehaviour* entry = AppendTarget(boat);
+    if (!entry)
+        return nullptr;
+    BoatOrder& added = Order_ArrayOf(entry->orders)[entry->orderCount++];
+    added = *order;
+    added.durationCopy = added.duration;
+    return entry;
+}
+
+static void AppendSimple(i32 slot, u32 kind, i32 duration, i32 target)
+{
+    BoatOrder order = {};
+    order.kind = kind;
+    order.duration = duration;
+    order.target = target;
+    Order_Append(slot, &order);
+}
+
+void Order_AppendCommand(i32 slot, i32 argument, i32 command)
+{
+    switch (command) {
+    case 2:
+        AppendSimple(slot, ORDER_GOBOARDING, 32, argument);
+        break;
+    case 3:
+        AppendSimple(slot, ORDER_WAIT, ORDER_UNTIL_FINISHED, ORDER_UNTIL_FINISHED);
+        if (BoatRecord* boat = BoatOf(slot))
+            BoatMove_Stop(boat);
+        break;
+    case 4:
+        AppendSimple(slot, ORDER_PARALELFIGHT, 50, argument);
+        break;
+    case 5:
+        AppendSimple(slot, ORDER_CONTOURNEMENT, ORDER_UNTIL_FINISHED, argument);
+        break;
+    case 6:
+        AppendSimple(slot, ORDER_FIRE, ORDER_UNTIL_FINISHED, argument);
+        break;
+    case 9:
+        AppendSimple(slot, ORDER_FLEE, ORDER_UNTIL_FINISHED, argument);
+        break;
+    case 13:
+        AppendSimple(slot, ORDER_GOTOTOWN, ORDER_UNTIL_FINISHED, argument);
+        AppendSimple(slot, ORDER_REPAIR, ORDER_UNTIL_FINISHED, 100);
+        break;
+    default:
+        break;
+    }
+}
+
+void Order_PopBehaviour(i32 slot)
+{
+    BoatRecord* boat = BoatOf(slot);
+    if (!boat || CountOf(boat) == 0)
+        return;
+    RemoveAt(boat, CountOf(boat) - 1);
+    boat->orderTicks = ORDER_UNTIL_FINISHED;
+}
+
+void Order_PopToBase(i32 slot)
+{
+    BoatRecord* boat = BoatOf(slot);
+    while (boat && CountOf(boat) > 1)
+        Order_PopBehaviour(slot);
+}
+
+void Order_PopAll(i32 slot)
+{
+    BoatRecord* boat = BoatOf(slot);
+    while (boat && CountOf(boat) > 0)
+        Order_PopBehaviour(slot);
+}
+
+void Order_ClearStack(i32 slot)
+{
+    if (slot >= 0 && slot < BOAT_SLOTS)
+        BoatTable[slot].behaviourCount = 0;
+}
+
+// ---------------------------------------------------------------------------
+// Running orders
+
+void Order_Advance(i32 slot, BoatBehaviour* entry)
+{
+    BoatRecord* boat = BoatOf(slot);
+    if (!boat || !entry)
+        return;
+    if (++entry->current >= entry->orderCount) {
+        if (entry->priority == PRIORITY_FREE)
+            entry->current = 0;
+        else
+            Order_RemoveEntry(entry, slot);
+    }
+    boat->orderTicks = ORDER_UNTIL_FINISHED;
+}
+
+// Still the behaviour the dispatch started with: handlers push and remove.
+static bool Holds(const BoatRecord* boat, i32 index, u32 orders)
+{
+    return index < CountOf(boat) && boat->behaviours[index].orders == orders;
+}
+
+void Order_Dispatch(i32 slot)
+{
+    BoatRecord* boat = BoatOf(slot);
+    if (!boat || CountOf(boat) == 0)
+        return;
+    i32 index = CountOf(boat) - 1;
+    BoatBehaviour* entry = &boat->behaviours[index];
+    BoatOrder* orders = Order_OrdersOf(entry);
+    if (!orders || entry->orderCount == 0) {
+        if (entry->priority != PRIORITY_FREE)
+            Order_RemoveEntry(entry, slot);
+        return;
+    }
+    if (entry->current >= entry->orderCount)
+        entry->current = 0;
+    u32 handle = entry->orders;
+    BoatOrder* order = &orders[entry->current];
+    u32 kind = order->kind < ORDER_MAX ? order->kind : ORDER_NONE;
+    if (boat->orderTicks == 0 || boat->orderTicks >= order->duration) {
+        boat->orderTicks = 0;
+        boat->orderSubState = 0;
+        if (OrderHandlerTable.start[kind])
+            OrderHandlerTable.start[kind](boat, order);
+        if (!Holds(boat, index, handle))
+            return;
+    }
+    OrderFinishedFn finished = OrderHandlerTable.finished[kind];
+    if (!finished || finished(boat)) {
+        if (Holds(boat, index, handle))
+            Order_Advance(slot, &boat->behaviours[index]);
+        return;
+    }
+    if (!Holds(boat, index, handle))
+        return;
+    if (OrderHandlerTable.step[kind])
+        OrderHandlerTable.step[kind](boat);
+    ++boat->orderTicks;
+}
+
+// ---------------------------------------------------------------------------
+// Shared operations
+
+void Order_CopyBaseBehaviour(i32 from, i32 to)
+{
+    BoatRecord* source = BoatOf(from);
+    BoatRecord* target = BoatOf(to);
+    if (!source || !target || from == to)
+        return;
+    Order_PopAll(to);
+    if (CountOf(source) == 0)
+        return;
+    const BoatBehaviour& base = source->behaviours[0];
+    const BoatOrder* orders = Order_OrdersOf(&base);
+    i32 capacity = Order_ArrayCapacity(base.orders);
+    BoatBehaviour& copy = target->behaviours[0];
+    copy = {base.kind, base.priority, orders ? base.orderCount : 0, base.current,
+            Order_AllocArray(capacity)};
+    BoatOrder* copied = Order_ArrayOf(copy.orders);
+    if (!copied)
+        copy.orderCount = 0;
+    for (u32 i = 0; copied && i < copy.orderCount && i < static_cast<u32>(capacity); ++i) {
+        copied[i] = {};
+        copied[i].kind = orders[i].kind;
+        copied[i].duration = orders[i].duration;
+        copied[i].durationCopy = orders[i].durationCopy;
+        copied[i].target = orders[i].target;
+        copied[i].targetY = orders[i].targetY;
+    }
+    target->behaviourCount = 1;
+    target->lastPushed = 0;
+    target->orderSubState = source->orderSubState;
+    target->orderTicks = source->orderTicks;
+}
+
+void Order_ResetKeepBoarding(i32 slot)
+{
+    BoatRecord* boat = BoatOf(slot);
+    if (!boat)
+        return;
+    bool boarding = LowestOfKind(boat, BEHAVIOUR_BOARDING) >= 0;
+    Order_PopToBase(slot);
+    if (boarding)
+        AboEngage_HoldBoat(slot);
+}
+
+i32 Order_FightTargetState(i32 slot, i32 target)
+{
+    BoatRecord* boat = BoatOf(slot);
+    if (!boat)
+        return 2;
+    for (i32 i = CountOf(boat) - 1; i >= 0; --i) {
+        const BoatBehaviour& entry = boat->behaviours[i];
+        if (entry.kind != BEHAVIOUR_PF && entry.kind != BEHAVIOUR_GOBOARDING)
+            continue;
+        const BoatOrder* orders = Order_OrdersOf(&entry);
+        bool aimsAt = entry.kind == BEHAVIOUR_PF && orders && entry.orderCount > 0 &&
+                      orders[0].target == target;
+        return aimsAt ? 1 : 2;
+    }
+    return 2;
+}
+
+void Order_SetGuardPoint(BoatRecord* boat, i32 x, i32 y)
+{
+    if (!boat || boat->commandMode == 1 || CountOf(boat) == 0)
+        return;
+    BoatBehaviour& base = boat->behaviours[0];
+    BoatOrder* orders = Order_OrdersOf(&base);
+    if (!orders || base.current >= base.orderCount || orders[base.current].kind != ORDER_GUARD)
+        return;
+    orders[base.current].target = x;
+    orders[base.current].targetY = y;
+    boat->guardX = x;
+    boat->guardY = y;
+}
+
+void Order_GuardHere(i32 slot)
+{
+    BoatRecord* boat = BoatOf(slot);
+    if (!boat)
+        return;
+    Order_PushBehaviour(slot, BEHAVIOUR_FREE, PRIORITY_FREE, 1);
+    BoatOrder guard = {};
+    guard.kind = ORDER_GUARD;
+    guard.duration = ORDER_UNTIL_FINISHED;
+    guard.target = boat->head.x;
+    guard.targetY = boat->head.y;
+    Order_Append(slot, &guard);
+    boat->guardX = boat->head.x;
+    boat->guardY = boat->head.y;
+}
+
+void Order_PlanTradeRoute(i32, i32)
+{
+    // not yet built
+}

@@ -1,0 +1,17 @@
+#include "sea/supply.h"
+
+
+void Boat_RemoveFromPlay(i32, i32, i32)
+{
+    // not yet built
+}
+
+void Boat_DropTransientCharacters(u32*)
+{
+    // not yet built
+}
+
+void Supply_AutoResupply(i32)
+{
+    // not yet built
+}
