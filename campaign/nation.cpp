@@ -5,3 +5,8 @@ i32 Nation_ScaleMen(i32 men, i32)
     // not yet built
     return men;
 }
+
+void Nation_SetCaptainName(i32, const char*)
+{
+    // not yet built
+}

@@ -16,3 +16,5 @@ extern MapInputStateRecord MapInputState;
 i32 MapInput_IsDragging();
 // The selection box from the cursor corner (x, y) to the press point.
 void MapInput_DrawDragBox(i32 x, i32 y, i32 pressX, i32 pressY, i32 pitch);
+// Escape at sea: the office runs nested as the in-game menu over the game.
+void MapInput_OpenGameMenu();

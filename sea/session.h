@@ -16,6 +16,8 @@ struct DisplaySwitchSet {
 
 extern DisplaySwitchSet DisplaySwitches;
 extern i32 MissionResult;   // 0 none, 1 won, 2 lost
+// Set by the in-game menu's abandon and restart: the sea game ends.
+extern i32 LeaveMission;
 
 void Session_Enter();
 void Session_Frame();

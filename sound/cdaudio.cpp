@@ -11,3 +11,9 @@ int CdAudio_Close()
     // not yet built
     return 0;
 }
+
+int CdAudio_Stop()
+{
+    // not yet built
+    return 0;
+}

@@ -5,3 +5,4 @@
 
 int CdAudio_Open();
 int CdAudio_Close();
+int CdAudio_Stop();

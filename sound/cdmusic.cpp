@@ -9,3 +9,8 @@ void CdMusic_Update()
 {
     // not yet built
 }
+
+void CdMusic_PlayMenuTheme()
+{
+    // not yet built
+}

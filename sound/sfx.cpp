@@ -15,3 +15,8 @@ void Sfx_Update()
 {
     // not yet built
 }
+
+void Sfx_StopAll()
+{
+    // not yet built
+}

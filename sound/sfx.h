@@ -6,3 +6,4 @@
 int Sfx_Init();
 void Sfx_Shutdown();
 void Sfx_Update();
+void Sfx_StopAll();

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "tools/fontset.h"
+#include "tools/frontset.h"
 #include "tools/pictureset.h"
 #include "tools/shellset.h"
 #include "tools/textset.h"
@@ -18,6 +19,7 @@ static const DataSetPart DataSetParts[] = {
     {"image fonts and fixed palettes", PictureSet_Generate},
     {"language texts and game-play files", TextSet_Generate},
     {"bitmap fonts", FontSet_Generate},
+    {"front-end screens", FrontSet_Generate},
 };
 
 int main(int argc, char** argv)
