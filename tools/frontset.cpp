@@ -429,6 +429,11 @@ const char* const OrnamentNames[5] = {"CHART", "SEXTANT", "FLAGS", "ORDERS", "HO
 
 }  // namespace
 
+Canvas FrontSet_StartScreen()
+{
+    return StartScreen();
+}
+
 bool FrontSet_Generate(const std::string& root)
 {
     FolderSpellings.clear();

@@ -40,5 +40,6 @@ inline uint16_t Rgb555(int r, int g, int b)
 // The pictures the office screen and its pages read, as painted.
 Canvas FrontSet_Desk();
 Canvas FrontSet_Book();
+Canvas FrontSet_StartScreen();
 
 bool FrontSet_Generate(const std::string& root);
