@@ -80,9 +80,10 @@ void Slide_SaveRect(u16* dst, i32 width, i32 rows, const u16* book, i32 bookPitc
 
 void Slide_WaitStep()
 {
-    while (SysClock_Now() - SlideTables.lastStep < SLIDE_STEP_MS) {
-    }
-    SlideTables.lastStep = SysClock_Now();
+    u32 now = SysClock_Now();
+    while (now - SlideTables.lastStep < SLIDE_STEP_MS)
+        now = SysClock_Now();
+    SlideTables.lastStep = now;
 }
 
 // One run of count pixels of a row picture to the locked screen.
