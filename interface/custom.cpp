@@ -1,5 +1,6 @@
 #include "interface/custom.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -101,6 +102,10 @@ void Custom_Click()
         return;
     i32 item = Menu_ItemAt(&CustomPage);
     if (item < 0)
+        return;
+    // An entry that offers no nation cannot be played.
+    const u8* nations = CustomMissions[item].nations;
+    if (std::all_of(nations, nations + NATION_OFFER_MAX, [](u8 n) { return n == 0; }))
         return;
     SndEvent_PlayMenuChoiceNow();
     CurrentMission = 31 + item;
