@@ -255,8 +255,8 @@ void Intermission_CloseSquares(i32 pattern)
             i32 y = (t / SQUARE_COLUMNS) * SQUARE_SIDE + (SQUARE_SIDE - side) / 2;
             DisplayBorder(x, y, side, side, Colours);
         }
-        volatile i32 product = 1;
+        volatile u32 product = 1;
         for (i32 i = 0; i < 2 * 65535; ++i)
-            product = product * 3;
+            product = product * 3u;
     }
 }
