@@ -189,3 +189,43 @@ TEST_F(FrontEndDisplay, MainMenuKeysAndTheHiddenSequence)
     EXPECT_EQ(MainMenu.sequence, 2);
     EXPECT_EQ(MainMenu.highlighted, 0);
 }
+
+#include <filesystem>
+
+#include "engine/ourmem.h"
+#include "interface/menu.h"
+
+// The whole program started on the generated data set.
+class FrontEndProgram : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string root = TestKit_FreshDir("frontend_program");
+        std::filesystem::copy(ZZ_GAME_DIR, root, std::filesystem::copy_options::recursive);
+        TestKit_StartHeadless(root);
+        App_SetDefaults();
+        PanelSliding = 0;
+        ASSERT_EQ(App_Init(1, 1), 1);
+        State_Start(STATE_EMPTY);
+    }
+    void TearDown() override
+    {
+        App_Shutdown();
+        SysRun_StopHeadless();
+    }
+};
+
+TEST_F(FrontEndProgram, OfficeEnteredPlainAndNestedFreesWhatItTook)
+{
+    i32 live = OurMem_LiveBlocks();
+    for (i32 fromGame : {0, 1, 0}) {
+        GameRunning = fromGame;
+        Office_Enter();
+        EXPECT_EQ(MenuScreen, fromGame ? Menu_PauseHandler : Menu_MainHandler);
+        Office_Run();
+        Office_Leave();
+        EXPECT_EQ(OurMem_LiveBlocks(), live) << fromGame;
+    }
+    GameRunning = 0;
+    EXPECT_TRUE(TestKit_Boxes().empty());
+}
