@@ -13,6 +13,8 @@ extern i32 CurrentMission;
 extern i32 LoadSlot;
 // Three-letter codes of nations 0 to 7 in mission paths.
 extern const char* const NationCode[NATION_CODE_COUNT];
+// Set by the in-game menu's restart, cleared by its abandon.
+extern i32 MissionRestart;
 
 void Mission_Enter();
 void Mission_Run();

@@ -27,3 +27,8 @@ void Nation_NoteBoatTaken(i32, i32)
 {
     // not yet built
 }
+
+void Nation_SetCaptainName(i32, const char*)
+{
+    // not yet built
+}

@@ -25,3 +25,5 @@ void Nation_RemoveBoat(i32 nation);
 void Nation_SetFlagshipLost(i32 nation);
 // The nation took a boat from nation 'from' at the current frame.
 void Nation_NoteBoatTaken(i32 nation, i32 from);
+// The captain's name of a nation (at most 14 characters are kept).
+void Nation_SetCaptainName(i32 nation, const char* name);

@@ -1,5 +1,11 @@
 #include "interface/mapinput.h"
 
+#include "engine/app.h"
+#include "engine/blit.h"
+#include "engine/state.h"
+#include "interface/office.h"
+#include "sea/session.h"
+
 MapInputStateRecord MapInputState = {};
 
 i32 MapInput_IsDragging()
@@ -26,4 +32,12 @@ void MapInput_Shutdown()
 void MapInput_Update()
 {
     // not yet built
+}
+
+void MapInput_OpenGameMenu()
+{
+    GameRunning = 1;
+    State_RunNested(STATE_OFFICE);
+    if (!LeaveMission && WindowActive)
+        Blit_PresentPanel();
 }

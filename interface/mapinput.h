@@ -19,3 +19,5 @@ void MapInput_DrawDragBox(i32 x, i32 y, i32 pressX, i32 pressY, i32 pitch);
 void MapInput_Init();
 void MapInput_Shutdown();
 void MapInput_Update();
+// Escape at sea: the office runs nested as the in-game menu over the game.
+void MapInput_OpenGameMenu();

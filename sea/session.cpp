@@ -65,6 +65,7 @@ FramePacingRecord FramePacing = {FRAME_PERIOD_MS, PACE_PERCENT_START, 0};
 GameOverRecord GameOverState = {0, 0, END_NONE, GAME_OVER_COUNTDOWN};
 i32 MissionResult = 0;
 i32 GameOverSwitch = 1;
+i32 LeaveMission = 0;
 
 enum : i32 {
     WAIT_TEXT_X = 400,
@@ -86,7 +87,7 @@ void Session_ResetInput()
 {
     InputState.rightArrowHeld = InputState.downArrowHeld = 0;
     InputState.leftArrowHeld = InputState.upArrowHeld = 0;
-    LeaveMissionFlag = 0;
+    LeaveMission = 0;
 }
 
 // The boat the view opens on: the network launch takes the player's first
@@ -302,7 +303,7 @@ void Session_Frame()
     Town_ProductionTick();
     MapInput_Update();
 
-    if (LeaveMissionFlag) {
+    if (LeaveMission) {
         State_EndNested();
         return;
     }

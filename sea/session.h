@@ -33,6 +33,8 @@ extern i32 FrameCounter;
 extern FramePacingRecord FramePacing;
 extern GameOverRecord GameOverState;
 extern i32 GameOverSwitch;  // the GAMEOVER key, read at every mission start
+// Set by the in-game menu's abandon and restart: the sea game ends.
+extern i32 LeaveMission;
 
 void Session_Enter();
 void Session_Frame();

@@ -97,3 +97,4 @@ int CdAudio_Close()
     CdAudio.open = 0;
     return 1;
 }
+

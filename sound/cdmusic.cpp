@@ -60,3 +60,4 @@ void CdMusic_Update()
     CdAudio_Stop();
     CdAudio_Play(OffsetTrack + next, 0);
 }
+

@@ -15,3 +15,5 @@ void CdMusic_PlayBoardingTheme();
 void CdMusic_ResumeSeaTheme();
 void CdMusic_Stop();
 void CdMusic_Update();
+// The menu theme, restarted by the main menu and the office main menu.
+void CdMusic_PlayMenuTheme();

@@ -80,3 +80,4 @@ void MCIVideoPlayFile(const char* path, i32 x1, i32 y1, i32 x2, i32 y2, SysWindo
     MCIVideoPlay(forward);
     MCIVideoClose();
 }
+

@@ -16,3 +16,10 @@ void MCIVideoSetSens(i32 forward);
 void MCIVideoPlay(i32 forward);
 void MCIVideoRectToClient(SysWindow window, i32* x1, i32* y1, i32* x2, i32* y2);
 void MCIVideoPlayFile(const char* path, i32 x1, i32 y1, i32 x2, i32 y2, SysWindow window, i32 forward);
+// The desk video of the office, played in a window in either direction.
+i32 MCIVideoOpen(const char* path);
+void MCIVideoClose();
+void MCIVideoSetHwndDest(SysWindow window);
+void MCIVideoSetOutPutRect(i32 x1, i32 y1, i32 x2, i32 y2);
+void MCIVideoSetSens(i32 forward);
+void MCIVideoPlay(i32 forward);

@@ -126,3 +126,4 @@ int Sfx_PlayAtBattleCell(i32 bankLetter, u32 sampleId, i32* handle, i32 loop, i3
     Sfx_Play(bankLetter, sampleId, handle, loop, volume);
     return 1;
 }
+

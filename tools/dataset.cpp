@@ -1,5 +1,7 @@
 #include "tools/dataset.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 
@@ -25,13 +27,41 @@ void Bytes_PutText(Bytes& out, const std::string& text)
     out.insert(out.end(), text.begin(), text.end());
 }
 
+// A folder that already stands under another spelling is reused, as the
+// game's own lookup ignores case: one folder, whichever writer came first.
+static std::string ExistingSpelling(const std::string& parent, const std::string& name)
+{
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(parent, error)) {
+        std::string found = entry.path().filename().string();
+        if (found.size() == name.size() &&
+            std::equal(found.begin(), found.end(), name.begin(), [](char a, char b) {
+                return std::tolower(static_cast<unsigned char>(a)) ==
+                       std::tolower(static_cast<unsigned char>(b));
+            }))
+            return found;
+    }
+    return name;
+}
+
 std::string DataSet_HostPath(const std::string& root, const std::string& relative)
 {
     std::string path = root;
     if (!path.empty() && path.back() != '/')
         path += '/';
-    for (char c : relative)
-        path += c == '\\' ? '/' : c;
+    std::string part;
+    for (char c : relative + '\\') {
+        if (c != '\\' && c != '/') {
+            part += c;
+            continue;
+        }
+        if (part.empty())
+            continue;
+        path += ExistingSpelling(path, part) + '/';
+        part.clear();
+    }
+    if (!path.empty() && path.back() == '/' && !relative.empty() && relative.back() != '\\')
+        path.pop_back();
     return path;
 }
 

@@ -5,6 +5,7 @@
 
 #include "tools/boatset.h"
 #include "tools/fontset.h"
+#include "tools/frontset.h"
 #include "tools/pictureset.h"
 #include "tools/seaset.h"
 #include "tools/shellset.h"
@@ -26,6 +27,7 @@ static const DataSetPart DataSetParts[] = {
     {"terrain banks and the default mission's maps", WorldSet_Generate},
     {"wind vane and wait pictures", SeaSet_Generate},
     {"boat types, boat animations", BoatSet_Generate},
+    {"front-end screens", FrontSet_Generate},
 };
 
 int main(int argc, char** argv)

@@ -247,3 +247,30 @@ bool PictureSet_Generate(const std::string& root)
     ok &= WriteFixedPalettes(root);
     return ok;
 }
+
+int PictureSet_TextWidth(const std::string& text, int scale)
+{
+    return text.empty() ? 0 : static_cast<int>(text.size()) * 6 * scale - scale;
+}
+
+void PictureSet_PaintText(TgaPicture& picture, int x, int y, const std::string& text, int scale,
+                          uint16_t colour)
+{
+    auto put = [&](int px, int py) {
+        if (px < 0 || py < 0 || px >= picture.width || py >= picture.height)
+            return;
+        size_t at = (static_cast<size_t>(py) * picture.width + px) * 2;
+        picture.pixels[at] = static_cast<uint8_t>(colour);
+        picture.pixels[at + 1] = static_cast<uint8_t>(colour >> 8);
+    };
+    for (size_t i = 0; i < text.size(); ++i) {
+        GlyphShape shape = ShapeOf(static_cast<uint8_t>(text[i]));
+        int left = x + static_cast<int>(i) * 6 * scale;
+        for (int row = 0; row < 7; ++row)
+            for (int column = 0; column < 5; ++column)
+                if (shape.rows[row] & (0x10 >> column))
+                    for (int dy = 0; dy < scale; ++dy)
+                        for (int dx = 0; dx < scale; ++dx)
+                            put(left + column * scale + dx, y + row * scale + dy);
+    }
+}

@@ -18,3 +18,10 @@ Palette555 PictureSet_FixedPalette(int seed, int p);
 Palette555 PictureSet_ParchmentPalette();
 
 bool PictureSet_Generate(const std::string& root);
+
+// The dot font's words painted into a 16-bit picture: each dot a scale x
+// scale square of colour (5-5-5), glyphs 6 dots apart; pixels outside the
+// picture are skipped. TextWidth is the painted width.
+void PictureSet_PaintText(TgaPicture& picture, int x, int y, const std::string& text, int scale,
+                          uint16_t colour);
+int PictureSet_TextWidth(const std::string& text, int scale);

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/placeholder.h"
+#include "tools/frontset.h"
 #include "tests/support/testkit.h"
 
 // A private copy of the generated data set, so runs never change the
@@ -33,11 +33,14 @@ TEST(EndToEnd, HeadlessRunReachesTheStartScreenAndShutsDown)
     ASSERT_TRUE(TestKit_ReadPng(png, &image));
     EXPECT_EQ(image.width, 800);
     EXPECT_EQ(image.height, 600);
-    const u16 start = PLACEHOLDER_START_SCREEN_COLOUR;
-    const unsigned char* centre = &image.rgb[(300 * 800 + 400) * 3];
-    EXPECT_EQ(centre[0], Channel(start, 10));
-    EXPECT_EQ(centre[1], Channel(start, 5));
-    EXPECT_EQ(centre[2], Channel(start, 0));
+    // The start picture as generated, title and sea alike.
+    Canvas start = FrontSet_StartScreen();
+    for (int y : {100, 300, 530}) {
+        const unsigned char* pixel = &image.rgb[(y * 800 + 400) * 3];
+        EXPECT_EQ(pixel[0], Channel(start.At(400, y), 10)) << y;
+        EXPECT_EQ(pixel[1], Channel(start.At(400, y), 5)) << y;
+        EXPECT_EQ(pixel[2], Channel(start.At(400, y), 0)) << y;
+    }
     ASSERT_TRUE(std::filesystem::exists(boxes));
     EXPECT_EQ(TestKit_ReadFile(boxes), "");
 }
@@ -63,5 +66,6 @@ TEST(EndToEnd, FiveSixFiveDisplayRunsToo)
               0);
     TestImage image;
     ASSERT_TRUE(TestKit_ReadPng(png, &image));
-    EXPECT_EQ(image.rgb[0], Channel(PLACEHOLDER_START_SCREEN_COLOUR, 10));
+    u16 corner = FrontSet_StartScreen().At(0, 0);
+    EXPECT_EQ(image.rgb[0], Channel(corner, 10));
 }

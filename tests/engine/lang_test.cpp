@@ -135,12 +135,17 @@ TEST_F(LangTest, EachGeneratedTextLandsInTheSlotItsPlaceNumbers)
         ASSERT_LT(at, document.size());
         const IniSection& section = document[at++];
         ASSERT_EQ(section.name, n.section);
-        // The boat types' long names (VS_TYPE_...) share the section but
-        // are read by the boat-type loader, not into slots.
+        // The boat types' long names (VS_TYPE_...) and the tutorial pages'
+        // lines (VS_TUTORIALn_Lm) share their sections but are read by key
+        // where they are shown, not into slots.
         std::vector<std::pair<std::string, std::string>> slotted;
-        for (const auto& entry : section.entries)
-            if (entry.first.rfind("VS_TYPE_", 0) != 0)
+        for (const auto& entry : section.entries) {
+            bool byKey = entry.first.rfind("VS_TYPE_", 0) == 0 ||
+                         (entry.first.rfind("VS_TUTORIAL", 0) == 0 &&
+                          entry.first.find("_L") != std::string::npos);
+            if (!byKey)
                 slotted.push_back(entry);
+        }
         ASSERT_EQ(slotted.size(), n.count);
         EXPECT_EQ(slotted[0].first, n.firstKey);
         i32 slot = n.firstSlot;

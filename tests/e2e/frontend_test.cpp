@@ -1,0 +1,69 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "tests/support/testkit.h"
+#include "tools/frontset.h"
+
+namespace {
+
+std::string WalkScript()
+{
+    return (std::filesystem::path(__FILE__).parent_path() / "frontend_walk.script").string();
+}
+
+int Channel(u16 pixel, int shift)
+{
+    int value = (pixel >> shift) & 31;
+    return (value << 3) | (value >> 2);
+}
+
+bool PixelIs(const TestImage& image, int x, int y, u16 colour)
+{
+    const unsigned char* p = &image.rgb[(y * 800 + x) * 3];
+    return p[0] == Channel(colour, 10) && p[1] == Channel(colour, 5) && p[2] == Channel(colour, 0);
+}
+
+struct WalkStop {
+    int untilMs;
+    const char* what;
+    int x, y;
+    u16 colour;
+};
+
+// Where the walk stands at each stop, told by one pixel of what must show.
+const WalkStop Stops[] = {
+    {1400, "main menu: INTRO lit", 84, 186, Rgb555(31, 24, 8)},
+    {1400, "main menu: PLAY plate", 200, 262, Rgb555(9, 6, 3)},
+    {20000, "nation page: the RED flag", 185, 185, Rgb555(28, 4, 4)},
+    {20000, "nation page: forward arrow dimmed", 473, 503, Rgb555(16, 14, 12)},
+    {20000, "nation page: back arrow usable", 473, 431, Rgb555(20, 14, 8)},
+    // Until a mission brings the player's boats, the sea game finds no fleet
+    // and ends the mission lost: the defeat screen follows.
+    {35000, "the result screen after the sea game", 20, 20, Rgb555(16, 16, 19)},
+};
+
+}  // namespace
+
+TEST(EndToEndFrontEnd, ScriptWalksFromTheStartScreenToTheSea)
+{
+    std::string dir = TestKit_FreshDir("e2e_walk");
+    std::filesystem::copy(ZZ_GAME_DIR, dir, std::filesystem::copy_options::recursive);
+    int lastRun = -1;
+    TestImage image;
+    for (const WalkStop& stop : Stops) {
+        if (stop.untilMs != lastRun) {
+            std::string png = dir + "/walk" + std::to_string(stop.untilMs) + ".png";
+            std::string boxes = dir + "/boxes.txt";
+            ASSERT_EQ(TestKit_RunGame("--headless --root " + dir + " --until " +
+                                      std::to_string(stop.untilMs) + " --script " + WalkScript() +
+                                      " --screenshot " + png + " --boxes " + boxes),
+                      0);
+            EXPECT_EQ(TestKit_ReadFile(boxes), "") << stop.untilMs;
+            ASSERT_TRUE(TestKit_ReadPng(png, &image));
+            lastRun = stop.untilMs;
+        }
+        EXPECT_TRUE(PixelIs(image, stop.x, stop.y, stop.colour)) << stop.what;
+    }
+}
