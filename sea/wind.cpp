@@ -7,6 +7,7 @@
 #include "engine/pal.h"
 #include "engine/path.h"
 #include "engine/util.h"
+#include "sea/boattype.h"
 #include "sea/session.h"
 #include "sound/sndevent.h"
 
@@ -143,4 +144,29 @@ void Wind_Update()
 void Wind_ClearChangedFlag()
 {
     WindState.changed = 0;
+}
+
+// The relative wind angle, mirrored into 0 to 8.
+static i32 MirroredAngle(i32 a)
+{
+    return a <= 8 ? a : 16 - a;
+}
+
+i32 Wind_SpeedFactor(i32 type, i32 heading, i32 sail)
+{
+    if (!BoatType_IsValid(type))
+        return 0;
+    i32 a = (heading - WindState.direction) & 15;
+    i32 m = MirroredAngle(a);
+    const BoatTypeRecord& record = BoatTypes[type];
+    if (BoatNewSpeedMethod) {
+        if (sail <= 0)
+            return 1;
+        return record.speedRows[sail >= 2 ? 1 : 0][m];
+    }
+    if (!BoatSpeeds)
+        return 0;
+    const BoatSpeedTables& table = BoatSpeeds[type];
+    i32 v = a == 8 ? table.stern : table.byAngle[m];
+    return static_cast<i32>(static_cast<float>(v) * record.speed * (1.0f / 9.0f));
 }

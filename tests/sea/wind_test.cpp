@@ -3,6 +3,7 @@
 #include "campaign/mission.h"
 #include "engine/util.h"
 #include "platform/sysrand.h"
+#include "sea/boattype.h"
 #include "sea/session.h"
 #include "sea/wind.h"
 
@@ -76,4 +77,41 @@ TEST_F(WindTest, UpdateTurnsByTheDrawWithABiasToTheLastTurn)
     FrameCounter = WIND_CHANGE_PERIOD + 1;
     Wind_Update();
     EXPECT_EQ(Wind_GetDirection(), 8);
+}
+
+// Heading 8 steps from the wind reads the last entry (R for the old method),
+// 9 steps the mirror of 7.
+TEST_F(WindTest, SpeedFactorMirrorsTheAngleInBothMethods)
+{
+    BoatTypeRecord type = {};
+    type.speed = 9.0f;
+    for (i32 m = 0; m < 9; ++m) {
+        type.speedRows[0][m] = 100 + m;
+        type.speedRows[1][m] = 200 + m;
+    }
+    BoatSpeedTables table = {{10, 11, 12, 13, 14, 15, 16, 17}, 50};
+    BoatTypeRecord* savedTypes = BoatTypes;
+    BoatSpeedTables* savedSpeeds = BoatSpeeds;
+    i32 savedCount = BoatTypeCount, savedMethod = BoatNewSpeedMethod;
+    BoatTypes = &type;
+    BoatSpeeds = &table;
+    BoatTypeCount = 1;
+    Wind_SetDirection(2);
+
+    BoatNewSpeedMethod = 1;
+    EXPECT_EQ(Wind_SpeedFactor(0, 10, 1), 108);
+    EXPECT_EQ(Wind_SpeedFactor(0, 11, 1), 107);
+    EXPECT_EQ(Wind_SpeedFactor(0, 1, 2), 201);
+    EXPECT_EQ(Wind_SpeedFactor(0, 10, 0), 1);
+    BoatNewSpeedMethod = 0;
+    EXPECT_EQ(Wind_SpeedFactor(0, 10, 1), 50);   // SPEED 9.0 gives the value itself
+    EXPECT_EQ(Wind_SpeedFactor(0, 11, 2), 17);
+    type.speed = 4.0f;
+    EXPECT_EQ(Wind_SpeedFactor(0, 2, 0), 4);     // 10 x 4 / 9 truncated
+    EXPECT_EQ(Wind_SpeedFactor(3, 2, 0), 0);     // no such type
+
+    BoatTypes = savedTypes;
+    BoatSpeeds = savedSpeeds;
+    BoatTypeCount = savedCount;
+    BoatNewSpeedMethod = savedMethod;
 }
