@@ -100,19 +100,6 @@ static void Unlink(i32 slot)
         BoatListHead[0] = boat.next;
 }
 
-// The square of side 2R + 3 cells around the boat's cell, clipped to
-// cells 2 .. size - 3, gets the boat's sight.
-static void RevealAround(const BoatRecord& boat)
-{
-    i32 r = BoatTypes[boat.type].radius;
-    i32 cx = boat.head.x >> 5, cy = boat.head.y >> 5;
-    i32 x = cx - r - 1, y = cy - r - 1, w = 2 * r + 3, h = 2 * r + 3;
-    if (!Util_ClipRect(&x, &y, &w, &h, 2, 2, MapWidth - 3, MapHeight - 3))
-        return;
-    Fow_RevealDisc(cx, cy, r, x, y, w, h);
-    MiniMap_DrawRect(x, y, w, h);
-}
-
 void Boattab_LinkNation(i32 slot, i32 nation)
 {
     BoatRecord* boat = Boattab_Boat(slot);
@@ -130,7 +117,7 @@ void Boattab_LinkNation(i32 slot, i32 nation)
     Fow_InitFadeLevel(&boat->head, nation);
     bool own = nation == PlayerNation;
     if (own)
-        RevealAround(*boat);
+        Fow_RevealBoatDisc(slot);
     boat->autoFight[0] = boat->autoFight[1] = own ? 0 : 1;
 }
 
@@ -141,7 +128,7 @@ void Boattab_UnlinkNation(i32 slot)
         return;
     bool own = boat->nation == PlayerNation;
     if (own || Sighting_IsSeenBy(slot, PlayerNation))
-        Fow_HideDisc(boat->head.x >> 5, boat->head.y >> 5, BoatTypes[boat->type].radius);
+        Fow_HideDisc(boat->head.x >> 5, boat->head.y >> 5, Fow_BoatRadius(boat->type));
     if (own)
         Select_ForgetBoat(slot);
     Nation_RemoveBoat(boat->nation);

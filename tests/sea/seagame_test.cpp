@@ -19,6 +19,7 @@
 #include "platform/sysclock.h"
 #include "platform/sysdisplay.h"
 #include "sea/boattab.h"
+#include "sea/boattype.h"
 #include "sea/fow.h"
 #include "sea/session.h"
 #include "sea/terrain.h"
@@ -44,8 +45,7 @@ protected:
         SsListe_Create();
         Pal_LoadAll();
         MakeOpenSea(64, 64);
-        for (i32& head : BoatListHead)
-            head = -1;
+        Boattab_Init();
         FrameCounter = 0;
         Session_ResetGameOver();
         GameOverSwitch = 0;
@@ -58,6 +58,8 @@ protected:
     {
         if (State_GetCurrent() == STATE_SEA)
             State_Change(STATE_EMPTY);
+        Boattab_DeleteAll();
+        PlayerNation = savedPlayer;
         MapGrid = nullptr;
         VisibilityMap = nullptr;
         OldMapCells = nullptr;
@@ -84,6 +86,7 @@ protected:
     }
 
     std::string root;
+    u8 savedPlayer = PlayerNation;
     std::vector<MapCell> grid;
     std::vector<u16> visibility;
     std::vector<u8> old;
@@ -142,4 +145,26 @@ TEST_F(SeaGameTest, TheBoardingFlagSwapsTheViewForAWholeScreenAndStartsTheBattle
     State_Change(STATE_EMPTY);
     Blit_FreeViewBuffer();
     Blit_AllocViewBuffer();
+}
+
+TEST_F(SeaGameTest, TheViewOpensOnBoatZeroAndThePlayersDiscUncoversTheSea)
+{
+    PlayerNation = 1;
+    BoatTypes[0].usedInMission = BoatTypes[1].usedInMission = 1;   // as the mission loader marks them
+    ASSERT_EQ(Boattab_Create(0, 40 * 32 + 16, 30 * 32 + 16, BOAT_ID_KIND, 4, 1, 2, "OWN"), 0);
+    ASSERT_EQ(Boattab_Create(1, 44 * 32 + 16, 30 * 32 + 16, BOAT_ID_KIND, 12, 2, 2, "OTHER"), 1);
+    i32 radius = Fow_BoatRadius(BoatTable[0].type);
+    ASSERT_GT(radius, 0);
+    EXPECT_EQ(Fow_SightCount(40, 30), 1);
+    EXPECT_EQ(Fow_SightCount(40 + radius, 30), 1);
+    EXPECT_EQ(Fow_SightCount(40 + radius + 1, 30), 0);
+    State_Change(STATE_SEA);
+    EXPECT_EQ(ViewState.scrollX, (40 * 32 + 16 - 320) >> 5);
+    EXPECT_EQ(ViewState.scrollY, (30 * 32 + 16 - 320) >> 5);
+    for (int tick = 0; tick < 20; ++tick)
+        Session_Frame();
+    EXPECT_EQ(State_GetCurrent(), STATE_SEA);
+    EXPECT_EQ(SysDisplay_WritePng((std::string(ZZ_TEST_OUT) + "/sea_boats.png").c_str()), 1);
+    State_Change(STATE_EMPTY);
+    BoatTypes[0].usedInMission = BoatTypes[1].usedInMission = 0;
 }
