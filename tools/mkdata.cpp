@@ -23,7 +23,7 @@ static const DataSetPart DataSetParts[] = {
     {"bitmap fonts", FontSet_Generate},
     {"sound banks, music tracks and videos", SoundSet_Generate},
     {"terrain banks and the default mission's maps", WorldSet_Generate},
-    {"wind vane and wait pictures", SeaSet_Generate},
+    {"wind vane, wait pictures, sea picture and anchors", SeaSet_Generate},
 };
 
 int main(int argc, char** argv)

@@ -194,6 +194,20 @@ Palette555 PictureSet_ParchmentPalette()
     return palette;
 }
 
+Palette555 PictureSet_AnchorPalette()
+{
+    Palette555 palette;
+    for (int i = 0; i < 256; ++i) {
+        int k = i % 12;
+        palette[i] = PalWriter_Colour(5 + k, 5 + k, 7 + k);   // dark iron
+    }
+    for (int k = 0; k < ANCHOR_IRON_COUNT; ++k)
+        palette[ANCHOR_IRON_FIRST + k] = PalWriter_Colour(5 + 2 * k, 5 + 2 * k, 7 + 2 * k);
+    for (int k = 0; k < ANCHOR_ROPE_COUNT; ++k)
+        palette[ANCHOR_ROPE_FIRST + k] = PalWriter_Colour(11 + k, 7 + k, 2 + k);
+    return palette;
+}
+
 struct FixedPaletteFile {
     const char* name;
     int palettes;
@@ -219,6 +233,8 @@ static bool WriteFixedPalettes(const std::string& root)
         for (int p = 0; p < file.palettes; ++p)
             palettes.push_back(std::strcmp(file.name, "Fow\\Vc_mer0") == 0
                                    ? PictureSet_ParchmentPalette()
+                               : std::strcmp(file.name, "Ani_Ter\\Mouil") == 0
+                                   ? PictureSet_AnchorPalette()
                                    : PictureSet_FixedPalette(seed, p));
         ok &= DataSet_WriteFile(root, std::string("DATA\\") + file.name + ".555",
                                 PalWriter_Write(palettes));
