@@ -199,10 +199,10 @@ Palette555 PictureSet_AnchorPalette()
     Palette555 palette;
     for (int i = 0; i < 256; ++i) {
         int k = i % 12;
-        palette[i] = PalWriter_Colour(5 + k, 5 + k, 7 + k);   // dark iron
+        palette[i] = PalWriter_Colour(8 + k, 8 + k, 10 + k);   // dark iron
     }
     for (int k = 0; k < ANCHOR_IRON_COUNT; ++k)
-        palette[ANCHOR_IRON_FIRST + k] = PalWriter_Colour(5 + 2 * k, 5 + 2 * k, 7 + 2 * k);
+        palette[ANCHOR_IRON_FIRST + k] = PalWriter_Colour(9 + 2 * k, 9 + 2 * k, 11 + 2 * k);
     for (int k = 0; k < ANCHOR_ROPE_COUNT; ++k)
         palette[ANCHOR_ROPE_FIRST + k] = PalWriter_Colour(11 + k, 7 + k, 2 + k);
     return palette;
