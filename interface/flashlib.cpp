@@ -113,17 +113,26 @@ static const u8* OldTile(u8 oldCell)
     return OldMapTiles + number * TERRAIN_TILE_BYTES;
 }
 
-// The old chart through palette slot 0, where mask is null or holds 0.
+// The old chart through palette slot 0, where mask is null or holds 0; the
+// plain chart colour when the tile or the palette is missing.
 static void DrawOldChart(u16* backbuff, const u8* tile, const u8* mask)
 {
     const u16* colours = PaletteTable[0].PalStart;
     for (i32 row = 0; row < FLASH_CELL; ++row) {
         u16* out = backbuff + row * FLASH_VIEW_PITCH;
-        for (i32 column = 0; column < FLASH_CELL; ++column) {
-            i32 at = row * FLASH_CELL + column;
-            if (mask && mask[at] != 0)
-                continue;
-            out[column] = tile && colours ? colours[tile[at]] : u16{FLASH_PLAIN_OLD_CHART};
+        const u8* in = tile ? tile + row * FLASH_CELL : nullptr;
+        const u8* keep = mask ? mask + row * FLASH_CELL : nullptr;
+        if (!in || !colours) {
+            for (i32 column = 0; column < FLASH_CELL; ++column)
+                if (!keep || keep[column] == 0)
+                    out[column] = FLASH_PLAIN_OLD_CHART;
+        } else if (!keep) {
+            for (i32 column = 0; column < FLASH_CELL; ++column)
+                out[column] = colours[in[column]];
+        } else {
+            for (i32 column = 0; column < FLASH_CELL; ++column)
+                if (keep[column] == 0)
+                    out[column] = colours[in[column]];
         }
     }
 }
