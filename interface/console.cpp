@@ -1,3 +1,4 @@
 #include "interface/console.h"
 
 i32 ConsoleOpen = 0;
+i32 ConsoleMapAct = 0;

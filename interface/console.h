@@ -6,3 +6,7 @@
 
 // ConsoleOpen, set while the console is open, is declared with the key
 // handler that reads it.
+
+// The MAPACT switch: the map pass shows every occupied cell in its
+// occupancy class colour instead of its picture (off at start).
+extern i32 ConsoleMapAct;

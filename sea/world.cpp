@@ -8,6 +8,7 @@
 #include "campaign/mission.h"
 #include "campaign/town.h"
 #include "engine/app.h"
+#include "engine/blit.h"
 #include "engine/err.h"
 #include "engine/file.h"
 #include "engine/ini.h"
@@ -16,8 +17,11 @@
 #include "engine/path.h"
 #include "engine/psliste.h"
 #include "engine/reader.h"
+#include "interface/console.h"
+#include "interface/flashlib.h"
 #include "platform/systext.h"
 #include "sea/fow.h"
+#include "sea/occupancy.h"
 #include "sea/terrain.h"
 #include "sea/view.h"
 
@@ -760,14 +764,64 @@ void World_FlagBorderCoast()
     }
 }
 
+// The 20 x 20 cells drawn: the scroll cell comes from mission files and from
+// states that placed no view, so it is held inside the map once per pass.
+// False (nothing drawn) without a buffer, a grid, or 20 cells each way.
+static bool PlaceDrawWindow()
+{
+    if (!ViewBuffer || !MapGrid || MapWidth < VIEW_CELLS || MapHeight < VIEW_CELLS)
+        return false;
+    auto hold = [](i32 scroll, i32 size) {
+        return scroll < 0 ? 0 : scroll > size - VIEW_CELLS ? size - VIEW_CELLS : scroll;
+    };
+    MapDrawWindow.sx = hold(ViewState.scrollX, MapWidth);
+    MapDrawWindow.sy = hold(ViewState.scrollY, MapHeight);
+    return true;
+}
+
+static i32 WindowBlock(i32 r, i32 c)
+{
+    return (MapDrawWindow.sy + r) * MapWidth + MapDrawWindow.sx + c;
+}
+
+static u16* CellDestination(i32 r, i32 c)
+{
+    return ViewBuffer + r * FLASH_CELL * VIEW_BUFFER_WIDTH + c * FLASH_CELL;
+}
+
+// The console's MAPACT view: a cell with an occupant shows its class.
+static bool FillOccupiedCell(i32 block, u16* destination)
+{
+    if (!ConsoleMapAct || !OccupancyMap)
+        return false;
+    u16 occupant = OccupancyMap[block] & OCC_CLASS_MASK;
+    if (!occupant)
+        return false;
+    FlashLib_FillBlock(destination, occupant);
+    return true;
+}
+
 void World_DrawCells()
 {
-    // not yet built
+    if (!PlaceDrawWindow())
+        return;
+    for (i32 r = 0; r < VIEW_CELLS; ++r)
+        for (i32 c = 0; c < VIEW_CELLS; ++c) {
+            i32 block = WindowBlock(r, c);
+            u16* destination = CellDestination(r, c);
+            if (!FillOccupiedCell(block, destination))
+                FlashLib_FlashBlock(block, destination, r);
+        }
 }
 
 void World_DrawFog()
 {
-    // not yet built
+    if (!PlaceDrawWindow())
+        return;
+    for (i32 r = 0; r < VIEW_CELLS; ++r)
+        for (i32 c = 0; c < VIEW_CELLS; ++c)
+            FlashLib_OldBlock(WindowBlock(r, c), CellDestination(r, c));
+    FlashLib_TraceLimite(ViewBuffer, 0);
 }
 
 // One axis of the centring: the scroll cell stops at its two limits, where

@@ -25,7 +25,7 @@ static const DataSetPart DataSetParts[] = {
     {"bitmap fonts", FontSet_Generate},
     {"sound banks, music tracks and videos", SoundSet_Generate},
     {"terrain banks and the default mission's maps", WorldSet_Generate},
-    {"wind vane and wait pictures", SeaSet_Generate},
+    {"wind vane, wait pictures, sea picture and anchors", SeaSet_Generate},
     {"boat types, boat animations", BoatSet_Generate},
     {"front-end screens", FrontSet_Generate},
 };

@@ -196,6 +196,20 @@ Palette555 PictureSet_ParchmentPalette()
     return palette;
 }
 
+Palette555 PictureSet_AnchorPalette()
+{
+    Palette555 palette;
+    for (int i = 0; i < 256; ++i) {
+        int k = i % 12;
+        palette[i] = PalWriter_Colour(8 + k, 8 + k, 10 + k);   // dark iron
+    }
+    for (int k = 0; k < ANCHOR_IRON_COUNT; ++k)
+        palette[ANCHOR_IRON_FIRST + k] = PalWriter_Colour(9 + 2 * k, 9 + 2 * k, 11 + 2 * k);
+    for (int k = 0; k < ANCHOR_ROPE_COUNT; ++k)
+        palette[ANCHOR_ROPE_FIRST + k] = PalWriter_Colour(11 + k, 7 + k, 2 + k);
+    return palette;
+}
+
 struct FixedPaletteFile {
     const char* name;
     int palettes;
@@ -218,12 +232,14 @@ static bool WriteFixedPalettes(const std::string& root)
     int seed = 0;
     for (const FixedPaletteFile& file : FixedPaletteFiles) {
         // The boats' palettes have colours of their own, the old chart's a
-        // parchment's.
+        // parchment's, the anchors' iron and rope.
         std::vector<Palette555> palettes = BoatSet_Palette(file.name);
         if (palettes.empty())
             for (int p = 0; p < file.palettes; ++p)
                 palettes.push_back(std::strcmp(file.name, "Fow\\Vc_mer0") == 0
                                        ? PictureSet_ParchmentPalette()
+                                   : std::strcmp(file.name, "Ani_Ter\\Mouil") == 0
+                                       ? PictureSet_AnchorPalette()
                                        : PictureSet_FixedPalette(seed, p));
         ok &= DataSet_WriteFile(root, std::string("DATA\\") + file.name + ".555",
                                 PalWriter_Write(palettes));

@@ -17,6 +17,11 @@ Palette555 PictureSet_FixedPalette(int seed, int p);
 // The old chart's palette, "Fow\Vc_mer0": every red from 24 up.
 Palette555 PictureSet_ParchmentPalette();
 
+// The harbour anchors' palette, "Ani_Ter\Mouil": iron greys at 1 to 8,
+// rope tans at 9 to 16, darker iron after them.
+enum : int { ANCHOR_IRON_FIRST = 1, ANCHOR_IRON_COUNT = 8, ANCHOR_ROPE_FIRST = 9, ANCHOR_ROPE_COUNT = 8 };
+Palette555 PictureSet_AnchorPalette();
+
 bool PictureSet_Generate(const std::string& root);
 
 // The dot font's words painted into a 16-bit picture: each dot a scale x

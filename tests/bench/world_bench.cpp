@@ -1,5 +1,6 @@
-// The sea view's hot path: sprites drawn into the map view, and one whole
-// world frame composed and presented, on the headless display.
+// The sea view's hot path: sprites drawn into the map view, one whole
+// world frame composed and presented, the two map passes, and one whole sea
+// frame over a generated 512 x 512 map, on the headless display.
 //
 //   bench_world [--benchmark_filter=...] [--benchmark_repetitions=N]
 //
@@ -22,9 +23,23 @@
 #include "engine/psliste.h"
 #include "engine/ssliste.h"
 #include "engine/util.h"
+#include "engine/config.h"
+#include "engine/pal.h"
+#include "campaign/mission.h"
+#include "campaign/town.h"
 #include "platform/sysrun.h"
+#include "sea/anchor.h"
+#include "sea/fow.h"
+#include "sea/occupancy.h"
+#include "sea/seatex.h"
+#include "sea/session.h"
+#include "sea/terrain.h"
 #include "sea/view.h"
+#include "sea/world.h"
 #include "tools/anmwriter.h"
+#include "tools/pictureset.h"
+#include "tools/seaset.h"
+#include "tools/worldset.h"
 
 enum : int { SPRITE_SIDE = 64, SPRITE_COUNT = 1000, BOAT_COUNT = 300 };
 
@@ -85,9 +100,14 @@ static void PlaceSprites(i32 plane, int count, u32 pick, u32* seed)
     }
 }
 
+static std::filesystem::path BenchRoot()
+{
+    return std::filesystem::temp_directory_path() / "zz_bench_world";
+}
+
 static bool SetUpScene()
 {
-    std::filesystem::path root = std::filesystem::temp_directory_path() / "zz_bench_world";
+    std::filesystem::path root = BenchRoot();
     std::filesystem::create_directories(root);
     SysRunOptions options;
     options.headless = true;
@@ -95,6 +115,9 @@ static bool SetUpScene()
     SysRun_StartHeadless(options);
     App_SetDefaults();
     SilentErrors = 1;   // a span pool run dry must not stop the clock with boxes
+    // The disc sprites stand on no explored map: with the fog of war on they
+    // would fade out after a few frames and the frame would draw none.
+    DisplaySwitches.fogOfWar = 0;
     if (!App_CreateWindow(1, 1) || !Blit_AllocViewBuffer() || !Util_BuildTables())
         return false;
     PanelBuffer = static_cast<u16*>(OurMem_Alloc(192 * 600 * 2, ERR_MEM_ALLOC));
@@ -202,6 +225,133 @@ static void BM_WorldFrame(benchmark::State& state)
 }
 BENCHMARK(BM_WorldFrame)->Unit(benchmark::kMillisecond);
 
+// ---------------------------------------------------------------------------
+// The sea on a generated 512 x 512 map: the sea texture, the anchors of its
+// 32 towns, the fixed and map palettes, and the fog with explored patches
+// round the view, which stands at the top-left limit (the bars in view).
+
+struct SeaScene {
+    bool ready = false;
+    std::vector<MapCell> explored;     // the grid as explored
+    std::vector<u8> exploredOld;
+    std::vector<MapCell> allShown;     // every cell explored, no fog border
+    std::vector<u8> allShownOld;
+};
+
+static SeaScene Sea;
+
+// The disc sprites of the frame benchmarks leave the planes: the sea frame
+// has the map's own sprites only.
+static void RemoveDiscSprites()
+{
+    for (size_t i = 0; i < Scene.entries.size(); ++i)
+        PsListe_Remove(nullptr, i < SPRITE_COUNT ? 6 : 2, Scene.entries[i]);
+    Scene.entries.clear();
+}
+
+static bool LoadSeaWorld()
+{
+    std::string root = BenchRoot().string();
+    WorldDescription world = WorldSet_ScaledWorld(512, 512);
+    if (!WorldSet_GenerateTerrain(root) || !PictureSet_Generate(root) || !SeaSet_Generate(root) ||
+        !WorldSet_WriteMapSet(root, "maps\\", "MAP1", world, WorldSet_Build(world)) || !Config_Init())
+        return false;
+    LoadSlot = -1;
+    DisplaySwitches.oldMap = 1;
+    std::string map = DataSet_HostPath(root, "maps/MAP1.prm");
+    std::string old = DataSet_HostPath(root, "maps/vAP1.prm");
+    if (!World_Load(map.c_str(), old.c_str()))
+        return false;
+    Terrain_OpenMapBank();
+    Occupancy_Build();
+    Pal_LoadAll();
+    Terrain_CloseMapBank();
+    SeaTex_Load("water.TGA", 0);
+    Anchor_AllocRecords(999);
+    Anchor_Init();
+    return SeaTexture != nullptr;
+}
+
+static void SwapGrid(const std::vector<MapCell>& cells, const std::vector<u8>& old)
+{
+    std::copy(cells.begin(), cells.end(), MapGrid);
+    std::copy(old.begin(), old.end(), OldMapCells);
+}
+
+static bool EnsureSeaScene()
+{
+    if (Sea.ready)
+        return true;
+    RemoveDiscSprites();
+    if (!LoadSeaWorld())
+        return false;
+    for (MapPoint centre : {MapPoint{8, 8}, MapPoint{16, 14}, MapPoint{6, 18}})
+        Fow_ExploreDisc(centre.x, centre.y, 5);
+    size_t cells = static_cast<size_t>(MapWidth) * MapHeight;
+    Sea.explored.assign(MapGrid, MapGrid + cells);
+    Sea.exploredOld.assign(OldMapCells, OldMapCells + cells);
+    Sea.allShown = Sea.explored;
+    Sea.allShownOld = Sea.exploredOld;
+    for (size_t i = 0; i < cells; ++i) {
+        Sea.allShown[i] |= CELL_EXPLORED;
+        Sea.allShownOld[i] &= static_cast<u8>(~OLDMAP_FOG_BORDER);
+    }
+    ViewState = {2, 2, 0, 0, nullptr};
+    Sea.ready = true;
+    return true;
+}
+
+// The two map passes alone; argument 1 with the fog (explored patches in an
+// old chart), 0 with the whole map explored.
+static void BM_MapPasses(benchmark::State& state)
+{
+    if (!EnsureSeaScene()) {
+        state.SkipWithError("the generated map could not be loaded");
+        return;
+    }
+    bool fog = state.range(0) != 0;
+    SwapGrid(fog ? Sea.explored : Sea.allShown, fog ? Sea.exploredOld : Sea.allShownOld);
+    for (auto _ : state) {
+        World_DrawCells();
+        World_DrawFog();
+        benchmark::DoNotOptimize(ViewBuffer[0]);
+    }
+    SwapGrid(Sea.explored, Sea.exploredOld);
+}
+BENCHMARK(BM_MapPasses)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
+
+// One sea frame without the pacing wait: the frame counted, the sea
+// animated, the world frame composed and presented.
+static void BM_SeaFrame(benchmark::State& state)
+{
+    if (!EnsureSeaScene()) {
+        state.SkipWithError("the generated map could not be loaded");
+        return;
+    }
+    for (auto _ : state) {
+        ++FrameCounter;
+        SeaTex_Update();
+        Layer_RenderAndPresent();
+        benchmark::DoNotOptimize(ViewBuffer[0]);
+    }
+    state.counters["frames/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_SeaFrame)->Unit(benchmark::kMillisecond);
+
+static void FreeSeaScene()
+{
+    if (!Sea.ready)
+        return;
+    Anchor_Shutdown();
+    Anchor_FreeRecords();
+    SeaTex_Free();
+    Pal_FreeAll();
+    Occupancy_Free();
+    World_Free();
+    Terrain_FreeSections();
+}
+
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
@@ -214,6 +364,7 @@ int main(int argc, char** argv)
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    FreeSeaScene();
     Layer_FreeAll();
     SsListe_Free();
     SysRun_StopHeadless();

@@ -10,6 +10,7 @@
 #include "engine/input.h"
 #include "engine/ourmem.h"
 #include "interface/dash.h"
+#include "interface/flashlib.h"
 #include "interface/minimap.h"
 #include "platform/sysdisplay.h"
 #include "sea/boattab.h"
@@ -159,7 +160,7 @@ protected:
     void SetUp() override
     {
         WorldFrameTest::SetUp();
-        cells.assign(40 * 40, CELL_EXPLORED);
+        cells.assign(40 * 40, CELL_EXPLORED | CELL_SEA_SECTION);   // open sea, no texture
         MapGrid = cells.data();
         MapWidth = MapHeight = 40;
         PlayerNation = 1;
@@ -290,8 +291,8 @@ TEST_F(ShipLabelTest, TheWorldFrameDrawsTheLabelsOfTheBoatList)
     BoatTable[5].next = 7;
     BoatTable[7].next = -1;
     BoatListHead[0] = 3;
-    const u16 sea = 0x0842;
-    FillView(sea);
+    const u16 sea = FLASH_PLAIN_SEA;   // the map pass's colour without a sea texture
+    FillView(0x0842);
     Layer_RenderWorldFrame();
 
     struct Probe {

@@ -1,5 +1,5 @@
 // fuzzseeds DIR: a few small valid files for each loader's fuzz entry, in
-// DIR/tga, DIR/anm, DIR/pal, DIR/bank and DIR/world, made by the data-set
+// DIR/tga, DIR/anm, DIR/pal, DIR/bank, DIR/world and DIR/seatex, made by the data-set
 // writers. ANM seeds start with the entry's frames-per-sequence byte.
 #include <cstdio>
 #include <string>
@@ -8,6 +8,7 @@
 #include "tools/anmwriter.h"
 #include "tools/palwriter.h"
 #include "tools/pictureset.h"
+#include "tools/seaset.h"
 #include "tools/soundset.h"
 #include "tools/tgawriter.h"
 #include "tools/worldset.h"
@@ -130,6 +131,19 @@ static bool WriteWorldSeeds(const std::string& dir)
     return ok;
 }
 
+// The data set's sea picture as stored and run-length coded, and one of the
+// wrong height.
+static bool WriteSeaTexSeeds(const std::string& dir)
+{
+    TgaPicture water = SeaSet_WaterPicture();
+    bool ok = DataSet_WriteFile(dir, "seatex/water.tga", TgaWriter_Write(water, TGA_WRITE_TRUE_COLOUR));
+    ok &= DataSet_WriteFile(dir, "seatex/water_rle.tga", TgaWriter_Write(water, TGA_WRITE_RLE));
+    water.height = 63;
+    water.pixels.resize(static_cast<size_t>(water.width) * water.height * 2);
+    ok &= DataSet_WriteFile(dir, "seatex/short.tga", TgaWriter_Write(water, TGA_WRITE_TRUE_COLOUR));
+    return ok;
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2) {
@@ -138,7 +152,7 @@ int main(int argc, char** argv)
     }
     std::string dir = argv[1];
     if (!WriteTgaSeeds(dir) || !WriteAnmSeeds(dir) || !WritePalSeeds(dir) || !WriteBankSeeds(dir) ||
-        !WriteWorldSeeds(dir)) {
+        !WriteWorldSeeds(dir) || !WriteSeaTexSeeds(dir)) {
         std::fprintf(stderr, "fuzzseeds: could not write the seeds in %s\n", dir.c_str());
         return 1;
     }
