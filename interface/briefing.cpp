@@ -1,38 +1,209 @@
 #include "interface/briefing.h"
 
+#include "campaign/mission.h"
+#include "engine/draw.h"
+#include "engine/font.h"
+#include "engine/input.h"
+#include "engine/lang.h"
+#include "engine/motif.h"
 #include "engine/state.h"
+#include "engine/widget.h"
 #include "interface/banner.h"
+#include "interface/book.h"
+#include "interface/custom.h"
+#include "interface/intermission.h"
+#include "interface/menu.h"
+#include "interface/msgbox.h"
+#include "interface/nationmenu.h"
 #include "interface/office.h"
 #include "interface/pagebar.h"
 #include "sea/session.h"
+#include "sound/sndevent.h"
+
+i32 BriefingReturnEnabled = 0;
+i32 BriefingReturnMode = 0;
+
+namespace {
+
+enum : i32 { BRIEFING_DESK = 3, BACK_BUTTON = 1, FORWARD_BUTTON, VALIDATE_BUTTON, RETURN_ITEM };
+
+MenuPage BriefingPage = {};
+i32 Buttons[4] = {};
+i32 Hovered = 0;
+
+i32 ButtonUnderCursor()
+{
+    i32 b = Widget_ButtonAt(InputState.cursorX, InputState.cursorY);
+    for (i32 number = BACK_BUTTON; number <= VALIDATE_BUTTON; ++number)
+        if (b && Buttons[number] == b)
+            return number;
+    if (b && b == OfficeReturnButton)
+        return RETURN_ITEM;
+    return 0;
+}
+
+// The three arrows are zones only: the bar is presented on its own.
+void CreateButtons()
+{
+    auto add = [](i32 x, i32 y, i32 slot) {
+        return Widget_CreateButton("", x, y, x + Motif_GetWidth(slot) - 1,
+                                   y + Motif_GetHeight(slot) - 1, 0, 0,
+                                   static_cast<i32>(FILL_NONE), OFFICE_LABEL);
+    };
+    Buttons[BACK_BUTTON] = add(PAGEBAR_X, PAGEBAR_Y, BACK_LIT);
+    Buttons[FORWARD_BUTTON] = add(PAGEBAR_X, FORWARD_Y, FORWARD_LIT);
+    Buttons[VALIDATE_BUTTON] = add(VALIDATE_X, VALIDATE_Y, VALIDATE_LIT);
+}
+
+const char* PlayerNationCode()
+{
+    return PlayerNation < NATION_CODE_COUNT ? NationCode[PlayerNation] : NationCode[0];
+}
+
+void LeaveButton(i32 number)
+{
+    if (number >= BACK_BUTTON && number <= VALIDATE_BUTTON)
+        Briefing_DrawBar();
+    else if (number == RETURN_ITEM)
+        Office_DrawReturn(1);
+}
+
+void EnterButton(i32 number)
+{
+    switch (number) {
+    case BACK_BUTTON:
+        if (PageBackPossible) {
+            PageBar_PresentMotif(BACK_LIT, PAGEBAR_X, PAGEBAR_Y);
+            Banner_ShowMessage(1);
+        }
+        break;
+    case FORWARD_BUTTON:
+        if (PageForwardPossible) {
+            PageBar_PresentMotif(FORWARD_LIT, PAGEBAR_X, FORWARD_Y);
+            Banner_ShowMessage(2);
+        }
+        break;
+    case VALIDATE_BUTTON:
+        PageBar_PresentMotif(VALIDATE_LIT, VALIDATE_X, VALIDATE_Y);
+        Banner_ShowMessage(0);
+        break;
+    case RETURN_ITEM:
+        Office_DrawReturn(0);
+        Banner_ShowMessage(3);
+        break;
+    default:
+        break;
+    }
+}
+
+void AfterTurn()
+{
+    Briefing_DrawBar();
+    Hovered = -1;
+    Input_QueuePut(&MouseQueue, MOUSE_MOVED);
+}
+
+}   // namespace
 
 void Briefing_Open()
 {
-    // not yet built: no pages yet; the handler starts the mission at once
     PageBar_Load();
-    MissionResult = 0;
-    MenuScreen = Briefing_Handler;
+    // Decided before the show clears the result.
+    BriefingReturnEnabled = 1;
+    BriefingReturnMode = 0;
+    if (CampaignContinues != 0) {
+        if (MissionResult != 1)
+            BriefingReturnMode = 1;
+        else
+            BriefingReturnEnabled = 0;
+    }
+    Briefing_Show();
+    Hovered = -1;
 }
 
 void Briefing_Show()
 {
-    // not yet built
+    Menu_BeginPage(&BriefingPage);
+    CreateButtons();
+    if (BriefingReturnEnabled) {
+        Office_CreateReturnButton();
+        BriefingPage.hasReturn = 1;
+    }
+    if (MissionResult) {
+        Office_OpenDesk(BRIEFING_DESK);
+        MissionResult = 0;
+    } else
+        Office_OpenBook(BRIEFING_DESK);
+    Office_FreeBook();
+    OfficeBook = Book_Open(Book_BriefingPath(CurrentMission, PlayerNationCode()), FontBook);
+    OfficeBookPageCount = OfficeBook ? OfficeBook->pageCount : 0;
+    OfficeBookPage = 0;
+    Office_NextPage();
+    Briefing_DrawBar();
+    MenuScreen = Briefing_Handler;
+    Input_EmptyQueue(&MouseQueue);
+    Input_EmptyQueue(&KeyQueue);
+    Input_QueuePut(&MouseQueue, MOUSE_MOVED);
 }
 
 void Briefing_Handler()
 {
-    // not yet built: validates at once
-    Briefing_Start();
+    Menu_RunPage(Briefing_Click, Briefing_Hover, Briefing_Back);
+    Input_EmptyQueue(&KeyQueue);
 }
 
 void Briefing_Click()
 {
-    // not yet built
+    if (BriefingReturnEnabled && Office_ReturnButtonClicked())
+        return;
+    switch (ButtonUnderCursor()) {
+    case BACK_BUTTON:
+        Office_PreviousPage();
+        AfterTurn();
+        break;
+    case FORWARD_BUTTON:
+        Office_NextPage();
+        AfterTurn();
+        break;
+    case VALIDATE_BUTTON:
+        SndEvent_PlayMenuClickNow();
+        Briefing_Start();
+        break;
+    default:
+        break;
+    }
 }
 
 void Briefing_Hover()
 {
-    // not yet built
+    i32 number = ButtonUnderCursor();
+    if (number == Hovered)
+        return;
+    Banner_RestoreBackground();
+    LeaveButton(Hovered);
+    Hovered = number;
+    EnterButton(number);
+}
+
+void Briefing_Back()
+{
+    if (!BriefingReturnEnabled)
+        return;
+    if (BriefingReturnMode == 0) {
+        Office_HideBar();
+        Briefing_Close();
+        NationMenu_Open(OfferedCount);
+        return;
+    }
+    if (MsgBox_Show(0, TextTable[VS_REALLYABORT], "", MSGBOX_YES_NO) != 1)
+        return;
+    Office_HideBar();
+    Briefing_Close();
+    Banner_RestoreBackground();
+    NationGoingOn = 0;
+    Office_OpenBook(0);
+    Office_SaveBookUnderPanel();
+    Menu_OpenMain();
 }
 
 void Briefing_Start()
@@ -47,11 +218,12 @@ void Briefing_Start()
 
 void Briefing_Close()
 {
-    // not yet built: the book and the page frame come with the pages
+    Menu_ClosePage(&BriefingPage);
+    Office_FreeBook();
     PageBar_Free();
 }
 
 void Briefing_DrawBar()
 {
-    // not yet built
+    PageBar_Draw(OfficeBookPage <= 1, OfficeBookPage >= OfficeBookPageCount, 0);
 }

@@ -11,6 +11,7 @@
 #include "engine/display.h"
 #include "engine/draw.h"
 #include "engine/dxddraw.h"
+#include "engine/font.h"
 #include "engine/err.h"
 #include "engine/file.h"
 #include "engine/input.h"
@@ -21,8 +22,10 @@
 #include "engine/text.h"
 #include "engine/widget.h"
 #include "interface/banner.h"
+#include "interface/book.h"
 #include "interface/briefing.h"
 #include "interface/menu.h"
+#include "interface/savegamepicture.h"
 #include "interface/slide.h"
 #include "platform/sysclock.h"
 #include "platform/syswin.h"
@@ -37,6 +40,9 @@ TextBox* OfficePageBox = nullptr;
 u16* OfficeThumbnail = nullptr;
 void (*MenuScreen)() = nullptr;
 i32 OfficeDesk = 0;
+BookText* OfficeBook = nullptr;
+i32 OfficeBookPage = 0;
+i32 OfficeBookPageCount = 0;
 i32 OfficeReturnButton = 0;
 
 namespace {
@@ -451,8 +457,88 @@ void Office_Run()
         MenuScreen();
 }
 
+// ---- Book pages
+
+namespace {
+
+enum : i32 { SHORT_PAGE_LINES = 3, SKETCH_SEPIA_PIXELS = 30000 };
+
+// The text after the first string of page n (its value line and the
+// paragraph tag); null when the page has none.
+const char* AfterFirstString(const BookText* book, i32 n)
+{
+    u32 at = Book_PageStart(book, n);
+    while (at < book->size && book->text[at])
+        ++at;
+    return at < book->size ? book->text + at + 1 : nullptr;
+}
+
+i32 SketchNumber(i32 n)
+{
+    i32 count = 0;
+    for (i32 page = 1; page <= n; ++page)
+        count += Book_PageValue(OfficeBook, page) == 2;
+    return count;
+}
+
+void TurnTo(i32 page, void (*slide)())
+{
+    OfficeBookPage = page;
+    Office_SaveBookUnderPanel();
+    Office_DrawBookPage(OfficePageBox, page);
+    slide();
+}
+
+}   // namespace
+
+void Office_DrawBookPage(TextBox* box, i32 n)
+{
+    if (!box || !OfficeBook)
+        return;
+    u16 value = Book_PageValue(OfficeBook, n);
+    if ((value == 4 || value == 5) && Book_PageValue(OfficeBook, n + 1) == 5) {
+        Text_BoxHome(box);
+        if (const char* text = OfficeBook->text ? AfterFirstString(OfficeBook, n) : nullptr)
+            Text_JustifyBookPage(OfficeBook->font, box, text, SHORT_PAGE_LINES);
+    } else
+        Book_RenderPage(OfficeBook, box, n);
+    if (OfficeBookPage < OfficeBookPageCount && OfficePanel)
+        Text_DrawTo(FontBook, "../..", OfficePanel, OfficePanelWidth - 40, OfficePanelHeight - 20,
+                    OfficePanelWidth, 0, box->colour);
+    if (value == 2) {
+        u16* sketch = SaveGamePicture_Load(OfficeDesk, SketchNumber(n));
+        if (sketch) {
+            Office_SepiaPicture(sketch, SKETCH_SEPIA_PIXELS);
+            Text_BoxPicture(box, sketch, SKETCH_WIDTH, SKETCH_HEIGHT);
+            Office_FreePixels(&sketch);
+        }
+    } else if (value == 1 && OfficeThumbnail)
+        Text_BoxPicture(box, OfficeThumbnail, OFFICE_THUMB_WIDTH, OFFICE_THUMB_HEIGHT);
+}
+
+void Office_NextPage()
+{
+    if (OfficeBookPage < OfficeBookPageCount)
+        TurnTo(OfficeBookPage + 1, Office_SlideIn);
+}
+
+void Office_PreviousPage()
+{
+    if (OfficeBookPage > 1)
+        TurnTo(OfficeBookPage - 1, Office_SlideOut);
+}
+
+void Office_FreeBook()
+{
+    Book_Free(OfficeBook);
+    OfficeBook = nullptr;
+    OfficeBookPage = 0;
+    OfficeBookPageCount = 0;
+}
+
 void Office_Leave()
 {
+    Office_FreeBook();
     // a page still open when the program quits
     while (FrameCount > FramesAtEntry)
         Widget_CloseTopFrame();

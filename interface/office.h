@@ -7,6 +7,7 @@
 #include "platform/systypes.h"
 
 struct TextBox;
+struct BookText;
 
 // 1 while a mission is being played; the office entered while it is set is
 // the in-game office.
@@ -19,6 +20,11 @@ extern i32 OfficePanelHeight;
 extern TextBox* OfficePageBox;
 // 200 x 150 5-5-5 picture of the game screen, taken when entered from a game.
 extern u16* OfficeThumbnail;
+// The book shown on the office panel, its current page (0 before the
+// first turn) and its page count.
+extern BookText* OfficeBook;
+extern i32 OfficeBookPage;
+extern i32 OfficeBookPageCount;
 // The open page's handler, run once per frame.
 extern void (*MenuScreen)();
 // The desk ornament shown, 0 .. 6.
@@ -54,6 +60,15 @@ void Office_SlideIn();
 void Office_SlideOut();
 // Presents the panel at its place.
 void Office_PresentPanel();
+
+// Page n of OfficeBook into box, with its sketch or thumbnail and "../.."
+// while pages follow.
+void Office_DrawBookPage(TextBox* box, i32 n);
+// Turn the office book one page forward or back (nothing at either end).
+void Office_NextPage();
+void Office_PreviousPage();
+// Forgets and frees OfficeBook.
+void Office_FreeBook();
 
 void Office_CreateReturnButton();
 void Office_DrawReturn(i32 look);

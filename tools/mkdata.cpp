@@ -4,6 +4,7 @@
 #include <string>
 
 #include "tools/boatset.h"
+#include "tools/bookset.h"
 #include "tools/fontset.h"
 #include "tools/frontset.h"
 #include "tools/pictureset.h"
@@ -28,6 +29,7 @@ static const DataSetPart DataSetParts[] = {
     {"wind vane, wait pictures, sea picture and anchors", SeaSet_Generate},
     {"boat types, boat animations", BoatSet_Generate},
     {"front-end screens", FrontSet_Generate},
+    {"book texts, pictures and drop capitals", BookSet_Generate},
 };
 
 int main(int argc, char** argv)

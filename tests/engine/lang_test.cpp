@@ -136,11 +136,18 @@ TEST_F(LangTest, EachGeneratedTextLandsInTheSlotItsPlaceNumbers)
         const IniSection& section = document[at++];
         ASSERT_EQ(section.name, n.section);
         // The boat types' long names (VS_TYPE_...) and the tutorial pages'
-        // lines (VS_TUTORIALn_Lm) share their sections but are read by key
+        // lines (VS_TUTORIALn_Lm) and the options page's texts share their
+        // sections but are read by key
         // where they are shown, not into slots.
         std::vector<std::pair<std::string, std::string>> slotted;
         for (const auto& entry : section.entries) {
-            bool byKey = entry.first.rfind("VS_TYPE_", 0) == 0 ||
+            static const char* const OptionsKeys[] = {"VS_VOLTITLE", "VS_DIFFTITLE", "VS_CD",
+                                                      "VS_SFX", "VS_VOICES", "VS_EASY",
+                                                      "VS_NORMAL", "VS_HARD"};
+            bool optionsKey = false;
+            for (const char* key : OptionsKeys)
+                optionsKey |= entry.first == key;
+            bool byKey = optionsKey || entry.first.rfind("VS_TYPE_", 0) == 0 ||
                          (entry.first.rfind("VS_TUTORIAL", 0) == 0 &&
                           entry.first.find("_L") != std::string::npos);
             if (!byKey)

@@ -1,11 +1,12 @@
 // fuzzseeds DIR: a few small valid files for each loader's fuzz entry, in
-// DIR/tga, DIR/anm, DIR/pal, DIR/bank, DIR/world and DIR/seatex, made by the data-set
+// DIR/tga, DIR/anm, DIR/pal, DIR/bank, DIR/world, DIR/seatex and DIR/book, made by the data-set
 // writers. ANM seeds start with the entry's frames-per-sequence byte.
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "tools/anmwriter.h"
+#include "tools/bookset.h"
 #include "tools/palwriter.h"
 #include "tools/pictureset.h"
 #include "tools/seaset.h"
@@ -144,6 +145,15 @@ static bool WriteSeaTexSeeds(const std::string& dir)
     return ok;
 }
 
+static bool WriteBookSeeds(const std::string& dir)
+{
+    auto bytes = [](const std::string& text) { return Bytes(text.begin(), text.end()); };
+    bool ok = DataSet_WriteFile(dir, "book/blu.eng", bytes(BookSet_Briefing("BLU")));
+    ok &= DataSet_WriteFile(dir, "book/gre.eng", bytes(BookSet_Briefing("GRE")));
+    ok &= DataSet_WriteFile(dir, "book/logbook.txt", bytes(BookSet_Logbook()));
+    return ok;
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2) {
@@ -152,7 +162,7 @@ int main(int argc, char** argv)
     }
     std::string dir = argv[1];
     if (!WriteTgaSeeds(dir) || !WriteAnmSeeds(dir) || !WritePalSeeds(dir) || !WriteBankSeeds(dir) ||
-        !WriteWorldSeeds(dir) || !WriteSeaTexSeeds(dir)) {
+        !WriteWorldSeeds(dir) || !WriteSeaTexSeeds(dir) || !WriteBookSeeds(dir)) {
         std::fprintf(stderr, "fuzzseeds: could not write the seeds in %s\n", dir.c_str());
         return 1;
     }

@@ -1,0 +1,178 @@
+#include "tools/bookset.h"
+
+#include <cstdio>
+
+#include "tools/iniwriter.h"
+#include "tools/pictureset.h"
+#include "tools/tgawriter.h"
+#include "tools/worldset.h"
+
+static std::string NationName(const std::string& code)
+{
+    if (code == "BLU")
+        return "France";
+    if (code == "RED")
+        return "England";
+    return "the " + code + " fleet";
+}
+
+static BookPage Page(int value, std::vector<BookItem> items)
+{
+    BookPage page;
+    page.value = value;
+    page.items = std::move(items);
+    return page;
+}
+
+std::string BookSet_Briefing(const std::string& code, int mission)
+{
+    std::string nation = NationName(code);
+    std::string name = "Mission " + std::to_string(mission);
+    if (mission != 1 || (code != "BLU" && code != "RED"))
+        return BookWriter_Text(
+            name, {Page(0, {BookWriter_Paragraph(
+                                      {name + " for " + nation + ": take the fleet out,",
+                                       "hold the sea lanes and bring the prizes home."},
+                                      true)})});
+    std::vector<BookPage> pages = {
+        Page(0, {BookWriter_Paragraph({nation + " calls upon you, captain. The enemy gathers",
+                                       "his ships beyond the islands, and the merchants",
+                                       "of the coast wait for an escort that never comes."},
+                                      true),
+                 BookWriter_PictureItem("MAP"),
+                 BookWriter_Paragraph({"Sail west along the dotted course, keep the wind",
+                                       "on your quarter and the island to larboard.",
+                                       "Our frigates will meet you off the cape at dawn,",
+                                       "and together you will clear the passage."})}),
+        Page(2, {BookWriter_Paragraph({"This sketch of the harbour was made by a spy",
+                                       "who watched the moorings for three nights."})}),
+        Page(0, {BookWriter_ExtractItem("LOG", code == "BLU" ? 1 : 2)}),
+        Page(4, {BookWriter_Paragraph({"Orders in brief: first line of the orders.",
+                                       "Second line: meet the frigates off the cape.",
+                                       "Third line: clear the passage of raiders.",
+                                       "Fourth line: escort the merchants home.",
+                                       "Fifth line: spare the town if it yields.",
+                                       "Sixth line: report to the admiral after."})}),
+        Page(5, {BookWriter_Paragraph({"Good luck and fair winds, captain."})}),
+    };
+    return BookWriter_Text("Mission 1", pages);
+}
+
+std::string BookSet_Logbook()
+{
+    return BookWriter_Extracts(
+        {{"SHP", "From the captain's log", {"On the third day we sighted sails to the north,", "six of them, flying no colours."}},
+         {"MAP", "From the pilot's notes", {"The channel narrows past the island;", "sound the depth at every glass."}}});
+}
+
+std::vector<uint16_t> BookSet_Sketch()
+{
+    std::vector<uint16_t> pixels(200 * 96);
+    for (int y = 0; y < 96; ++y) {
+        uint16_t grey = static_cast<uint16_t>(4 + (y / 24) * 8);   // four bands: 4, 12, 20, 28
+        for (int x = 0; x < 200; ++x)
+            pixels[y * 200 + x] = static_cast<uint16_t>(grey << 10 | grey << 5 | grey);
+    }
+    return pixels;
+}
+
+static TgaPicture Picture16(int width, int height, uint16_t (*colour)(int x, int y, int w, int h))
+{
+    TgaPicture picture;
+    picture.width = width;
+    picture.height = height;
+    picture.bitsPerPixel = 16;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            uint16_t c = colour(x, y, width, height);
+            picture.pixels.push_back(static_cast<uint8_t>(c));
+            picture.pixels.push_back(static_cast<uint8_t>(c >> 8));
+        }
+    return picture;
+}
+
+static uint16_t MapColour(int x, int y, int w, int h)
+{
+    int dx = x - w / 2, dy = (y - h / 2) * 2;
+    if (dx * dx + dy * dy < 400)
+        return 0x2A08;   // the island
+    if (y == h / 2 + 20 && x % 6 < 3)
+        return 0x7FFF;   // the dotted course
+    return 0x1597;       // sea
+}
+
+static uint16_t ShipColour(int x, int y, int w, int h)
+{
+    if (y > h * 3 / 4)
+        return 0x1597;
+    if (x > w / 3 && x < w * 2 / 3 && y > h / 2)
+        return 0x2529;   // hull
+    if (x == w / 2 && y > h / 8)
+        return 0x1084;   // mast
+    return 0x6F7B;
+}
+
+static uint16_t GrooveColour(int x, int y, int, int h)
+{
+    // ticks under the knob places 0, 50 .. 200 (the knob is drawn 17 right of the bar)
+    int place = x - 17 - 9;
+    if (y > h - 6 && place >= 0 && place % 50 == 0 && place <= 200)
+        return 0x6F7B;
+    return (y >= h / 2 - 3 && y <= h / 2 + 3) ? 0x0842 : 0x2529;
+}
+
+static uint16_t KnobColour(int x, int y, int w, int h)
+{
+    return (x == 0 || y == 0 || x == w - 1 || y == h - 1) ? 0x3DA6 : 0x6E49;   // brass
+}
+
+static bool WriteLetters(const std::string& root)
+{
+    bool ok = true;
+    for (char c = 'A'; c <= 'Z'; ++c) {
+        TgaPicture picture;
+        picture.width = 36;
+        picture.height = 46;
+        picture.bitsPerPixel = 16;
+        picture.pixels.assign(36 * 46 * 2, 0);
+        for (size_t i = 0; i < picture.pixels.size(); i += 2) {
+            picture.pixels[i] = 0xDE;   // parchment 0x6BDE
+            picture.pixels[i + 1] = 0x6B;
+        }
+        std::string letter(1, c);
+        PictureSet_PaintText(picture, (36 - PictureSet_TextWidth(letter, 5)) / 2, 6, letter, 5, 0x2108);
+        ok &= DataSet_WriteFile(root, std::string("DATA\\LETTRINE\\LETTRE") + c + ".TGA",
+                                TgaWriter_Write(picture, TGA_WRITE_TRUE_COLOUR));
+    }
+    return ok;
+}
+
+bool BookSet_Generate(const std::string& root)
+{
+    IniDocument crk = {{"GRAPHS", {{"MAP", "BOOKPICS\\MAP.TGA"}, {"SHP", "BOOKPICS\\SHIP.TGA"}}},
+                       {"MISSIONS", {{"LOG", "LOGBOOK.TXT"}}}};
+    bool ok = IniWriter_Write(root, "DATA\\CRK\\BOOK.CRK", crk);
+    ok &= DataSet_WriteFile(root, "DATA\\BOOKPICS\\MAP.TGA",
+                            TgaWriter_Write(Picture16(160, 72, MapColour), TGA_WRITE_TRUE_COLOUR));
+    ok &= DataSet_WriteFile(root, "DATA\\BOOKPICS\\SHIP.TGA",
+                            TgaWriter_Write(Picture16(200, 80, ShipColour), TGA_WRITE_TRUE_COLOUR));
+    std::string logbook = BookSet_Logbook();
+    ok &= DataSet_WriteFile(root, "BOOK\\LOGBOOK.TXT", Bytes(logbook.begin(), logbook.end()));
+    ok &= DataSet_WriteFile(root, "BOOK\\ZARAZA31.SAV", BookWriter_Picture(BookSet_Sketch()));
+    ok &= WriteLetters(root);
+    ok &= DataSet_WriteFile(root, "DATA\\Menu1\\REGL_VOL.TGA",
+                            TgaWriter_Write(Picture16(240, 24, GrooveColour), TGA_WRITE_TRUE_COLOUR));
+    ok &= DataSet_WriteFile(root, "DATA\\Menu1\\BOUT_VOL.TGA",
+                            TgaWriter_Write(Picture16(18, 12, KnobColour), TGA_WRITE_TRUE_COLOUR));
+    for (int mission = 1; mission <= BOOK_SET_MISSIONS; ++mission)
+        for (const char* code : WorldSet_MissionColours) {
+            char number[4];
+            std::snprintf(number, sizeof number, "%02d", mission);
+            std::string text = BookSet_Briefing(code, mission);
+            ok &= DataSet_WriteFile(root,
+                                    std::string("DATA\\MISSIONS\\MIS") + number + "\\" + code +
+                                        "\\INT\\INT" + number + code + ".ENG",
+                                    Bytes(text.begin(), text.end()));
+        }
+    return ok;
+}
