@@ -9,3 +9,13 @@ void Anchor_Shutdown()
 {
     // not yet built
 }
+
+void Anchor_AllocRecords(i32)
+{
+    // not yet built
+}
+
+void Anchor_FreeRecords()
+{
+    // not yet built
+}

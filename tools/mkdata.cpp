@@ -6,6 +6,7 @@
 #include "tools/boatset.h"
 #include "tools/fontset.h"
 #include "tools/frontset.h"
+#include "tools/missionset.h"
 #include "tools/pictureset.h"
 #include "tools/seaset.h"
 #include "tools/shellset.h"
@@ -28,6 +29,7 @@ static const DataSetPart DataSetParts[] = {
     {"wind vane and wait pictures", SeaSet_Generate},
     {"boat types, boat animations", BoatSet_Generate},
     {"front-end screens", FrontSet_Generate},
+    {"default mission files", MissionSet_Generate},
 };
 
 int main(int argc, char** argv)
