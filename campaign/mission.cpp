@@ -416,10 +416,16 @@ i32 Mission_Load()
 static void LoadMap()
 {
     char map[MISSION_PATH_SIZE], oldMap[MISSION_PATH_SIZE];
-    if (!World_MissionMapPaths(CurrentMission, PlayerNation, map, oldMap, sizeof map) ||
-        !World_Load(map, oldMap) || !MapGrid) {
-        if (!MapGrid)
-            Err_ReportDetail(ERR_WORLD_DATA, map, ERR_HERE);
+    if (!World_MissionMapPaths(CurrentMission, PlayerNation, map, oldMap, sizeof map)) {
+        Err_ReportDetail(ERR_WORLD_DATA, map, ERR_HERE);
+        MissionMapMissing = 1;
+        return;
+    }
+    // The map loader reports a file it cannot read; a grid still missing
+    // after a load it took for good is reported here.
+    if (World_Load(map, oldMap) && !MapGrid)
+        Err_ReportDetail(ERR_WORLD_DATA, map, ERR_HERE);
+    if (!MapGrid) {
         MissionMapMissing = 1;
         return;
     }
@@ -475,6 +481,12 @@ void Mission_Run()
 
 void Mission_Leave()
 {
+    if (MissionMapMissing) {
+        // Only the display lists were made.
+        SsListe_Free();
+        Layer_FreeAll();
+        return;
+    }
     Pal_FreeAll();
     Anchor_FreeRecords();
     Order_FreeScenarios();

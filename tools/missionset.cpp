@@ -121,5 +121,16 @@ bool MissionSet_Generate(const std::string& root)
         ok &= IniWriter_Write(root, dir + stem + ".sno", MissionSet_MissionFile(full));
         ok &= IniWriter_Write(root, dir + stem + ".ENG", MissionSet_LocalNames());
     }
+    // The first training mission, where the front-end's walk leads.
+    const WorldDescription& world = WorldSet_DefaultWorld();
+    BuiltWorld built = WorldSet_Build(world);
+    std::string stem = WorldSet_MissionStem(21, "RED");
+    std::string dir = "MISSIONS\\MIS21\\RED\\";
+    ok &= WorldSet_WriteMapSet(root, "DATA\\" + dir, stem, world, built);
+    ok &= DataSet_WriteFile(root, "PRM\\" + dir + stem + ".prm", WorldSet_MapFile(built));
+    ok &= DataSet_WriteFile(root, "PRM\\" + dir + "v" + stem.substr(1) + ".prm",
+                            WorldSet_OldMapFile(built));
+    ok &= IniWriter_Write(root, "DATA\\" + dir + stem + ".sno", MissionSet_MissionFile("RED"));
+    ok &= IniWriter_Write(root, "DATA\\" + dir + stem + ".ENG", MissionSet_LocalNames());
     return ok;
 }
