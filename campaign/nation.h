@@ -27,3 +27,11 @@ void Nation_SetFlagshipLost(i32 nation);
 void Nation_NoteBoatTaken(i32 nation, i32 from);
 // The captain's name of a nation (at most 14 characters are kept).
 void Nation_SetCaptainName(i32 nation, const char* name);
+
+// The tuning of the nations and their attack-group pools (new game).
+void Nation_LoadTuning();
+void Nation_FreeAttackGroupPools();
+// Nation n's aggression toward nation k (both 1 to 10), 0 to 255; values
+// outside the nations do nothing (set) or give 0 (get).
+void Nation_SetAggression(i32 n, i32 k, i32 value);
+i32 Nation_Aggression(i32 n, i32 k);

@@ -20,3 +20,8 @@ void Reput_RecordHostileAct(i32, i32, i32, i32)
 {
     // not yet built
 }
+
+void Reput_LoadSettings()
+{
+    // not yet built
+}

@@ -9,3 +9,5 @@ i32 Reput_DecayPeriod();
 
 // A hostile act of actor against victim (actor -1 or 0: unknown, nothing).
 void Reput_RecordHostileAct(i32 act, i32 victim, i32 actor, i32 changeReputation);
+// [REPUTATION] of the game-play file (new game and network start).
+void Reput_LoadSettings();

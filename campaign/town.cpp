@@ -45,3 +45,18 @@ i32 Town_Orientation(i32 town)
         return 0;
     return TownTable[town].orientation;
 }
+
+i32 TownOwnerHead[11] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+
+void Town_LinkToOwner(i32 town, i32 owner)
+{
+    if (town < 0 || town >= TOWN_SLOTS || town >= MapTownCount || owner < 0 || owner > 10)
+        return;
+    TownRecord& t = TownTable[town];
+    t.owner = static_cast<u8>(owner);
+    t.prev = -1;
+    t.next = TownOwnerHead[owner];
+    if (t.next >= 0)
+        TownTable[t.next].prev = town;
+    TownOwnerHead[owner] = town;
+}

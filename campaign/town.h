@@ -74,3 +74,9 @@ i32 Town_CentrePixel(i32 town, i32* x, i32* y);
 
 // The town's orientation byte: 0 to 3 by its site, 20 a merchant port, 24 a lair.
 i32 Town_Orientation(i32 town);
+
+// Heads of the owners' town lists (-1 empty), by nation 0 to 10.
+extern i32 TownOwnerHead[11];
+// Puts the town at the head of the owner's list (outside the map's towns or
+// the nations: nothing).
+void Town_LinkToOwner(i32 town, i32 owner);

@@ -18,6 +18,7 @@ i32 WindowActive = 1;
 i32 PanelSliding = 1;
 i32 SilentErrors = 0;
 i32 NetworkLaunch = 0;
+char NetworkColour = 0;
 i32 MapInMissionDir = 1;
 i32 DevFrameSkipAllowed = 0;
 i32 DevConsoleAllowed = 0;
@@ -46,6 +47,7 @@ void App_SetDefaults()
     PanelSliding = 1;
     SilentErrors = 0;
     NetworkLaunch = 0;
+    NetworkColour = 0;
     MapInMissionDir = 1;
     DevFrameSkipAllowed = 0;
     DevConsoleAllowed = 0;
@@ -99,6 +101,7 @@ static void ApplySwitch(char c, char next)
     case 'R':
         ShowSwitchBox("Reseau received", "Test arg", InfoSystemModal);
         NetworkLaunch = 1;
+        NetworkColour = next;
         if (!IsNetworkColour(next)) {
             ShowSwitchBox("ERROR bad network initialisation", "Network Zizezedo", SYS_MB_OK);
             NetworkLaunch = 0;

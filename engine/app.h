@@ -11,6 +11,7 @@ extern i32 WindowActive;
 extern i32 PanelSliding;
 extern i32 SilentErrors;
 extern i32 NetworkLaunch;
+extern char NetworkColour;   // the /R letter: the nation of the mission started
 extern i32 MapInMissionDir;
 extern i32 DevFrameSkipAllowed;
 extern i32 DevConsoleAllowed;

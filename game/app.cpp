@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "boarding/aboengage.h"
+#include "campaign/mission.h"
 #include "campaign/trade.h"
 #include "engine/app.h"
 #include "engine/blit.h"
@@ -151,6 +152,8 @@ int WinMain(SysInstance instance, SysInstance previous, const char* commandLine,
     App_ParseCommandLine(commandLine);
     if (!App_Init(instance, showMode))
         return 0;
+    if (NetworkLaunch)
+        Mission_ApplyNetworkColour(NetworkColour);
     State_Start(NetworkLaunch ? STATE_MISSION : STATE_START_SCREEN);
     State_MainLoop();
     State_LeaveCurrent();

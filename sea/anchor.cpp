@@ -125,3 +125,4 @@ void Anchor_Shutdown()
         if (sprite)
             Anm_Free(&sprite);
 }
+

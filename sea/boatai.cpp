@@ -1,6 +1,5 @@
 #include "sea/boatai.h"
 
-
 void BoatAi_ChooseBehaviour(i32)
 {
     // not yet built

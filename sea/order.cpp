@@ -454,3 +454,23 @@ void Order_PlanTradeRoute(i32, i32)
 {
     // not yet built
 }
+
+void Order_ClearScenarios()
+{
+    // not yet built
+}
+
+void Order_FreeScenarios()
+{
+    // not yet built
+}
+
+void Order_LoadScenario(const IniHandle*, i32)
+{
+    // not yet built
+}
+
+void Order_AssignScenario(i32, i32)
+{
+    // not yet built
+}

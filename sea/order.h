@@ -137,3 +137,12 @@ void Order_SetGuardPoint(BoatRecord* boat, i32 x, i32 y);
 void Order_GuardHere(i32 slot);
 // A trade route for a computer boat, from that town or -1 for the nearest.
 void Order_PlanTradeRoute(i32 slot, i32 town);
+
+struct IniHandle;
+// The mission's boat scenarios (lists of scenario orders).
+void Order_ClearScenarios();
+void Order_FreeScenarios();
+// Reads section BOAT_SCENARIO_nn of the mission file into scenario index.
+void Order_LoadScenario(const IniHandle* handle, i32 index);
+// A computer boat takes up a loaded scenario.
+void Order_AssignScenario(i32 slot, i32 scenario);

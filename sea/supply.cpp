@@ -1,6 +1,5 @@
 #include "sea/supply.h"
 
-
 void Boat_RemoveFromPlay(i32, i32, i32)
 {
     // not yet built

@@ -1,6 +1,5 @@
 #include "sea/threat.h"
 
-
 void Threat_Scan(i32)
 {
     // not yet built

@@ -7,6 +7,7 @@
 #include "tools/bookset.h"
 #include "tools/fontset.h"
 #include "tools/frontset.h"
+#include "tools/missionset.h"
 #include "tools/pictureset.h"
 #include "tools/seaset.h"
 #include "tools/shellset.h"
@@ -30,6 +31,7 @@ static const DataSetPart DataSetParts[] = {
     {"boat types, boat animations", BoatSet_Generate},
     {"front-end screens", FrontSet_Generate},
     {"book texts, pictures and drop capitals", BookSet_Generate},
+    {"default mission files", MissionSet_Generate},
 };
 
 int main(int argc, char** argv)

@@ -39,9 +39,9 @@ const WalkStop Stops[] = {
     {20000, "nation page: the RED flag", 185, 185, Rgb555(28, 4, 4)},
     {20000, "nation page: forward arrow dimmed", 473, 503, Rgb555(16, 14, 12)},
     {20000, "nation page: back arrow usable", 473, 431, Rgb555(20, 14, 8)},
-    // Until a mission brings the player's boats, the sea game finds no fleet
-    // and ends the mission lost: the defeat screen follows.
-    {35000, "the result screen after the sea game", 20, 20, Rgb555(16, 16, 19)},
+    // The first training mission brings the player's fleet: the sea game
+    // still runs, its panel beside the view.
+    {35000, "the sea game's panel", 700, 570, Rgb555(27, 25, 20)},
 };
 
 }  // namespace
