@@ -176,7 +176,8 @@ i32 Nav_CoastExit(i32 cellX, i32 cellY, i32 side, i32 h, Vector2* out)
     if (h % 4 == 0)
         mask |= h == 0 ? 0x100000u : mask >> 1;
     i32 x = cellX, y = cellY;
-    if (!World_CoastWalkTo(&x, &y, side, mask))
+    // The coast walk takes the edge codes themselves, not their cell bits.
+    if (!World_CoastWalkTo(&x, &y, side, mask >> CELL_ID_SHIFT))
         return 0;
     *out = CellCentre(x, y);
     return 1;
