@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "sea/heading.h"
+#include "sea/orderhandler.h"
 #include "tests/sea/motionfixture.h"
 
 TEST(Heading, FromVectorAndBack)
@@ -244,4 +245,35 @@ TEST_F(MotionTest, ContactBoardsEnemiesTargetsAndBoardingFriends)
     BoatTable[b].boatEngagement = 1;
     EXPECT_EQ(Boat_ContactBoards(a, b), 1);
     EXPECT_EQ(Boat_ContactBoards(a, 63), 0);
+}
+
+TEST_F(MotionTest, WaitCountsDownAndRearmsEachRound)
+{
+    BoatOrder wait{};
+    wait.kind = ORDER_WAIT;
+    wait.target = 200;
+    for (i32 round = 0; round < 2; ++round) {
+        OrderWait_Start(nullptr, &wait);
+        i32 ticks = 0;
+        while (wait.target >= 0 && ticks < 1000) {
+            --wait.target;   // what the step does to the running order
+            ++ticks;
+        }
+        EXPECT_EQ(ticks, 201) << round;
+    }
+}
+
+TEST_F(MotionTest, GotoPointBesideAnIdleFriendEndsAtItsOwnPosition)
+{
+    LoadIsland();
+    i32 a = NewBoat(200, 200), friendly = NewBoat(250, 200);
+    (void)friendly;
+    BoatOrder go{};
+    go.kind = ORDER_GOTOPOINT;
+    go.target = 250;
+    go.targetY = 200;
+    OrderGotoPoint_Start(&BoatTable[a], &go);
+    EXPECT_EQ(go.target, 200);
+    EXPECT_EQ(OrderGotoPoint_IsDone(&BoatTable[a]), 1);
+    EXPECT_EQ(BoatTable[a].motionState, MOTION_IDLE);
 }
