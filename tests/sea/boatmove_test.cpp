@@ -2,6 +2,7 @@
 
 #include "sea/heading.h"
 #include "sea/orderhandler.h"
+#include "engine/ini.h"
 #include "tests/sea/motionfixture.h"
 
 TEST(Heading, FromVectorAndBack)
@@ -276,4 +277,13 @@ TEST_F(MotionTest, GotoPointBesideAnIdleFriendEndsAtItsOwnPosition)
     EXPECT_EQ(go.target, 200);
     EXPECT_EQ(OrderGotoPoint_IsDone(&BoatTable[a]), 1);
     EXPECT_EQ(BoatTable[a].motionState, MOTION_IDLE);
+}
+
+TEST_F(MotionTest, SailSpeedReadFromTheGameplayFile)
+{
+    TRICEUPSPEED = 7;
+    Ini_Open(ConfigPaths.gameplay, &GameplayIni);
+    BoatMove_LoadSailSpeed();
+    Ini_Close(&GameplayIni);
+    EXPECT_EQ(TRICEUPSPEED, 40);
 }
