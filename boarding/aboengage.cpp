@@ -35,3 +35,8 @@ void AboEngage_HoldBoat(i32)
 {
     // not yet built
 }
+
+void AboEngage_BoatBoardsBoat(i32, i32)
+{
+    // not yet built
+}

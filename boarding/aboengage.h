@@ -14,3 +14,6 @@ extern i32 BoardingStartFlag;
 
 // The boat held in its boarding: BOARDING behaviour with a long wait.
 void AboEngage_HoldBoat(i32 slot);
+
+// The boat grapples the other: opens or joins a boarding engagement.
+void AboEngage_BoatBoardsBoat(i32 slot, i32 other);

@@ -25,3 +25,9 @@ void Reput_LoadSettings()
 {
     // not yet built
 }
+
+i32 Reput_AtWar(i32, i32)
+{
+    // not yet built
+    return 0;
+}

@@ -11,3 +11,6 @@ i32 Reput_DecayPeriod();
 void Reput_RecordHostileAct(i32 act, i32 victim, i32 actor, i32 changeReputation);
 // [REPUTATION] of the game-play file (new game and network start).
 void Reput_LoadSettings();
+
+// 1 when the two nations are at war.
+i32 Reput_AtWar(i32 a, i32 b);

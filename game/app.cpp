@@ -26,6 +26,7 @@
 #include "platform/sysrand.h"
 #include "platform/syswin.h"
 #include "sea/boatmove.h"
+#include "sea/orderhandler.h"
 #include "sea/boattype.h"
 #include "sea/fow.h"
 #include "sea/terrain.h"
@@ -99,6 +100,7 @@ int App_Init(SysInstance instance, int showMode)
     LoadFonts();
     Ini_Open(ConfigPaths.gameplay ? ConfigPaths.gameplay : "", &GameplayIni);
     BoatMove_LoadSailSpeed();
+    OrderHandler_Install();
     Ini_Close(&GameplayIni);
     Mixer_Open();
     Volume_LoadSettings();

@@ -1,9 +1,9 @@
-// Boat motion, sails and rocking.
+// Boat motion, sails and rocking: the motion state machine, speed from
+// wind, sails and type, turning by sixteenths, the step with the sidestep
+// after touching another boat, the push off the land, the fog on a new cell.
 #pragma once
 
 #include "platform/systypes.h"
-
-void BoatMove_LoadSailSpeed();
 
 struct BoatRecord;
 
@@ -15,7 +15,45 @@ enum MotionState : u8 {
     MOTION_SIDESTEP = 12, // after touching another boat
 };
 
-void BoatMove_Update(i32 slot);
-void BoatMove_Rock(i32 slot);
-void BoatMove_UpdateSails(BoatRecord* boat);
+enum : i32 {
+    BOATMOVE_ARRIVAL = 16,      // |dx| + |dy| to a waypoint
+    BOATMOVE_SIDESTEP_TICKS = 40,
+    BOATMOVE_MAX_SPEED = 8,
+    BOATMOVE_PUSH_LIMIT = 64,   // normal lengths a push off the land may take
+    BOATMOVE_TURN_TICKS = 4,
+};
+
+extern i32 TRICEUPSPEED;         // sail ticks per sail level
+extern i32 LENGTHBETWEENBOATS;   // the closest touching boats may come
+extern i32 CreakThrottle;
+
+void BoatMove_LoadSailSpeed();
+
+void BoatMove_SetDestination(BoatRecord* boat, float x, float y);
 void BoatMove_Stop(BoatRecord* boat);
+void BoatMove_Reissue(BoatRecord* boat);
+void BoatMove_Replan(BoatRecord* boat);
+
+void BoatMove_Update(i32 slot);
+void BoatMove_UpdateState(BoatRecord* boat);
+i32 BoatMove_ComputeSpeed(const BoatRecord* boat);
+void BoatMove_Advance(BoatRecord* boat);
+// 1 moved, 0 blocked by another boat.
+i32 BoatMove_Step(BoatRecord* boat);
+
+void BoatMove_TurnStep(BoatRecord* boat);
+void BoatMove_TurnClockwise(BoatRecord* boat);
+void BoatMove_TurnAnticlockwise(BoatRecord* boat);
+i32 BoatMove_IsOnHeading(const BoatRecord* boat);
+
+void BoatMove_SetSailTarget(BoatRecord* boat, i32 level);
+void BoatMove_SetSailSetting(BoatRecord* boat, i32 level);
+void BoatMove_UpdateSails(BoatRecord* boat);
+i32 BoatMove_MaxSailLevel(const BoatRecord* boat);
+void BoatMove_SetSailLevel(BoatRecord* boat, i32 level);
+void BoatMove_ClampSailLevel(BoatRecord* boat);
+void BoatMove_LowerSailLevel(BoatRecord* boat);
+void BoatMove_UpdateSailSprite(BoatRecord* boat);
+
+void BoatMove_Rock(i32 slot);
+i32 BoatMove_RockStep(BoatRecord* boat);

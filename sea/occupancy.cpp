@@ -76,3 +76,182 @@ void Occupancy_Build()
                     OccupancyMap[MapRowTable[y] + x] |= static_cast<u16>(t);
     }
 }
+
+// Boat cells ------------------------------------------------------------
+
+#include <cmath>
+
+#include "engine/util.h"
+#include "sea/boattab.h"
+#include "sea/proximity.h"
+
+namespace {
+
+bool IsCell(i32 cell) { return OccupancyMap && cell >= 0 && static_cast<u32>(cell) < CellCount(); }
+u16 ClassOf(i32 cell) { return OccupancyMap[cell] & OCC_CLASS_MASK; }
+i32 IndexOf(i32 cell) { return OccupancyMap[cell] & OCC_INDEX_MASK; }
+
+} // namespace
+
+void Occupancy_SetSingle(i32 slot, i32 cell)
+{
+    if (IsCell(cell))
+        OccupancyMap[cell] = static_cast<u16>(OCC_ONE_BOAT | (slot & OCC_INDEX_MASK));
+}
+
+void Occupancy_SetShared(i32 record, i32 cell)
+{
+    if (IsCell(cell))
+        OccupancyMap[cell] = static_cast<u16>(OCC_SEVERAL_BOATS | (record & OCC_INDEX_MASK));
+}
+
+void Occupancy_ClearClass(i32 cell)
+{
+    if (IsCell(cell))
+        OccupancyMap[cell] &= static_cast<u16>(~OCC_CLASS_MASK);
+}
+
+void Occupancy_BlockAt(float x, float y, i32 cells[9])
+{
+    i32 cx = x < 0 ? -1 : static_cast<i32>(x) >> 5, cy = y < 0 ? -1 : static_cast<i32>(y) >> 5;
+    i32 k = 0;
+    for (i32 dy = -1; dy <= 1; ++dy)
+        for (i32 dx = -1; dx <= 1; ++dx) {
+            i32 px = cx + dx, py = cy + dy;
+            bool on = px >= 0 && py >= 0 && px < MapWidth && py < MapHeight;
+            cells[k++] = on ? py * MapWidth + px : -1;
+        }
+}
+
+void Occupancy_AddBoat(i32 slot, i32 cell)
+{
+    if (!IsCell(cell))
+        return;
+    switch (ClassOf(cell)) {
+    case OCC_FREE:
+        Occupancy_SetSingle(slot, cell);
+        break;
+    case OCC_ONE_BOAT: {
+        if (IndexOf(cell) == slot)
+            break;
+        i32 record = Proximity_Alloc();
+        if (record < 0)
+            break;   // nothing left to name: the cell keeps its first boat
+        Proximity_AddBoat(record, IndexOf(cell));
+        Proximity_AddBoat(record, slot);
+        Occupancy_SetShared(record, cell);
+        break;
+    }
+    case OCC_SEVERAL_BOATS:
+        Proximity_AddBoat(IndexOf(cell), slot);
+        break;
+    default:
+        break;   // town ground
+    }
+}
+
+void Occupancy_RemoveBoatFromCell(i32 slot, i32 cell)
+{
+    if (!IsCell(cell))
+        return;
+    if (ClassOf(cell) == OCC_ONE_BOAT) {
+        if (IndexOf(cell) == slot)
+            Occupancy_ClearClass(cell);
+    } else if (ClassOf(cell) == OCC_SEVERAL_BOATS) {
+        i32 record = IndexOf(cell);
+        Proximity_RemoveBoat(record, slot);
+        if (Proximity_IsSingle(record)) {
+            i32 left = Proximity_FirstBoat(record);
+            if (left >= 0)
+                Occupancy_SetSingle(left, cell);
+            else
+                Occupancy_ClearClass(cell);
+            Proximity_Free(record);
+        }
+    }
+}
+
+void Occupancy_PlaceBoat(i32 slot)
+{
+    BoatRecord* boat = Boattab_Boat(slot);
+    if (!boat)
+        return;
+    Occupancy_BlockAt(boat->position.x, boat->position.y, boat->occupiedCells);
+    for (i32 cell : boat->occupiedCells)
+        Occupancy_AddBoat(slot, cell);
+}
+
+// Whatever the type: a boat left behind would name a freed slot.
+void Occupancy_RemoveBoat(i32 slot)
+{
+    BoatRecord* boat = Boattab_Boat(slot);
+    if (!boat)
+        return;
+    for (i32& cell : boat->occupiedCells) {
+        Occupancy_RemoveBoatFromCell(slot, cell);
+        cell = -1;
+    }
+}
+
+void Occupancy_PlaceAllBoats()
+{
+    i32 slot = BoatListHead[0];
+    for (i32 steps = 0; steps < BOAT_SLOTS && slot >= 0 && slot < BOAT_SLOTS; ++steps) {
+        if (BoatTable[slot].type == BOAT_FREE_TYPE)
+            break;
+        Occupancy_PlaceBoat(slot);
+        slot = BoatTable[slot].next;
+    }
+}
+
+i32 Occupancy_Distance(i32 dx, i32 dy)
+{
+    return Proximity_Distance(std::abs(dy) + 1, std::abs(dx) + 1);
+}
+
+i32 Occupancy_Probe(BoatRecord* boat, Vector2 point, i32* other)
+{
+    *other = -1;
+    i32 flags = 0;
+    if (!MapGrid)
+        return flags;
+    auto cellWord = [](i32 cell) { return cell >= 0 ? MapGrid[cell] : CELL_LAND; };
+    i32 block[9];
+    Occupancy_BlockAt(point.x, point.y, block);
+    MapCell centre = cellWord(block[4]);
+    if (centre & CELL_LAND)
+        flags |= PROBE_ON_LAND;
+    if (centre & CELL_COAST)
+        flags |= PROBE_ON_COAST;
+    i32 slot = Boattab_SlotOf(boat);
+    for (i32 cell : block) {
+        MapCell word = cellWord(cell);
+        if (word & CELL_LAND)
+            flags |= PROBE_BLOCK_LAND;
+        if (word & CELL_COAST)
+            flags |= PROBE_BLOCK_COAST;
+        if (!IsCell(cell) || ClassOf(cell) != OCC_SEVERAL_BOATS)
+            continue;
+        flags |= Proximity_NearestBoat(IndexOf(cell), slot, point.x, point.y, other)
+                     ? PROBE_NO_CONTACT
+                     : PROBE_TOUCHES_BOAT;
+    }
+    return flags;
+}
+
+void Occupancy_MoveBoat(BoatRecord* boat, Vector2 point)
+{
+    i32 slot = Boattab_SlotOf(boat);
+    if (slot < 0 || !OccupancyMap)
+        return;
+    i32 block[9];
+    Occupancy_BlockAt(point.x, point.y, block);
+    if (block[0] == boat->occupiedCells[0] && block[4] == boat->occupiedCells[4])
+        return;
+    for (i32 k = 0; k < 9; ++k) {
+        Occupancy_RemoveBoatFromCell(slot, boat->occupiedCells[k]);
+        boat->occupiedCells[k] = block[k];
+        Occupancy_AddBoat(slot, block[k]);
+    }
+    Boat_UpdatePlace(boat);
+}

@@ -27,3 +27,33 @@ void Occupancy_Clear();
 void Occupancy_Free();
 // Static classes from every cell's kind.
 void Occupancy_SetFromCells();
+
+struct BoatRecord;
+struct Vector2;
+
+// Probe flags.
+enum : i32 {
+    PROBE_NO_CONTACT = 1,
+    PROBE_ON_COAST = 2,
+    PROBE_TOUCHES_BOAT = 4,
+    PROBE_ON_LAND = 8,
+    PROBE_BLOCK_LAND = 16,
+    PROBE_BLOCK_COAST = 32,
+};
+
+// Every boat of the all-boats list onto its block (mission start).
+void Occupancy_PlaceAllBoats();
+void Occupancy_PlaceBoat(i32 slot);
+void Occupancy_RemoveBoat(i32 slot);
+void Occupancy_AddBoat(i32 slot, i32 cell);
+void Occupancy_RemoveBoatFromCell(i32 slot, i32 cell);
+void Occupancy_SetSingle(i32 slot, i32 cell);
+void Occupancy_SetShared(i32 record, i32 cell);
+void Occupancy_ClearClass(i32 cell);
+// The 3 x 3 block round the cell of the pixel point, row by row; -1 off the map.
+void Occupancy_BlockAt(float x, float y, i32 cells[9]);
+i32 Occupancy_Probe(BoatRecord* boat, Vector2 point, i32* other);
+// After a step to point: the boat takes the block round it.
+void Occupancy_MoveBoat(BoatRecord* boat, Vector2 point);
+// The table distance of two boats dx, dy apart (far off the table).
+i32 Occupancy_Distance(i32 dx, i32 dy);

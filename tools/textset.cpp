@@ -378,6 +378,7 @@ IniDocument TextSet_Gameplay(int level)
         {"LEVEL", {{"NAME", LevelNames[level]}, {"DIFFICULTY", std::to_string(level)}}}};
     for (const IniSection& section : BoatSet_GameplaySections())
         document.push_back(section);
+    document.push_back({"NAVIGATION", {{"TRICEUPSPEED", "40"}}});
     return document;
 }
 

@@ -61,6 +61,7 @@ protected:
         Boattab_DeleteAll();
         PlayerNation = savedPlayer;
         MapGrid = nullptr;
+        MapRowTable = nullptr;
         VisibilityMap = nullptr;
         OldMapCells = nullptr;
         MapWidth = MapHeight = 0;
@@ -80,7 +81,11 @@ protected:
         grid.assign(width * height, 0x100);   // open sea
         visibility.assign(width * height, 0);
         old.assign(width * height, 0);
+        rows.resize(height);
+        for (i32 y = 0; y < height; ++y)
+            rows[y] = y * width;
         MapGrid = grid.data();
+        MapRowTable = rows.data();
         VisibilityMap = visibility.data();
         OldMapCells = old.data();
     }
@@ -88,6 +93,7 @@ protected:
     std::string root;
     u8 savedPlayer = PlayerNation;
     std::vector<MapCell> grid;
+    std::vector<i32> rows;
     std::vector<u16> visibility;
     std::vector<u8> old;
 };

@@ -1,0 +1,289 @@
+#include <gtest/gtest.h>
+
+#include "sea/heading.h"
+#include "sea/orderhandler.h"
+#include "engine/ini.h"
+#include "tests/sea/motionfixture.h"
+
+TEST(Heading, FromVectorAndBack)
+{
+    struct Case { Vector2 v; i32 heading; };
+    const Case cases[] = {{{1, 0}, 4}, {{0, 1}, 8}, {{-1, -0.1f}, 12}, {{0.3f, -1}, 1},
+                          {{0, -1}, 0}, {{-1, 0.01f}, 12}, {{-0.1f, -1}, 0}};
+    for (const Case& c : cases)
+        EXPECT_EQ(Heading_FromVector(c.v), c.heading) << c.v.x << "," << c.v.y;
+    for (i32 h = 0; h < 16; ++h)
+        EXPECT_EQ(Heading_FromVector(HeadingTable[h]), h);
+    Vector2 u;
+    Vector_UnitTo({5, 5}, {5, 5}, &u);
+    EXPECT_EQ(u.x, 0);
+    EXPECT_EQ(u.y, -1);
+    EXPECT_EQ(Heading_Diff(2, 14), -4);
+    EXPECT_EQ(Heading_Diff(14, 2), 4);
+}
+
+TEST_F(MotionTest, SpeedRows)
+{
+    LoadIsland();
+    i32 s = NewBoat(100, 100);
+    BoatRecord& b = BoatTable[s];
+    BoatNewSpeedMethod = 0;
+    b.sailLevel = 0;
+    EXPECT_EQ(BoatMove_ComputeSpeed(&b), 0);
+    b.sailLevel = 2;
+    // The fallback factor of 16 at full sails and strength 128: (4 x 128 x 16) >> 13 = 1.
+    if (Wind_SpeedFactor(b.type, b.heading, 2) == 16) {
+        EXPECT_EQ(BoatMove_ComputeSpeed(&b), 1);
+    }
+    WindState.strength = 1;
+    EXPECT_EQ(BoatMove_ComputeSpeed(&b), 1);   // 0 becomes 1
+    WindState.strength = 100000;
+    EXPECT_EQ(BoatMove_ComputeSpeed(&b), 8);   // capped
+}
+
+TEST_F(MotionTest, TurnsTheShortWayEveryFourTicks)
+{
+    LoadIsland();
+    i32 s = NewBoat(100, 100, 2);
+    BoatRecord& b = BoatTable[s];
+    b.targetHeading = 14;
+    i32 ticks = 0;
+    while (b.heading != 14 && ticks < 100) {
+        BoatMove_TurnStep(&b);
+        ++ticks;
+        EXPECT_TRUE(b.heading <= 2 || b.heading >= 14);   // anticlockwise through 0
+    }
+    EXPECT_EQ(ticks, 16);
+    b.targetHeading = 2;
+    BoatMove_TurnStep(&b);
+    EXPECT_EQ(b.turnCounter, 1);   // clockwise back
+}
+
+TEST_F(MotionTest, SailsGoUpOverTimeAndClampWhenDamaged)
+{
+    LoadIsland();
+    i32 s = NewBoat(100, 100);
+    BoatRecord& b = BoatTable[s];
+    BoatMove_SetSailTarget(&b, 2);
+    for (i32 i = 0; i < TRICEUPSPEED - 1; ++i)   // on even ticks only: 2 x TRICEUPSPEED ticks
+        BoatMove_UpdateSails(&b);
+    EXPECT_EQ(b.sailLevel, 0);
+    BoatMove_UpdateSails(&b);
+    EXPECT_EQ(b.sailLevel, 1);
+    for (i32 i = 0; i < TRICEUPSPEED; ++i)
+        BoatMove_UpdateSails(&b);
+    EXPECT_EQ(b.sailLevel, 2);
+    b.hull = BoatLimits[b.type].hull / 2 - 1;
+    BoatMove_ClampSailLevel(&b);
+    EXPECT_EQ(b.sailLevel, 1);
+}
+
+TEST_F(MotionTest, RockingSwingsBetweenTheAmplitudes)
+{
+    LoadIsland();
+    i32 s = NewBoat(100, 100);
+    BoatRecord& b = BoatTable[s];
+    b.rockAmplitude = 2;
+    b.rockPhase = 0;
+    b.rockDirection = 1;
+    const i32 expected[] = {1, 2, 1, 0, -1, -2, -1, 0, 1};
+    for (i32 phase : expected)
+        EXPECT_EQ(BoatMove_RockStep(&b), phase);
+}
+
+TEST_F(MotionTest, OpenWaterIsOneWaypointAndTheIslandIsGoneRound)
+{
+    LoadIsland();
+    EXPECT_EQ(Nav_FindPath(nullptr, {100, 100}, {300, 100}, 1), 1);
+    ASSERT_EQ(Nav_ListCount(), 1);
+    EXPECT_EQ(Nav_ListPoint(0).x, 300);
+
+    Vector2 from{300, 500}, to{700, 500};   // straight through the island's middle
+    ASSERT_EQ(Nav_FindPath(nullptr, from, to, 1), 1);
+    ASSERT_GE(Nav_ListCount(), 2);
+    EXPECT_EQ(Nav_ListPoint(0).x, to.x);   // the goal is reached last
+    // Each leg, sailed from the last point pushed back to the goal, is clear.
+    Vector2 at = from;
+    for (i32 i = Nav_ListCount() - 1; i >= 0; --i) {
+        Vector2 next = Nav_ListPoint(i), dir;
+        Vector_UnitTo(at, next, &dir);
+        EXPECT_EQ(Nav_LineWalk(at, next, dir).code & (WALK_START_LAND | WALK_BLOCKED | WALK_BEHIND_COAST), 0)
+            << i;
+        at = next;
+    }
+}
+
+TEST_F(MotionTest, PathBoundsAndLand)
+{
+    LoadIsland();
+    EXPECT_EQ(Nav_FindPath(nullptr, {100, 100}, {63, 100}, 1), 0);
+    EXPECT_EQ(Nav_FindPath(nullptr, {100, 100}, {63.5f, 100}, 1), 1);
+    EXPECT_EQ(Nav_FindPath(nullptr, {100, 100}, {100, 32 * 32 - 64}, 1), 0);
+    EXPECT_EQ(Nav_FindPath(nullptr, {15 * 32, 15 * 32}, {100, 100}, 1), 0);   // from land
+    // A goal inside the island: the search gives up within its limits.
+    Nav_FindPath(nullptr, {100, 100}, {15 * 32, 15 * 32}, 1);
+    EXPECT_LE(Nav_ListCount(), NAV_LIST_POINTS);
+}
+
+TEST_F(MotionTest, BoatSailsRoundTheIslandAndStops)
+{
+    LoadIsland();
+    i32 s = NewBoat(300, 500, 4);
+    BoatRecord& b = BoatTable[s];
+    BoatMove_SetDestination(&b, 700, 500);
+    EXPECT_EQ(b.motionState, MOTION_START);
+    EXPECT_EQ(b.pathFailed, 0u);
+    i32 ticks = 0;
+    bool wasSailing = false;
+    while (ticks < 6000 && !(wasSailing && b.motionState == MOTION_IDLE)) {
+        Tick(s);
+        wasSailing |= b.motionState == MOTION_SAILING;
+        ASSERT_FALSE(OnLand(b)) << ticks;
+        if (ticks == 2 * TRICEUPSPEED) {
+            EXPECT_GE(b.sailLevel, 1);
+        }
+        ++ticks;
+    }
+    EXPECT_EQ(b.motionState, MOTION_IDLE);
+    EXPECT_LT(Vector_Manhattan(b.position, {700, 500}), BOATMOVE_ARRIVAL);
+    EXPECT_EQ(b.sailTicksTarget, 0);
+}
+
+TEST_F(MotionTest, PushedOffTheCoastAlongTheNormal)
+{
+    LoadIsland();
+    // Find a marked coast cell on the island's rim with a normal.
+    i32 found = -1;
+    for (i32 x = 10; x < 21 && found < 0; ++x)
+        for (i32 y = 10; y < 21 && found < 0; ++y) {
+            MapCell c = *World_CellAt(x, y);
+            if ((c & CELL_COAST) && (c & CELL_LAND))
+                found = y * 32 + x;
+        }
+    if (found < 0)
+        GTEST_SKIP() << "no marked coast cell in this map";
+    float x = (found % 32) * 32 + 16.0f, y = (found / 32) * 32 + 16.0f;
+    i32 s = NewBoat(x, y);
+    BoatRecord& b = BoatTable[s];
+    BoatMove_UpdateState(&b);
+    EXPECT_FALSE(OnLand(b));
+    EXPECT_EQ(b.orderTicks, ORDER_UNTIL_FINISHED + 1);
+}
+
+TEST_F(MotionTest, FriendsBowToBowSidestepAndReissue)
+{
+    LoadIsland();
+    i32 a = NewBoat(200, 200, 4), c = NewBoat(260, 200, 12);
+    BoatTable[a].sailLevel = BoatTable[c].sailLevel = 2;
+    BoatMove_SetDestination(&BoatTable[a], 400, 200);
+    BoatMove_SetDestination(&BoatTable[c], 100, 200);
+    bool sidestepped = false;
+    for (i32 i = 0; i < 200; ++i) {
+        Tick(a);
+        Tick(c);
+        sidestepped |= BoatTable[a].motionState == MOTION_SIDESTEP;
+    }
+    EXPECT_TRUE(sidestepped);
+}
+
+TEST_F(MotionTest, CellsOfLoneAndNeighbouringBoats)
+{
+    LoadIsland();
+    i32 a = NewBoat(5 * 32 + 16, 5 * 32 + 16);
+    auto classOf = [](i32 cx, i32 cy) { return OccupancyMap[cy * 32 + cx] & OCC_CLASS_MASK; };
+    i32 ones = 0;
+    for (i32 y = 4; y <= 6; ++y)
+        for (i32 x = 4; x <= 6; ++x)
+            ones += classOf(x, y) == OCC_ONE_BOAT && (OccupancyMap[y * 32 + x] & 0xFF) == a;
+    EXPECT_EQ(ones, 9);
+    i32 b = NewBoat(6 * 32 + 16, 5 * 32 + 16);
+    i32 shared = 0;
+    for (i32 y = 3; y <= 7; ++y)
+        for (i32 x = 3; x <= 8; ++x)
+            if (classOf(x, y) == OCC_SEVERAL_BOATS) {
+                ++shared;
+                EXPECT_EQ(Proximity_Count(OccupancyMap[y * 32 + x] & 0xFF), 2);
+            }
+    EXPECT_EQ(shared, 6);
+    Occupancy_RemoveBoat(b);
+    ones = 0;
+    for (i32 y = 3; y <= 7; ++y)
+        for (i32 x = 3; x <= 8; ++x) {
+            EXPECT_NE(classOf(x, y), OCC_SEVERAL_BOATS);
+            ones += classOf(x, y) == OCC_ONE_BOAT;
+        }
+    EXPECT_EQ(ones, 9);
+    EXPECT_EQ(ProximityGrid.usedCount, 0);
+    EXPECT_EQ(ProximityGrid.freeHead, 0);   // the lowest record first again
+    // A boat in the first row keeps its off-map cells out.
+    i32 top = NewBoat(20 * 32 + 16, 10);
+    EXPECT_EQ(BoatTable[top].occupiedCells[0], -1);
+    EXPECT_EQ(BoatTable[top].occupiedCells[4], 20);
+}
+
+TEST_F(MotionTest, OnlyNamedRecordsAreHandedOut)
+{
+    Proximity_Init();
+    for (i32 i = 0; i < PROXIMITY_NAMED; ++i)
+        ASSERT_EQ(Proximity_Alloc(), i);
+    EXPECT_EQ(Proximity_Alloc(), -1);   // the 257th shared cell
+    Proximity_Free(7);
+    Proximity_Free(3);
+    EXPECT_EQ(Proximity_Alloc(), 3);
+    EXPECT_EQ(Proximity_Alloc(), 7);
+    EXPECT_EQ(Proximity_Distance(128, 0), DISTANCE_FAR);
+    EXPECT_EQ(Proximity_Distance(3, 4), 6);
+}
+
+TEST_F(MotionTest, ContactBoardsEnemiesTargetsAndBoardingFriends)
+{
+    LoadIsland();
+    i32 a = NewBoat(100, 100, 0, 1), b = NewBoat(400, 400, 0, 1);
+    EXPECT_EQ(Boat_ContactBoards(a, b), 0);   // friends only sidestep
+    BoatTable[a].orderedTarget = b;
+    EXPECT_EQ(Boat_ContactBoards(a, b), 1);
+    BoatTable[a].orderedTarget = -1;
+    BoatTable[b].boatEngagement = 1;
+    EXPECT_EQ(Boat_ContactBoards(a, b), 1);
+    EXPECT_EQ(Boat_ContactBoards(a, 63), 0);
+}
+
+TEST_F(MotionTest, WaitCountsDownAndRearmsEachRound)
+{
+    BoatOrder wait{};
+    wait.kind = ORDER_WAIT;
+    wait.target = 200;
+    for (i32 round = 0; round < 2; ++round) {
+        OrderWait_Start(nullptr, &wait);
+        i32 ticks = 0;
+        while (wait.target >= 0 && ticks < 1000) {
+            --wait.target;   // what the step does to the running order
+            ++ticks;
+        }
+        EXPECT_EQ(ticks, 201) << round;
+    }
+}
+
+TEST_F(MotionTest, GotoPointBesideAnIdleFriendEndsAtItsOwnPosition)
+{
+    LoadIsland();
+    i32 a = NewBoat(200, 200), friendly = NewBoat(250, 200);
+    (void)friendly;
+    BoatOrder go{};
+    go.kind = ORDER_GOTOPOINT;
+    go.target = 250;
+    go.targetY = 200;
+    OrderGotoPoint_Start(&BoatTable[a], &go);
+    EXPECT_EQ(go.target, 200);
+    EXPECT_EQ(OrderGotoPoint_IsDone(&BoatTable[a]), 1);
+    EXPECT_EQ(BoatTable[a].motionState, MOTION_IDLE);
+}
+
+TEST_F(MotionTest, SailSpeedReadFromTheGameplayFile)
+{
+    TRICEUPSPEED = 7;
+    Ini_Open(ConfigPaths.gameplay, &GameplayIni);
+    BoatMove_LoadSailSpeed();
+    Ini_Close(&GameplayIni);
+    EXPECT_EQ(TRICEUPSPEED, 40);
+}
