@@ -20,3 +20,9 @@ void Reput_RecordHostileAct(i32, i32, i32, i32)
 {
     // not yet built
 }
+
+i32 Reput_AtWar(i32, i32)
+{
+    // not yet built
+    return 0;
+}

@@ -1,5 +1,8 @@
 #include "sea/select.h"
 
+#include "campaign/mission.h"
+#include "sea/boattab.h"
+
 SelectionListRecord SelectionList = {};
 
 void Select_UpdateMarkers()
@@ -62,4 +65,16 @@ AnmFrame* Select_ObjectiveMarkerFrame()
 {
     // not yet built
     return nullptr;
+}
+
+i32 Select_Any() { return SelectionList.count > 0; }
+
+i32 Select_CurrentSeenByPlayer()
+{
+    if (SelectionList.count <= 0)
+        return 0;
+    i32 current = SelectionList.current;
+    if (current < 0 || current >= SelectionList.count || !SelectionList.boats[current])
+        return 0;
+    return (SelectionList.boats[current]->sightingMask >> PlayerNation) & 1;
 }

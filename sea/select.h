@@ -35,3 +35,6 @@ void Select_AddMarker(BoatRecord* boat);
 i32 Select_IsSelected(const BoatRecord* boat);
 // The frame of the objective marker on plane 12, or null.
 AnmFrame* Select_ObjectiveMarkerFrame();
+// 0 with an empty list, else whether the player's nation sees the current boat.
+i32 Select_CurrentSeenByPlayer();
+i32 Select_Any();
