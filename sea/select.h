@@ -16,12 +16,16 @@ struct SelectionListRecord {
     i32 current;
 };
 
-// not yet built: the selection fills it
 extern SelectionListRecord SelectionList;
 
 // The selection and group markers, once per composed frame.
 void Select_UpdateMarkers();
 void Select_Clear();
+void Select_Add(BoatRecord* boat);
+// 1 when the boat was selected.
+i32 Select_Remove(BoatRecord* boat);
+void Select_Only(BoatRecord* boat);
+i32 Select_IsSingle();
 void Select_ShowSeenMarkers();
 void Select_HideSeenMarkers();
 void Select_AddSeenMarker(BoatRecord* boat);

@@ -469,7 +469,7 @@ void World_Free()
 
 MapCell* World_CellAt(i32 x, i32 y)
 {
-    if (!MapGrid || x < 0 || y < 0 || x >= MapWidth || y >= MapHeight)
+    if (!MapGrid || !MapRowTable || x < 0 || y < 0 || x >= MapWidth || y >= MapHeight)
         return nullptr;
     return &MapGrid[MapRowTable[y] + x];
 }

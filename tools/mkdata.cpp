@@ -4,6 +4,7 @@
 #include <string>
 
 #include "tools/boatset.h"
+#include "tools/cursorset.h"
 #include "tools/fontset.h"
 #include "tools/frontset.h"
 #include "tools/pictureset.h"
@@ -28,6 +29,7 @@ static const DataSetPart DataSetParts[] = {
     {"wind vane and wait pictures", SeaSet_Generate},
     {"boat types, boat animations", BoatSet_Generate},
     {"front-end screens", FrontSet_Generate},
+    {"cursors and selection markers", CursorSet_Generate},
 };
 
 int main(int argc, char** argv)
