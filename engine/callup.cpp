@@ -4,6 +4,10 @@ static void Nothing() {}
 static i32 NotHere() { return -1; }
 static void KeepPixel(i32*, i32*) {}
 // Without a fog of war every sprite is fully seen.
+static i32 None() { return 0; }
+static u32 NoCell() { return 0; }
+static i32 NoBoat(i32) { return 0; }
+static i32 NoTown(i32) { return TOWN_NOT_ON_MAP; }
 static i32 FullySeen(SpritePos*) { return 30; }
 
 CallUpTable CallUps = {
@@ -19,4 +23,14 @@ CallUpTable CallUps = {
     FullySeen, // fogFadeLevel
     KeepPixel, // wrapPixel
     Nothing,   // renderAndPresent
+    None,      // dragBoxOpen
+    NoCell,    // cellUnderMouse
+    None,      // selectedCount
+    None,      // currentSeenByPlayer
+    NoBoat,    // boatIsPlayers
+    NoBoat,    // firstSelectedFightState
+    None,      // firstSelectedBallKind
+    None,      // frameCounter
+    NoTown,    // townStanding
+    Nothing,   // dashOnMouseMove
 };

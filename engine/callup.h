@@ -30,8 +30,28 @@ struct CallUpTable {
     void (*wrapPixel)(i32* x, i32* y);
     // The sea game's frame: the previous frame's picture, built and shown.
     void (*renderAndPresent)();
-    // The cursor's hover step (not yet built) adds its reads of the map,
-    // the selection and the map input here.
+    // The cursor's hover step: the map input, the map and the selection.
+    i32 (*dragBoxOpen)();
+    u32 (*cellUnderMouse)();        // 0 off the map
+    i32 (*selectedCount)();
+    i32 (*currentSeenByPlayer)();   // the dashboard shows a foreign boat
+    i32 (*boatIsPlayers)(i32 slot);
+    // The first selected boat against that one: 2 while it fights it broadside.
+    i32 (*firstSelectedFightState)(i32 target);
+    i32 (*firstSelectedBallKind)();
+    i32 (*frameCounter)();
+    i32 (*townStanding)(i32 town);  // TownStanding
+    // The panel cursor moved: the dashboard's hover handling.
+    void (*dashOnMouseMove)();
+};
+
+// A town as the player sees it.
+enum TownStanding : i32 {
+    TOWN_NOT_ON_MAP = -1,
+    TOWN_PLAYERS = 0,
+    TOWN_AT_PEACE = 1,
+    TOWN_AT_WAR = 2,
+    TOWN_AT_WAR_HIDDEN = 3,   // at war, and its NOTKNOWN value is above 0
 };
 
 extern CallUpTable CallUps;

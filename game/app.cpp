@@ -4,6 +4,8 @@
 
 #include "boarding/aboengage.h"
 #include "campaign/mission.h"
+#include "campaign/reput.h"
+#include "campaign/town.h"
 #include "campaign/trade.h"
 #include "engine/app.h"
 #include "engine/blit.h"
@@ -18,7 +20,9 @@
 #include "engine/util.h"
 #include "game/states.h"
 #include "game/worldframe.h"
+#include "interface/dash.h"
 #include "interface/intermission.h"
+#include "interface/mapinput.h"
 #include "interface/minimap.h"
 #include "interface/msgwin.h"
 #include "interface/office.h"
@@ -27,8 +31,12 @@
 #include "platform/syswin.h"
 #include "sea/boatmove.h"
 #include "sea/orderhandler.h"
+#include "sea/boattab.h"
 #include "sea/boattype.h"
 #include "sea/fow.h"
+#include "sea/order.h"
+#include "sea/select.h"
+#include "sea/session.h"
 #include "sea/terrain.h"
 #include "sea/world.h"
 #include "sound/cdaudio.h"
@@ -166,6 +174,50 @@ int WinMain(SysInstance instance, SysInstance previous, const char* commandLine,
 
 // ---- The engine's calls up into the subsystems ----
 
+static u32 CellUnderMouse()
+{
+    i32 x = 0, y = 0;
+    return World_CellUnderMouse(&x, &y);
+}
+
+static i32 SelectedCount() { return SelectionList.count; }
+
+static i32 BoatIsPlayers(i32 slot)
+{
+    const BoatRecord* boat = Boattab_Boat(slot);
+    return boat && boat->nation == PlayerNation;
+}
+
+static i32 FirstSelectedSlot()
+{
+    return SelectionList.count > 0 ? Boattab_SlotOf(SelectionList.boats[0]) : -1;
+}
+
+static i32 FirstSelectedFightState(i32 target)
+{
+    i32 slot = FirstSelectedSlot();
+    return slot >= 0 ? Order_FightTargetState(slot, target) : 0;
+}
+
+static i32 FirstSelectedBallKind()
+{
+    return SelectionList.count > 0 ? SelectionList.boats[0]->ammunition : 0;
+}
+
+static i32 SeaFrameCounter() { return FrameCounter; }
+
+static i32 TownStandingOf(i32 town)
+{
+    if (town < 0 || town >= MapTownCount)
+        return TOWN_NOT_ON_MAP;
+    const TownRecord& record = TownTable[town];
+    if (record.owner == PlayerNation)
+        return TOWN_PLAYERS;
+    if (!Reput_AtWar(PlayerNation, record.owner))
+        return TOWN_AT_PEACE;
+    return record.notKnown > 0 ? TOWN_AT_WAR_HIDDEN : TOWN_AT_WAR;
+}
+
 static void LoadMapPalettes()
 {
     Terrain_LoadMapPalettes(TerrainBankFile);
@@ -185,4 +237,14 @@ void App_InstallCallUps()
     CallUps.fogFadeLevel = Fow_StepFadeLevel;
     CallUps.wrapPixel = World_WrapPixel;
     CallUps.renderAndPresent = Layer_RenderAndPresent;
+    CallUps.dragBoxOpen = MapInput_IsDragging;
+    CallUps.cellUnderMouse = CellUnderMouse;
+    CallUps.selectedCount = SelectedCount;
+    CallUps.currentSeenByPlayer = Select_CurrentSeenByPlayer;
+    CallUps.boatIsPlayers = BoatIsPlayers;
+    CallUps.firstSelectedFightState = FirstSelectedFightState;
+    CallUps.firstSelectedBallKind = FirstSelectedBallKind;
+    CallUps.frameCounter = SeaFrameCounter;
+    CallUps.townStanding = TownStandingOf;
+    CallUps.dashOnMouseMove = Dash_OnMouseMove;
 }

@@ -22,3 +22,8 @@ void Dash_RefreshBoatGauges(const BoatRecord*, u32)
 {
     // not yet built
 }
+
+void Dash_OnMouseMove()
+{
+    // not yet built
+}

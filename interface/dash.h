@@ -9,6 +9,8 @@
 extern TgaImage DashEdgePicture;
 void Dash_Init();
 void Dash_Free();
+// The mouse moved over the panel: its buttons' hover pictures.
+void Dash_OnMouseMove();
 
 struct BoatRecord;
 

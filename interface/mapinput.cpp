@@ -2,6 +2,7 @@
 
 #include "engine/app.h"
 #include "engine/blit.h"
+#include "engine/cursor.h"
 #include "engine/state.h"
 #include "interface/office.h"
 #include "sea/session.h"
@@ -21,12 +22,20 @@ void MapInput_DrawDragBox(i32, i32, i32, i32, i32)
 
 void MapInput_Init()
 {
-    // not yet built
+    Cursor_Init();
+    // not yet built: the rest of the map input's set-up
 }
 
 void MapInput_Shutdown()
 {
-    // not yet built
+    Cursor_Exit();
+    // not yet built: the rest of the map input's release
+}
+
+void MapInput_InitHoverTests()
+{
+    Cursor_ResetHoverCache();
+    HoverPickId = 0;
 }
 
 void MapInput_Update()

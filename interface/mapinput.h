@@ -18,6 +18,8 @@ i32 MapInput_IsDragging();
 void MapInput_DrawDragBox(i32 x, i32 y, i32 pressX, i32 pressY, i32 pitch);
 void MapInput_Init();
 void MapInput_Shutdown();
+// Mission start: the hover begins afresh.
+void MapInput_InitHoverTests();
 void MapInput_Update();
 // Escape at sea: the office runs nested as the in-game menu over the game.
 void MapInput_OpenGameMenu();

@@ -16,12 +16,16 @@ struct SelectionListRecord {
     i32 current;
 };
 
-// not yet built: the selection fills it
 extern SelectionListRecord SelectionList;
 
 // The selection and group markers, once per composed frame.
 void Select_UpdateMarkers();
 void Select_Clear();
+void Select_Add(BoatRecord* boat);
+// 1 when the boat was selected.
+i32 Select_Remove(BoatRecord* boat);
+void Select_Only(BoatRecord* boat);
+i32 Select_IsSingle();
 void Select_ShowSeenMarkers();
 void Select_HideSeenMarkers();
 void Select_AddSeenMarker(BoatRecord* boat);
@@ -35,3 +39,6 @@ void Select_AddMarker(BoatRecord* boat);
 i32 Select_IsSelected(const BoatRecord* boat);
 // The frame of the objective marker on plane 12, or null.
 AnmFrame* Select_ObjectiveMarkerFrame();
+// 0 with an empty list, else whether the player's nation sees the current boat.
+i32 Select_CurrentSeenByPlayer();
+i32 Select_Any();

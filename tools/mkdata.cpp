@@ -5,6 +5,7 @@
 
 #include "tools/boatset.h"
 #include "tools/bookset.h"
+#include "tools/cursorset.h"
 #include "tools/fontset.h"
 #include "tools/frontset.h"
 #include "tools/missionset.h"
@@ -32,6 +33,7 @@ static const DataSetPart DataSetParts[] = {
     {"front-end screens", FrontSet_Generate},
     {"book texts, pictures and drop capitals", BookSet_Generate},
     {"default mission files", MissionSet_Generate},
+    {"cursors and selection markers", CursorSet_Generate},
 };
 
 int main(int argc, char** argv)

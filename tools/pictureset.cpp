@@ -219,7 +219,7 @@ static const FixedPaletteFile FixedPaletteFiles[] = {
     {"Fow\\Vc_mer0", 1},      {"Cursors\\curseurs", 1}, {"sink", 1},
     {"Bar_Pal", 1},           {"Bateaux\\allskiff", 1}, {"Bateaux\\allsails", 1},
     {"wake", 1},              {"Expl1", 1},             {"Edifices\\Batim", 1},
-    {"BarGame1", 1},          {"selectgp", 1},          {"Cursors\\select", 1},
+    {"BarGame1", 1},          {"selectgp", 1},          {"Cursors\\select", 8},
     {"Alerts\\Alertes", 1},   {"tonn", 1},              {"ani_mer", 4},
     {"Nuage1", 1},            {"Ani_Ter\\Mouil", 1},    {"Glou", 1},
     {"Bateaux\\coq_nb", 1},   {"Bateaux\\voil_nb", 1},  {"Board\\intf", 1},

@@ -168,7 +168,7 @@ TEST_F(PalTest, GeneratedFixedPalettesLoadAndFreeInFull)
         EXPECT_EQ(PaletteTable[slot].PalPtr == nullptr, empty) << slot;
         if (!empty) {
             EXPECT_NE(PaletteTable[slot].PalStart[0], 0) << slot;
-            EXPECT_EQ(PaletteTable[slot].Inc, slot == 19 ? 256 : 0) << slot;
+            EXPECT_EQ(PaletteTable[slot].Inc, slot == 19 || slot == 16 ? 256 : 0) << slot;
         }
     }
     // Each slot holds the colours the generator wrote into the file of that
