@@ -81,32 +81,32 @@ Bytes StreamHeader(const char* type, const char* handler, uint32_t scale, uint32
 
 }  // namespace
 
-Bytes MediaWriter_Avi(const AviSpec& spec)
+Bytes MediaWriter_Avi(const AviClip& clip)
 {
-    int frames = static_cast<int>(spec.frameColours.size());
-    int rowBytes = (spec.width * 3 + 3) & ~3;
-    uint32_t frameBytes = static_cast<uint32_t>(rowBytes * spec.height);
-    bool sound = !spec.sound.empty();
-    size_t soundPerFrame = sound ? (spec.sound.size() + frames - 1) / frames : 0;
+    int frames = static_cast<int>(clip.frameColours.size());
+    int rowBytes = (clip.width * 3 + 3) & ~3;
+    uint32_t frameBytes = static_cast<uint32_t>(rowBytes * clip.height);
+    bool sound = !clip.sound.empty();
+    size_t soundPerFrame = sound ? (clip.sound.size() + frames - 1) / frames : 0;
 
     Bytes avih;
-    Bytes_Put32(avih, 1000000 / spec.framesPerSecond);
-    Bytes_Put32(avih, frameBytes * spec.framesPerSecond);
+    Bytes_Put32(avih, 1000000 / clip.framesPerSecond);
+    Bytes_Put32(avih, frameBytes * clip.framesPerSecond);
     Bytes_Put32(avih, 0);
     Bytes_Put32(avih, 0x10);   // has an index
     Bytes_Put32(avih, frames);
     Bytes_Put32(avih, 0);
     Bytes_Put32(avih, sound ? 2 : 1);
     Bytes_Put32(avih, frameBytes);
-    Bytes_Put32(avih, spec.width);
-    Bytes_Put32(avih, spec.height);
+    Bytes_Put32(avih, clip.width);
+    Bytes_Put32(avih, clip.height);
     for (int i = 0; i < 4; ++i)
         Bytes_Put32(avih, 0);
 
     Bytes videoFormat;
     Bytes_Put32(videoFormat, 40);
-    Bytes_Put32(videoFormat, spec.width);
-    Bytes_Put32(videoFormat, spec.height);   // positive: bottom-up rows
+    Bytes_Put32(videoFormat, clip.width);
+    Bytes_Put32(videoFormat, clip.height);   // positive: bottom-up rows
     Bytes_Put16(videoFormat, 1);
     Bytes_Put16(videoFormat, 24);
     Bytes_Put32(videoFormat, 0);
@@ -114,8 +114,8 @@ Bytes MediaWriter_Avi(const AviSpec& spec)
     for (int i = 0; i < 4; ++i)
         Bytes_Put32(videoFormat, 0);
     Bytes videoList;
-    PutChunk(videoList, "strh", StreamHeader("vids", "DIB ", 1, spec.framesPerSecond, frames,
-                                             frameBytes, 0, spec.width, spec.height));
+    PutChunk(videoList, "strh", StreamHeader("vids", "DIB ", 1, clip.framesPerSecond, frames,
+                                             frameBytes, 0, clip.width, clip.height));
     PutChunk(videoList, "strf", videoFormat);
 
     Bytes header;
@@ -125,13 +125,13 @@ Bytes MediaWriter_Avi(const AviSpec& spec)
         Bytes audioFormat;
         Bytes_Put16(audioFormat, 1);
         Bytes_Put16(audioFormat, 1);
-        Bytes_Put32(audioFormat, spec.soundRate);
-        Bytes_Put32(audioFormat, spec.soundRate * 2);
+        Bytes_Put32(audioFormat, clip.soundRate);
+        Bytes_Put32(audioFormat, clip.soundRate * 2);
         Bytes_Put16(audioFormat, 2);
         Bytes_Put16(audioFormat, 16);
         Bytes audioList;
-        PutChunk(audioList, "strh", StreamHeader("auds", "\0\0\0\0", 1, spec.soundRate,
-                                                 static_cast<uint32_t>(spec.sound.size()),
+        PutChunk(audioList, "strh", StreamHeader("auds", "\0\0\0\0", 1, clip.soundRate,
+                                                 static_cast<uint32_t>(clip.sound.size()),
                                                  static_cast<uint32_t>(soundPerFrame * 2), 2, 0, 0));
         PutChunk(audioList, "strf", audioFormat);
         PutChunk(header, "LIST", List("strl", audioList));
@@ -147,10 +147,10 @@ Bytes MediaWriter_Avi(const AviSpec& spec)
         PutChunk(movi, id, body);
     };
     for (int f = 0; f < frames; ++f) {
-        uint32_t colour = spec.frameColours[f];
+        uint32_t colour = clip.frameColours[f];
         Bytes picture(frameBytes, 0);
-        for (int y = 0; y < spec.height; ++y)
-            for (int x = 0; x < spec.width; ++x) {
+        for (int y = 0; y < clip.height; ++y)
+            for (int x = 0; x < clip.width; ++x) {
                 size_t at = static_cast<size_t>(y) * rowBytes + x * 3;
                 picture[at] = colour & 0xFF;
                 picture[at + 1] = (colour >> 8) & 0xFF;
@@ -159,8 +159,8 @@ Bytes MediaWriter_Avi(const AviSpec& spec)
         addChunk("00db", picture);
         if (sound) {
             Bytes part;
-            for (size_t i = f * soundPerFrame; i < (f + 1) * soundPerFrame && i < spec.sound.size(); ++i)
-                Bytes_Put16(part, static_cast<uint16_t>(spec.sound[i]));
+            for (size_t i = f * soundPerFrame; i < (f + 1) * soundPerFrame && i < clip.sound.size(); ++i)
+                Bytes_Put16(part, static_cast<uint16_t>(clip.sound[i]));
             if (!part.empty())
                 addChunk("01wb", part);
         }

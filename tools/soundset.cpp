@@ -117,12 +117,12 @@ bool SoundSet_Generate(const std::string& root)
                                                 2, 44100));
     }
     for (const VideoFile& video : SoundSetVideos) {
-        AviSpec spec;
-        spec.frameColours.assign(video.frames, video.colour);
-        spec.frameColours[0] = video.firstColour;
-        spec.sound = MediaWriter_Tone(video.toneHz, spec.soundRate,
-                                      spec.soundRate * video.frames / spec.framesPerSecond, 1);
-        ok &= DataSet_WriteFile(root, video.path, MediaWriter_Avi(spec));
+        AviClip clip;
+        clip.frameColours.assign(video.frames, video.colour);
+        clip.frameColours[0] = video.firstColour;
+        clip.sound = MediaWriter_Tone(video.toneHz, clip.soundRate,
+                                      clip.soundRate * video.frames / clip.framesPerSecond, 1);
+        ok &= DataSet_WriteFile(root, video.path, MediaWriter_Avi(clip));
     }
     return ok;
 }

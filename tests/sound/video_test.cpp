@@ -16,11 +16,11 @@ class VideoTest : public SoundTest {
 protected:
     std::string WriteVideo(const std::string& relative, int frames = 5)
     {
-        AviSpec spec;
-        spec.frameColours.assign(frames, LaterColour);
-        spec.frameColours[0] = FirstColour;
-        spec.sound = MediaWriter_Tone(1000.0, 22050, 22050 * frames / 10, 1, 10000);
-        Bytes avi = MediaWriter_Avi(spec);
+        AviClip clip;
+        clip.frameColours.assign(frames, LaterColour);
+        clip.frameColours[0] = FirstColour;
+        clip.sound = MediaWriter_Tone(1000.0, 22050, 22050 * frames / 10, 1, 10000);
+        Bytes avi = MediaWriter_Avi(clip);
         std::string path = root + "/" + relative;
         TestKit_WriteFile(path, std::string(avi.begin(), avi.end()));
         return path;
