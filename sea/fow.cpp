@@ -202,11 +202,6 @@ i32 Fow_BoatRadius(i32 type)
     return BoatType_IsValid(type) ? BoatTypes[type].radius : 0;
 }
 
-static bool IsBoatInUse(i32 slot)
-{
-    return slot >= 0 && slot < BOAT_SLOTS && BoatTable[slot].type != BOAT_FREE_TYPE;
-}
-
 // Reveals the boat's sight disc at its cell, and redraws the minimap there.
 void Fow_RevealBoatDisc(i32 slot)
 {
@@ -222,13 +217,13 @@ void Fow_RevealBoatDisc(i32 slot)
 
 void Fow_ShipSightOn(i32 slot)
 {
-    if (IsBoatInUse(slot) && BoatTable[slot].nation == PlayerNation)
+    if (Boattab_Boat(slot) && BoatTable[slot].nation == PlayerNation)
         Fow_RevealBoatDisc(slot);
 }
 
 void Fow_ShipSightOff(i32 slot)
 {
-    if (!IsBoatInUse(slot))
+    if (!Boattab_Boat(slot))
         return;
     const BoatRecord& boat = BoatTable[slot];
     if (boat.nation != PlayerNation && !(boat.sightingMask & (1u << PlayerNation)))

@@ -9,8 +9,7 @@
 
 static bool IsSightingTarget(i32 slot, i32 nation)
 {
-    return slot >= 0 && slot < BOAT_SLOTS && BoatTable[slot].type != BOAT_FREE_TYPE &&
-           nation >= SIGHTING_NATION_FIRST && nation <= SIGHTING_NATION_LAST;
+    return Boattab_Boat(slot) && nation >= SIGHTING_NATION_FIRST && nation <= SIGHTING_NATION_LAST;
 }
 
 // A bit already set (an objective's spy, the console) is not counted or

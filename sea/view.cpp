@@ -28,16 +28,11 @@ void View_Refollow(SpritePos* pos)
         View_Follow(pos);
 }
 
-static bool IsBoatInUse(i32 slot)
-{
-    return slot >= 0 && slot < BOAT_SLOTS && BoatTable[slot].type != BOAT_FREE_TYPE;
-}
-
 void View_ShowObject(i32 kind, i32 index)
 {
     if (kind == 0) {
         // The network launch may find no boat, and boat 0 may be free.
-        if (!IsBoatInUse(index))
+        if (!Boattab_Boat(index))
             return;
         World_CenterView(BoatTable[index].head.x, BoatTable[index].head.y);
         return;
@@ -77,7 +72,7 @@ void View_FollowTick()
     if (!ViewState.followed)
         return;
     i32 slot = FollowedSlot();
-    if (!IsBoatInUse(slot)) {
+    if (!Boattab_Boat(slot)) {
         if (FollowMode)
             View_FollowOtherNation();
         else
@@ -115,7 +110,7 @@ void View_EdgeRecentre()
     if (!ViewState.followed)
         return;
     i32 slot = FollowedSlot();
-    if (!IsBoatInUse(slot))
+    if (!Boattab_Boat(slot))
         return;
     const BoatRecord& boat = BoatTable[slot];
     i32 x = boat.head.x, y = boat.head.y;
