@@ -1,5 +1,7 @@
 #include "campaign/town.h"
 
+#include "sea/world.h"
+
 TownRecord TownTable[TOWN_SLOTS];
 i32 MapTownCount = 0;
 
@@ -59,4 +61,17 @@ void Town_LinkToOwner(i32 town, i32 owner)
     if (t.next >= 0)
         TownTable[t.next].prev = town;
     TownOwnerHead[owner] = town;
+}
+
+void Town_RandomHarbourPoint(i32 town, i32* x, i32* y)
+{
+    // not yet built: the harbour's centre, without the draw and the free-cell search
+    if (town < 0 || town >= MapTownCount || town >= TOWN_SLOTS) {
+        *x = MapWidth / 2;
+        *y = MapHeight / 2;
+        return;
+    }
+    const TownRecord& t = TownTable[town];
+    *x = (2 * t.harbourX + t.harbourW) * 32 / 2;
+    *y = (2 * t.harbourY + t.harbourH) * 32 / 2;
 }
