@@ -229,6 +229,9 @@ void OrderGuard_Step(BoatRecord* boat)
     boat->orderSubState = 1;
 }
 
+// A guard is the resting order of a FREE behaviour: it never ends.
+i32 OrderGuard_IsDone(BoatRecord*) { return 0; }
+
 // ---------------------------------------------------------------------------
 // PARALELFIGHT
 
@@ -256,10 +259,16 @@ Vector2 OrderFight_SidePoint(const BoatRecord* boat, const BoatRecord* target)
     return target->position;
 }
 
+// The order restarts every 50 ticks so that its point follows the target;
+// only its first start counts as seeing the target, or a hidden one would
+// never be given up.
 void OrderFight_Start(BoatRecord* boat, BoatOrder* order)
 {
     boat->orderTarget = order->target;
-    boat->targetSeenFrame = FrameCounter;
+    if (order->spare == 0) {
+        boat->targetSeenFrame = FrameCounter;
+        order->spare = 1;
+    }
 }
 
 void OrderFight_Step(BoatRecord* boat)
@@ -681,9 +690,10 @@ void OrderEscort_Step(BoatRecord* boat)
     boat->orderDestination = behind;
     if (Order_Arrived(boat))
         return;
-    // The escorted boat sails on: follow once the point behind it has moved.
+    // The escorted boat sails on: follow once the point behind it has moved,
+    // or when stopped short of it.
     bool moved = Manhattan(behind, boat->givenDestination.x, boat->givenDestination.y) >= ORDER_ESCORT_RESAIL;
-    if (boat->orderSubState == 0 || moved) {
+    if (boat->orderSubState == 0 || moved || boat->motionState == MOTION_IDLE) {
         BoatMove_SetDestination(boat, behind.x, behind.y);
         boat->orderSubState = 1;
     }
@@ -708,6 +718,7 @@ i32 OrderEscort_IsDone(BoatRecord* boat)
 void OrderHandler_Install()
 {
     OrderHandlerTableRecord& t = OrderHandlerTable;
+    t.finished[ORDER_GUARD] = OrderGuard_IsDone;
     t.step[ORDER_GUARD] = OrderGuard_Step;
     t.start[ORDER_PARALELFIGHT] = OrderFight_Start;
     t.finished[ORDER_PARALELFIGHT] = OrderFight_IsDone;

@@ -41,6 +41,7 @@ i32 OrderFlee_Point(BoatRecord* boat);
 // The point to pass the target by into the destination; whether it is navigable.
 i32 OrderRound_PassPoint(BoatRecord* boat, const BoatRecord* target);
 
+i32 OrderGuard_IsDone(BoatRecord* boat);
 void OrderGuard_Step(BoatRecord* boat);
 void OrderFight_Start(BoatRecord* boat, BoatOrder* order);
 i32 OrderFight_IsDone(BoatRecord* boat);
