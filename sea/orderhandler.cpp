@@ -691,9 +691,11 @@ void OrderEscort_Step(BoatRecord* boat)
     if (Order_Arrived(boat))
         return;
     // The escorted boat sails on: follow once the point behind it has moved,
-    // or when stopped short of it.
-    bool moved = Manhattan(behind, boat->givenDestination.x, boat->givenDestination.y) >= ORDER_ESCORT_RESAIL;
-    if (boat->orderSubState == 0 || moved || boat->motionState == MOTION_IDLE) {
+    // or when stopped short of a point it was not given yet (a point it
+    // cannot reach is not searched for again every tick).
+    i32 fromGiven = Manhattan(behind, boat->givenDestination.x, boat->givenDestination.y);
+    bool stoppedShort = boat->motionState == MOTION_IDLE && fromGiven > 0;
+    if (boat->orderSubState == 0 || fromGiven >= ORDER_ESCORT_RESAIL || stoppedShort) {
         BoatMove_SetDestination(boat, behind.x, behind.y);
         boat->orderSubState = 1;
     }
