@@ -183,7 +183,7 @@ TEST_F(HandlerTest, Scenarios)
              WorldTick();
              EXPECT_EQ(BoatTable[a].orderSubState, 2);
              // Halfway between the boat and a point 96 px abeam of the target.
-             EXPECT_EQ(Apart(BoatTable[a].orderDestination, {250, 150 + (BoatTable[a].sideFlag ? 48 : -48)}), 0);
+             EXPECT_EQ(Apart(BoatTable[a].orderDestination, {250.0f, 150.0f + (BoatTable[a].sideFlag ? 48.0f : -48.0f)}), 0);
          }},
         {"GUARD returns to its guard point",
          [this] {
@@ -207,8 +207,9 @@ TEST_F(HandlerTest, Scenarios)
              i32 i = 0;
              for (; i < 5000 && BoatTable[led].behaviours[0].current == 0; ++i) {
                  WorldTick();
-                 if (i == 300)   // under way: the escort follows
+                 if (i == 300) {   // under way: the escort follows
                      EXPECT_GT(BoatTable[escort].position.x, 200);
+                 }
              }
              ASSERT_EQ(BoatTable[led].behaviours[0].current, 1u) << "the led boat never arrived";
              for (i32 k = 0; k < 400; ++k)
@@ -324,8 +325,9 @@ TEST_F(HandlerTest, ADeletedBoatLeavesItsCells)
     for (i32 y = 3; y <= 7; ++y)
         for (i32 x = 3; x <= 8; ++x) {
             u16 word = OccupancyMap[y * 32 + x];
-            if ((word & OCC_CLASS_MASK) == OCC_ONE_BOAT)
+            if ((word & OCC_CLASS_MASK) == OCC_ONE_BOAT) {
                 EXPECT_EQ(word & OCC_INDEX_MASK, a);
+            }
             EXPECT_NE(word & OCC_CLASS_MASK, OCC_SEVERAL_BOATS);
         }
     EXPECT_EQ(ProximityGrid.usedCount, 0);
