@@ -14,3 +14,8 @@ void Supply_AutoResupply(i32)
 {
     // not yet built
 }
+
+void Supply_ShareGold()
+{
+    // not yet built
+}
