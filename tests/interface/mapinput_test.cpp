@@ -12,12 +12,14 @@
 #include "engine/anm.h"
 #include "engine/app.h"
 #include "engine/blit.h"
+#include "engine/callup.h"
 #include "engine/cursor.h"
 #include "engine/draw.h"
 #include "engine/input.h"
 #include "engine/layer.h"
 #include "engine/ourmem.h"
 #include "engine/ssliste.h"
+#include "game/app.h"
 #include "interface/mapinput.h"
 #include "sea/boattab.h"
 #include "sea/select.h"
@@ -523,6 +525,19 @@ TEST_F(MapInputTest, EdgesScrollOnceArrowsTwiceFollowingNever)
     Frame();
     EXPECT_EQ(ViewState.scrollX, 11);
     EXPECT_EQ(ViewState.scrollY, 21);
+}
+
+// A cell's town id runs to 127; one at or past this map's towns names none.
+TEST_F(MapInputTest, TownIdsPastTheMapsTownsAreForbiddenGround)
+{
+    CallUpTable saved = CallUps;
+    App_InstallCallUps();
+    AddTown(0, PlayerNation, 5, 5);
+    TownTable[5].owner = PlayerNation;
+    EXPECT_EQ(Cursor_ForCellCode(CELL_KIND_HOUSE, 0), CURSOR_ANCHOR);
+    EXPECT_EQ(Cursor_ForCellCode(CELL_KIND_HOUSE, 5), CURSOR_FORBIDDEN);
+    EXPECT_EQ(Cursor_ForCellCode(CELL_KIND_DRYDOCK, 127), CURSOR_FORBIDDEN);
+    CallUps = saved;
 }
 
 // ---------------------------------------------------------------------------
