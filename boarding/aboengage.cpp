@@ -40,3 +40,13 @@ void AboEngage_BoatBoardsBoat(i32, i32)
 {
     // not yet built
 }
+
+void AboEngage_OnMarkerClick()
+{
+    // not yet built
+}
+
+void AboEngage_CentreOnTown()
+{
+    // not yet built
+}

@@ -17,3 +17,7 @@ void AboEngage_HoldBoat(i32 slot);
 
 // The boat grapples the other: opens or joins a boarding engagement.
 void AboEngage_BoatBoardsBoat(i32 slot, i32 other);
+
+// Clicks on an engagement panel: left, and right (to the town).
+void AboEngage_OnMarkerClick();
+void AboEngage_CentreOnTown();

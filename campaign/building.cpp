@@ -14,3 +14,18 @@ void Town_FreeConstructionAnims()
 {
     // not yet built
 }
+
+void Building_SelectFromCell(u32)
+{
+    // not yet built
+}
+
+void Building_OnClick()
+{
+    // not yet built
+}
+
+void Building_Deselect()
+{
+    // not yet built
+}

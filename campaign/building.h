@@ -34,3 +34,8 @@ struct BuildingRecord {
 void Building_DrawSelectedHealthBar();
 void Town_LoadConstructionAnims();
 void Town_FreeConstructionAnims();
+// The player's building selection: from a map cell, from a click on a
+// building sprite, and dropped.
+void Building_SelectFromCell(u32 cell);
+void Building_OnClick();
+void Building_Deselect();

@@ -20,3 +20,6 @@ i32 Obj_Period()
     // not yet built
     return 63;
 }
+
+// not yet built: tested by the realisation conditions
+i32 ObjF1Pressed = 0;

@@ -7,3 +7,6 @@ void Obj_Evaluate(i32 nation);
 void Obj_MarkTargets();
 void Obj_PursueAll(i32 nation);
 i32 Obj_Period();
+
+// Set by the F1 key; the F1_PRESSED condition tests and clears it.
+extern i32 ObjF1Pressed;

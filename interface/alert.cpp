@@ -14,3 +14,8 @@ void Alert_Free()
 {
     // not yet built
 }
+
+void Alert_JumpTo()
+{
+    // not yet built
+}

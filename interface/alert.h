@@ -5,3 +5,5 @@
 void Alert_UpdateAll();
 void Alert_Init();
 void Alert_Free();
+// Right click on an alert icon: the view goes to what it points at.
+void Alert_JumpTo();

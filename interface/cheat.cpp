@@ -4,3 +4,13 @@ void Cheat_InitCommands()
 {
     // not yet built
 }
+
+void Cheat_ToggleFrameSkip()
+{
+    // not yet built
+}
+
+void Cheat_OpenConsole()
+{
+    // not yet built
+}

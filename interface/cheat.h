@@ -4,3 +4,6 @@
 #include "platform/systypes.h"
 
 void Cheat_InitCommands();
+// Developer keys; each checks its own switches and held keys.
+void Cheat_ToggleFrameSkip();
+void Cheat_OpenConsole();

@@ -27,3 +27,53 @@ void Dash_OnMouseMove()
 {
     // not yet built
 }
+
+// not yet built: kept by the pages
+i32 DashMode = 0;
+
+void Dash_SetMode(i32)
+{
+    // not yet built
+}
+
+void Dash_SetSiteButtons(i32, i32)
+{
+    // not yet built
+}
+
+void Dash_OnPress()
+{
+    // not yet built
+}
+
+void Dash_OnHeld()
+{
+    // not yet built
+}
+
+void Dash_OnRelease()
+{
+    // not yet built
+}
+
+i32 Dash_OnRightClick()
+{
+    // not yet built
+    return 0;
+}
+
+void Dash_UpdateTooltip()
+{
+    // not yet built
+}
+
+i32 Dash_IsButtonHeld()
+{
+    // not yet built
+    return 0;
+}
+
+void Dash_RepeatClear()
+{
+    // not yet built
+}

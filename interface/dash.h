@@ -20,3 +20,17 @@ enum : u32 { DASH_DAMAGE_GAUGES = 0x76 };
 void Dash_RefreshBoatPage(const BoatRecord* boat);
 // The gauges of the mask's bits, when the boat is the dashboard's current one.
 void Dash_RefreshBoatGauges(const BoatRecord* boat, u32 gauges);
+
+// The page shown (0: none).
+extern i32 DashMode;
+void Dash_SetMode(i32 mode);
+void Dash_SetSiteButtons(i32 placeKind, i32 placeIndex);
+// The mouse over the panel, from the map input.
+void Dash_OnPress();
+void Dash_OnHeld();
+void Dash_OnRelease();
+// 1 when a button took the right click.
+i32 Dash_OnRightClick();
+void Dash_UpdateTooltip();
+i32 Dash_IsButtonHeld();
+void Dash_RepeatClear();

@@ -22,3 +22,18 @@ void MiniMap_DrawRect(i32, i32, i32, i32)
 {
     // not yet built
 }
+
+void MiniMap_OrderToPoint()
+{
+    // not yet built
+}
+
+void MiniMap_CentreView()
+{
+    // not yet built
+}
+
+void MiniMap_ToggleMode()
+{
+    // not yet built
+}

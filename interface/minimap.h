@@ -27,3 +27,7 @@ i32 MiniMap_HitTest();
 
 // The terrain of a cell rectangle redrawn; nothing without a supported map.
 void MiniMap_DrawRect(i32 x, i32 y, i32 w, i32 h);
+// Left click: the selection sails there; right click or drag: the view goes there.
+void MiniMap_OrderToPoint();
+void MiniMap_CentreView();
+void MiniMap_ToggleMode();

@@ -46,3 +46,46 @@ i32 MsgWin_ShowNowOpen()
     // not yet built
     return 0;
 }
+
+// not yet built: kept by the message windows
+i32 MsgWinObjectiveToggle = 0;
+
+void MsgWin_OpenObjectives()
+{
+    // not yet built
+}
+
+void MsgWin_Close()
+{
+    // not yet built
+}
+
+void MsgWin_OnClick()
+{
+    // not yet built
+}
+
+void MsgWin_HideTooltip()
+{
+    // not yet built
+}
+
+void MsgWin_ToggleTooltips()
+{
+    // not yet built
+}
+
+void MsgWin_TestObjectiveMessage()
+{
+    // not yet built
+}
+
+void MsgWin_TestNext()
+{
+    // not yet built
+}
+
+void MsgWin_TestPrev()
+{
+    // not yet built
+}

@@ -14,3 +14,15 @@ void MsgWin_SetStatus(const char* text, i32 withSound);
 void MsgWin_SetStatusf(i32 withSound, const char* format, i32 value);
 void MsgWin_ShowNow(const char* text);
 i32 MsgWin_ShowNowOpen();
+// Set whenever the objective window is asked for, cleared when a window closes.
+extern i32 MsgWinObjectiveToggle;
+void MsgWin_OpenObjectives();
+void MsgWin_Close();
+// Click handler of the message window's pick kind.
+void MsgWin_OnClick();
+void MsgWin_HideTooltip();
+void MsgWin_ToggleTooltips();
+// Developer keys of the sea game.
+void MsgWin_TestObjectiveMessage();
+void MsgWin_TestNext();
+void MsgWin_TestPrev();

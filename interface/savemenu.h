@@ -6,3 +6,5 @@
 enum : i32 { SAVEMENU_LOAD = 0, SAVEMENU_SAVE = 1 };
 
 void SaveMenu_Open(i32 mode);
+// The saved games on disk, for the quick save's limit.
+i32 SaveMenu_CountSaves();

@@ -111,6 +111,8 @@ constexpr u32 SYS_TEXT_ALT = 1, SYS_TEXT_CTRL = 2, SYS_TEXT_ALTGR = 4;
 // are the game's keys, as under the old system).
 void SysInput_Text(const char* utf8, u32 modifiers);
 void SysInput_MouseMove(i32 x, i32 y);
+// Where the pointer is before the window first shows (no message).
+void SysInput_PlacePointer(i32 x, i32 y);
 void SysInput_MouseButton(SysMouseButton button, int down);
 void SysInput_Focus(SysFocusEvent event);
 void SysInput_Close();

@@ -6,6 +6,10 @@
 #include "platform/backend.h"
 
 static u64 VirtualMs = 0;
+// The pointer starts inside the map view and away from its edges, so a run
+// that never moves the mouse does not scroll the view to the map's corner.
+static const i32 POINTER_START_X = 400;
+static const i32 POINTER_START_Y = 300;
 
 void SysHeadless_Reset()
 {
@@ -56,7 +60,11 @@ static int HeadlessCreateWindow(const char*)
     return 1;
 }
 
-static void HeadlessShowWindow(int) {}
+static void HeadlessShowWindow(int show)
+{
+    if (show)
+        SysInput_PlacePointer(POINTER_START_X, POINTER_START_Y);
+}
 static void HeadlessDestroyWindow() {}
 static void HeadlessPresent(const u8*, i32, u32) {}
 

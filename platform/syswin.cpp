@@ -120,6 +120,9 @@ static i32 Send(SysWindow window, u32 message, u32 first, i32 second)
     return procedure ? procedure(window, message, first, second) : 0;
 }
 
+static u32 MouseFlags();
+static i32 PackedPosition();
+
 // ---- Classes and the window ----
 
 static int FindClass(const char* name)
@@ -186,6 +189,8 @@ void SysWin_Show(SysWindow window, int showMode)
         Window.shownOnce = true;
         Focus = MainHandle;
         Send(MainHandle, SYS_MSG_ACTIVATE, SYS_ACTIVATE_ACTIVE, 0);
+        // A window that appears under the pointer hears where it is.
+        Send(MainHandle, SYS_MSG_MOUSEMOVE, MouseFlags(), PackedPosition());
     }
 }
 
@@ -454,6 +459,13 @@ static void KeepCursorInClip()
 {
     MouseX = Clamp(MouseX, Clip.left, Clip.right);
     MouseY = Clamp(MouseY, Clip.top, Clip.bottom);
+}
+
+void SysInput_PlacePointer(i32 x, i32 y)
+{
+    MouseX = x;
+    MouseY = y;
+    KeepCursorInClip();
 }
 
 void SysInput_MouseMove(i32 x, i32 y)

@@ -14,3 +14,13 @@ void Cloud_Shutdown()
 {
     // not yet built
 }
+
+void Cloud_CreateAll()
+{
+    // not yet built
+}
+
+void Cloud_RemoveAll()
+{
+    // not yet built
+}

@@ -6,3 +6,5 @@
 void Cloud_Init();
 void Cloud_UpdateAll();
 void Cloud_Shutdown();
+void Cloud_CreateAll();
+void Cloud_RemoveAll();

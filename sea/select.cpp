@@ -125,3 +125,33 @@ i32 Select_CurrentSeenByPlayer()
         return 0;
     return (SelectionList.boats[current]->sightingMask >> PlayerNation) & 1;
 }
+
+void Select_AllOwn()
+{
+    // not yet built
+}
+
+void Select_InBox()
+{
+    // not yet built
+}
+
+void Boat_OnClick()
+{
+    // not yet built
+}
+
+void Select_OnMapClick(i32, i32, i32, i32)
+{
+    // not yet built
+}
+
+void Group_OrderMove(i32, i32, u32)
+{
+    // not yet built
+}
+
+void Input_OnDigitKey(u32)
+{
+    // not yet built
+}

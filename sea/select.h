@@ -42,3 +42,12 @@ AnmFrame* Select_ObjectiveMarkerFrame();
 // 0 with an empty list, else whether the player's nation sees the current boat.
 i32 Select_CurrentSeenByPlayer();
 i32 Select_Any();
+
+// Clicks and keys of the map input.
+void Select_AllOwn();
+void Select_InBox();
+void Boat_OnClick();
+void Select_OnMapClick(i32 x, i32 y, i32 nation, i32 mayMove);
+void Group_OrderMove(i32 x, i32 y, u32 cell);
+// The group keys: '0' to '9' with Ctrl, Alt or Shift.
+void Input_OnDigitKey(u32 code);

@@ -30,3 +30,8 @@ void Supply_Refit(i32)
 {
     // not yet built
 }
+
+void Supply_ShareGold()
+{
+    // not yet built
+}

@@ -11,3 +11,5 @@ void Supply_AutoResupply(i32 slot);
 i32 Supply_ComputeNeeds(i32 slot);
 void Supply_BuyNeeded(i32 slot);
 void Supply_Refit(i32 slot);
+// The player's key: the gold of the selected boats at towns pooled and shared.
+void Supply_ShareGold();

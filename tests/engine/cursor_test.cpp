@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/blit.h"
 #include "engine/callup.h"
 #include "engine/cursor.h"
 #include "engine/dxddraw.h"
@@ -210,4 +211,63 @@ TEST_F(PanelCursorTest, FollowsTheMouseOverThePanelOnly)
     InputState.cursorX = 500;
     Cursor_UpdatePanelCursor555();
     EXPECT_EQ(PanelCursorX, PANEL_X);
+}
+
+// Past the right edge only 800 - x columns were drawn, and only they come back.
+TEST_F(PanelCursorTest, RestoresOnlyWhatWasDrawnAtTheEdge)
+{
+    std::vector<u16> panel(PANEL_WIDTH * PANEL_HEIGHT, 0x2222);
+    u16* savedPanel = PanelBuffer;
+    i32 saved555 = ScreenIs555;
+    PanelBuffer = panel.data();
+    ScreenIs555 = 1;
+    PanelCursorX = PANEL_X;
+    InputState.cursorX = 790;
+    InputState.cursorY = 40;
+    Cursor_UpdatePanelCursor555();
+    EXPECT_EQ(At(791, 40), 0x7FFF);
+    InputState.cursorX = 700;
+    Cursor_UpdatePanelCursor555();
+    EXPECT_EQ(At(791, 40), 0x2222);
+    EXPECT_EQ(At(799, 63), 0x2222);
+    EXPECT_EQ(At(789, 40), 0x1111);   // left of the old picture: never drawn
+    EXPECT_EQ(At(701, 40), 0x7FFF);
+    PanelBuffer = savedPanel;
+    ScreenIs555 = saved555;
+}
+
+TEST_F(CursorTest, BuildingsTellTheirGroundOtherObjectsSelect)
+{
+    Game.selected = 1;
+    Game.standing = TOWN_PLAYERS;
+    Game.cell = 0x80000000u | 0x0A000000 | (4u << 17);   // a drydock of town 4
+    Under(PICK_BUILDING << PICK_KIND_SHIFT | 4);
+    Cursor_UpdateHover();
+    EXPECT_EQ(Shown(), CURSOR_ANCHOR);
+    EXPECT_EQ(HoverClass, 2);
+    for (u32 kind : {PICK_ALERT, PICK_ENGAGEMENT, PICK_MESSAGE_WINDOW}) {
+        Cursor_Set(CURSOR_SAIL);
+        Under(kind << PICK_KIND_SHIFT);
+        Cursor_UpdateHover();
+        EXPECT_EQ(Shown(), CURSOR_SELECT) << kind;
+    }
+}
+
+TEST_F(CursorTest, AnimatesOnOddFramesOnlyAndNotWhileABoxIsDrawn)
+{
+    Game.cell = 0x80000000u | 0x04000000;
+    Game.frame = 2;
+    Cursor_UpdateHover();
+    EXPECT_EQ(entry.frame, &frames[CURSOR_SELECT][0]);
+    Game.frame = 3;
+    Cursor_UpdateHover();
+    EXPECT_EQ(entry.frame, &frames[CURSOR_SELECT][1]);
+
+    // With the box open the picture stays whatever lies under the mouse.
+    CallUps.dragBoxOpen = [] { return 1; };
+    Game.selected = 1;
+    Game.frame = 4;
+    Cursor_ResetHoverCache();
+    Cursor_UpdateHover();
+    EXPECT_EQ(Shown(), CURSOR_SELECT);
 }

@@ -254,6 +254,27 @@ TEST_F(WindowTest, HostCursorFollowsTheCountOncePerPeek)
     SysBackend_Select(&SysBackendHeadless);
 }
 
+// A run that never moves the mouse must not find it in a corner.
+TEST(HeadlessPointer, StartsInsideTheViewAndTheWindowHearsOfIt)
+{
+    ASSERT_TRUE(SysRun_StartHeadless(SysRunOptions()));
+    SysWindowClass windowClass = {};
+    windowClass.procedure = RecordingProc;
+    windowClass.name = "Pointer";
+    ASSERT_TRUE(SysWin_RegisterClass(&windowClass));
+    SeenMessages.clear();
+    SysWin_Show(SysWin_Create("Pointer", "Pointer", SYS_WINDOW_POPUP), 1);
+    i32 x = 0, y = 0;
+    SysWin_GetCursorPos(&x, &y);
+    EXPECT_EQ(x, 400);
+    EXPECT_EQ(y, 300);
+    bool heard = false;
+    for (const Seen& s : SeenMessages)
+        heard = heard || (s.message == SYS_MSG_MOUSEMOVE && s.second == Point(400, 300));
+    EXPECT_TRUE(heard);
+    SysRun_StopHeadless();
+}
+
 TEST_F(WindowTest, CursorCountClipAndPosition)
 {
     EXPECT_EQ(SysWin_ShowCursor(0), -1);

@@ -1,0 +1,18 @@
+#include "campaign/save.h"
+
+void Save_SetTitle(i32, const char*)
+{
+    // not yet built
+}
+
+i32 Save_Write(i32, i32)
+{
+    // not yet built
+    return 0;
+}
+
+i32 Save_Replace(i32, i32)
+{
+    // not yet built
+    return 0;
+}
