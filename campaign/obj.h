@@ -7,3 +7,7 @@ void Obj_Evaluate(i32 nation);
 void Obj_MarkTargets();
 void Obj_PursueAll(i32 nation);
 i32 Obj_Period();
+
+// Boats the player's objectives point at, one bit per slot: [0] slots 0 to
+// 31, [1] slots 32 to 63.
+extern u32 ObjectiveTargetMask[2];

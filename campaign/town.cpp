@@ -1,5 +1,7 @@
 #include "campaign/town.h"
 
+#include "sea/world.h"
+
 TownRecord TownTable[TOWN_SLOTS];
 i32 MapTownCount = 0;
 
@@ -59,4 +61,11 @@ void Town_LinkToOwner(i32 town, i32 owner)
     if (t.next >= 0)
         TownTable[t.next].prev = town;
     TownOwnerHead[owner] = town;
+}
+
+void Town_RandomHarbourPoint(i32, i32* x, i32* y)
+{
+    // not yet built
+    *x = MapWidth / 2;
+    *y = MapHeight / 2;
 }

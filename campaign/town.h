@@ -80,3 +80,6 @@ extern i32 TownOwnerHead[11];
 // Puts the town at the head of the owner's list (outside the map's towns or
 // the nations: nothing).
 void Town_LinkToOwner(i32 town, i32 owner);
+// A point in the town's harbour (the map's centre for a town outside the
+// map's towns).
+void Town_RandomHarbourPoint(i32 town, i32* x, i32* y);

@@ -14,3 +14,9 @@ void Alert_Free()
 {
     // not yet built
 }
+
+i32 Alert_BoatState(i32)
+{
+    // not yet built
+    return -1;
+}

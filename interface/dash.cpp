@@ -27,3 +27,38 @@ void Dash_OnMouseMove()
 {
     // not yet built
 }
+
+// not yet built: set by the page builds
+i32 DashMode = 0;
+
+void Dash_SetMode(i32)
+{
+    // not yet built
+}
+
+void Dash_SetSiteButtons(i32, i32)
+{
+    // not yet built
+}
+
+BoatRecord* Dash_SetShownBoat(i32)
+{
+    // not yet built
+    return nullptr;
+}
+
+void Dash_ShowBoatPage()
+{
+    // not yet built
+}
+
+i32 Dash_SiteModeAvailable(BoatRecord*)
+{
+    // not yet built
+    return 0;
+}
+
+void Dash_DrawGold(i32)
+{
+    // not yet built
+}

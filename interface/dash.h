@@ -20,3 +20,13 @@ enum : u32 { DASH_DAMAGE_GAUGES = 0x76 };
 void Dash_RefreshBoatPage(const BoatRecord* boat);
 // The gauges of the mask's bits, when the boat is the dashboard's current one.
 void Dash_RefreshBoatGauges(const BoatRecord* boat, u32 gauges);
+
+// The page shown.
+extern i32 DashMode;
+void Dash_SetMode(i32 mode);
+void Dash_SetSiteButtons(i32 placeKind, i32 placeIndex);
+// Returns the newly shown boat.
+BoatRecord* Dash_SetShownBoat(i32 index);
+void Dash_ShowBoatPage();
+i32 Dash_SiteModeAvailable(BoatRecord* boat);
+void Dash_DrawGold(i32 amount);
