@@ -639,7 +639,8 @@ void Group_FormationMove(i32 x, i32 y)
         sumX += SelectionList.boats[i]->head.x;
         sumY += SelectionList.boats[i]->head.y;
     }
-    i32 h = Heading_FromVector({x - sumX / count, y - sumY / count});
+    Vector2 course{x - sumX / count, y - sumY / count};
+    i32 h = course.x == 0 && course.y == 0 ? 0 : Heading_FromVector(course);
 
     Vector2 points[SELECTION_SIZE];
     i32 kept = 0, k = 0, turns = 0;
