@@ -63,9 +63,15 @@ void Town_LinkToOwner(i32 town, i32 owner)
     TownOwnerHead[owner] = town;
 }
 
-void Town_RandomHarbourPoint(i32, i32* x, i32* y)
+void Town_RandomHarbourPoint(i32 town, i32* x, i32* y)
 {
-    // not yet built
-    *x = MapWidth / 2;
-    *y = MapHeight / 2;
+    // not yet built: the harbour's centre, without the draw and the free-cell search
+    if (town < 0 || town >= MapTownCount || town >= TOWN_SLOTS) {
+        *x = MapWidth / 2;
+        *y = MapHeight / 2;
+        return;
+    }
+    const TownRecord& t = TownTable[town];
+    *x = (2 * t.harbourX + t.harbourW) * 32 / 2;
+    *y = (2 * t.harbourY + t.harbourH) * 32 / 2;
 }

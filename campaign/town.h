@@ -71,6 +71,8 @@ void Town_FreeFlagSprites();
 void Town_UpdateBuildingWork();
 void Town_ProductionTick();
 i32 Town_CentrePixel(i32 town, i32* x, i32* y);
+// A point of the town's harbour, in pixels.
+void Town_RandomHarbourPoint(i32 town, i32* x, i32* y);
 
 // The town's orientation byte: 0 to 3 by its site, 20 a merchant port, 24 a lair.
 i32 Town_Orientation(i32 town);
@@ -80,6 +82,3 @@ extern i32 TownOwnerHead[11];
 // Puts the town at the head of the owner's list (outside the map's towns or
 // the nations: nothing).
 void Town_LinkToOwner(i32 town, i32 owner);
-// A point in the town's harbour (the map's centre for a town outside the
-// map's towns).
-void Town_RandomHarbourPoint(i32 town, i32* x, i32* y);

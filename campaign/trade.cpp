@@ -36,3 +36,8 @@ i32 Trade_ParseIntList(const char* text, i32* out, i32 capacity)
     }
     return count;
 }
+
+void Trade_OnBoatDocked(BoatRecord*)
+{
+    // not yet built
+}

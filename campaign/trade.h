@@ -6,6 +6,9 @@
 void Trade_LoadPrices();
 void Trade_FreePrices();
 void Trade_RemoveSpy(i32 town, i32 watcher, i32 watched);
+struct BoatRecord;
+// A player's boat reaches its town.
+void Trade_OnBoatDocked(BoatRecord* boat);
 
 // A comma-separated list of integers into out (at most capacity values);
 // the count read.

@@ -4,3 +4,8 @@ void Bgtir_UpdateQueue()
 {
     // not yet built
 }
+
+void Bgtir_FireBroadside(BoatRecord*)
+{
+    // not yet built
+}

@@ -4,3 +4,6 @@
 #include "platform/systypes.h"
 
 void Bgtir_UpdateQueue();
+struct BoatRecord;
+// Fires the batteries that are on, at their ranges.
+void Bgtir_FireBroadside(BoatRecord* boat);

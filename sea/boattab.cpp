@@ -22,6 +22,7 @@
 #include "sea/dock.h"
 #include "sea/effect.h"
 #include "sea/fow.h"
+#include "sea/occupancy.h"
 #include "sea/select.h"
 #include "sea/session.h"
 #include "sea/sighting.h"
@@ -161,6 +162,8 @@ static void ResetFields(BoatRecord& boat, i32 slot, i32 type, i32 x, i32 y, u32 
     boat.heading = boat.targetHeading = static_cast<u8>(heading & 15);
     boat.turnCounter = 0;
     boat.waypointCount = 0;
+    for (i32& cell : boat.occupiedCells)
+        cell = -1;   // on no cell until placed
     boat.moving = 0;
     boat.motionState = MOTION_IDLE;
     boat.placeKind = PLACE_OPEN_SEA;
@@ -251,6 +254,8 @@ void Boattab_Delete(i32 slot)
     Character_LoseList(&boat->characterHead);
     Item_LoseList(&boat->itemHead);
     BoatSprite_Remove(slot);
+    // Whatever the type: cells left behind would name a freed slot.
+    Occupancy_RemoveBoat(slot);
     Boattab_UnlinkNation(slot);
     if (BoatTypes && boat->type < BoatTypeCount && BoatTypes[boat->type].liveCount > 0)
         --BoatTypes[boat->type].liveCount;

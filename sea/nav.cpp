@@ -98,7 +98,8 @@ i32 CentreSide(i32 k)
 
 } // namespace
 
-i32 World_InNavBounds(Vector2 p)
+// The path-finder's bounds: 63 < x < width - 64 in pixels.
+static bool InPathBounds(Vector2 p)
 {
     const float low = NAV_BOUND_LOW;
     const float right = static_cast<float>(MapPixelWidth - NAV_BOUND_HIGH);
@@ -106,7 +107,19 @@ i32 World_InNavBounds(Vector2 p)
     return p.x > low && p.x < right && p.y > low && p.y < bottom;
 }
 
-i32 World_IsNavigable(Vector2 p) { return MapGrid && !Marked(p); }
+// The orders' bounds: two cells in from the top and left, three from the
+// right and bottom.
+i32 World_InNavBounds(Vector2 p)
+{
+    const float low = 2 * WORLD_CELL_PIXELS;
+    return p.x >= low && p.x <= static_cast<float>((MapWidth - 3) * WORLD_CELL_PIXELS) && p.y >= low &&
+           p.y <= static_cast<float>((MapHeight - 3) * WORLD_CELL_PIXELS);
+}
+
+i32 World_IsNavigable(Vector2 p)
+{
+    return MapGrid && World_InNavBounds(p) && !Marked(p) && !OnCoast(p);
+}
 
 NavWalkResult Nav_LineWalk(Vector2 from, Vector2 to, Vector2 dir)
 {
@@ -217,7 +230,7 @@ i32 Nav_Detour(BoatRecord* boat, Vector2 from, Vector2 to, Vector2 hit, Vector2 
 
 i32 Nav_FindPath(BoatRecord* boat, Vector2 from, Vector2 to, i32 fresh)
 {
-    if (!MapGrid || !World_InNavBounds(from) || !World_InNavBounds(to) || Marked(from))
+    if (!MapGrid || !InPathBounds(from) || !InPathBounds(to) || Marked(from))
         return 0;
     if (fresh) {
         ++NavFreshSearches;

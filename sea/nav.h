@@ -36,8 +36,9 @@ struct NavWalkResult {
 // Fresh searches since start-up (the bench reads it).
 extern i32 NavFreshSearches;
 
+// 64 <= x <= (width - 3) x 32, the same for y (the orders' points).
 i32 World_InNavBounds(Vector2 p);
-// Navigable: on the map and not marked.
+// Navigable: inside those bounds, neither marked nor a coast-line cell.
 i32 World_IsNavigable(Vector2 p);
 
 NavWalkResult Nav_LineWalk(Vector2 from, Vector2 to, Vector2 dir);

@@ -5,6 +5,9 @@
 
 i32 SpecialIslandFlags[STEER_SPECIALS];
 
+// A town id of the cell word beyond the map's towns names no obstacle.
+static bool IsMapTown(u32 id) { return id < static_cast<u32>(MapTownCount) && id < TOWN_SLOTS; }
+
 i32 Steer_ObstacleAt(i32 cx, i32 cy)
 {
     const MapCell* cell = World_CellAt(cx, cy);
@@ -19,10 +22,10 @@ i32 Steer_ObstacleAt(i32 cx, i32 cy)
     case CELL_KIND_GROUND5:
     case CELL_KIND_GROUND6:
     case CELL_KIND_HOUSE:
-        // not yet built: the town's obstacle byte; the island under it for now
-        return static_cast<i32>(id) < MapTownCount ? 0 : 0;
+        // The town's ground counts as the island it stands on.
+        return IsMapTown(id) ? static_cast<i32>(TownTable[id].island) : 0;
     case CELL_KIND_FORTRESS:
-        return static_cast<i32>(id) < MapTownCount ? WORLD_ANCHOR_FIRST + static_cast<i32>(id) : 0;
+        return IsMapTown(id) ? WORLD_ANCHOR_FIRST + static_cast<i32>(id) : 0;
     default:
         return 0;
     }

@@ -14,3 +14,19 @@ void Supply_AutoResupply(i32)
 {
     // not yet built
 }
+
+i32 Supply_ComputeNeeds(i32)
+{
+    // not yet built
+    return 0;
+}
+
+void Supply_BuyNeeded(i32)
+{
+    // not yet built
+}
+
+void Supply_Refit(i32)
+{
+    // not yet built
+}

@@ -36,6 +36,7 @@
 #include "sea/terrain.h"
 #include "sea/view.h"
 #include "sea/world.h"
+#include "tests/bench/seascene.h"
 #include "tools/anmwriter.h"
 #include "tools/pictureset.h"
 #include "tools/seaset.h"
@@ -252,18 +253,12 @@ static void RemoveDiscSprites()
 static bool LoadSeaWorld()
 {
     std::string root = BenchRoot().string();
-    WorldDescription world = WorldSet_ScaledWorld(512, 512);
-    if (!WorldSet_GenerateTerrain(root) || !PictureSet_Generate(root) || !SeaSet_Generate(root) ||
-        !WorldSet_WriteMapSet(root, "maps\\", "MAP1", world, WorldSet_Build(world)) || !Config_Init())
+    if (!SeaScene_Write(root) || !PictureSet_Generate(root) || !SeaSet_Generate(root) || !Config_Init())
         return false;
-    LoadSlot = -1;
     DisplaySwitches.oldMap = 1;
-    std::string map = DataSet_HostPath(root, "maps/MAP1.prm");
-    std::string old = DataSet_HostPath(root, "maps/vAP1.prm");
-    if (!World_Load(map.c_str(), old.c_str()))
+    if (!SeaScene_Load(root))
         return false;
     Terrain_OpenMapBank();
-    Occupancy_Build();
     Pal_LoadAll();
     Terrain_CloseMapBank();
     SeaTex_Load("water.TGA", 0);
@@ -347,9 +342,7 @@ static void FreeSeaScene()
     Anchor_FreeRecords();
     SeaTex_Free();
     Pal_FreeAll();
-    Occupancy_Free();
-    World_Free();
-    Terrain_FreeSections();
+    SeaScene_Free();
 }
 
 int main(int argc, char** argv)

@@ -1,0 +1,6 @@
+#include "campaign/arrival.h"
+
+void Arrival_AtTown(BoatRecord*)
+{
+    // not yet built
+}

@@ -1,0 +1,214 @@
+// The cost of the world's boats: one sea tick of 64 boats sailing across
+// the generated 512 x 512 map of many islands, and the path search alone.
+//
+//   bench_sea [--benchmark_filter=...] [--benchmark_repetitions=N]
+//
+// 32 boats are the player's and 32 another nation's at peace with it (no
+// boarding); each loops a FREE behaviour of two GOTOPOINT orders between
+// two open-sea points with an island between them (two boats round each
+// rectangular island of the map), with the fog of war on.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <vector>
+
+#include "campaign/mission.h"
+#include "engine/app.h"
+#include "engine/config.h"
+#include "engine/lang.h"
+#include "game/app.h"
+#include "platform/sysrun.h"
+#include "sea/boatmove.h"
+#include "sea/boattab.h"
+#include "sea/boattype.h"
+#include "sea/nav.h"
+#include "sea/occupancy.h"
+#include "sea/order.h"
+#include "sea/orderhandler.h"
+#include "sea/proximity.h"
+#include "sea/session.h"
+#include "sea/steer.h"
+#include "sea/wind.h"
+#include "tests/bench/seascene.h"
+#include "tools/boatset.h"
+#include "tools/iniwriter.h"
+#include "tools/textset.h"
+
+constexpr int BOATS = 64;
+constexpr int BLOCK_CELLS = 64;     // the generated map tiles one island per block
+constexpr int NEAR_CELL = 6;        // open sea near a block's top-left corner
+constexpr int FAR_CELL = 58;        // and near its bottom-right one
+constexpr int WARM_UP_TICKS = 300;
+constexpr int MIN_MOVING = 48;
+constexpr int OTHER_NATION = 2;
+
+struct Leg {
+    Vector2 from, to;
+};
+
+static std::vector<Leg> Legs;   // boat k sails Legs[k] and back
+static bool WarmedUp = false;
+
+// Open sea at cell (cx, cy) of block (bx, by) of the 8 x 8 blocks.
+static Vector2 InBlock(int bx, int by, int cx, int cy)
+{
+    return {static_cast<float>((bx * BLOCK_CELLS + cx) * 32 + 16),
+            static_cast<float>((by * BLOCK_CELLS + cy) * 32 + 16)};
+}
+
+// Two legs across each rectangular island (every other block holds one):
+// corner to opposite corner of its block, both ways round. The generated
+// diamond islands are left out: their coasts have no corner cells, so the
+// coast walk finds no way round them.
+static void MakeLegs()
+{
+    const int blocks = int{SEA_SCENE_CELLS} / BLOCK_CELLS;
+    for (int b = 0; b < blocks * blocks && static_cast<int>(Legs.size()) < BOATS; b += 2) {
+        int bx = b % blocks, by = b / blocks;
+        Legs.push_back({InBlock(bx, by, NEAR_CELL, NEAR_CELL), InBlock(bx, by, FAR_CELL, FAR_CELL)});
+        Legs.push_back({InBlock(bx, by, FAR_CELL, NEAR_CELL), InBlock(bx, by, NEAR_CELL, FAR_CELL)});
+    }
+}
+
+static BoatOrder GotoPoint(Vector2 p)
+{
+    BoatOrder order = {};
+    order.kind = ORDER_GOTOPOINT;
+    order.duration = ORDER_UNTIL_FINISHED;
+    order.target = static_cast<i32>(p.x);
+    order.targetY = static_cast<i32>(p.y);
+    return order;
+}
+
+static bool PlaceBoats()
+{
+    for (int k = 0; k < BOATS; ++k) {
+        const Leg& leg = Legs[k];
+        if (!World_IsNavigable(leg.from) || !World_IsNavigable(leg.to))
+            return false;
+        int nation = k < BOATS / 2 ? int{PlayerNation} : OTHER_NATION;
+        i32 slot = Boattab_Create(0, static_cast<i32>(leg.from.x), static_cast<i32>(leg.from.y),
+                                  BOAT_ID_KIND, 0, nation, 1, "BENCH");
+        if (slot < 0)
+            return false;
+        BoatTable[slot].position = leg.from;
+        Occupancy_PlaceBoat(slot);
+        Order_PushBehaviour(slot, BEHAVIOUR_FREE, PRIORITY_FREE, 2);
+        BoatOrder there = GotoPoint(leg.to), back = GotoPoint(leg.from);
+        Order_Append(slot, &there);
+        Order_Append(slot, &back);
+    }
+    return true;
+}
+
+static std::filesystem::path BenchRoot()
+{
+    return std::filesystem::temp_directory_path() / "zz_bench_sea";
+}
+
+static bool SetUpSea()
+{
+    std::filesystem::path root = BenchRoot();
+    std::filesystem::create_directories(root);
+    SysRunOptions options;
+    options.headless = true;
+    options.root = root.string();
+    SysRun_StartHeadless(options);
+    App_SetDefaults();
+    SilentErrors = 1;
+    std::string dir = root.string();
+    if (!TextSet_Generate(dir) || !IniWriter_Write(dir, "DATA\\CRK\\BOATS.CRK", BoatSet_TypesDocument()) ||
+        !SeaScene_Write(dir) || !Config_Init())
+        return false;
+    Lang_Load();
+    BoatType_LoadAll();
+    Boattab_Init();
+    PlayerNation = 1;
+    CurrentMission = 1;
+    MapInMissionDir = 0;
+    DisplaySwitches.fogOfWar = 1;
+    DisplaySwitches.oldMap = 1;
+    if (!SeaScene_Load(dir))
+        return false;
+    Proximity_Init();
+    Steer_ResetSpecialIslands();
+    TRICEUPSPEED = 40;
+    Wind_Setup(0, 200);
+    OrderHandler_Install();
+    MakeLegs();
+    return PlaceBoats();
+}
+
+static void Tick()
+{
+    ++FrameCounter;
+    Wind_Update();
+    Boattab_UpdateAll();
+}
+
+static int BoatsMoving()
+{
+    int moving = 0;
+    for (i32 s = 0; s < BOAT_SLOTS; ++s)
+        if (const BoatRecord* boat = Boattab_Boat(s))
+            moving += boat->motionState != MOTION_IDLE;
+    return moving;
+}
+
+// One world tick of the boats: the frame counted, the wind, every boat's
+// orders, motion, cells and fog; no drawing, pacing or input.
+static void BM_SeaTick(benchmark::State& state)
+{
+    if (!WarmedUp) {
+        for (int i = 0; i < WARM_UP_TICKS; ++i)
+            Tick();
+        WarmedUp = true;
+    }
+    i32 searchesBefore = NavFreshSearches;
+    for (auto _ : state)
+        Tick();
+    double ticks = static_cast<double>(state.iterations());
+    int moving = BoatsMoving();
+    state.counters["ticks/s"] = benchmark::Counter(ticks, benchmark::Counter::kIsRate);
+    state.counters["searches/tick"] = ticks > 0 ? (NavFreshSearches - searchesBefore) / ticks : 0.0;
+    state.counters["moving"] = moving;
+    if (moving < MIN_MOVING)
+        state.SkipWithError("fewer than 48 boats are moving");
+}
+BENCHMARK(BM_SeaTick)->Unit(benchmark::kMicrosecond);
+
+// Fresh searches over the 64 legs, each across an island.
+static void BM_FindPath(benchmark::State& state)
+{
+    i32 found = 0;
+    for (auto _ : state)
+        for (const Leg& leg : Legs)
+            found += Nav_FindPath(nullptr, leg.from, leg.to, 1);
+    state.counters["searches/s"] = benchmark::Counter(static_cast<double>(state.iterations()) * double{BOATS},
+                                                      benchmark::Counter::kIsRate);
+    state.counters["found"] = state.iterations() ? static_cast<double>(found) / state.iterations() : 0.0;
+}
+BENCHMARK(BM_FindPath)->Unit(benchmark::kMicrosecond);
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    App_InstallCallUps();
+    if (!SetUpSea()) {
+        std::fprintf(stderr, "bench_sea: the generated sea or its boats could not be set up\n");
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    Boattab_DeleteAll();
+    SeaScene_Free();
+    BoatType_FreeAll();
+    Lang_Free();
+    Config_Free();
+    SysRun_StopHeadless();
+    return 0;
+}

@@ -1,0 +1,33 @@
+#include "tests/bench/seascene.h"
+
+#include "campaign/mission.h"
+#include "sea/occupancy.h"
+#include "sea/terrain.h"
+#include "sea/world.h"
+#include "tools/dataset.h"
+#include "tools/worldset.h"
+
+bool SeaScene_Write(const std::string& root)
+{
+    WorldDescription world = WorldSet_ScaledWorld(SEA_SCENE_CELLS, SEA_SCENE_CELLS);
+    return WorldSet_GenerateTerrain(root) &&
+           WorldSet_WriteMapSet(root, "maps\\", "MAP1", world, WorldSet_Build(world));
+}
+
+bool SeaScene_Load(const std::string& root)
+{
+    LoadSlot = -1;
+    std::string map = DataSet_HostPath(root, "maps/MAP1.prm");
+    std::string old = DataSet_HostPath(root, "maps/vAP1.prm");
+    if (!World_Load(map.c_str(), old.c_str()))
+        return false;
+    Occupancy_Build();
+    return true;
+}
+
+void SeaScene_Free()
+{
+    Occupancy_Free();
+    World_Free();
+    Terrain_FreeSections();
+}
