@@ -1,5 +1,8 @@
 #include "campaign/obj.h"
 
+// not yet built: rebuilt by Obj_MarkTargets
+u32 ObjectiveTargetMask[2] = {};
+
 void Obj_Evaluate(i32)
 {
     // not yet built

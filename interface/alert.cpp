@@ -19,3 +19,9 @@ void Alert_JumpTo()
 {
     // not yet built
 }
+
+i32 Alert_BoatState(i32)
+{
+    // not yet built
+    return -1;
+}

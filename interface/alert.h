@@ -1,5 +1,6 @@
 // Alerts: the icons at the view's edge that point at events.
 #pragma once
+#include "platform/systypes.h"
 
 // Town timers, boat states, then placing and drawing the icons.
 void Alert_UpdateAll();
@@ -7,3 +8,7 @@ void Alert_Init();
 void Alert_Free();
 // Right click on an alert icon: the view goes to what it points at.
 void Alert_JumpTo();
+
+enum : i32 { ALERT_SPOTTED = 6 };
+// The AlertState of boat slot's alert record; -1 for none.
+i32 Alert_BoatState(i32 slot);

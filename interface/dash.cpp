@@ -77,3 +77,25 @@ void Dash_RepeatClear()
 {
     // not yet built
 }
+
+BoatRecord* Dash_SetShownBoat(i32)
+{
+    // not yet built
+    return nullptr;
+}
+
+void Dash_ShowBoatPage()
+{
+    // not yet built
+}
+
+i32 Dash_SiteModeAvailable(BoatRecord*)
+{
+    // not yet built
+    return 0;
+}
+
+void Dash_DrawGold(i32)
+{
+    // not yet built
+}

@@ -34,3 +34,8 @@ i32 Dash_OnRightClick();
 void Dash_UpdateTooltip();
 i32 Dash_IsButtonHeld();
 void Dash_RepeatClear();
+// Returns the newly shown boat.
+BoatRecord* Dash_SetShownBoat(i32 index);
+void Dash_ShowBoatPage();
+i32 Dash_SiteModeAvailable(BoatRecord* boat);
+void Dash_DrawGold(i32 amount);

@@ -9,3 +9,9 @@ void Effect_Kill(i32)
 {
     // not yet built
 }
+
+i32 Effect_CreateSimple(DisplayEntry*, i32, i32, i32, AnmFrame*, const u16*, i32)
+{
+    // not yet built
+    return -1;
+}

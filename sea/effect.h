@@ -6,3 +6,10 @@
 void Effect_UpdateAll();
 
 void Effect_Kill(i32 effect);
+
+struct AnmFrame;
+struct DisplayEntry;
+// A one-shot animation at map pixel (x, y): no follow, one loop. The effect
+// handle, or -1.
+i32 Effect_CreateSimple(DisplayEntry* planeArray, i32 plane, i32 x, i32 y, AnmFrame* animation,
+                        const u16* palette, i32 nation);

@@ -21,6 +21,7 @@
 #include "sea/boattab.h"
 #include "sea/boattype.h"
 #include "sea/fow.h"
+#include "sea/select.h"
 #include "sea/session.h"
 #include "sea/terrain.h"
 #include "sea/view.h"
@@ -173,4 +174,34 @@ TEST_F(SeaGameTest, TheViewOpensOnBoatZeroAndThePlayersDiscUncoversTheSea)
     EXPECT_EQ(SysDisplay_WritePng((std::string(ZZ_TEST_OUT) + "/sea_boats.png").c_str()), 1);
     State_Change(STATE_EMPTY);
     BoatTypes[0].usedInMission = BoatTypes[1].usedInMission = 0;
+}
+
+// The data set's markers on a selected boat of a group: bars in the boat's
+// own colours, and both markers gone with the pictures at leave and back at
+// the next enter.
+TEST_F(SeaGameTest, SelectedBoatsKeepTheirMarkersAcrossALeave)
+{
+    PlayerNation = 1;
+    BoatTypes[0].usedInMission = 1;
+    ASSERT_EQ(Boattab_Create(0, 40 * 32 + 16, 30 * 32 + 16, BOAT_ID_KIND, 4, 1, 2, "OWN"), 0);
+    State_Change(STATE_SEA);
+    Select_Add(&BoatTable[0]);
+    Select_StoreGroup(2);
+    EXPECT_NE(BoatTable[0].selectionMarker, 0u);
+    EXPECT_NE(BoatTable[0].groupMarker, 0u);
+    EXPECT_NE(Select_ObjectiveMarkerFrame(), nullptr);
+    for (int tick = 0; tick < 10; ++tick)
+        Session_Frame();
+    EXPECT_EQ(Select_MarkerColours(0)[SELECT_BAR_FIRST], 0x1F04);   // a whole hull
+    State_Change(STATE_EMPTY);
+    EXPECT_EQ(BoatTable[0].selectionMarker, 0u);
+    EXPECT_EQ(BoatTable[0].groupMarker, 0u);
+    State_Change(STATE_SEA);
+    EXPECT_NE(BoatTable[0].selectionMarker, 0u);
+    EXPECT_NE(BoatTable[0].groupMarker, 0u);
+    Session_Frame();
+    State_Change(STATE_EMPTY);
+    Select_Clear();
+    Select_ClearGroups();
+    BoatTypes[0].usedInMission = 0;
 }
