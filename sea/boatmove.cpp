@@ -96,7 +96,7 @@ void AskCreak(BoatRecord* boat)
 void AfterTurn(BoatRecord* boat)
 {
     BoatSprite_UpdateFrames(boat);
-    Select_UpdateMarkers();
+    Select_MarkerFollow(boat);
     AskCreak(boat);
 }
 
@@ -163,7 +163,7 @@ void StartSidestep(BoatRecord* boat, i32 other)
         boat->position.y = static_cast<float>(boat->head.y);
     }
     SyncPixel(boat);
-    Select_UpdateMarkers();
+    Select_MarkerFollow(boat);
 }
 
 } // namespace
@@ -323,7 +323,7 @@ i32 BoatMove_Step(BoatRecord* boat)
     Vector_UnitTo(boat->position, boat->currentTarget, &boat->direction);
     if (turning)
         boat->targetHeading = static_cast<u8>(Heading_FromVector(boat->direction));
-    Select_UpdateMarkers();
+    Select_MarkerFollow(boat);
     return 1;
 }
 
