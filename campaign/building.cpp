@@ -14,3 +14,30 @@ void Town_FreeConstructionAnims()
 {
     // not yet built
 }
+
+void Building_LoadAnims()
+{
+    // not yet built
+}
+
+void Building_FreeAnims()
+{
+    // not yet built
+}
+
+void Building_CreateTownSprites(i32)
+{
+    // not yet built
+}
+
+void Building_RemoveTownSprites(i32)
+{
+    // not yet built
+}
+
+i32 Building_LighthouseRange(i32 level)
+{
+    // not yet built: the level tables; until then a lighthouse lights as far
+    // as a town without one.
+    return level < 0 ? 0 : 7;
+}

@@ -27,3 +27,15 @@ void Dash_OnMouseMove()
 {
     // not yet built
 }
+
+i32 DashMode = 0;
+
+void Dash_SetMode(i32)
+{
+    // not yet built
+}
+
+void Dash_RefreshTradePage()
+{
+    // not yet built
+}

@@ -20,3 +20,9 @@ enum : u32 { DASH_DAMAGE_GAUGES = 0x76 };
 void Dash_RefreshBoatPage(const BoatRecord* boat);
 // The gauges of the mask's bits, when the boat is the dashboard's current one.
 void Dash_RefreshBoatGauges(const BoatRecord* boat, u32 gauges);
+
+// The page the dashboard shows.
+extern i32 DashMode;
+void Dash_SetMode(i32 mode);
+// The trade page's figures computed again.
+void Dash_RefreshTradePage();
