@@ -9,7 +9,30 @@
 #include "sea/boattab.h"
 #include "sea/session.h"
 
-NationRecord NationTable[NATION_COUNT] = {};
+// Until a game's tuning is read, every nation has the tuning's defaults.
+static constexpr NationRecord DefaultNation()
+{
+    NationRecord r = {};
+    r.homeX = r.homeY = -1;
+    r.buildingsHealthMod = 1.0f;
+    r.boatBuilderStimulus = r.edificeBuilderStimulus = r.minTradeValue = r.randomTradeValue = 50;
+    r.percentGoldToBank = r.maxPercentFleetInAttack = 50;
+    r.percentMenToLair = 10;
+    r.courageInBoarding = 100;
+    r.goldOnNewBoat = 1000;
+    r.multiplyMen = 100;
+    r.attackFrequency = 999999;
+    r.attackGroupPool = NATION_NO_POOL;
+    for (i32 k = 0; k < NATION_COUNT; ++k)
+        r.townTakenTime[k] = r.boatTakenTime[k] = NATION_NEVER;
+    r.tacticsRatio = 100.0f;
+    return r;
+}
+
+NationRecord NationTable[NATION_COUNT] = {
+    DefaultNation(), DefaultNation(), DefaultNation(), DefaultNation(),
+    DefaultNation(), DefaultNation(), DefaultNation(), DefaultNation(),
+    DefaultNation(), DefaultNation(), DefaultNation()};
 
 static RecordPool* GroupPools[NATION_COUNT];
 static RecordPool* MemberPools[NATION_COUNT * NATION_ATTACK_GROUPS];
