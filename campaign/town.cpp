@@ -373,8 +373,12 @@ void Town_FindFreeHarbourCell(i32 town, i32* x, i32* y)
     if (!Town_IsMapTown(town))
         return;
     const TownRecord& t = TownTable[town];
-    i32 left = t.harbourX + 1, right = t.harbourX + t.harbourW - 1;
-    i32 top = t.harbourY + 1, bottom = t.harbourY + t.harbourH - 1;
+    // Only the rectangle's cells on the map are scanned.
+    auto bound = [](i64 v, i32 size) { return static_cast<i32>(v < -1 ? -1 : (v > size ? size : v)); };
+    i32 left = bound(static_cast<i64>(t.harbourX) + 1, MapWidth);
+    i32 right = bound(static_cast<i64>(t.harbourX) + t.harbourW - 1, MapWidth);
+    i32 top = bound(static_cast<i64>(t.harbourY) + 1, MapHeight);
+    i32 bottom = bound(static_cast<i64>(t.harbourY) + t.harbourH - 1, MapHeight);
     switch (t.orientation) {
     case 0:
         for (i32 cy = bottom; cy >= top; --cy)
@@ -415,8 +419,10 @@ void Town_RandomHarbourPoint(i32 town, i32* x, i32* y)
         return;
     }
     const TownRecord& t = TownTable[town];
-    i32 px = (2 * t.harbourX + t.harbourW) * 32 / 2 + Util_Random(64) - 32;
-    i32 py = (2 * t.harbourY + t.harbourH) * 32 / 2 + Util_Random(64) - 32;
+    i32 px = static_cast<i32>((2 * static_cast<i64>(t.harbourX) + t.harbourW) * 32 / 2) +
+             Util_Random(64) - 32;
+    i32 py = static_cast<i32>((2 * static_cast<i64>(t.harbourY) + t.harbourH) * 32 / 2) +
+             Util_Random(64) - 32;
     *x = px;
     *y = py;
     if (Town_IsHarbourCellFree(px, py))
