@@ -29,3 +29,30 @@ void Building_Deselect()
 {
     // not yet built
 }
+
+void Building_LoadAnims()
+{
+    // not yet built
+}
+
+void Building_FreeAnims()
+{
+    // not yet built
+}
+
+void Building_CreateTownSprites(i32)
+{
+    // not yet built
+}
+
+void Building_RemoveTownSprites(i32)
+{
+    // not yet built
+}
+
+i32 Building_LighthouseRange(i32 level)
+{
+    // not yet built: the level tables; until then a lighthouse lights as far
+    // as a town without one.
+    return level < 0 ? 0 : 7;
+}

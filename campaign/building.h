@@ -1,6 +1,8 @@
 // Town buildings and their construction.
 #pragma once
 
+#include <cstddef>
+
 #include "engine/psliste.h"
 #include "platform/systypes.h"
 
@@ -12,8 +14,11 @@ enum BuildingKind : i32 {
     BUILDING_KINDS = 4,
 };
 
-// Four per town, slot = kind. The towns' loader completes and size-checks
-// the record for the saved games.
+// What a building's display-entry word holds: 0 no sprite; the map load's
+// mark for a fortress it found cells of; otherwise the plane-2 entry + 2.
+enum : u32 { BUILDING_ENTRY_NONE = 0, BUILDING_ENTRY_FORTRESS_MARK = 1, BUILDING_ENTRY_BIAS = 2 };
+
+// Four per town, slot = kind. Saved raw with the town record.
 struct BuildingRecord {
     SpritePos head;     // x, y in pixels, id town | 0x20000, fade word
     i32 kind;
@@ -24,11 +29,11 @@ struct BuildingRecord {
     i32 level;          // -1 none, 0 to 2
     i32 health;         // the house: its men
     i32 stat1, stat2;
-    // The sprite's display entry, saved raw; the map load writes 1 into the
-    // fortress's as the mark on which its sprite is created.
-    u32 displayEntry;
+    u32 displayEntry;   // BUILDING_ENTRY_*
     i32 town;
 };
+static_assert(sizeof(BuildingRecord) == 64, "saved games hold the building records raw");
+static_assert(offsetof(BuildingRecord, displayEntry) == 56);
 
 // The health bar of the selected building, each composed frame.
 void Building_DrawSelectedHealthBar();
@@ -39,3 +44,13 @@ void Town_FreeConstructionAnims();
 void Building_SelectFromCell(u32 cell);
 void Building_OnClick();
 void Building_Deselect();
+
+// The building animations and the building cells of every map town; their
+// release (sea-game enter and leave).
+void Building_LoadAnims();
+void Building_FreeAnims();
+// The sprites of a town's four buildings, and their removal.
+void Building_CreateTownSprites(i32 town);
+void Building_RemoveTownSprites(i32 town);
+// How far a lighthouse of that level lights the fog, in cells (0 for -1).
+i32 Building_LighthouseRange(i32 level);

@@ -1,66 +1,292 @@
 #include "campaign/nation.h"
 
-NationRecord NationTable[NATION_COUNT] = {};
+#include <cstdio>
+#include <cstring>
 
-i32 Nation_ScaleMen(i32 men, i32)
+#include "campaign/mission.h"
+#include "campaign/town.h"
+#include "engine/ini.h"
+#include "sea/boattab.h"
+#include "sea/session.h"
+
+// Until a game's tuning is read, every nation has the tuning's defaults.
+static constexpr NationRecord DefaultNation()
 {
-    // not yet built
-    return men;
+    NationRecord r = {};
+    r.homeX = r.homeY = -1;
+    r.buildingsHealthMod = 1.0f;
+    r.boatBuilderStimulus = r.edificeBuilderStimulus = r.minTradeValue = r.randomTradeValue = 50;
+    r.percentGoldToBank = r.maxPercentFleetInAttack = 50;
+    r.percentMenToLair = 10;
+    r.courageInBoarding = 100;
+    r.goldOnNewBoat = 1000;
+    r.multiplyMen = 100;
+    r.attackFrequency = 999999;
+    r.attackGroupPool = NATION_NO_POOL;
+    for (i32 k = 0; k < NATION_COUNT; ++k)
+        r.townTakenTime[k] = r.boatTakenTime[k] = NATION_NEVER;
+    r.tacticsRatio = 100.0f;
+    return r;
 }
 
-void Nation_AddBoat(i32)
-{
-    // not yet built
-}
+NationRecord NationTable[NATION_COUNT] = {
+    DefaultNation(), DefaultNation(), DefaultNation(), DefaultNation(),
+    DefaultNation(), DefaultNation(), DefaultNation(), DefaultNation(),
+    DefaultNation(), DefaultNation(), DefaultNation()};
 
-void Nation_RemoveBoat(i32)
-{
-    // not yet built
-}
+static RecordPool* GroupPools[NATION_COUNT];
+static RecordPool* MemberPools[NATION_COUNT * NATION_ATTACK_GROUPS];
 
-void Nation_SetFlagshipLost(i32)
-{
-    // not yet built
-}
-
-void Nation_NoteBoatTaken(i32, i32)
-{
-    // not yet built
-}
-
-void Nation_SetCaptainName(i32, const char*)
-{
-    // not yet built
-}
-
-// not yet built: the aggression cells move into the nation record with the
-// rest of its fields.
-static u8 AggressionRows[NATION_COUNT][NATION_COUNT];
-
+static bool IsNation(i32 n) { return n >= 0 && n < NATION_COUNT; }
+// Nations that hold relations, tuning and pools: 1 to 10.
 static bool IsRelationNation(i32 n) { return n >= 1 && n < NATION_COUNT; }
 
-void Nation_LoadTuning()
+// ---------------------------------------------------------------------------
+// Attack-group pools.
+
+RecordPool* Nation_AttackGroupPool(i32 word)
 {
-    // Relations never leak from one mission into the next.
-    for (auto& row : AggressionRows)
-        for (u8& cell : row)
-            cell = 0;
-    // not yet built: [NATIONxxx] tuning and the attack-group pools
+    return IsRelationNation(word) ? GroupPools[word] : nullptr;
+}
+
+RecordPool* Nation_AttackMemberPool(i32 word)
+{
+    bool inside = word >= NATION_ATTACK_GROUPS && word < NATION_COUNT * NATION_ATTACK_GROUPS;
+    return inside ? MemberPools[word] : nullptr;
+}
+
+static void FreePools(i32 n)
+{
+    for (i32 g = 0; g < NATION_ATTACK_GROUPS; ++g) {
+        RecordPool*& members = MemberPools[n * NATION_ATTACK_GROUPS + g];
+        Pool_Destroy(members);
+        members = nullptr;
+    }
+    Pool_Destroy(GroupPools[n]);
+    GroupPools[n] = nullptr;
+    NationTable[n].attackGroupPool = NATION_NO_POOL;
+}
+
+static void CreatePools(i32 n)
+{
+    FreePools(n);
+    RecordPool* groups = Pool_Create(sizeof(AttackGroupRecord), NATION_ATTACK_GROUPS, 0);
+    if (!groups)
+        return;
+    GroupPools[n] = groups;
+    NationTable[n].attackGroupPool = n;
+    for (i32 g = 0; g < NATION_ATTACK_GROUPS; ++g) {
+        i32 word = n * NATION_ATTACK_GROUPS + g;
+        MemberPools[word] = Pool_Create(sizeof(AttackMemberRecord), NATION_ATTACK_MEMBERS, 0);
+        auto* group = static_cast<AttackGroupRecord*>(Pool_Record(groups, g));
+        group->memberPool = MemberPools[word] ? word : NATION_NO_POOL;
+    }
 }
 
 void Nation_FreeAttackGroupPools()
 {
-    // not yet built
+    for (i32 n = 1; n < NATION_COUNT; ++n)
+        FreePools(n);
 }
+
+// ---------------------------------------------------------------------------
+// Tuning.
+
+void Nation_KeyName(char* out, u32 size, i32 nation)
+{
+    static const char* const Sections[NATION_COUNT] = {
+        "",             "NATIONRED",    "NATIONBLUE",   "NATIONGREEN",
+        "NATIONYELLOW", "NATIONORANGE", "NATIONWHITE",  "NATIONBLACK1",
+        "NATIONBLACK2", "NATIONBLACK3", "NATIONBLACK4"};
+    if (!out || size == 0)
+        return;
+    std::snprintf(out, size, "%s", IsNation(nation) ? Sections[nation] : "");
+}
+
+static u8 TuningByte(const char* section, const char* key, i32 fallback)
+{
+    i32 v = Ini_GetInt(section, key, fallback, &GameplayIni);
+    return static_cast<u8>(v < 0 ? 0 : (v > 255 ? 255 : v));
+}
+
+static void ReadTuning(i32 n)
+{
+    NationRecord& r = NationTable[n];
+    char s[16];
+    Nation_KeyName(s, sizeof s, n);
+    r.buildingsHealthMod = static_cast<float>(Ini_GetFloat(s, "BUILDINGS_HEALTH_MOD", 1.0f, &GameplayIni));
+    r.boatBuilderStimulus = TuningByte(s, "BOAT_BUILDER_STIMULUS", 50);
+    r.edificeBuilderStimulus = TuningByte(s, "EDIFICE_BUILDER_STIMULUS", 50);
+    r.minTradeValue = TuningByte(s, "MIN_TRADE_VALUE", 50);
+    r.randomTradeValue = TuningByte(s, "RANDOM_TRADE_VALUE", 50);
+    r.percentGoldToBank = TuningByte(s, "PERCENT_OF_GOLD_TO_GIVE_TO_BANK", 50);
+    r.percentMenToLair = TuningByte(s, "PERCENT_OF_MEN_TO_GIVE_TO_LAIR", 10);
+    r.courageInBoarding = TuningByte(s, "COURAGE_IN_BOARDING", 100);
+    r.maxPercentFleetInAttack = TuningByte(s, "MAX_PERCENT_OF_FLEET_IN_ATTACK", 50);
+    r.goldOnNewBoat = Ini_GetInt(s, "GOLD_ON_NEW_BOAT", 1000, &GameplayIni);
+    r.multiplyMen = Ini_GetInt(s, "MULTIPLY_MEN", 100, &GameplayIni);
+    r.attackFrequency = Ini_GetInt(s, "ATTACK_FREQUENCY", 999999, &GameplayIni);
+    r.tacticsRatio = static_cast<float>(Ini_GetFloat(s, "TACTICS_RATIO", 100.0f, &GameplayIni));
+    r.lastAttackTime = static_cast<i32>(static_cast<i64>(r.attackFrequency) * n / 11);
+}
+
+void Nation_LoadTuning()
+{
+    for (i32 n = 0; n < NATION_COUNT; ++n) {
+        NationRecord& r = NationTable[n];
+        r.flagshipLost = 0;
+        r.boatCount = 0;
+        for (i32 k = 0; k < NATION_COUNT; ++k) {
+            r.townTakenTime[k] = r.boatTakenTime[k] = NATION_NEVER;
+            // Relations never leak from one mission into the next.
+            r.aggression[k] = {};
+        }
+    }
+    NationTable[0].attackGroupPool = NATION_NO_POOL;
+    for (i32 n = 1; n < NATION_COUNT; ++n) {
+        ReadTuning(n);
+        CreatePools(n);
+    }
+    // Reputation carries over within a campaign, from its last ten.
+    for (NationRecord& r : NationTable) {
+        i32 start = CurrentMission == 1 ? 2 : r.reputation / 10 * 10;
+        r.reputation = r.startReputation = start;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Captains and reputation.
+
+void Nation_SetCaptainName(i32 nation, const char* name)
+{
+    if (!IsNation(nation) || !name)
+        return;
+    std::snprintf(NationTable[nation].captainName, NATION_NAME_SIZE, "%s", name);
+}
+
+static i32 ClampReputation(i32 value) { return value < 0 ? 0 : (value > 99 ? 99 : value); }
+
+void Nation_SetReputation(i32 nation, i32 value)
+{
+    if (IsNation(nation))
+        NationTable[nation].reputation = ClampReputation(value);
+}
+
+void Nation_AddReputation(i32 nation, i32 delta)
+{
+    if (nation != PlayerNation || !IsNation(nation))
+        return;
+    NationRecord& r = NationTable[nation];
+    if (r.reputation / 10 > r.startReputation / 10)
+        return;
+    r.reputation = ClampReputation(r.reputation + delta);
+}
+
+// ---------------------------------------------------------------------------
+// Boats.
+
+void Nation_AddBoat(i32 nation)
+{
+    if (!IsNation(nation))
+        return;
+    NationTable[nation].boatCount += 1;
+    if (nation != 0)
+        NationTable[0].boatCount += 1;
+}
+
+void Nation_RemoveBoat(i32 nation)
+{
+    if (!IsNation(nation))
+        return;
+    NationTable[nation].boatCount -= 1;
+    if (nation != 0)
+        NationTable[0].boatCount -= 1;
+}
+
+i32 Nation_FindBigChief(i32 nation, i32* found)
+{
+    if (found)
+        *found = 0;
+    if (!IsRelationNation(nation))
+        return -1;
+    i32 s = BoatListHead[nation];
+    for (i32 steps = 0; s >= 0 && s < BOAT_SLOTS && steps < BOAT_SLOTS; ++steps) {
+        if (BoatTable[s].flagship) {
+            if (found)
+                *found = 1;
+            return s;
+        }
+        s = BoatTable[s].next;
+    }
+    return -1;
+}
+
+void Nation_SetFlagshipLost(i32 nation)
+{
+    if (IsNation(nation))
+        NationTable[nation].flagshipLost = 1;
+}
+
+void Nation_NoteBoatTaken(i32 nation, i32 from)
+{
+    if (IsNation(nation) && IsNation(from))
+        NationTable[nation].boatTakenTime[from] = FrameCounter;
+}
+
+i32 Nation_ScaleMen(i32 men, i32 nation)
+{
+    if (!IsNation(nation))
+        return men;
+    return static_cast<i32>(static_cast<i64>(men) * NationTable[nation].multiplyMen / 100);
+}
+
+i32 Nation_UnscaleMen(i32 men, i32 nation)
+{
+    if (!IsNation(nation))
+        return men;
+    i32 percent = NationTable[nation].multiplyMen;
+    return percent == 0 ? 0 : static_cast<i32>(static_cast<i64>(men) * 100 / percent);
+}
+
+// ---------------------------------------------------------------------------
+// Home points.
+
+void Nation_ComputeHomePoint(i32 nation, i32* x, i32* y)
+{
+    i64 sumX = 0, sumY = 0;
+    i32 count = 0;
+    if (IsNation(nation)) {
+        i32 t = TownOwnerHead[nation];
+        for (i32 steps = 0; Town_IsMapTown(t) && steps < TOWN_SLOTS; ++steps) {
+            sumX += static_cast<i64>(TownTable[t].x) * 32;
+            sumY += static_cast<i64>(TownTable[t].y) * 32;
+            ++count;
+            t = TownTable[t].next;
+        }
+    }
+    *x = count ? static_cast<i32>(sumX / count) : -1;
+    *y = count ? static_cast<i32>(sumY / count) : -1;
+}
+
+void Nation_ComputeHomePoints()
+{
+    for (i32 n = 1; n < NATION_COUNT; ++n)
+        Nation_ComputeHomePoint(n, &NationTable[n].homeX, &NationTable[n].homeY);
+}
+
+// ---------------------------------------------------------------------------
+// Aggression.
 
 void Nation_SetAggression(i32 n, i32 k, i32 value)
 {
     if (!IsRelationNation(n) || !IsRelationNation(k))
         return;
-    AggressionRows[n][k] = static_cast<u8>(value < 0 ? 0 : (value > 255 ? 255 : value));
+    NationTable[n].aggression[k].aggression =
+        static_cast<u8>(value < 0 ? 0 : (value > 255 ? 255 : value));
 }
 
 i32 Nation_Aggression(i32 n, i32 k)
 {
-    return IsRelationNation(n) && IsRelationNation(k) ? AggressionRows[n][k] : 0;
+    return IsRelationNation(n) && IsRelationNation(k) ? NationTable[n].aggression[k].aggression
+                                                      : 0;
 }

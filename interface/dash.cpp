@@ -99,3 +99,8 @@ void Dash_DrawGold(i32)
 {
     // not yet built
 }
+
+void Dash_RefreshTradePage()
+{
+    // not yet built
+}

@@ -39,3 +39,5 @@ BoatRecord* Dash_SetShownBoat(i32 index);
 void Dash_ShowBoatPage();
 i32 Dash_SiteModeAvailable(BoatRecord* boat);
 void Dash_DrawGold(i32 amount);
+// The trade page's figures computed again.
+void Dash_RefreshTradePage();

@@ -9,3 +9,13 @@ void Fort_UpdateShots()
 {
     // not yet built
 }
+
+void Fort_RevealRange(i32)
+{
+    // not yet built
+}
+
+void Fort_HideRange(i32)
+{
+    // not yet built
+}

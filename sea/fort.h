@@ -5,3 +5,7 @@
 
 void Fort_ScanUpdate();
 void Fort_UpdateShots();
+
+// The fort range of a town of the player lit, or covered again.
+void Fort_RevealRange(i32 town);
+void Fort_HideRange(i32 town);

@@ -14,6 +14,7 @@
 #include "tools/shellset.h"
 #include "tools/soundset.h"
 #include "tools/textset.h"
+#include "tools/townset.h"
 #include "tools/worldset.h"
 
 struct DataSetPart {
@@ -34,6 +35,7 @@ static const DataSetPart DataSetParts[] = {
     {"book texts, pictures and drop capitals", BookSet_Generate},
     {"default mission files", MissionSet_Generate},
     {"cursors and selection markers", CursorSet_Generate},
+    {"town capacities, trading posts and flags", TownSet_Generate},
 };
 
 int main(int argc, char** argv)

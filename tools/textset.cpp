@@ -371,6 +371,57 @@ IniDocument TextSet_Language()
     return document;
 }
 
+// [MANAGE], [AGRESSIV], [REPUTATION], [BOARDING] and the nations' tuning:
+// the harder the level, the sooner nations go to war and the more men
+// their crews count for.
+IniDocument TextSet_NationSections(int level)
+{
+    static const int WarPoints[] = {150, 125, 100};
+    static const char* const Nations[] = {"RED",    "BLUE",   "GREEN",  "YELLOW",
+                                          "ORANGE", "WHITE",  "BLACK1", "BLACK2",
+                                          "BLACK3", "BLACK4"};
+    IniDocument document = {
+        {"MANAGE", {{"OBJ_TIME", "63"}}},
+        {"AGRESSIV",
+         {{"DECREASETIME", "600"},
+          {"FORGETTIME", "900"},
+          {"WAR_POINT", std::to_string(WarPoints[level])},
+          {"AG_BOAT_SUNK", "20"},
+          {"AG_BOAT_HIT", "2"},
+          {"AG_BOAT_CAPTURED", "15"},
+          {"AG_TOWN_CAPTURED", "40"},
+          {"AG_BUILDING_HIT", "3"},
+          {"AG_BUILDING_DESTROYED", "10"}}},
+        {"REPUTATION",
+         {{"DECREASETIME", "1000"},
+          {"FORGETTIME", "1000"},
+          {"REP_BOAT_SUNK", "2"},
+          {"REP_BOAT_CAPTURED", "3"},
+          {"REP_TOWN_CAPTURED", "5"}}},
+        {"BOARDING", {{"MAX_NB_OF_PATHFINDERS_PER_FRAME", "10"}, {"CHANCE_FOR_2_GROUPS", "3"}}},
+    };
+    for (int n = 1; n <= 10; ++n) {
+        bool pirate = n >= 7, merchant = n == 6;
+        int men = 100 + (pirate ? 20 : 0) + 10 * level;
+        document.push_back(
+            {std::string("NATION") + Nations[n - 1],
+             {{"BUILDINGS_HEALTH_MOD", merchant ? "1.5" : "1.0"},
+              {"BOAT_BUILDER_STIMULUS", std::to_string(40 + 5 * n)},
+              {"EDIFICE_BUILDER_STIMULUS", "50"},
+              {"MIN_TRADE_VALUE", merchant ? "80" : "50"},
+              {"RANDOM_TRADE_VALUE", "30"},
+              {"PERCENT_OF_GOLD_TO_GIVE_TO_BANK", "20"},
+              {"PERCENT_OF_MEN_TO_GIVE_TO_LAIR", pirate ? "25" : "10"},
+              {"COURAGE_IN_BOARDING", pirate ? "140" : "100"},
+              {"MAX_PERCENT_OF_FLEET_IN_ATTACK", pirate ? "70" : "50"},
+              {"GOLD_ON_NEW_BOAT", "1000"},
+              {"MULTIPLY_MEN", std::to_string(men)},
+              {"ATTACK_FREQUENCY", merchant ? "999999" : std::to_string(6000 - 1000 * level)},
+              {"TACTICS_RATIO", "100.0"}}});
+    }
+    return document;
+}
+
 IniDocument TextSet_Gameplay(int level)
 {
     static const char* const LevelNames[] = {"Easy", "Middle", "Hard"};
@@ -379,6 +430,8 @@ IniDocument TextSet_Gameplay(int level)
     for (const IniSection& section : BoatSet_GameplaySections())
         document.push_back(section);
     document.push_back({"NAVIGATION", {{"TRICEUPSPEED", "40"}}});
+    for (const IniSection& section : TextSet_NationSections(level))
+        document.push_back(section);
     return document;
 }
 

@@ -12,4 +12,6 @@ enum { TEXTSET_MAX_LINKS = 98 };
 IniDocument TextSet_Language();
 // The game-play file of a difficulty: 0 easy, 1 middle, 2 hard.
 IniDocument TextSet_Gameplay(int level);
+// The nations' and relations' sections of the game-play file of a level 0 to 2.
+IniDocument TextSet_NationSections(int level);
 bool TextSet_Generate(const std::string& root);

@@ -60,7 +60,8 @@ TEST_F(SessionTest, ScheduleServesEachComputerNationOnceEvery64Ticks)
 
 TEST_F(SessionTest, PlanningWaitsForTheNationsAttackFrequency)
 {
-    NationTable[3] = {0, 300, 0};
+    NationTable[3] = {};
+    NationTable[3].attackFrequency = 300;
     EXPECT_EQ(Schedule_PlanningDue(256, 3), 0);   // 256 - 0 is not above 300
     EXPECT_EQ(Schedule_PlanningDue(300, 3), 0);   // not a multiple of 128
     EXPECT_EQ(Schedule_PlanningDue(384, 3), 1);
