@@ -40,3 +40,8 @@ void AboEngage_BoatBoardsBoat(i32, i32)
 {
     // not yet built
 }
+
+void AboEngage_ResetAll()
+{
+    // not yet built
+}

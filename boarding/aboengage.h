@@ -17,3 +17,6 @@ void AboEngage_HoldBoat(i32 slot);
 
 // The boat grapples the other: opens or joins a boarding engagement.
 void AboEngage_BoatBoardsBoat(i32 slot, i32 other);
+
+// Every engagement free (mission start and end).
+void AboEngage_ResetAll();

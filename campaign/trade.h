@@ -7,6 +7,7 @@ void Trade_LoadPrices();
 void Trade_FreePrices();
 void Trade_RemoveSpy(i32 town, i32 watcher, i32 watched);
 
-// A comma-separated list of integers into out (at most capacity values);
-// the count read.
+// Integers separated by ",", " " or ";" into out (at most capacity values;
+// a ";" ends the list, anything but digits and "-" before a number is
+// skipped); the count read.
 i32 Trade_ParseIntList(const char* text, i32* out, i32 capacity);

@@ -50,3 +50,8 @@ void MapInput_OpenGameMenu()
     if (!LeaveMission && WindowActive)
         Blit_PresentPanel();
 }
+
+void MapInput_InitClickHandlers()
+{
+    // not yet built
+}

@@ -23,3 +23,6 @@ void MapInput_InitHoverTests();
 void MapInput_Update();
 // Escape at sea: the office runs nested as the in-game menu over the game.
 void MapInput_OpenGameMenu();
+
+// Mission start: the click handlers by object kind.
+void MapInput_InitClickHandlers();

@@ -46,3 +46,8 @@ i32 MsgWin_ShowNowOpen()
     // not yet built
     return 0;
 }
+
+void MsgWin_Reset()
+{
+    // not yet built
+}

@@ -14,3 +14,6 @@ void MsgWin_SetStatus(const char* text, i32 withSound);
 void MsgWin_SetStatusf(i32 withSound, const char* format, i32 value);
 void MsgWin_ShowNow(const char* text);
 i32 MsgWin_ShowNowOpen();
+
+// Mission start and end: no message shown or pending.
+void MsgWin_Reset();

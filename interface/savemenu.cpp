@@ -12,3 +12,9 @@ void SaveMenu_Open(i32 mode)
     else
         Menu_OpenMain();
 }
+
+i32 SaveMenu_CountSaves()
+{
+    // not yet built
+    return 0;
+}

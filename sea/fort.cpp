@@ -9,3 +9,23 @@ void Fort_UpdateShots()
 {
     // not yet built
 }
+
+void Fort_Init()
+{
+    // not yet built
+}
+
+void Fort_ScanInit()
+{
+    // not yet built
+}
+
+void Fort_ScanFree()
+{
+    // not yet built
+}
+
+void Fort_Free()
+{
+    // not yet built
+}

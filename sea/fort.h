@@ -5,3 +5,9 @@
 
 void Fort_ScanUpdate();
 void Fort_UpdateShots();
+
+// Mission start and end.
+void Fort_Init();
+void Fort_ScanInit();
+void Fort_ScanFree();
+void Fort_Free();

@@ -125,3 +125,8 @@ i32 Select_CurrentSeenByPlayer()
         return 0;
     return (SelectionList.boats[current]->sightingMask >> PlayerNation) & 1;
 }
+
+void Select_ClearGroups()
+{
+    // not yet built
+}

@@ -42,3 +42,6 @@ AnmFrame* Select_ObjectiveMarkerFrame();
 // 0 with an empty list, else whether the player's nation sees the current boat.
 i32 Select_CurrentSeenByPlayer();
 i32 Select_Any();
+
+// New game: the ten stored groups emptied.
+void Select_ClearGroups();
