@@ -90,6 +90,14 @@ static const char* const NationKeys[MISSION_NATIONS] = {
     "NATIONRED",      "NATIONBLUE",     "NATIONGREEN",    "NATIONYELLOW",   "NATIONORANGE",
     "NATIONMERCHANT", "NATIONPIRATE1", "NATIONPIRATE2", "NATIONPIRATE3", "NATIONPIRATE4"};
 
+// Closes a file of the INI reader that was opened (closing one never opened
+// would report a bad free).
+static void CloseIfOpen(IniHandle* handle)
+{
+    if (handle->data)
+        Ini_Close(handle);
+}
+
 static bool IsDefault(const char* text) { return std::strcmp(text, DefaultText) == 0; }
 
 static void ReportSyntax(const char* section)
@@ -519,7 +527,7 @@ static void ReadTowns(const IniHandle* h, const char* path)
         Ini_Open(localPath, &local);
     for (i32 t = 0; t < MissionTownCount; ++t)
         Mission_ReadTown(h, t, &local);
-    Ini_Close(&local);
+    CloseIfOpen(&local);
 }
 
 static void ReadItemsCharactersArmadas(const IniHandle* h)
@@ -661,7 +669,7 @@ static void DefaultCaptainNames()
 
 static void OpenGameplay()
 {
-    Ini_Close(&GameplayIni);
+    CloseIfOpen(&GameplayIni);
     Ini_Open(ConfigPaths.gameplay ? ConfigPaths.gameplay : "", &GameplayIni);
 }
 
@@ -706,7 +714,7 @@ void Mission_Enter()
 
     LoadMap();
     if (MissionMapMissing) {
-        Ini_Close(&GameplayIni);
+        CloseIfOpen(&GameplayIni);
         return;
     }
 
@@ -730,8 +738,8 @@ void Mission_Enter()
 
     if (newGame || NetworkLaunch)
         Reput_LoadSettings();
-    Ini_Close(&MissionFile);
-    Ini_Close(&GameplayIni);
+    CloseIfOpen(&MissionFile);
+    CloseIfOpen(&GameplayIni);
 
     if (!newGame)
         Save_ApplyExploredBits();

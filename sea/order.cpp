@@ -472,7 +472,8 @@ static u8* ScenarioBlock(i32 index)
 void Order_FreeScenarios()
 {
     for (u8*& list : ScenarioOrderList)
-        OurMem_Free(&list, ERR_MEM_FREE);
+        if (list)
+            OurMem_Free(&list, ERR_MEM_FREE);
 }
 
 // A mission start finds the lists freed by the last mission's end; any
@@ -504,7 +505,8 @@ void Order_LoadScenario(i32 index, const IniHandle* ini)
 {
     if (index < 0 || index >= SCENARIO_LISTS)
         return;
-    OurMem_Free(&ScenarioOrderList[index], ERR_MEM_FREE);
+    if (ScenarioOrderList[index])
+        OurMem_Free(&ScenarioOrderList[index], ERR_MEM_FREE);
     u8* block = static_cast<u8*>(OurMem_Alloc(SCENARIO_BLOCK_SIZE, ERR_MEM_ALLOC));
     if (!block)
         return;

@@ -73,7 +73,8 @@ i32 Route_AllocPoints(i32 road)
     Route* route = Route_Get(road);
     if (!route)
         return 0;
-    OurMem_Free(&RoutePointBlocks[road], ERR_MEM_FREE);
+    if (RoutePointBlocks[road])
+        OurMem_Free(&RoutePointBlocks[road], ERR_MEM_FREE);
     if (route->pointCount == 0)
         return 1;
     RoutePointBlocks[road] = static_cast<RoutePoint*>(
@@ -85,7 +86,8 @@ void Route_Delete(i32 road)
 {
     if (!IsLive(road))
         return;
-    OurMem_Free(&RoutePointBlocks[road], ERR_MEM_FREE);
+    if (RoutePointBlocks[road])
+        OurMem_Free(&RoutePointBlocks[road], ERR_MEM_FREE);
     Pool_Free(RoutePool, road);
 }
 
