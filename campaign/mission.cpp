@@ -806,29 +806,41 @@ void Mission_Run()
     State_Change(MissionRestart && !MissionMapMissing ? STATE_MISSION : STATE_OFFICE);
 }
 
-void Mission_Leave()
+// What a start without a map took: nothing of the world was loaded.
+static void FreeBeforeTheMap()
 {
-    Wake_Free();
-    // not yet built: Construction_ClearSlots (the buildings)
-    Market_FreeAll();
-    Fort_ScanFree();
-    Fort_Free();
-    AttackGroup_DisbandAll();
-    Pal_FreeAll();
-    Bgtir_Free();
-    Obj_FreeTexts();
-    MsgWin_Reset();
-    Anchor_FreeRecords();
-    Cursor_ExitClickMarker();
-    Order_FreeScenarios();
-    Effect_Shutdown();
-    Debris_FreeAnims();
-    Occupancy_Free();
-    Terrain_FreeSections();
     AboEngage_ResetAll();
     Route_DeleteAll();
     Boattab_DeleteAll();
-    World_Free();
+}
+
+void Mission_Leave()
+{
+    if (MissionMapMissing) {
+        FreeBeforeTheMap();
+    } else {
+        Wake_Free();
+        // not yet built: Construction_ClearSlots (the buildings)
+        Market_FreeAll();
+        Fort_ScanFree();
+        Fort_Free();
+        AttackGroup_DisbandAll();
+        Pal_FreeAll();
+        Bgtir_Free();
+        Obj_FreeTexts();
+        MsgWin_Reset();
+        Anchor_FreeRecords();
+        Cursor_ExitClickMarker();
+        Order_FreeScenarios();
+        Effect_Shutdown();
+        Debris_FreeAnims();
+        Occupancy_Free();
+        Terrain_FreeSections();
+        AboEngage_ResetAll();
+        Route_DeleteAll();
+        Boattab_DeleteAll();
+        World_Free();
+    }
     Nation_FreeAttackGroupPools();
     SsListe_Free();
     Layer_FreeAll();
