@@ -464,3 +464,99 @@ TEST(Mission, IntegerListsTakeTheirSeparatorsAndStopAtSemicolons)
         EXPECT_EQ(std::vector<i32>(out, out + n), c.values) << c.text;
     }
 }
+
+namespace {
+
+bool IsLand(i32 cx, i32 cy)
+{
+    MapCell* cell = World_CellAt(cx, cy);
+    return !cell || (*cell & CELL_LAND);
+}
+
+// The default mission 1 of every colour, as the data set writes it.
+TEST_F(MissionStateTest, TheDefaultMissionGivesTheDemonstrationsTheirGround)
+{
+    CurrentMission = 1;
+    MapInMissionDir = 1;
+    for (i32 player = 1; player <= 5; ++player) {
+        SCOPED_TRACE(testing::Message() << "player " << player);
+        PlayerNation = static_cast<u8>(player);
+        i32 rival = player == 1 ? 2 : 1;
+        State_Change(STATE_MISSION);
+        ASSERT_EQ(MissionMapMissing, 0);
+        EXPECT_EQ(SysWin_BoxCount(), 0);
+
+        std::vector<i32> boats;
+        for (i32 s = BoatListHead[0]; s >= 0; s = BoatTable[s].next)
+            boats.push_back(s);
+        ASSERT_LE(boats.size(), 12u);
+        for (size_t i = 0; i < boats.size(); ++i) {
+            const BoatRecord& a = BoatTable[boats[i]];
+            EXPECT_FALSE(IsLand(a.head.x / 32, a.head.y / 32)) << a.name;
+            for (size_t j = i + 1; j < boats.size(); ++j) {
+                const BoatRecord& b = BoatTable[boats[j]];
+                i32 dx = a.head.x - b.head.x, dy = a.head.y - b.head.y;
+                EXPECT_GE(dx * dx + dy * dy, 96 * 96) << a.name << " " << b.name;
+            }
+        }
+
+        // The player's three boats, one the flagship; the view opens on the
+        // newest, with open sea round it.
+        i32 count = 0, flagships = 0;
+        for (i32 s = BoatListHead[player]; s >= 0; s = BoatTable[s].nationNext)
+            ++count, flagships += BoatTable[s].flagship != 0;
+        EXPECT_EQ(count, 3);
+        EXPECT_EQ(flagships, 1);
+        const BoatRecord& view = BoatTable[BoatListHead[player]];
+        i32 vx = view.head.x / 32, vy = view.head.y / 32;
+        for (i32 dy = -3; dy <= 3; ++dy)
+            for (i32 dx = -4; dx <= 8; ++dx) {
+                EXPECT_FALSE(IsLand(vx + dx, vy + dy)) << dx << "," << dy;
+                for (i32 s : boats)
+                    if (&BoatTable[s] != &view)
+                        EXPECT_FALSE(BoatTable[s].head.x / 32 == vx + dx &&
+                                     BoatTable[s].head.y / 32 == vy + dy)
+                            << BoatTable[s].name;
+            }
+
+        // The first view, centred on that boat, shows the drydock town's flag.
+        i32 left = (view.head.x - 320) >> 5 << 5, top = (view.head.y - 320) >> 5 << 5;
+        bool flagSeen = false;
+        for (i32 t = 0; t < MissionTownCount; ++t) {
+            const TownRecord& town = TownTable[t];
+            if (town.owner != player || town.buildings[BUILDING_DRYDOCK].level < 0)
+                continue;
+            ASSERT_EQ(town.kind, TOWN_KIND_SOUTH);
+            ASSERT_EQ(town.buildings[BUILDING_LIGHTHOUSE].level, -1);
+            i32 fx = town.x * 32 + 137, fy = town.y * 32 + 160;
+            flagSeen = fx > left + 32 && fx < left + 608 - 32 && fy > top + 32 && fy < top + 600 - 32;
+        }
+        EXPECT_TRUE(flagSeen);
+
+        // Computer boats: the rival's on the road, the merchants on their
+        // round, one of them in the view boat's sight.
+        i32 onRoad = 0, merchants = 0, inSight = 0;
+        for (i32 s : boats) {
+            const BoatRecord& b = BoatTable[s];
+            const BoatBehaviour* top = Order_Top(s);
+            ASSERT_NE(top, nullptr);
+            u32 first = Order_OrdersOf(top)[0].kind;
+            onRoad += b.nation == rival && first == ORDER_FOLLOWROAD;
+            if (b.nation == 6 && first == ORDER_GOTOPOINT) {
+                ++merchants;
+                i32 dx = b.head.x / 32 - vx, dy = b.head.y / 32 - vy;
+                inSight += dx * dx + dy * dy < BoatTypes[view.type].radius * BoatTypes[view.type].radius;
+            }
+        }
+        EXPECT_EQ(onRoad, 2);
+        EXPECT_EQ(merchants, 2);
+        EXPECT_EQ(inSight, 1);
+        EXPECT_EQ(Route_PointCount(0), 4);
+        EXPECT_EQ(Nation_Aggression(player, rival), 200);
+        EXPECT_EQ(Nation_Aggression(7, player), 255);
+        EXPECT_EQ(Nation_Aggression(6, player), 0);
+        State_Change(STATE_EMPTY);
+    }
+}
+
+}  // namespace
