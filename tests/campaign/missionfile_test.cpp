@@ -560,3 +560,24 @@ TEST_F(MissionStateTest, TheDefaultMissionGivesTheDemonstrationsTheirGround)
 }
 
 }  // namespace
+
+namespace {
+
+// A start picture from the data directory waits for Space; one naming a
+// place outside it is refused with a report.
+TEST_F(MissionStateTest, StartPicturesComeFromTheDataDirectoryOnly)
+{
+    struct Case { const char* name; i32 shown; int reports; };
+    const Case cases[] = {{"Ecrans\\Wait.TGA", 1, 0}, {"..\\Ecrans\\Wait.TGA", 0, 1},
+                          {"C:\\Wait.TGA", 0, 1}, {"DEFAULT", 0, 0}};
+    for (const Case& c : cases) {
+        SysWin_ClearBoxes();
+        WriteMission({{"MISSION", {{"TOWNS_NUMBER", "0"}, {"STARTTGAFILE", c.name}}}});
+        State_Change(STATE_MISSION);
+        EXPECT_EQ(StartPictureShown, c.shown) << c.name;
+        EXPECT_EQ(SysWin_BoxCount(), c.reports) << c.name;
+        State_Change(STATE_EMPTY);
+    }
+}
+
+}  // namespace
