@@ -26,6 +26,8 @@
 #include "sea/route.h"
 #include "sea/world.h"
 #include "tools/boatset.h"
+#include "tools/iniwriter.h"
+#include "tools/missionset.h"
 #include "tools/worldset.h"
 
 static const std::string& ScratchRoot()
@@ -47,6 +49,58 @@ static WorldDescription MissionFuzz_World()
              {"LAIR", 24, 45, 45, 2, {52, 55, 45, 48}, -1, -1}},
             {},
             {}};
+}
+
+// Every road point and follower step on every road, for every boat.
+static void WalkRoads()
+{
+    for (i32 road = 0; road < ROUTE_SLOTS; ++road) {
+        i32 x = 0, y = 0;
+        for (i32 i = 0; i < Route_PointCount(road); ++i)
+            Route_PointPosition(road, i, &x, &y);
+        for (i32 s = BoatListHead[0]; s >= 0 && s < BOAT_SLOTS; s = BoatTable[s].next) {
+            Route_NearestPoint(road, s);
+            Route_StepFollower(road, s, &x, &y);
+        }
+    }
+}
+
+// One mission file read over a fresh load of the map, then everything freed.
+static void ReadOnce(const std::string& path)
+{
+    std::string map = ScratchRoot() + "/maps/MAP1.prm", old = ScratchRoot() + "/maps/vAP1.prm";
+    if (World_Load(map.c_str(), old.c_str())) {
+        Occupancy_Build();
+        Nation_LoadTuning();
+        for (i32& head : TownOwnerHead)
+            head = -1;
+        Boattab_Init();
+        Route_CreatePool();
+        Order_ClearScenarios();
+        Ini_Open(path.c_str(), &MissionFile);
+        Mission_ReadFile(path.c_str());
+        if (MissionFile.data)
+            Ini_Close(&MissionFile);
+        WalkRoads();
+    }
+    Anchor_FreeRecords();
+    Order_FreeScenarios();
+    Route_DeleteAll();
+    Boattab_DeleteAll();
+    Occupancy_Free();
+    World_Free();
+    Nation_FreeAttackGroupPools();
+    SysWin_ClearBoxes();
+}
+
+static bool WriteInput(const std::string& path, const uint8_t* data, size_t size)
+{
+    FILE* out = std::fopen(path.c_str(), "wb");
+    if (!out)
+        return false;
+    std::fwrite(data, 1, size, out);
+    std::fclose(out);
+    return true;
 }
 
 static void StartOnce()
@@ -71,56 +125,23 @@ static void StartOnce()
     BoatType_LoadAll();
     PlayerNation = 2;
     LoadSlot = -1;
+    // A first mission with a boat of every type fills the caches the boats
+    // keep for good (sight discs and the like).
+    std::string text = IniWriter_Text(MissionSet_MissionFile("RED"));
+    std::string warm = ScratchRoot() + "/warm.sno";
+    if (WriteInput(warm, reinterpret_cast<const uint8_t*>(text.data()), text.size()))
+        ReadOnce(warm);
 }
 
-// Every road point and follower step on every road, for every boat.
-static void WalkRoads()
-{
-    for (i32 road = 0; road < ROUTE_SLOTS; ++road) {
-        i32 x = 0, y = 0;
-        for (i32 i = 0; i < Route_PointCount(road); ++i)
-            Route_PointPosition(road, i, &x, &y);
-        for (i32 s = BoatListHead[0]; s >= 0 && s < BOAT_SLOTS; s = BoatTable[s].next) {
-            Route_NearestPoint(road, s);
-            Route_StepFollower(road, s, &x, &y);
-        }
-    }
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     StartOnce();
     std::string path = ScratchRoot() + "/fuzz.sno";
-    FILE* out = std::fopen(path.c_str(), "wb");
-    if (!out)
+    if (!WriteInput(path, data, size))
         return 0;
-    std::fwrite(data, 1, size, out);
-    std::fclose(out);
-
-    std::string map = ScratchRoot() + "/maps/MAP1.prm", old = ScratchRoot() + "/maps/vAP1.prm";
     i32 live = OurMem_LiveBlocks();
-    if (World_Load(map.c_str(), old.c_str())) {
-        Occupancy_Build();
-        Nation_LoadTuning();
-        for (i32& head : TownOwnerHead)
-            head = -1;
-        Boattab_Init();
-        Route_CreatePool();
-        Order_ClearScenarios();
-        Ini_Open(path.c_str(), &MissionFile);
-        Mission_ReadFile(path.c_str());
-        if (MissionFile.data)
-            Ini_Close(&MissionFile);
-        WalkRoads();
-    }
-    Anchor_FreeRecords();
-    Order_FreeScenarios();
-    Route_DeleteAll();
-    Boattab_DeleteAll();
-    Occupancy_Free();
-    World_Free();
-    Nation_FreeAttackGroupPools();
-    SysWin_ClearBoxes();
+    ReadOnce(path);
     // What the file made must all be freed again.
     if (OurMem_LiveBlocks() != live)
         std::abort();
