@@ -434,8 +434,11 @@ static i32 DigitsAt(const char* text, size_t from, size_t limit)
 {
     size_t length = std::strlen(text);
     i64 value = 0;
-    for (size_t i = from; i < length && i < from + limit && text[i] >= '0' && text[i] <= '9'; ++i)
-        value = value * 10 + (text[i] - '0') > INT32_MAX ? INT32_MAX : value * 10 + (text[i] - '0');
+    for (size_t i = from; i < length && i < from + limit && text[i] >= '0' && text[i] <= '9'; ++i) {
+        value = value * 10 + (text[i] - '0');
+        if (value > INT32_MAX)
+            value = INT32_MAX;
+    }
     return static_cast<i32>(value);
 }
 
