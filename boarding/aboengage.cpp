@@ -50,3 +50,8 @@ void AboEngage_CentreOnTown()
 {
     // not yet built
 }
+
+void AboEngage_ResetAll()
+{
+    // not yet built
+}

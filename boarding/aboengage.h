@@ -21,3 +21,6 @@ void AboEngage_BoatBoardsBoat(i32 slot, i32 other);
 // Clicks on an engagement panel: left, and right (to the town).
 void AboEngage_OnMarkerClick();
 void AboEngage_CentreOnTown();
+
+// Every engagement free (mission start and end).
+void AboEngage_ResetAll();

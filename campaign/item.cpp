@@ -4,3 +4,13 @@ void Item_LoseList(u32*)
 {
     // not yet built
 }
+
+void Item_ResetLinks(i32)
+{
+    // not yet built
+}
+
+void Item_Load(const IniHandle*, i32)
+{
+    // not yet built
+}

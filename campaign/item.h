@@ -5,3 +5,9 @@
 
 // Every item of the list (index + 1 head, 0 none) unlinked and lost.
 void Item_LoseList(u32* head);
+
+struct IniHandle;
+// The next and prev links of the first count records cleared.
+void Item_ResetLinks(i32 count);
+// Section ITEM_nn of the mission file into item i.
+void Item_Load(const IniHandle* handle, i32 i);

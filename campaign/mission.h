@@ -10,6 +10,11 @@ enum : i32 {
     MISSION_NATIONS = 10,       // nations with an aggression row (1 to 10)
     MISSION_SCENARIOS = 64,
     MISSION_ROADS = 128,
+    MISSION_ITEMS = 8,
+    MISSION_CHARACTERS = 8,
+    MISSION_ARMADAS = 16,
+    MISSION_COMPUTER_LAST = 7,  // nations with objective files
+    MISSION_LIST_MAX = 512,     // values kept of a list key
 };
 
 // A mission file entry that cannot be used (detail: its section); it is
@@ -36,6 +41,8 @@ extern i32 StartPictureShown;
 extern i32 MissionResumed;
 // 1 after a mission start found no map: the sea game is not run.
 extern i32 MissionMapMissing;
+// The saved games found at the mission start (the quick save's limit).
+extern i32 MissionSavedGames;
 // The open mission file (from Mission_Load to the end of Mission_Enter).
 extern IniHandle MissionFile;
 

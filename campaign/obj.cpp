@@ -1,6 +1,6 @@
 #include "campaign/obj.h"
 
-// not yet built: rebuilt by Obj_MarkTargets
+i32 ObjTime = OBJ_PERIOD_DEFAULT;
 u32 ObjectiveTargetMask[2] = {};
 
 void Obj_Evaluate(i32)
@@ -18,10 +18,29 @@ void Obj_PursueAll(i32)
     // not yet built
 }
 
-i32 Obj_Period()
+i32 Obj_Period() { return ObjTime; }
+
+void Obj_SetPeriod(i32 frames) { ObjTime = frames < 1 ? OBJ_PERIOD_DEFAULT : frames; }
+
+i32 Obj_LoadFile(const char*, i32)
 {
     // not yet built
-    return 63;
+    return 0;
+}
+
+void Obj_ClearTexts()
+{
+    // not yet built
+}
+
+void Obj_LoadTexts(i32, i32)
+{
+    // not yet built
+}
+
+void Obj_FreeTexts()
+{
+    // not yet built
 }
 
 // not yet built: tested by the realisation conditions

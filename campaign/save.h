@@ -9,3 +9,8 @@ void Save_SetTitle(i32 slot, const char* title);
 i32 Save_Write(i32 slot, i32 isNew);
 // The slot's file replaced by a new one: 1 saved, 0 not.
 i32 Save_Replace(i32 slot, i32 isNew);
+
+// Reads the saved game of the slot into the tables (mission start).
+void Save_Load(i32 slot);
+// 1 when the loaded game's explored bits were waiting and are now on the map.
+i32 Save_ApplyExploredBits();

@@ -10,6 +10,7 @@ struct BoatRecord;
 // A player's boat reaches its town.
 void Trade_OnBoatDocked(BoatRecord* boat);
 
-// A comma-separated list of integers into out (at most capacity values);
-// the count read.
+// Integers separated by ",", " " or ";" into out (at most capacity values;
+// a ";" ends the list, anything but digits and "-" before a number is
+// skipped); the count read.
 i32 Trade_ParseIntList(const char* text, i32* out, i32 capacity);

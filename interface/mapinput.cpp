@@ -713,3 +713,4 @@ void MapInput_OpenGameMenu()
     if (!LeaveMission && WindowActive)
         Blit_PresentPanel();
 }
+

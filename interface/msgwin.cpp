@@ -89,3 +89,8 @@ void MsgWin_TestPrev()
 {
     // not yet built
 }
+
+void MsgWin_Reset()
+{
+    // not yet built
+}

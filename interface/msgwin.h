@@ -26,3 +26,6 @@ void MsgWin_ToggleTooltips();
 void MsgWin_TestObjectiveMessage();
 void MsgWin_TestNext();
 void MsgWin_TestPrev();
+
+// Mission start and end: no message shown or pending.
+void MsgWin_Reset();

@@ -9,3 +9,8 @@ void AttackGroup_RemoveMember(i32, i32, i32)
 {
     // not yet built
 }
+
+void AttackGroup_DisbandAll()
+{
+    // not yet built
+}

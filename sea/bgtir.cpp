@@ -9,3 +9,18 @@ void Bgtir_FireBroadside(BoatRecord*)
 {
     // not yet built
 }
+
+void Bgtir_ClearQueue()
+{
+    // not yet built
+}
+
+void Bgtir_Init()
+{
+    // not yet built
+}
+
+void Bgtir_Free()
+{
+    // not yet built
+}

@@ -4,3 +4,8 @@ void Canball_UpdateAll()
 {
     // not yet built
 }
+
+void Canball_LoadParams()
+{
+    // not yet built
+}

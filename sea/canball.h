@@ -4,3 +4,6 @@
 #include "platform/systypes.h"
 
 void Canball_UpdateAll();
+
+// Mission start: the cannonball settings.
+void Canball_LoadParams();

@@ -4,3 +4,13 @@ void Debris_AttachSmoke(i32, i32)
 {
     // not yet built
 }
+
+void Debris_LoadAnims()
+{
+    // not yet built
+}
+
+void Debris_FreeAnims()
+{
+    // not yet built
+}

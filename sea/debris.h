@@ -4,3 +4,7 @@
 #include "platform/systypes.h"
 
 void Debris_AttachSmoke(i32 slot, i32 state);
+
+// Mission start and end.
+void Debris_LoadAnims();
+void Debris_FreeAnims();

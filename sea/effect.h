@@ -13,3 +13,7 @@ struct DisplayEntry;
 // handle, or -1.
 i32 Effect_CreateSimple(DisplayEntry* planeArray, i32 plane, i32 x, i32 y, AnmFrame* animation,
                         const u16* palette, i32 nation);
+
+// Mission start and end: the effect pool and its animations.
+void Effect_Init();
+void Effect_Shutdown();

@@ -1,9 +1,13 @@
 #include "sea/order.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <strings.h>
 #include <initializer_list>
 
 #include "boarding/aboengage.h"
+#include "engine/ini.h"
 #include "engine/ourmem.h"
 #include "sea/boatmove.h"
 #include "sea/boattab.h"
@@ -455,22 +459,128 @@ void Order_PlanTradeRoute(i32, i32)
     // not yet built
 }
 
-void Order_ClearScenarios()
+// ---------------------------------------------------------------------------
+// Scenarios
+
+u8* ScenarioOrderList[SCENARIO_LISTS] = {};
+
+static u8* ScenarioBlock(i32 index)
 {
-    // not yet built
+    return index >= 0 && index < SCENARIO_LISTS ? ScenarioOrderList[index] : nullptr;
 }
 
 void Order_FreeScenarios()
 {
-    // not yet built
+    for (u8*& list : ScenarioOrderList)
+        if (list)
+            OurMem_Free(&list, ERR_MEM_FREE);
 }
 
-void Order_LoadScenario(const IniHandle*, i32)
+// A mission start finds the lists freed by the last mission's end; any
+// still held are freed rather than lost.
+void Order_ClearScenarios() { Order_FreeScenarios(); }
+
+u32 Order_KeywordToKind(const char* word)
 {
-    // not yet built
+    static const struct { const char* word; u32 kind; } Keywords[] = {
+        {"FOLLOW_MROAD", ORDER_FOLLOWMROAD}, {"GOTO_POINT", ORDER_GOTOPOINT},
+        {"GOTO_TOWN", ORDER_GOTOTOWN},       {"WAIT", ORDER_WAIT},
+        {"FOLLOW_ROAD", ORDER_FOLLOWROAD}};
+    for (const auto& k : Keywords)
+        if (word && strcasecmp(word, k.word) == 0)
+            return k.kind;
+    return ORDER_NONE;
 }
 
-void Order_AssignScenario(i32, i32)
+static void PutOrder(u8* block, i32 k, u32 kind, i32 value0, i32 value1)
 {
-    // not yet built
+    u8* at = block + 4 + k * SCENARIO_ORDER_SIZE;
+    at[0] = static_cast<u8>(kind);
+    i16 v0 = static_cast<i16>(value0), v1 = static_cast<i16>(value1);
+    std::memcpy(at + 1, &v0, sizeof v0);
+    std::memcpy(at + 3, &v1, sizeof v1);
+}
+
+void Order_LoadScenario(i32 index, const IniHandle* ini)
+{
+    if (index < 0 || index >= SCENARIO_LISTS)
+        return;
+    if (ScenarioOrderList[index])
+        OurMem_Free(&ScenarioOrderList[index], ERR_MEM_FREE);
+    u8* block = static_cast<u8*>(OurMem_Alloc(SCENARIO_BLOCK_SIZE, ERR_MEM_ALLOC));
+    if (!block)
+        return;
+    ScenarioOrderList[index] = block;
+    char section[24], key[24], text[INI_BUFFER_SIZE];
+    std::snprintf(section, sizeof section, "BOAT_SCENARIO_%02d", index);
+    Ini_GetString(section, "ORDERS_NUMBER", "DEFAULT", text, sizeof text, ini);
+    long count = std::strcmp(text, "DEFAULT") == 0 ? 0 : std::strtol(text, nullptr, 10);
+    if (count < 0)
+        count = 0;
+    if (count > SCENARIO_MAX_ORDERS)
+        count = SCENARIO_MAX_ORDERS;
+    u32 stored = static_cast<u32>(count);
+    std::memcpy(block, &stored, sizeof stored);
+    for (i32 k = 0; k < static_cast<i32>(count); ++k) {
+        std::snprintf(key, sizeof key, "ORDER_%02d", k);
+        Ini_GetString(section, key, "", text, sizeof text, ini);
+        u32 kind = Order_KeywordToKind(text);
+        std::snprintf(key, sizeof key, "VALUE_%02d0", k);
+        i32 value0 = Ini_GetInt(section, key, 0, ini);
+        i32 value1 = 0;
+        if (kind == ORDER_GOTOPOINT) {
+            std::snprintf(key, sizeof key, "VALUE_%02d1", k);
+            value1 = Ini_GetInt(section, key, 0, ini);
+        }
+        PutOrder(block, k, kind, value0, value1);
+    }
+}
+
+i32 Order_ScenarioCount(i32 index)
+{
+    const u8* block = ScenarioBlock(index);
+    if (!block)
+        return 0;
+    u32 count;
+    std::memcpy(&count, block, sizeof count);
+    return count > SCENARIO_MAX_ORDERS ? SCENARIO_MAX_ORDERS : static_cast<i32>(count);
+}
+
+i32 Order_ScenarioOrder(i32 index, i32 k, ScenarioOrder* out)
+{
+    if (k < 0 || k >= Order_ScenarioCount(index))
+        return 0;
+    const u8* at = ScenarioBlock(index) + 4 + k * SCENARIO_ORDER_SIZE;
+    i16 v0, v1;
+    std::memcpy(&v0, at + 1, sizeof v0);
+    std::memcpy(&v1, at + 3, sizeof v1);
+    *out = {at[0], v0, v1};
+    return 1;
+}
+
+void Order_AssignScenario(i32 slot, i32 scenario)
+{
+    BoatRecord* boat = BoatOf(slot);
+    if (!boat)
+        return;
+    i32 count = Order_ScenarioCount(scenario);
+    if (count == 0) {
+        // Nothing to loop over: a behaviour without orders must never run.
+        Order_GuardHere(slot);
+        return;
+    }
+    if (!Order_PushBehaviour(slot, BEHAVIOUR_FREE, PRIORITY_FREE, count))
+        return;
+    for (i32 k = 0; k < count; ++k) {
+        ScenarioOrder listed;
+        Order_ScenarioOrder(scenario, k, &listed);
+        BoatOrder order = {};
+        order.kind = listed.kind;
+        order.duration = ORDER_UNTIL_FINISHED;
+        order.status = 0;
+        order.target = listed.value0;
+        order.targetY = listed.value1;
+        Order_Append(slot, &order);
+    }
+    boat->scenario = scenario;
 }

@@ -139,10 +139,33 @@ void Order_GuardHere(i32 slot);
 void Order_PlanTradeRoute(i32 slot, i32 town);
 
 struct IniHandle;
-// The mission's boat scenarios (lists of scenario orders).
+// The mission's boat scenarios: looping lists of orders that computer boats
+// take up. Each list is a 254-byte block: the order count (u32), then per
+// order its kind (u8) and two values (i16), room for 50 orders.
+enum : i32 {
+    SCENARIO_LISTS = 64,
+    SCENARIO_MAX_ORDERS = 50,
+    SCENARIO_ORDER_SIZE = 5,
+    SCENARIO_BLOCK_SIZE = 4 + SCENARIO_MAX_ORDERS * SCENARIO_ORDER_SIZE,
+};
+static_assert(SCENARIO_BLOCK_SIZE == 254);
+extern u8* ScenarioOrderList[SCENARIO_LISTS];
+
+struct ScenarioOrder {
+    u32 kind;   // OrderKind
+    i32 value0, value1;
+};
+
 void Order_ClearScenarios();
 void Order_FreeScenarios();
-// Reads section BOAT_SCENARIO_nn of the mission file into scenario index.
-void Order_LoadScenario(const IniHandle* handle, i32 index);
-// A computer boat takes up a loaded scenario.
+// Reads section BOAT_SCENARIO_nn of the mission file into list i.
+void Order_LoadScenario(i32 index, const IniHandle* ini);
+// FOLLOW_MROAD, GOTO_POINT, GOTO_TOWN, WAIT, FOLLOW_ROAD (any case); 0 else.
+u32 Order_KeywordToKind(const char* word);
+// Orders in list i (0 for a list not loaded).
+i32 Order_ScenarioCount(i32 index);
+// Order k of list i; 0 outside the list.
+i32 Order_ScenarioOrder(i32 index, i32 k, ScenarioOrder* out);
+// A computer boat takes up list i (looping, under everything else); a list
+// not loaded or empty leaves the boat guarding where it is.
 void Order_AssignScenario(i32 slot, i32 scenario);

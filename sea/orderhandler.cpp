@@ -605,7 +605,7 @@ void OrderRoad_Start(BoatRecord* boat, BoatOrder* order)
         if (order->status == ORDER_ENDED)
             return;
     } else {
-        point = Route_NearestPoint(order->target, boat);
+        point = Route_NearestPoint(order->target, SlotOf(boat));
         if (point < 0) {
             order->status = ORDER_ENDED;   // no such road, or no point on it
             return;
@@ -633,7 +633,7 @@ void OrderRoad_Step(BoatRecord* boat)
     if (order->status == ORDER_ENDED || !Order_Arrived(boat))
         return;
     i32 x = 0, y = 0;
-    if (Route_StepFollower(road, boat, &x, &y)) {
+    if (Route_StepFollower(road, SlotOf(boat), &x, &y)) {
         SetDestination(boat, {static_cast<float>(x), static_cast<float>(y)});
     } else {
         order->status = ORDER_ENDED;

@@ -1,6 +1,8 @@
 #include "tools/missionset.h"
 
 #include <cstdio>
+#include <utility>
+#include <vector>
 
 #include "tools/worldset.h"
 
@@ -26,71 +28,130 @@ static IniSection Boat(int index, const std::string& name, const std::string& na
     return s;
 }
 
-// Owners of the default world's towns, in its order.
-static const char* const TownOwners[] = {"PLAYER_NATION", "RIVAL", "WHITE",
-                                         "PLAYER_NATION", "BLACK_1", "RIVAL"};
+// Owners of the default world's towns, in its order; the last, SAN ALBARO,
+// is the player's drydock town seen from the first view.
+static const char* const TownOwners[] = {"PLAYER_NATION", "RIVAL", "WHITE",  "PLAYER_NATION",
+                                         "BLACK_1",       "RIVAL", "PLAYER_NATION"};
+enum { PORT_TOWN = 2, LAIR_TOWN = 4, DRYDOCK_TOWN = 6 };
+
+static int NationNumber(const std::string& colour)
+{
+    static const char* const Colours[] = {"RED", "BLUE", "GREEN", "YELLOW", "ORANGE"};
+    for (int n = 0; n < 5; ++n)
+        if (colour == Colours[n])
+            return n + 1;
+    return 1;
+}
+
+// Aggression row of nation n: merchants at peace with all, the pirate
+// hostile to the playable nations, player and rival near war, 50 elsewhere.
+static std::string AggressionRow(int n, int player, int rival)
+{
+    std::string row;
+    for (int k = 1; k <= 10; ++k) {
+        int value = 50;
+        if (k == n || n == 6)
+            value = 0;
+        else if (n == 7 && k <= 5)
+            value = 255;
+        else if ((n == player && k == rival) || (n == rival && k == player))
+            value = 200;
+        row += (k > 1 ? "," : "") + std::to_string(value);
+    }
+    return row;
+}
+
+static IniSection Scenario(int index, const std::vector<std::pair<std::string, std::vector<int>>>& orders)
+{
+    char section[24];
+    std::snprintf(section, sizeof section, "BOAT_SCENARIO_%02d", index);
+    IniSection s = {section, {{"ORDERS_NUMBER", std::to_string(orders.size())}}};
+    for (size_t k = 0; k < orders.size(); ++k) {
+        char key[16];
+        std::snprintf(key, sizeof key, "ORDER_%02d", static_cast<int>(k));
+        s.entries.push_back({key, orders[k].first});
+        for (size_t v = 0; v < orders[k].second.size(); ++v) {
+            std::snprintf(key, sizeof key, "VALUE_%02d%d", static_cast<int>(k), static_cast<int>(v));
+            s.entries.push_back({key, std::to_string(orders[k].second[v])});
+        }
+    }
+    return s;
+}
+
+// The view boat's cell: the first view is centred on it.
+static const int ViewBoatX = 31, ViewBoatY = 44;
 
 IniDocument MissionSet_MissionFile(const std::string& colour)
 {
     const WorldDescription& world = WorldSet_DefaultWorld();
     std::string rival = colour == "RED" ? "BLUE" : "RED";
+    int player = NationNumber(colour), rivalNumber = NationNumber(rival);
     MapPoint lagoon = WorldSet_DefaultLagoonPoint();
     int towns = static_cast<int>(world.towns.size());
+    // The view's first cell as centring on the view boat gives it.
+    int viewX = (ViewBoatX * 32 + 16 - 320) >> 5, viewY = (ViewBoatY * 32 + 16 - 320) >> 5;
     IniDocument doc = {
         {"MISSION",
          {{"TOWNS_NUMBER", std::to_string(towns)},
           {"BOATS_NUMBER", "12"},
           {"ROADS_NUMBER", "1"},
           {"BOATS_SCENARI_NUMBER", "3"},
-          {"SCREEN_POSX", "56"},
-          {"SCREEN_POSY", "44"},
+          {"SCREEN_POSX", std::to_string(viewX)},
+          {"SCREEN_POSY", std::to_string(viewY)},
           {"BUILDABLE_BOATS", "0,1,2"},
           {"POINTS_TRANSFORMWATERINISLAND0",
-           std::to_string(lagoon.x) + "," + std::to_string(lagoon.y)},
-          {"NATIONRED", colour == "RED" ? "0,200,50,50,50,0,255,255,255,255"
-                                        : "0,200,200,200,200,0,255,255,255,255"},
-          {"NATIONBLUE", "200,0,50,50,50,0,255,255,255,255"},
-          {"NATIONGREEN", "200,50,0,50,50,0,255,255,255,255"},
-          {"NATIONYELLOW", "200,50,50,0,50,0,255,255,255,255"},
-          {"NATIONORANGE", "200,50,50,50,0,0,255,255,255,255"},
-          {"NATIONMERCHANT", "0,0,0,0,0,0,0,0,0,0"},
-          {"NATIONPIRATE1", "255,255,255,255,255,0,0,0,0,0"}}},
+           std::to_string(lagoon.x) + "," + std::to_string(lagoon.y)}}},
         {"MUSIC", {{"TRACK", "3"}}},
     };
+    static const char* const RowKeys[7] = {"NATIONRED",    "NATIONBLUE",     "NATIONGREEN",
+                                           "NATIONYELLOW", "NATIONORANGE",   "NATIONMERCHANT",
+                                           "NATIONPIRATE1"};
+    for (int n = 1; n <= 7; ++n)
+        doc[0].entries.push_back({RowKeys[n - 1], AggressionRow(n, player, rivalNumber)});
     for (int t = 0; t < towns; ++t) {
         char section[16];
         std::snprintf(section, sizeof section, "TOWN_%02d", t);
-        std::string owner = TownOwners[t % 6];
+        std::string owner = TownOwners[t % 7];
         if (owner == "RIVAL")
             owner = rival;
         IniSection s = {section, {{"NATION", owner}, {"NAME", world.towns[t].name}}};
         if (t == 0)
-            s.entries.insert(s.entries.end(), {{"DRYDOCK", "1"}, {"HOUSE", "2"}});
+            s.entries.insert(s.entries.end(), {{"HOUSE", "1"}, {"FORTRESS", "1"}});
         if (t == 3)
             s.entries.insert(s.entries.end(), {{"FORTRESS", "2"}, {"LIGHTHOUSE", "1"}});
+        if (t == 5)
+            s.entries.insert(s.entries.end(), {{"FORTRESS", "1"}, {"HOUSE", "2"}});
+        if (t == DRYDOCK_TOWN)
+            s.entries.insert(s.entries.end(), {{"DRYDOCK", "1"}, {"HOUSE", "2"}});
         doc.push_back(s);
     }
+    // Round the diamond island.
     doc.push_back({"ROAD_00",
                    {{"POINTS", "4"},
                     {"POINT_0000", "PSET 02240 00256"},
                     {"POINT_0001", "PSET 03456 00256"},
                     {"POINT_0002", "PSET 03456 01600"},
                     {"POINT_0003", "PSET 02240 01600"}}});
-    doc.push_back({"BOAT_SCENARIO_00", {{"ORDERS_NUMBER", "1"}, {"ORDER_00", "FOLLOW_ROAD"},
-                                        {"ORDER_00_ROAD", "0"}}});
-    doc.push_back({"BOAT_SCENARIO_01",
-                   {{"ORDERS_NUMBER", "4"}, {"ORDER_00", "GOTO_POINT"}, {"ORDER_01", "WAIT"},
-                    {"ORDER_02", "GOTO_TOWN"}, {"ORDER_03", "WAIT"}}});
-    doc.push_back({"BOAT_SCENARIO_02", {{"ORDERS_NUMBER", "1"}, {"ORDER_00", "WAIT"}}});
-    // The player's boats last: the view starts on the newest.
+    doc.push_back(Scenario(0, {{"FOLLOW_ROAD", {0}}}));
+    // A point north of the first island, behind it from the merchants' seas:
+    // the path-finder takes them round.
+    doc.push_back(Scenario(1, {{"GOTO_POINT", {36 * 32 + 16, 12 * 32 + 16}},
+                               {"WAIT", {200}},
+                               {"GOTO_TOWN", {PORT_TOWN}},
+                               {"WAIT", {200}}}));
+    doc.push_back(Scenario(2, {{"GOTO_TOWN", {LAIR_TOWN}}, {"WAIT", {400}}}));
     doc.push_back(Boat(0, "Hawk", rival, 1, 70, 8, "SCENARIO", "0"));
     doc.push_back(Boat(1, "Kestrel", rival, 0, 106, 10, "SCENARIO", "0"));
     doc.push_back(Boat(2, "Patience", "WHITE", 3, 8, 60, "SCENARIO", "1"));
-    doc.push_back(Boat(3, "Good Hope", "WHITE", 3, 70, 55, "SCENARIO", "1"));
+    // In sight of the view boat, outside the open water kept round it.
+    doc.push_back(Boat(3, "Good Hope", "WHITE", 3, 34, 49, "SCENARIO", "1"));
     doc.push_back(Boat(4, "Black Gull", "BLACK_1", 1, 112, 110, "SCENARIO", "2"));
-    doc.push_back(Boat(5, "Resolute", "PLAYER_NATION", 2, 54, 50, "BIGCHIEF", "1"));
-    doc.push_back(Boat(6, "Swift", "PLAYER_NATION", 0, 58, 54));
-    doc.push_back(Boat(7, "Valiant", "PLAYER_NATION", 1, 62, 50));
+    // The player's boats last: the view starts on the newest, with open sea
+    // from 4 cells left to 8 right and 3 up and down, and SAN ALBARO's flag
+    // in sight.
+    doc.push_back(Boat(5, "Resolute", "PLAYER_NATION", 2, 25, 49, "BIGCHIEF", "1"));
+    doc.push_back(Boat(6, "Swift", "PLAYER_NATION", 0, 28, 53));
+    doc.push_back(Boat(7, "Valiant", "PLAYER_NATION", 1, ViewBoatX, ViewBoatY));
     return doc;
 }
 

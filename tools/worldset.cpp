@@ -446,6 +446,7 @@ const WorldDescription& WorldSet_DefaultWorld()
             {"CORBIERE", 0, 50, 78, 3, Rect(53, 59, 71, 76), 62, 80},
             {"BAIE SOMBRE", 24, 31, 95, 3, Rect(22, 27, 93, 99), -1, -1},
             {"SANTA LUCERA", 4, 62, 88, 3, Rect(71, 76, 89, 96), 64, 85},
+            {"SAN ALBARO", 8, 20, 32, 1, Rect(21, 26, 41, 45), -1, -1},
         },
         {{38, 86, 46, 94}},
         {{1, Rect(80, 120, 62, 120)}},

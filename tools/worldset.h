@@ -65,7 +65,7 @@ enum : int {
 };
 
 // The default mission's world: 128 x 128, mostly open sea, three islands,
-// six towns (among them a port and a lair), a water zone and a lagoon.
+// seven towns (among them a port and a lair), a water zone and a lagoon.
 // The mission writer reads the towns and the lagoon from here.
 const WorldDescription& WorldSet_DefaultWorld();
 // One cell inside the default world's lagoon (for the mission key

@@ -7,18 +7,29 @@
 #include "campaign/nation.h"
 #include "campaign/trade.h"
 #include "engine/lang.h"
+#include "engine/app.h"
 #include "engine/path.h"
+#include "sea/world.h"
 
 class MissionPathTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         saved = DataDirs.data;
+        savedRoot = DataDirs.root;
         DataDirs.data = data;
+        DataDirs.root = rootDir;
     }
-    void TearDown() override { DataDirs.data = saved; }
+    void TearDown() override
+    {
+        DataDirs.data = saved;
+        DataDirs.root = savedRoot;
+        MapInMissionDir = 1;
+    }
     char data[16] = "C:\\G\\DATA\\";
+    char rootDir[16] = "C:\\G\\";
     char* saved = nullptr;
+    char* savedRoot = nullptr;
 };
 
 TEST_F(MissionPathTest, DirectoriesAndObjectiveFilesByMissionAndNation)
@@ -45,6 +56,28 @@ TEST_F(MissionPathTest, DirectoriesAndObjectiveFilesByMissionAndNation)
 
     char tiny[8];
     EXPECT_FALSE(Mission_BuildDirPath(tiny, sizeof tiny, 1, 1));
+}
+
+// The map and the old map ("v" for the file name's first letter): under the
+// program's PRM folder with the lookup on, beside the mission with /I.
+TEST_F(MissionPathTest, MapsAreLookedUpUnderThePrmFolderUnlessSwitchedOff)
+{
+    struct Case { i32 lookup, mission, nation; const char* map; const char* old; };
+    const Case cases[] = {
+        {1, 5, 1, "C:\\G\\PRM\\MISSIONS\\MIS05\\RED\\MIS05RED.prm",
+         "C:\\G\\PRM\\MISSIONS\\MIS05\\RED\\vIS05RED.prm"},
+        {1, 12, 2, "C:\\G\\PRM\\MISSIONS\\MIS12\\BLU\\MIS12BLU.prm",
+         "C:\\G\\PRM\\MISSIONS\\MIS12\\BLU\\vIS12BLU.prm"},
+        {0, 5, 1, "C:\\G\\DATA\\MISSIONS\\MIS05\\RED\\MIS05RED.prm",
+         "C:\\G\\DATA\\MISSIONS\\MIS05\\RED\\vIS05RED.prm"},
+    };
+    for (const Case& c : cases) {
+        MapInMissionDir = c.lookup;
+        char map[MISSION_PATH_SIZE], old[MISSION_PATH_SIZE];
+        ASSERT_TRUE(World_MissionMapPaths(c.mission, c.nation, map, old, sizeof map));
+        EXPECT_STREQ(map, c.map);
+        EXPECT_STREQ(old, c.old);
+    }
 }
 
 TEST(Mission, NationNamesAndNetworkColours)

@@ -34,4 +34,11 @@ TEST(EndToEnd, NetworkLaunchStartsTheNationsFirstMissionAtSea)
     for (size_t i = 3; i < image.rgb.size(); i += 3)
         differing += image.rgb[i] != image.rgb[0] || image.rgb[i + 1] != image.rgb[1];
     EXPECT_GT(differing, 1000);
+
+    // The same start draws the same picture.
+    std::string again = CopyOfGameData("e2e_mission_again");
+    EXPECT_EQ(RunInside(again, "--until 8000 --screenshot " + again + "/shot.png /RB"), 0);
+    TestImage second;
+    ASSERT_TRUE(TestKit_ReadPng(again + "/shot.png", &second));
+    EXPECT_TRUE(second.rgb == image.rgb);
 }

@@ -1,5 +1,5 @@
 // fuzzseeds DIR: a few small valid files for each loader's fuzz entry, in
-// DIR/tga, DIR/anm, DIR/pal, DIR/bank, DIR/world, DIR/seatex and DIR/book, made by the data-set
+// DIR/tga, DIR/anm, DIR/pal, DIR/bank, DIR/world, DIR/seatex, DIR/book and DIR/mission, made by the data-set
 // writers. ANM seeds start with the entry's frames-per-sequence byte.
 #include <cstdio>
 #include <string>
@@ -7,6 +7,8 @@
 
 #include "tools/anmwriter.h"
 #include "tools/bookset.h"
+#include "tools/iniwriter.h"
+#include "tools/missionset.h"
 #include "tools/palwriter.h"
 #include "tools/pictureset.h"
 #include "tools/seaset.h"
@@ -154,6 +156,18 @@ static bool WriteBookSeeds(const std::string& dir)
     return ok;
 }
 
+// The default mission files of the five colours.
+static bool WriteMissionSeeds(const std::string& dir)
+{
+    bool ok = true;
+    for (const char* colour : {"RED", "BLUE", "GREEN", "YELLOW", "ORANGE"}) {
+        std::string text = IniWriter_Text(MissionSet_MissionFile(colour));
+        ok &= DataSet_WriteFile(dir, std::string("mission/") + colour + ".sno",
+                                Bytes(text.begin(), text.end()));
+    }
+    return ok;
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2) {
@@ -162,7 +176,8 @@ int main(int argc, char** argv)
     }
     std::string dir = argv[1];
     if (!WriteTgaSeeds(dir) || !WriteAnmSeeds(dir) || !WritePalSeeds(dir) || !WriteBankSeeds(dir) ||
-        !WriteWorldSeeds(dir) || !WriteSeaTexSeeds(dir) || !WriteBookSeeds(dir)) {
+        !WriteWorldSeeds(dir) || !WriteSeaTexSeeds(dir) || !WriteBookSeeds(dir) ||
+        !WriteMissionSeeds(dir)) {
         std::fprintf(stderr, "fuzzseeds: could not write the seeds in %s\n", dir.c_str());
         return 1;
     }
