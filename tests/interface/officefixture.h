@@ -87,3 +87,37 @@ protected:
         return w > 0 && wrong == 0;
     }
 };
+
+#include "engine/input.h"
+#include "engine/motif.h"
+
+// Input as the window procedure leaves it, then office frames.
+inline void MouseAt(i32 x, i32 y, u32 code)
+{
+    InputState.cursorX = x;
+    InputState.cursorY = y;
+    Input_QueuePut(&MouseQueue, code);
+    // Codes a page put before it (its opening's move) go first.
+    for (int frame = 0; frame < 4 && MouseQueue.read != MouseQueue.write; ++frame)
+        Office_Run();
+}
+inline void PressKey(u32 key)
+{
+    Input_QueuePut(&KeyQueue, key);
+    Office_Run();
+}
+// 1 when the screen shows every pixel of a motif but its key colour at (x, y).
+inline bool ScreenShowsMotif(i32 slot, i32 x, i32 y)
+{
+    const u16* pixels = Motif_GetPixels(slot);
+    i32 w = Motif_GetWidth(slot), h = Motif_GetHeight(slot);
+    if (!pixels || w <= 0)
+        return false;
+    for (i32 row = 0; row < h; ++row)
+        for (i32 col = 0; col < w; ++col) {
+            u16 p = pixels[row * w + col];
+            if (p != MotifColourKey && TestKit_ScreenPixel(x + col, y + row) != p)
+                return false;
+        }
+    return true;
+}
