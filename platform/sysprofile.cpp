@@ -96,7 +96,7 @@ static ProfileFile LoadProfile(const char* hostPath, bool* unreadable = nullptr)
     if (!SysFile_ReadHostFile(hostPath, &bytes)) {
         struct stat info;
         if (unreadable)
-            *unreadable = stat(hostPath, &info) == 0;
+            *unreadable = lstat(hostPath, &info) == 0;   // there, but not readable
         return profile;
     }
     std::string content(bytes.begin(), bytes.end());
