@@ -20,13 +20,12 @@
 
 class OfficeProgram : public testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        Root() = TestKit_FreshDir(testing::UnitTest::GetInstance()->current_test_suite()->name());
-        std::filesystem::copy(ZZ_GAME_DIR, Root(), std::filesystem::copy_options::recursive);
-    }
+    // Each test its own copy: ctest runs the tests of a suite side by side.
     void SetUp() override
     {
+        const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+        Root() = TestKit_FreshDir(std::string(test->test_suite_name()) + "_" + test->name());
+        std::filesystem::copy(ZZ_GAME_DIR, Root(), std::filesystem::copy_options::recursive);
         TestKit_StartHeadless(Root());
         App_SetDefaults();
         PanelSliding = 0;
