@@ -196,6 +196,7 @@ TEST_F(BookPageTest, PathsFromTheBookListAndDropCapitalsOtherThanLettersDrawNoth
         {"drop capital point", BookWriter_Paragraph({".lead"}, true), false, nullptr},
         {"drop capital backslash", BookWriter_Paragraph({"\\lead"}, true), false, nullptr},
         {"drop capital times sign", BookWriter_Paragraph({"\xD7lead"}, true), false, nullptr},
+        {"empty paragraph", BookWriter_Paragraph({}), false, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -210,7 +211,7 @@ TEST_F(BookPageTest, PathsFromTheBookListAndDropCapitalsOtherThanLettersDrawNoth
         }
         if (c.item.kind == BookItem::Picture) {
             EXPECT_EQ(PanelShowsPicture("BOOKPICS\\MAP.TGA", LEFT + 40, TOP), c.drawn);
-        } else if (c.item.kind == BookItem::Extract) {
+        } else if (c.item.kind == BookItem::Extract || c.item.lines.empty()) {
             EXPECT_EQ(CountColour(0, 0, OfficePanelWidth, OfficePanelHeight - 20, 0), 
                       OfficePanelWidth * (OfficePanelHeight - 20));
         } else {
