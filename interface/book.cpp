@@ -66,7 +66,7 @@ bool LookUp(const char* section, const char* text, u32 at, u32 end, char* out)
     return true;
 }
 
-// The drop-capital picture copied opaque at (x, y), clipped to the buffer.
+// The drop-capital picture copied opaque at (box left, y), clipped to the buffer.
 void DrawDropCapital(TextBox* box, u8 c, i32 y)
 {
     if (!Book_DropCapitalAllowed(c) || !box->buffer)
@@ -79,17 +79,8 @@ void DrawDropCapital(TextBox* box, u8 c, i32 y)
     u16* pixels = File_LoadPictureWithDepth(Path_InData(name), &width, &height, &depth);
     if (!pixels)
         return;
-    i32 rows = Draw_BufferRows(box->buffer, box->pitch);
-    for (i32 row = 0; depth == 15 && row < height; ++row) {
-        i32 ty = y + row;
-        if (ty < 0 || (rows >= 0 && ty >= rows))
-            continue;
-        for (i32 col = 0; col < width; ++col) {
-            i32 tx = box->left + col;
-            if (tx >= 0 && tx < box->pitch)
-                box->buffer[ty * box->pitch + tx] = pixels[row * width + col];
-        }
-    }
+    if (depth == 15)
+        Draw_CopyPicture(pixels, width, height, width, box->buffer, box->left, y, box->pitch, 0, 0);
     OurMem_Free(&pixels, ERR_MEM_FREE);
 }
 
@@ -227,7 +218,7 @@ void Book_Parse(BookText* book)
                 u32 cr = NextChar(text, next, end, '\r');
                 u32 count = cr > digits ? cr - digits : 0;
                 book->values[current] =
-                    ReadValue(text, digits, end, count < VALUE_DIGITS ? count : VALUE_DIGITS);
+                    ReadValue(text, digits, end, count < u32(VALUE_DIGITS) ? count : u32(VALUE_DIGITS));
             }
             continue;
         }

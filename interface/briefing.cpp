@@ -70,29 +70,11 @@ void LeaveButton(i32 number)
 
 void EnterButton(i32 number)
 {
-    switch (number) {
-    case BACK_BUTTON:
-        if (PageBackPossible) {
-            PageBar_PresentMotif(BACK_LIT, PAGEBAR_X, PAGEBAR_Y);
-            Banner_ShowMessage(1);
-        }
-        break;
-    case FORWARD_BUTTON:
-        if (PageForwardPossible) {
-            PageBar_PresentMotif(FORWARD_LIT, PAGEBAR_X, FORWARD_Y);
-            Banner_ShowMessage(2);
-        }
-        break;
-    case VALIDATE_BUTTON:
-        PageBar_PresentMotif(VALIDATE_LIT, VALIDATE_X, VALIDATE_Y);
-        Banner_ShowMessage(0);
-        break;
-    case RETURN_ITEM:
+    if (number >= BACK_BUTTON && number <= VALIDATE_BUTTON)
+        PageBar_EnterArrow(number - BACK_BUTTON);
+    else if (number == RETURN_ITEM) {
         Office_DrawReturn(0);
         Banner_ShowMessage(3);
-        break;
-    default:
-        break;
     }
 }
 

@@ -322,20 +322,9 @@ static void EnterButton(i32 number)
         PresentCaptainStrip();
         break;
     case PREVIOUS_BUTTON:
-        if (PageBackPossible) {
-            PageBar_PresentMotif(BACK_LIT, PAGEBAR_X, PAGEBAR_Y);
-            Banner_ShowMessage(1);
-        }
-        break;
     case NEXT_BUTTON:
-        if (PageForwardPossible) {
-            PageBar_PresentMotif(FORWARD_LIT, PAGEBAR_X, FORWARD_Y);
-            Banner_ShowMessage(2);
-        }
-        break;
     case VALIDATE_BUTTON:
-        PageBar_PresentMotif(VALIDATE_LIT, VALIDATE_X, VALIDATE_Y);
-        Banner_ShowMessage(0);
+        PageBar_EnterArrow(number - PREVIOUS_BUTTON);
         break;
     case RETURN_ITEM:
         Office_DrawReturn(0);

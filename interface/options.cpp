@@ -81,14 +81,13 @@ void DrawPage()
     if (VolumeTitleButton)
         Widget_DrawButton(VolumeTitleButton);
     DrawRows();
-    if (OptionsOrigin) {
-        SetLevelLabel();
-        if (LevelButton)
-            Widget_DrawButton(LevelButton);
-        i32 offset = 127;
-        Options_LevelFromX(OptionsLevel == 0 ? 0 : OptionsLevel == 2 ? 200 : 100, &offset);
-        Options_DrawLevelSlider(offset);
-    }
+    // Shown from either menu; only the office main menu lets it move.
+    SetLevelLabel();
+    if (LevelButton)
+        Widget_DrawButton(LevelButton);
+    i32 offset = 127;
+    Options_LevelFromX(OptionsLevel == 0 ? 0 : OptionsLevel == 2 ? 200 : 100, &offset);
+    Options_DrawLevelSlider(offset);
 }
 
 void ReadText(const char* key, const char* fallback, char* out)
@@ -101,7 +100,7 @@ void PlayTest(i32 zone)
     if (zone == OPTIONS_ZONE_SFX)
         SndEvent_PlayEffect(1, 1, 0);
     else if (zone == OPTIONS_ZONE_VOICES)
-        SndEvent_PlayVoice(8, 10, 0);
+        SndEvent_PlayAlert(8, 10, 0, -1, -1, -1);   // no place: the last alert stays
     else if (zone == OPTIONS_ZONE_LEVEL && OptionsOrigin)
         Config_SetDifficulty(OptionsLevel);
 }
@@ -146,12 +145,9 @@ void Options_Build()
     Knob = Office_LoadPicture("MENU1\\BOUT_VOL.TGA", &KnobWidth, &KnobHeight);
     VolumeTitleButton = Widget_AddButton(Texts.volumeTitle, 0, 30, 200, 50, 0, 0,
                                          static_cast<i32>(FILL_NONE), OFFICE_LABEL);
-    LevelButton = 0;
-    if (OptionsOrigin) {
-        SetLevelLabel();
-        LevelButton = Widget_AddButton(LevelLabel, 15, 550, 300, 50, 0, 0,
-                                       static_cast<i32>(FILL_NONE), OFFICE_LABEL);
-    }
+    SetLevelLabel();
+    LevelButton = Widget_AddButton(LevelLabel, 15, 550, 300, 50, 0, 0,
+                                   static_cast<i32>(FILL_NONE), OFFICE_LABEL);
     DrawPage();
     Office_CreateReturnButton();
     OptionsPage.hasReturn = 1;

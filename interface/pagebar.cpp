@@ -6,6 +6,7 @@
 #include "engine/dxddraw.h"
 #include "engine/motif.h"
 #include "engine/path.h"
+#include "interface/banner.h"
 #include "interface/office.h"
 
 u16* PageBarBuffer = nullptr;
@@ -58,4 +59,18 @@ void PageBar_Draw(i32 backDimmed, i32 forwardDimmed, i32 validateDimmed)
     if (validateDimmed)
         Motif_Draw(VALIDATE_DIM, PageBarBuffer, VALIDATE_X - PAGEBAR_X, VALIDATE_Y - PAGEBAR_Y, w);
     Office_PresentBlock(PageBarBuffer, w, w, h, PAGEBAR_X, PAGEBAR_Y);
+}
+
+void PageBar_EnterArrow(i32 arrow)
+{
+    if (arrow == PAGEBAR_BACK && PageBackPossible) {
+        PageBar_PresentMotif(BACK_LIT, PAGEBAR_X, PAGEBAR_Y);
+        Banner_ShowMessage(1);
+    } else if (arrow == PAGEBAR_FORWARD && PageForwardPossible) {
+        PageBar_PresentMotif(FORWARD_LIT, PAGEBAR_X, FORWARD_Y);
+        Banner_ShowMessage(2);
+    } else if (arrow == PAGEBAR_VALIDATE) {
+        PageBar_PresentMotif(VALIDATE_LIT, VALIDATE_X, VALIDATE_Y);
+        Banner_ShowMessage(0);
+    }
 }

@@ -22,3 +22,8 @@ void PageBar_Free();
 void PageBar_Draw(i32 backDimmed, i32 forwardDimmed, i32 validateDimmed);
 // Presents one motif at a screen place.
 void PageBar_PresentMotif(i32 slot, i32 x, i32 y);
+
+enum PageBarArrow : i32 { PAGEBAR_BACK = 0, PAGEBAR_FORWARD = 1, PAGEBAR_VALIDATE = 2 };
+// The cursor entered an arrow: it lights with its help message, back and
+// forward only while they can turn.
+void PageBar_EnterArrow(i32 arrow);

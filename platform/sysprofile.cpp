@@ -4,6 +4,7 @@
 #include "platform/sysprofile.h"
 #include "platform/systext.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -84,13 +85,20 @@ static bool MapProfilePath(const char* file, char* host)
     return file && SysFile_MapPath(file, host, HOST_PATH_SIZE);
 }
 
-// A missing or unreadable file reads as empty.
-static ProfileFile LoadProfile(const char* hostPath)
+// A missing or unreadable file reads as empty; *unreadable tells the second
+// from the first, so a write never replaces a file it could not read.
+static ProfileFile LoadProfile(const char* hostPath, bool* unreadable = nullptr)
 {
     ProfileFile profile;
     std::vector<u8> bytes;
-    if (!SysFile_ReadHostFile(hostPath, &bytes))
+    if (unreadable)
+        *unreadable = false;
+    if (!SysFile_ReadHostFile(hostPath, &bytes)) {
+        struct stat info;
+        if (unreadable)
+            *unreadable = lstat(hostPath, &info) == 0;   // there, but not readable
         return profile;
+    }
     std::string content(bytes.begin(), bytes.end());
     profile.crlf = content.find("\r\n") != std::string::npos || content.empty();
     size_t start = 0;
@@ -329,7 +337,10 @@ int SysProfile_WriteString(const char* section, const char* key, const char* val
     char host[HOST_PATH_SIZE];
     if (!section || !MapProfilePath(file, host))
         return 0;
-    ProfileFile profile = LoadProfile(host);
+    bool unreadable = false;
+    ProfileFile profile = LoadProfile(host, &unreadable);
+    if (unreadable)
+        return 0;
     if (!key)
         RemoveSection(&profile, section);
     else if (!value)

@@ -24,3 +24,131 @@ TEST(OptionsPage, ZonesAndLevelsFollowTheCursor)
         EXPECT_EQ(offset, c.offset) << c.v;
     }
 }
+
+#include <string>
+
+#include "engine/config.h"
+#include "interface/menu.h"
+#include "sound/sndbank.h"
+#include "sound/sndevent.h"
+#include "sound/voice.h"
+#include "sound/volume.h"
+#include "sound/mixer.h"
+#include "tests/interface/officefixture.h"
+
+class OptionsTest : public OfficeProgram {
+protected:
+    // The main menu's options item, from the panel to the screen.
+    void OpenFromMainMenu()
+    {
+        MouseAt(PANEL_LEFT + 150, 262 + PANEL_BOTTOM - OfficePanelHeight, MOUSE_LEFT_UP);
+        ASSERT_EQ(MenuScreen, Options_Handler);
+        ASSERT_EQ(OptionsOrigin, 1);
+    }
+    static bool KnobAt(i32 row, i32 value)
+    {
+        return PanelShowsPicture("MENU1\\BOUT_VOL.TGA", 67 + value, 84 + 70 * row);
+    }
+    static std::string GameplayFile()
+    {
+        std::string path = ConfigPaths.gameplay;
+        return path.substr(path.size() - 12);
+    }
+    static const SoundChannel* Pending()
+    {
+        i32 request = Voice_LastRequest();
+        return request == VOICE_NO_REQUEST ? nullptr : &VoiceChannels[request];
+    }
+};
+
+TEST_F(OptionsTest, SlidersStoreTheVolumesAndReleasesPlayTheirTests)
+{
+    SfxVolume = 256;   // past the bar: its knob stays at the bar's end
+    VoiceVolume = 50;
+    Mixer_SetLineVolume(3, 10 << 8);
+    OpenFromMainMenu();
+    EXPECT_TRUE(KnobAt(1, 200));
+    EXPECT_TRUE(KnobAt(2, 50));
+    EXPECT_TRUE(KnobAt(0, 10));
+    EXPECT_EQ(SfxVolume, 256);
+
+    // Effects to the far right: 200, shown at once, the test effect at 200.
+    MouseAt(380, 335, MOUSE_LEFT_DOWN);
+    EXPECT_EQ(SfxVolume, 200);
+    EXPECT_TRUE(KnobAt(1, 200));
+    MouseAt(380, 335, MOUSE_LEFT_UP);
+    ASSERT_NE(Pending(), nullptr);
+    EXPECT_EQ(Pending()->sampleId, SndEvent_SampleId(1, 1, 0));
+    EXPECT_EQ(Pending()->bank, SoundBankB);
+    EXPECT_EQ(Pending()->volume, 200u);
+
+    // CD at x 280: the line at 100 << 8, its knob at 100.
+    MouseAt(280, 265, MOUSE_LEFT_DOWN);
+    MouseAt(280, 265, MOUSE_LEFT_UP);
+    EXPECT_EQ(Mixer_GetLineVolume(3), 25600);
+    EXPECT_TRUE(KnobAt(0, 100));
+
+    // Voices: the announcement (8, 10, 0) with no place, the last alert kept.
+    SndEvent_RememberAlert(320, 640, 3);
+    MouseAt(230, 405, MOUSE_LEFT_DOWN);
+    EXPECT_EQ(VoiceVolume, 50);
+    EXPECT_TRUE(KnobAt(2, 50));
+    MouseAt(230, 405, MOUSE_LEFT_UP);
+    ASSERT_NE(Pending(), nullptr);
+    EXPECT_EQ(Pending()->sampleId, SndEvent_SampleId(8, 10, 0));
+    EXPECT_EQ(Pending()->bank, SoundBankN);
+    EXPECT_EQ(Pending()->volume, 50u);
+    EXPECT_EQ(LastAlert.x, 320);
+    EXPECT_EQ(LastAlert.y, 640);
+    EXPECT_EQ(LastAlert.boat, 3);
+}
+
+TEST_F(OptionsTest, DraggingFollowsTheButtonUntilAPressOutsideTheRows)
+{
+    OpenFromMainMenu();
+    MouseAt(200, 265, MOUSE_LEFT_DOWN);
+    InputState.leftHeld = 1;
+    MouseAt(250, 265, MOUSE_MOVED);
+    EXPECT_EQ(Mixer_GetLineVolume(3), 70 << 8);
+    EXPECT_TRUE(KnobAt(0, 70));
+    // A press between the rows stops the drag: moves then change nothing.
+    MouseAt(200, 300, MOUSE_LEFT_DOWN);
+    EXPECT_EQ(OptionsDragging, 0);
+    MouseAt(300, 265, MOUSE_MOVED);
+    EXPECT_EQ(Mixer_GetLineVolume(3), 70 << 8);
+    InputState.leftHeld = 0;
+}
+
+TEST_F(OptionsTest, DifficultyMovesOnlyFromTheMainMenuAndEscapeGoesBack)
+{
+    OpenFromMainMenu();
+    EXPECT_EQ(OptionsLevel, 1);
+    struct Step {
+        i32 x, level;
+        const char* file;
+    } steps[] = {{380, 2, "GAMEPLA3.CRK"}, {280, 1, "GAMEPLA2.CRK"}, {180, 0, "GAMEPLAY.CRK"}};
+    for (const Step& s : steps) {
+        MouseAt(s.x, 510, MOUSE_LEFT_DOWN);
+        MouseAt(s.x, 510, MOUSE_LEFT_UP);
+        EXPECT_EQ(OptionsLevel, s.level) << s.x;
+        EXPECT_EQ(GameplayFile(), s.file) << s.x;
+        EXPECT_TRUE(PanelShowsPicture("MENU1\\BOUT_VOL.TGA", 45 + (s.level == 0 ? 22 : s.level == 1 ? 127 : 232), 329));
+    }
+    PressKey(SYS_VK_ESCAPE);
+    EXPECT_EQ(MenuScreen, Menu_MainHandler);
+
+    // From the in-game menu the slider stays where it is.
+    Menu_CloseMain();
+    OptionsOrigin = 0;
+    Options_Load();
+    MouseAt(380, 510, MOUSE_LEFT_DOWN);
+    MouseAt(380, 510, MOUSE_LEFT_UP);
+    EXPECT_EQ(OptionsLevel, 0);
+    EXPECT_EQ(GameplayFile(), "GAMEPLAY.CRK");
+    EXPECT_TRUE(PanelShowsPicture("MENU1\\BOUT_VOL.TGA", 45 + 22, 329));
+    PressKey(SYS_VK_ESCAPE);
+    EXPECT_EQ(MenuScreen, Menu_PauseHandler);
+    Menu_ClosePause();
+    Config_SetDifficulty(1);
+    OptionsLevel = 1;
+}

@@ -107,3 +107,14 @@ TEST_F(ProfileTest, WritesReplaceInPlaceAddKeysAndSectionsAndCreateFiles)
     SysProfile_GetString("a", "b", "", out, sizeof out, created.c_str());
     EXPECT_STREQ(out, "C");
 }
+
+TEST_F(ProfileTest, AWriteLeavesAFileItCannotReadAsItWas)
+{
+    // A link to itself is there but reads as nothing: replacing it would
+    // lose whatever the player meant it to be.
+    fs::remove(hostFile);
+    fs::create_symlink(fs::path(hostFile).filename(), hostFile);
+    EXPECT_FALSE(SysProfile_WriteString("Sound", "Volume", "80", gameFile.c_str()));
+    EXPECT_TRUE(fs::is_symlink(hostFile));
+    EXPECT_FALSE(fs::exists(hostFile + ".new"));
+}
