@@ -56,3 +56,13 @@ i32 Building_LighthouseRange(i32 level)
     // as a town without one.
     return level < 0 ? 0 : 7;
 }
+
+void Building_LoadLevels()
+{
+    // not yet built
+}
+
+void Construction_ClearSlots()
+{
+    // not yet built
+}

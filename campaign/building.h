@@ -54,3 +54,8 @@ void Building_CreateTownSprites(i32 town);
 void Building_RemoveTownSprites(i32 town);
 // How far a lighthouse of that level lights the fog, in cells (0 for -1).
 i32 Building_LighthouseRange(i32 level);
+
+// The level tables of CRK\TOWNS.CRK and the map towns' buildings (mission start).
+void Building_LoadLevels();
+// The work sites emptied (new mission and mission end).
+void Construction_ClearSlots();

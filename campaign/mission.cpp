@@ -306,11 +306,9 @@ static i32 Clamp(i32 value, i32 low, i32 high)
 // the repair capacities for the merchants and pirates.
 static i32 TownStockCap(i32 owner, i32 goods)
 {
-    (void)owner;
-    (void)goods;
-    // not yet built: MAXCTUTOWN and MAXCTUREPAIRE of the towns' capacities
-    // file (each 500 by default)
-    return 500;
+    if (goods < 1 || goods > TOWN_CAPACITY_GOODS)
+        return 0;
+    return (owner <= 5 ? MAXCTUTOWN : MAXCTUREPAIRE)[goods - 1];
 }
 
 static i32 ReadLevel(const IniHandle* handle, const char* section, const char* key)
@@ -660,14 +658,14 @@ static void PlayerSightOn()
 }
 
 // Nations 1 to 5 take their default captains' names; the player's keeps a
-// name of its own.
+// name of its own, and takes its default too when it has none.
 static void DefaultCaptainNames()
 {
+    i32 playerNamed = PlayerNation >= 1 && PlayerNation < NATION_COUNT &&
+                      NationTable[PlayerNation].captainName[0] != '\0';
     for (i32 n = 1; n <= 5; ++n)
-        if (n != PlayerNation)
+        if (!playerNamed || n != PlayerNation)
             Nation_SetCaptainName(n, TextTable[VS_NAMERED + n - 1]);
-    // not yet built: the player's nation without a captain's name takes its
-    // default too (the name lives in the nation record)
 }
 
 static void OpenGameplay()
@@ -704,8 +702,8 @@ void Mission_Enter()
         DefaultCaptainNames();
     }
 
-    // not yet built: Town_LoadCapacities and Nation_ComputeHomePoints (the
-    // towns and nations) come first here
+    Town_LoadCapacities();
+    Nation_ComputeHomePoints();
     Canball_LoadParams();
     Pixel_Init();
     Boattab_Init();
@@ -735,7 +733,7 @@ void Mission_Enter()
     Obj_ClearTexts();
     Mission_Load();
 
-    // not yet built: Building_LoadLevels (the buildings) comes here
+    Building_LoadLevels();
     if (newGame)
         FrameCounter = 0;
 
@@ -766,7 +764,8 @@ void Mission_Enter()
     Occupancy_PlaceAllBoats();
     BoardingStartFlag = 0;
 
-    // not yet built: Construction_ClearSlots (the buildings) for a new game
+    if (newGame)
+        Construction_ClearSlots();
     MarkUsedBoatTypes();
 
     if (newGame) {
@@ -823,7 +822,7 @@ void Mission_Leave()
         FreeBeforeTheMap();
     } else {
         Wake_Free();
-        // not yet built: Construction_ClearSlots (the buildings)
+        Construction_ClearSlots();
         Market_FreeAll();
         Fort_ScanFree();
         Fort_Free();

@@ -100,27 +100,6 @@ void Route_DeleteAll()
     RouteMode = 0;
 }
 
-// A point of the town's harbour water; a town outside the map's towns
-// gives the map's centre.
-static void TownPoint(i32 town, i32* x, i32* y)
-{
-    if (town < 0 || town >= MapTownCount || town >= TOWN_SLOTS) {
-        *x = MapPixelWidth / 2;
-        *y = MapPixelHeight / 2;
-        return;
-    }
-    const TownRecord& t = TownTable[town];
-    if (t.harbourW <= 0 || t.harbourH <= 0) {
-        if (!Town_CentrePixel(town, x, y)) {
-            *x = MapPixelWidth / 2;
-            *y = MapPixelHeight / 2;
-        }
-        return;
-    }
-    *x = (t.harbourX + Util_Random(t.harbourW)) * 32 + 16;
-    *y = (t.harbourY + Util_Random(t.harbourH)) * 32 + 16;
-}
-
 i32 Route_PointPosition(i32 road, i32 i, i32* x, i32* y)
 {
     RoutePoint* points = Route_Points(road);
@@ -134,7 +113,7 @@ i32 Route_PointPosition(i32 road, i32 i, i32* x, i32* y)
         *y = p.b;
         break;
     case ROUTE_POINT_TOWN:
-        TownPoint(p.a, x, y);
+        Town_RandomHarbourPoint(p.a, x, y);
         break;
     case ROUTE_POINT_BOAT:
         if (const BoatRecord* boat = Boattab_Boat(p.a)) {

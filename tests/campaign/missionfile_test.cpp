@@ -1,3 +1,4 @@
+#include <algorithm>
 // The mission state in-process on the generated data set: mission 9 of RED
 // over a tiny map written for each test, with its mission file from the
 // data set's writer.
@@ -141,12 +142,12 @@ TEST_F(MissionStateTest, TownsTakeOwnersLevelsStocksAndNamesWithinTheMapsTowns)
         EXPECT_EQ(a.buildings[k].kind, k);
         EXPECT_EQ(a.buildings[k].town, 0);
     }
-    EXPECT_EQ(a.stock[GOODS_MEN], 500);    // capped
+    EXPECT_EQ(a.stock[GOODS_MEN], MAXCTUTOWN[GOODS_MEN - 1]);   // capped by the towns' file
     EXPECT_EQ(a.stock[GOODS_CANNONS], 0);
     EXPECT_EQ(a.stock[5], 30);             // the second and third merchandise
     EXPECT_EQ(a.stock[6], 30);
     EXPECT_EQ(a.stock[9], 7);
-    EXPECT_EQ(a.stock[GOODS_GOLD], 500);   // 1000 by default, within the cap
+    EXPECT_EQ(a.stock[GOODS_GOLD], std::min(1000, MAXCTUTOWN[GOODS_GOLD - 1]));   // 1000 by default, within the cap
     EXPECT_EQ(a.grille, 3);
     EXPECT_EQ(a.notKnown, 0);
     EXPECT_EQ(a.drydockBoat, -1);
@@ -273,8 +274,8 @@ TEST_F(MissionStateTest, RoadsTakePositionTownAndBoatPointsAndKeepTheirNumbers)
 
     i32 x = -1, y = -1;
     ASSERT_TRUE(Route_PointPosition(0, 4, &x, &y));
-    EXPECT_EQ(x, MapPixelWidth / 2);   // past the towns: the map's centre
-    EXPECT_EQ(y, MapPixelHeight / 2);
+    EXPECT_EQ(x, MapWidth / 2);   // past the towns: the map's centre cell, taken as pixels
+    EXPECT_EQ(y, MapHeight / 2);
     ASSERT_TRUE(Route_PointPosition(0, 5, &x, &y));
     EXPECT_EQ(x, 4 * 32 + 16);         // where the boat is
     Boattab_Delete(BoatListHead[2]);
@@ -513,10 +514,11 @@ TEST_F(MissionStateTest, TheDefaultMissionGivesTheDemonstrationsTheirGround)
             for (i32 dx = -4; dx <= 8; ++dx) {
                 EXPECT_FALSE(IsLand(vx + dx, vy + dy)) << dx << "," << dy;
                 for (i32 s : boats)
-                    if (&BoatTable[s] != &view)
+                    if (&BoatTable[s] != &view) {
                         EXPECT_FALSE(BoatTable[s].head.x / 32 == vx + dx &&
                                      BoatTable[s].head.y / 32 == vy + dy)
                             << BoatTable[s].name;
+                    }
             }
 
         // The first view, centred on that boat, shows the drydock town's flag.
