@@ -7,9 +7,10 @@
 #include "tools/iniwriter.h"
 #include "tools/palwriter.h"
 
-// Map bank tiles. Coast section: the twelve coast-line shapes, then four
-// beaches (land coast cells).
-enum : int { COAST_BEACH_FIRST = 12, COAST_TILES = 16 };
+// Map bank tiles. Coast section: the twelve coast-line shapes, four beaches
+// (land coast cells), then four cells of open water that touch the shore at
+// one corner (bottom-right, bottom-left, top-left, top-right).
+enum : int { COAST_BEACH_FIRST = 12, COAST_TOUCH_FIRST = 16, COAST_TILES = 20 };
 enum : int { TOWN_HOUSE, TOWN_STREET, TOWN_DRYDOCK, TOWN_LIGHTHOUSE, TOWN_FORT, TOWN_PORT,
              TOWN_LAIR, TOWN_TILES };
 enum : int { LAND_TILES = 8, REEF_TILES = 4, OLD_SEA_TILES = 8, OLD_LAND_TILES = 4 };
@@ -78,13 +79,24 @@ static double LandDepth(int shape, int px, int py)
     }
 }
 
+// Surf round the corner where a cell of open water meets the shore; never
+// deep enough for sand.
+static double TouchDepth(int corner, int px, int py)
+{
+    static const int Corners[4][2] = {{32, 32}, {0, 32}, {0, 0}, {32, 0}};
+    double dist = std::hypot(px + 0.5 - Corners[corner][0], py + 0.5 - Corners[corner][1]);
+    return 2.2 - 0.35 * dist + 0.3 * std::sin((px + py) * 0.9);
+}
+
 static std::vector<BgTile> CoastTiles()
 {
     std::vector<BgTile> tiles(COAST_TILES);
     for (int t = 0; t < COAST_TILES; ++t)
         for (int y = 0; y < 32; ++y)
             for (int x = 0; x < 32; ++x) {
-                double depth = t < COAST_BEACH_FIRST ? LandDepth(t, x, y) : 10;
+                double depth = t < COAST_BEACH_FIRST   ? LandDepth(t, x, y)
+                               : t < COAST_TOUCH_FIRST ? 10
+                                                       : TouchDepth(t - COAST_TOUCH_FIRST, x, y);
                 uint32_t h = Hash(x, y, t);
                 uint8_t index = SEE_SEA;
                 if (depth > 2.5)
@@ -233,10 +245,15 @@ static uint32_t Page(int section, int tile)
     return static_cast<uint32_t>(section) << CELL_SECTION_SHIFT | static_cast<uint32_t>(tile);
 }
 
-static uint32_t CoastLineCell(uint32_t code, uint32_t side)
+static uint32_t CoastLineCell(uint32_t code, uint32_t side, int tile)
 {
-    return CELL_COAST | CELL_TRANSPARENT | Page(WORLD_COAST_SECTION, CoastTileOf(code, side)) |
+    return CELL_COAST | CELL_TRANSPARENT | Page(WORLD_COAST_SECTION, tile) |
            code << CELL_ID_SHIFT | (side ? uint32_t{CELL_COAST_SIDE} : 0u);
+}
+
+static uint32_t RectCoastCell(uint32_t code, uint32_t side)
+{
+    return CoastLineCell(code, side, CoastTileOf(code, side));
 }
 
 static uint32_t BeachCell(int x, int y)
@@ -274,14 +291,14 @@ static void PaintRectIsland(Grid& grid, const WorldIsland& island)
             bool top = y == island.y0 - 1, bottom = y == island.y1 + 1;
             bool left = x == island.x0 - 1, right = x == island.x1 + 1;
             uint32_t v;
-            if (top && left) v = CoastLineCell(1, 0);
-            else if (top && right) v = CoastLineCell(2, 0);
-            else if (bottom && right) v = CoastLineCell(4, 0);
-            else if (bottom && left) v = CoastLineCell(8, 0);
-            else if (top) v = CoastLineCell(16, 0);
-            else if (bottom) v = CoastLineCell(16, 1);
-            else if (left) v = CoastLineCell(32, 0);
-            else if (right) v = CoastLineCell(32, 1);
+            if (top && left) v = RectCoastCell(1, 0);
+            else if (top && right) v = RectCoastCell(2, 0);
+            else if (bottom && right) v = RectCoastCell(4, 0);
+            else if (bottom && left) v = RectCoastCell(8, 0);
+            else if (top) v = RectCoastCell(16, 0);
+            else if (bottom) v = RectCoastCell(16, 1);
+            else if (left) v = RectCoastCell(32, 0);
+            else if (right) v = RectCoastCell(32, 1);
             else if (x == island.x0 || x == island.x1 || y == island.y0 || y == island.y1)
                 v = BeachCell(x, y);
             else
@@ -290,35 +307,69 @@ static void PaintRectIsland(Grid& grid, const WorldIsland& island)
         }
 }
 
-// Diagonal coasts 48 and 64; each vertex takes the code of the side the
-// walk leaves it by.
+// A diamond centred on the corner point at the top-left of cell (cx, cy):
+// a cell lies at distance d = (|2 dx + 1| + |2 dy + 1|) / 2 from it. Its
+// coast is two diagonal lanes (codes 48 and 64): the coast line at d = r,
+// whose tiles draw the shore, and outside it, at d = r + 1, a lane of open
+// water touching the shore only at cell corners, so that no line can pass
+// from the sea onto the beach between two diagonal cells. At each of the
+// four tips both lanes meet two corner cells side by side (codes 1, 2, 4,
+// 8), the edges the path-finder leaves a coast by: a walk reaches one of
+// them by its step and the other by its diagonal retry.
+static uint32_t DiagonalCode(int ux, int uy, uint32_t* side)
+{
+    *side = ux < 0 ? (uy > 0) : (uy < 0 ? 0 : 1);
+    return (ux < 0) == (uy < 0) ? 64 : 48;
+}
+
+static uint32_t TipCode(int ux, int uy)
+{
+    if (ux == -1 || ux == 1)   // the top or bottom tip
+        return uy < 0 ? (ux < 0 ? 1 : 2) : (ux < 0 ? 8 : 4);
+    return ux < 0 ? (uy < 0 ? 1 : 8) : (uy < 0 ? 2 : 4);
+}
+
+// The touch tile of a corner code: the shore lies at the corner opposite
+// the one its exit leaves by.
+static int TouchTileOf(uint32_t corner)
+{
+    switch (corner) {
+    case 1: return COAST_TOUCH_FIRST;        // shore at the bottom-right corner
+    case 2: return COAST_TOUCH_FIRST + 1;    // bottom-left
+    case 4: return COAST_TOUCH_FIRST + 2;    // top-left
+    default: return COAST_TOUCH_FIRST + 3;   // top-right
+    }
+}
+
+// The corner code whose touch tile suits an outer-lane cell of a quadrant.
+static uint32_t QuadrantCorner(int ux, int uy)
+{
+    return uy < 0 ? (ux < 0 ? 1 : 2) : (ux < 0 ? 8 : 4);
+}
+
 static void PaintDiamondIsland(Grid& grid, const WorldIsland& island)
 {
     int r = island.radius;
-    for (int dy = -r; dy <= r; ++dy)
-        for (int dx = -r; dx <= r; ++dx) {
-            int d = std::abs(dx) + std::abs(dy);
+    for (int dy = -r - 1; dy <= r; ++dy)
+        for (int dx = -r - 1; dx <= r; ++dx) {
+            int ux = 2 * dx + 1, uy = 2 * dy + 1;
+            int d = (std::abs(ux) + std::abs(uy)) / 2;
             int x = island.cx + dx, y = island.cy + dy;
-            if (d > r)
-                continue;
-            if (d < r - 1) {
+            uint32_t side;
+            if (d < r - 1)
                 grid.Set(x, y, LandCell(x, y, island.number));
-                continue;
-            }
-            if (d == r - 1) {
+            else if (d == r - 1)
                 grid.Set(x, y, BeachCell(x, y));
-                continue;
+            else if (d == r) {
+                uint32_t code = DiagonalCode(ux, uy, &side);
+                grid.Set(x, y, CoastLineCell(code, side, CoastTileOf(code, side)));
+            } else if (d == r + 1 && (std::abs(ux) == 1 || std::abs(uy) == 1)) {
+                uint32_t code = TipCode(ux, uy);
+                grid.Set(x, y, CoastLineCell(code, 0, TouchTileOf(code)));
+            } else if (d == r + 1) {
+                uint32_t code = DiagonalCode(ux, uy, &side);
+                grid.Set(x, y, CoastLineCell(code, side, TouchTileOf(QuadrantCorner(ux, uy))));
             }
-            uint32_t v;
-            if (dy == -r) v = CoastLineCell(64, 0);
-            else if (dx == -r) v = CoastLineCell(48, 1);
-            else if (dy == r) v = CoastLineCell(64, 1);
-            else if (dx == r) v = CoastLineCell(48, 0);
-            else if (dx < 0 && dy < 0) v = CoastLineCell(64, 0);
-            else if (dx < 0) v = CoastLineCell(48, 1);
-            else if (dy > 0) v = CoastLineCell(64, 1);
-            else v = CoastLineCell(48, 0);
-            grid.Set(x, y, v);
         }
 }
 
@@ -390,12 +441,15 @@ static void PaintTown(Grid& grid, const WorldTown& town, int index)
 }
 
 // The old chart: sea, coast lines and land in the old-map bank's sections.
+// A coast line takes the chart's drawing of its shape; a cell of open water
+// beside the shore is sea on the chart.
 static uint32_t OldCellOf(uint32_t v, int x, int y)
 {
-    if ((v & CELL_COAST) && !(v & CELL_LAND))
-        return Page(WORLD_OLD_COAST_SECTION,
-                    CoastTileOf((v & CELL_ID_MASK) >> CELL_ID_SHIFT, v & CELL_COAST_SIDE ? 1 : 0));
-    if ((v & CELL_SECTION_MASK) == CELL_SEA_SECTION)
+    bool coastLine = (v & CELL_COAST) && !(v & CELL_LAND);
+    int tile = static_cast<int>(v & CELL_TILE_MASK);
+    if (coastLine && tile < COAST_BEACH_FIRST)
+        return Page(WORLD_OLD_COAST_SECTION, tile);
+    if ((v & CELL_SECTION_MASK) == CELL_SEA_SECTION || coastLine)
         return Page(WORLD_OLD_SEA_SECTION, static_cast<int>(Hash(x, y, 13) % OLD_SEA_TILES));
     return Page(WORLD_OLD_LAND_SECTION, static_cast<int>(Hash(x, y, 17) % OLD_LAND_TILES));
 }
@@ -436,7 +490,7 @@ const WorldDescription& WorldSet_DefaultWorld()
         128,
         {
             {1, WORLD_ISLAND_RECT, 18, 20, 45, 39, 0, 0, 0},
-            {2, WORLD_ISLAND_DIAMOND, 0, 0, 0, 0, 88, 36, 12},
+            {2, WORLD_ISLAND_DIAMOND, 0, 0, 0, 0, 89, 37, 12},
             {3, WORLD_ISLAND_RECT, 30, 78, 69, 101, 0, 0, 0},
         },
         {

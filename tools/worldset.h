@@ -18,7 +18,9 @@ struct WorldIsland {
     int number;                 // id of its ground cells, 1 to 255
     WorldIslandShape shape;
     int x0, y0, x1, y1;         // rectangle: the land cells, bounds included
-    int cx, cy, radius;         // diamond: land where |dx| + |dy| < radius
+    int cx, cy, radius;         // diamond round the top-left corner of cell (cx, cy): the
+                                // coast line where (|2 dx + 1| + |2 dy + 1|) / 2 = radius,
+                                // land inside, and a lane of coast water one cell outside
 };
 
 struct WorldTown {

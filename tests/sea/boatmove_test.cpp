@@ -113,6 +113,39 @@ TEST_F(MotionTest, OpenWaterIsOneWaypointAndTheIslandIsGoneRound)
     }
 }
 
+// A diamond's coast is diagonal but for the corner cells at its tips: the
+// search leaves it there, whichever side it goes round and from whichever
+// quarter it comes.
+TEST_F(MotionTest, PathsGoRoundADiamondBySeaAlone)
+{
+    LoadMap({{1, WORLD_ISLAND_DIAMOND, 0, 0, 0, 0, 16, 16, 6}});
+    struct Route { Vector2 from, to; };
+    const Route routes[] = {
+        {{120, 512}, {900, 512}},  {{900, 512}, {120, 512}},   // through the middle
+        {{512, 120}, {512, 900}},  {{512, 900}, {512, 120}},
+        {{200, 200}, {830, 830}},  {{830, 830}, {200, 200}},   // tip to tip
+        {{830, 200}, {200, 830}},  {{200, 830}, {830, 200}},
+        {{120, 380}, {900, 650}},  {{380, 900}, {650, 120}},   // off the middle
+    };
+    for (const Route& route : routes) {
+        SCOPED_TRACE(testing::Message() << route.from.x << "," << route.from.y << " to " << route.to.x
+                                        << "," << route.to.y);
+        ASSERT_EQ(Nav_FindPath(nullptr, route.from, route.to, 1), 1);
+        ASSERT_GE(Nav_ListCount(), 2);
+        EXPECT_EQ(Nav_ListPoint(0).x, route.to.x);
+        EXPECT_EQ(Nav_ListPoint(0).y, route.to.y);
+        Vector2 at = route.from;
+        for (i32 i = Nav_ListCount() - 1; i >= 0; --i) {
+            Vector2 next = Nav_ListPoint(i), dir;
+            Vector_UnitTo(at, next, &dir);
+            EXPECT_EQ(Nav_LineWalk(at, next, dir).code & (WALK_START_LAND | WALK_BLOCKED | WALK_BEHIND_COAST),
+                      0)
+                << i;
+            at = next;
+        }
+    }
+}
+
 TEST_F(MotionTest, PathBoundsAndLand)
 {
     LoadIsland();

@@ -2,7 +2,9 @@
 
 #include <filesystem>
 #include <set>
+#include <utility>
 
+#include "sea/nav.h"
 #include "tests/sea/worldfixture.h"
 #include "tools/pictureset.h"
 
@@ -12,17 +14,44 @@ static bool IsEdgeCode(u32 code)
            code == 48 || code == 64;
 }
 
-// Walks round from (x, y); true when the walk comes back within the bound.
-static bool RingCloses(i32 x, i32 y, int bound)
+// Walks from (x, y) one way round; true when every cell reached is a coast
+// line and the walk comes round to a cell it has passed within the bound.
+// (A diagonal coast's walk skips a corner cell at each tip, and a cell of
+// its outer lane joins the coast line, so not every cell is passed again.)
+static bool WalkGoesRound(i32 x, i32 y, i32 reverse, int bound)
 {
-    i32 cx = x, cy = y;
+    std::set<std::pair<i32, i32>> passed = {{x, y}};
     for (int step = 1; step <= bound; ++step) {
-        if (!World_CoastStep(&cx, &cy, 0))
+        if (!World_CoastStep(&x, &y, reverse))
             return false;
-        if (cx == x && cy == y)
+        MapCell v = *World_CellAt(x, y);
+        if ((v & CELL_LAND) || !IsEdgeCode(Cell_Id(v)))
+            return false;
+        if (!passed.insert({x, y}).second)
             return true;
     }
     return false;
+}
+
+// The path-finder leaves the coast from (x, y) on open water, going either
+// way round, whatever its heading.
+static bool LeftForEveryHeading(i32 x, i32 y)
+{
+    for (i32 side = 0; side < 2; ++side)
+        for (i32 h = 0; h < 16; ++h) {
+            Vector2 exit;
+            if (!Nav_CoastExit(x, y, side, h, &exit))
+                return false;
+            MapCell v = *World_CellAt(static_cast<i32>(exit.x) >> 5, static_cast<i32>(exit.y) >> 5);
+            if (v & (CELL_LAND | CELL_COAST))
+                return false;
+        }
+    return true;
+}
+
+static bool CoastIsWalkable(i32 x, i32 y)
+{
+    return WalkGoesRound(x, y, 0, 200) && WalkGoesRound(x, y, 1, 200) && LeftForEveryHeading(x, y);
 }
 
 TEST_F(WorldTest, DefaultMapSetLoadsCleanInTheMissionsOrder)
@@ -52,14 +81,14 @@ TEST_F(WorldTest, DefaultMapSetLoadsCleanInTheMissionsOrder)
             EXPECT_EQ(OldMapTileCount, 24);
             EXPECT_EQ(OldMapCells[3 * 128 + 3], 5);
 
-            // Coast lines: valid codes, and every ring closes.
+            // Coast lines: valid codes, and every one is walked round and left.
             for (i32 y = 0; y < 128; ++y)
                 for (i32 x = 0; x < 128; ++x) {
                     MapCell v = CellAt(x, y);
                     if (!(v & CELL_COAST) || (v & CELL_LAND))
                         continue;
                     ASSERT_TRUE(IsEdgeCode(Cell_Id(v))) << x << "," << y;
-                    ASSERT_TRUE(RingCloses(x, y, 200)) << x << "," << y;
+                    ASSERT_TRUE(CoastIsWalkable(x, y)) << x << "," << y;
                 }
             // Land coast cells joined their island.
             EXPECT_EQ(Cell_Kind(CellAt(18, 30)), CELL_KIND_ISLAND);
@@ -124,7 +153,7 @@ TEST_F(WorldTest, ScaledWorldLoadsAtTheBenchmarkSize)
         for (i32 x = 0; x < 512; ++x) {
             MapCell v = CellAt(x, y);
             if ((v & CELL_COAST) && !(v & CELL_LAND)) {
-                ASSERT_TRUE(IsEdgeCode(Cell_Id(v)) && RingCloses(x, y, 200)) << x << "," << y;
+                ASSERT_TRUE(IsEdgeCode(Cell_Id(v)) && CoastIsWalkable(x, y)) << x << "," << y;
             }
         }
     EXPECT_EQ(image[8 * MINIMAP_SIZE + 8], OLDMAP_PLAIN_LAND);   // cells (32, 32): an island

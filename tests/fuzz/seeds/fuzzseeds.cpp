@@ -120,7 +120,7 @@ static bool WriteWorldSeeds(const std::string& dir)
     bool ok = true;
     const WorldDescription small = {32, 32,
                               {{1, WORLD_ISLAND_RECT, 6, 8, 20, 20, 0, 0, 0},
-                               {2, WORLD_ISLAND_DIAMOND, 0, 0, 0, 0, 26, 8, 4}},
+                               {2, WORLD_ISLAND_DIAMOND, 0, 0, 0, 0, 26, 8, 3}},
                               {{"SEED", 0, 8, 8, 1, {9, 15, 2, 6}, 16, 12}},
                               {{9, 14, 13, 18}},
                               {{1, {2, 29, 24, 29}}}};
