@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -41,4 +42,68 @@ TEST(EndToEnd, NetworkLaunchStartsTheNationsFirstMissionAtSea)
     TestImage second;
     ASSERT_TRUE(TestKit_ReadPng(again + "/shot.png", &second));
     EXPECT_TRUE(second.rgb == image.rgb);
+}
+
+static std::string WriteScript(const std::string& dir, const std::string& text)
+{
+    std::string path = dir + "/input.script";
+    FILE* f = std::fopen(path.c_str(), "w");
+    std::fputs(text.c_str(), f);
+    std::fclose(f);
+    return path;
+}
+
+// Pixels of a hull's brown (red above green above blue, little blue) round
+// (cx, cy): the sea, its foam and the labels have none.
+static int HullPixelsAround(const TestImage& a, int cx, int cy, int r)
+{
+    int n = 0;
+    for (int y = cy - r; y <= cy + r; ++y)
+        for (int x = cx - r; x <= cx + r; ++x) {
+            const unsigned char* p = &a.rgb[(static_cast<size_t>(y) * a.width + x) * 3];
+            n += p[0] > p[1] + 20 && p[1] > p[2] && p[2] < 90 && p[0] > 80;
+        }
+    return n;
+}
+
+// The default mission's view boat lies at (336, 340) of the first view with
+// open sea to its left: a click selects it, a click on the sea sends it there.
+TEST(EndToEnd, AClickedBoatSailsWhereTheSeaIsClicked)
+{
+    const std::string select = "6000 click 336 340\n";
+    const std::string move = select + "7000 click 160 280\n";
+    TestImage shots[3];
+    const std::string* scripts[3] = {&select, &move, &move};
+    for (int k = 0; k < 3; ++k) {
+        std::string dir = CopyOfGameData("e2e_click_move" + std::to_string(k));
+        std::string script = WriteScript(dir, *scripts[k]);
+        ASSERT_EQ(RunInside(dir, "--until 37000 --script " + script + " --screenshot " + dir +
+                                     "/shot.png /RB"),
+                  0);
+        ASSERT_TRUE(TestKit_ReadPng(dir + "/shot.png", &shots[k]));
+    }
+    // Thirty seconds on, the boat has left its place and lies at the point.
+    EXPECT_GT(HullPixelsAround(shots[0], 336, 340, 20), 50);
+    EXPECT_LT(HullPixelsAround(shots[1], 336, 340, 20), 20);
+    EXPECT_LT(HullPixelsAround(shots[0], 160, 280, 20), 20);
+    EXPECT_GT(HullPixelsAround(shots[1], 160, 280, 20), 50);
+    // The same input gives the same run.
+    EXPECT_TRUE(shots[1].rgb == shots[2].rgb);
+}
+
+// The merchant in sight of the view boat sails its scenario: from where it
+// lies at the start it has gone on half a minute later.
+TEST(EndToEnd, AComputerBoatSailsItsScenario)
+{
+    TestImage shots[2];
+    const char* until[2] = {"8000", "37000"};
+    for (int k = 0; k < 2; ++k) {
+        std::string dir = CopyOfGameData("e2e_scenario" + std::to_string(k));
+        ASSERT_EQ(RunInside(dir, std::string("--until ") + until[k] + " --screenshot " + dir +
+                                     "/shot.png /RB"),
+                  0);
+        ASSERT_TRUE(TestKit_ReadPng(dir + "/shot.png", &shots[k]));
+    }
+    EXPECT_GT(HullPixelsAround(shots[0], 222, 405, 20), 50);
+    EXPECT_EQ(HullPixelsAround(shots[1], 222, 405, 20), 0);
 }
