@@ -104,3 +104,8 @@ void Dash_RefreshTradePage()
 {
     // not yet built
 }
+
+void Dash_RefreshSailPage()
+{
+    // not yet built
+}

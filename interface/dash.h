@@ -41,3 +41,5 @@ i32 Dash_SiteModeAvailable(BoatRecord* boat);
 void Dash_DrawGold(i32 amount);
 // The trade page's figures computed again.
 void Dash_RefreshTradePage();
+// The sail page's settings drawn again.
+void Dash_RefreshSailPage();

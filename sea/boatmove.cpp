@@ -5,6 +5,7 @@
 #include "campaign/mission.h"
 #include "engine/app.h"
 #include "engine/ini.h"
+#include "interface/dash.h"
 #include "sea/boatsprite.h"
 #include "sea/boattab.h"
 #include "sea/boattype.h"
@@ -175,6 +176,23 @@ void BoatMove_LoadSailSpeed()
         TRICEUPSPEED = 1;
 }
 
+// The player's shown boat sailing off from a town: a site page gives way to
+// the boat page, and the site buttons go.
+static void LeaveSitePage(const BoatRecord* boat)
+{
+    if (SelectionList.count == 0 || SelectionList.boats[SelectionList.current] != boat)
+        return;
+    if (boat->head.owner != PlayerNation || boat->placeKind < 1 || boat->placeKind > 3)
+        return;
+    switch (DashMode) {
+    case 0: case 1: case 5: case 6: case 10:
+        break;
+    default:
+        Dash_ShowBoatPage();
+    }
+    Dash_SetSiteButtons(0, 0);
+}
+
 void BoatMove_SetDestination(BoatRecord* boat, float x, float y)
 {
     boat->finalDestination = {x, y};
@@ -191,7 +209,7 @@ void BoatMove_SetDestination(BoatRecord* boat, float x, float y)
     Nav_CopyWaypoints(boat);
     Nav_NextWaypoint(boat);
     boat->atTown = 0;
-    // not yet built: the dashboard's site page gives way to the boat page
+    LeaveSitePage(boat);
 }
 
 void BoatMove_Stop(BoatRecord* boat)
@@ -369,7 +387,7 @@ void BoatMove_SetSailTarget(BoatRecord* boat, i32 level) { boat->sailTicksTarget
 void BoatMove_SetSailSetting(BoatRecord* boat, i32 level)
 {
     boat->sailSetting = level;
-    // not yet built: the dashboard's sail page refresh
+    Dash_RefreshSailPage();
     BoatMove_SetSailTarget(boat, level);
 }
 

@@ -4,6 +4,7 @@
 
 #include "boarding/aboengage.h"
 #include "campaign/reput.h"
+#include "engine/cursor.h"
 #include "sea/boattab.h"
 #include "sea/boattype.h"
 
@@ -176,6 +177,6 @@ void Boat_OnContact(i32 slot, i32 other)
 {
     if (!Boat_ContactBoards(slot, other))
         return;
-    // not yet built: the cursor reset before the grapple
+    Cursor_Set(0);
     AboEngage_BoatBoardsBoat(slot, other);
 }
