@@ -107,3 +107,33 @@ TEST(EndToEnd, AComputerBoatSailsItsScenario)
     EXPECT_GT(HullPixelsAround(shots[0], 222, 405, 20), 50);
     EXPECT_EQ(HullPixelsAround(shots[1], 222, 405, 20), 0);
 }
+
+// Pixels round (cx, cy) where one channel leads the other two by 60 (0 red,
+// 2 blue).
+static int TintedAround(const TestImage& a, int cx, int cy, int r, int channel)
+{
+    int n = 0;
+    for (int y = cy - r; y <= cy + r; ++y)
+        for (int x = cx - r; x <= cx + r; ++x) {
+            const unsigned char* p = &a.rgb[(static_cast<size_t>(y) * a.width + x) * 3];
+            n += p[channel] > p[(channel + 1) % 3] + 60 && p[channel] > p[(channel + 2) % 3] + 60;
+        }
+    return n;
+}
+
+// Without the fog the player's town in the first view flies the player's
+// colours: blue as BLUE, red as RED (the folders differ only in the colours).
+TEST(EndToEnd, ThePlayersTownFliesThePlayersFlag)
+{
+    TestImage shots[2];
+    const char* colour[2] = {"/RB", "/RR"};
+    for (int k = 0; k < 2; ++k) {
+        std::string dir = CopyOfGameData(std::string("e2e_flag") + colour[k][2]);
+        ASSERT_EQ(RunInside(dir, "--until 8000 --screenshot " + dir + "/shot.png /M " + colour[k]), 0);
+        ASSERT_TRUE(TestKit_ReadPng(dir + "/shot.png", &shots[k]));
+    }
+    EXPECT_GT(TintedAround(shots[0], 112, 80, 8, 2), 10);
+    EXPECT_EQ(TintedAround(shots[0], 112, 80, 8, 0), 0);
+    EXPECT_GT(TintedAround(shots[1], 112, 80, 8, 0), 10);
+    EXPECT_EQ(TintedAround(shots[1], 112, 80, 8, 2), 0);
+}
