@@ -11,10 +11,6 @@ cmake --build build -j"$(nproc)"
 # file, so it runs inside its data set.
 top="$PWD"
 cd build/game
-# Until the start screen leads into a mission, start straight in the
-# default one (mission 1 as RED); arguments given still follow, so a later
-# /RB and the like take its place.
-set -- /RR "$@"
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   status=0
   "$top/build/zizezedo" --root "$top/build/game" "$@" || status=$?
