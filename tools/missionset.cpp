@@ -140,16 +140,17 @@ IniDocument MissionSet_MissionFile(const std::string& colour)
                                {"GOTO_TOWN", {PORT_TOWN}},
                                {"WAIT", {200}}}));
     doc.push_back(Scenario(2, {{"GOTO_TOWN", {LAIR_TOWN}}, {"WAIT", {400}}}));
-    doc.push_back(Boat(0, "Hawk", rival, 1, 70, 8, "SCENARIO", "0"));
-    doc.push_back(Boat(1, "Kestrel", rival, 0, 106, 10, "SCENARIO", "0"));
-    doc.push_back(Boat(2, "Patience", "WHITE", 3, 8, 60, "SCENARIO", "1"));
+    // The player's flagship first: a new game's view opens on boat 0.
+    doc.push_back(Boat(0, "Resolute", "PLAYER_NATION", 2, 25, 49, "BIGCHIEF", "1"));
+    doc.push_back(Boat(1, "Hawk", rival, 1, 70, 8, "SCENARIO", "0"));
+    doc.push_back(Boat(2, "Kestrel", rival, 0, 106, 10, "SCENARIO", "0"));
+    doc.push_back(Boat(3, "Patience", "WHITE", 3, 8, 60, "SCENARIO", "1"));
     // In sight of the view boat, outside the open water kept round it.
-    doc.push_back(Boat(3, "Good Hope", "WHITE", 3, 34, 49, "SCENARIO", "1"));
-    doc.push_back(Boat(4, "Black Gull", "BLACK_1", 1, 112, 110, "SCENARIO", "2"));
-    // The player's boats last: the view starts on the newest, with open sea
-    // from 4 cells left to 8 right and 3 up and down, and SAN ALBARO's flag
-    // in sight.
-    doc.push_back(Boat(5, "Resolute", "PLAYER_NATION", 2, 25, 49, "BIGCHIEF", "1"));
+    doc.push_back(Boat(4, "Good Hope", "WHITE", 3, 34, 49, "SCENARIO", "1"));
+    doc.push_back(Boat(5, "Black Gull", "BLACK_1", 1, 112, 110, "SCENARIO", "2"));
+    // The player's other boats last: the network launch's view starts on the
+    // newest, with open sea from 4 cells left to 8 right and 3 up and down,
+    // and SAN ALBARO's flag in sight.
     doc.push_back(Boat(6, "Swift", "PLAYER_NATION", 0, 28, 53));
     doc.push_back(Boat(7, "Valiant", "PLAYER_NATION", 1, ViewBoatX, ViewBoatY));
     return doc;
