@@ -19,6 +19,7 @@
 #include "interface/gauge.h"
 #include "interface/mapinput.h"
 #include "sea/boatmove.h"
+#include "sea/boatsprite.h"
 #include "sea/boattab.h"
 #include "sea/boattype.h"
 #include "sea/effect.h"
@@ -112,15 +113,7 @@ i32 HeadingHalf(const BoatRecord* boat) { return (boat->heading & 15) >= 8 ? 1 :
 
 i32 MarkerBase(const BoatRecord* boat) { return HeadingHalf(boat) * SELECT_MARKER_SET; }
 
-DisplayEntry* EntryOf(i32 plane, u32 handle)
-{
-    DisplayEntry* array = nullptr;
-    i32 capacity = -1;
-    Layer_GetArray(plane, &array, &capacity);
-    if (!array || handle == 0 || handle > static_cast<u32>(capacity))
-        return nullptr;
-    return array + (handle - 1);
-}
+DisplayEntry* EntryOf(i32 plane, u32 handle) { return BoatSprite_Entry(plane, handle); }
 
 u32 InsertEntry(i32 plane, AnmFrame* frame, const u16* palette, BoatRecord* boat)
 {

@@ -103,22 +103,9 @@ static bool PlaceBoats()
     return true;
 }
 
-static std::filesystem::path BenchRoot()
-{
-    return std::filesystem::temp_directory_path() / "zz_bench_sea";
-}
-
 static bool SetUpSea()
 {
-    std::filesystem::path root = BenchRoot();
-    std::filesystem::create_directories(root);
-    SysRunOptions options;
-    options.headless = true;
-    options.root = root.string();
-    SysRun_StartHeadless(options);
-    App_SetDefaults();
-    SilentErrors = 1;
-    std::string dir = root.string();
+    std::string dir = SeaScene_StartHeadless("zz_bench_sea");
     if (!TextSet_Generate(dir) || !IniWriter_Write(dir, "DATA\\CRK\\BOATS.CRK", BoatSet_TypesDocument()) ||
         !SeaScene_Write(dir) || !Config_Init())
         return false;

@@ -1,5 +1,10 @@
 #include "tests/bench/seascene.h"
 
+#include <filesystem>
+
+#include "engine/app.h"
+#include "platform/sysrun.h"
+
 #include "campaign/mission.h"
 #include "sea/occupancy.h"
 #include "sea/terrain.h"
@@ -30,4 +35,17 @@ void SeaScene_Free()
     Occupancy_Free();
     World_Free();
     Terrain_FreeSections();
+}
+
+std::string SeaScene_StartHeadless(const char* name)
+{
+    std::filesystem::path root = std::filesystem::temp_directory_path() / name;
+    std::filesystem::create_directories(root);
+    SysRunOptions options;
+    options.headless = true;
+    options.root = root.string();
+    SysRun_StartHeadless(options);
+    App_SetDefaults();
+    SilentErrors = 1;   // a pool run dry must not stop the clock with boxes
+    return root.string();
 }

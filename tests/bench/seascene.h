@@ -7,6 +7,10 @@
 
 enum : int { SEA_SCENE_CELLS = 512 };
 
+// A headless program in a fresh bench directory (a temporary folder of that
+// name), with the defaults set and error boxes silenced; gives the directory.
+std::string SeaScene_StartHeadless(const char* name);
+
 // The terrain banks and the map set "maps\MAP1" under root.
 bool SeaScene_Write(const std::string& root);
 // The map, its old chart and the occupancy map (the configuration read

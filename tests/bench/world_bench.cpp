@@ -101,21 +101,9 @@ static void PlaceSprites(i32 plane, int count, u32 pick, u32* seed)
     }
 }
 
-static std::filesystem::path BenchRoot()
-{
-    return std::filesystem::temp_directory_path() / "zz_bench_world";
-}
-
 static bool SetUpScene()
 {
-    std::filesystem::path root = BenchRoot();
-    std::filesystem::create_directories(root);
-    SysRunOptions options;
-    options.headless = true;
-    options.root = root.string();
-    SysRun_StartHeadless(options);
-    App_SetDefaults();
-    SilentErrors = 1;   // a span pool run dry must not stop the clock with boxes
+    std::string dir = SeaScene_StartHeadless("zz_bench_world");
     // The disc sprites stand on no explored map: with the fog of war on they
     // would fade out after a few frames and the frame would draw none.
     DisplaySwitches.fogOfWar = 0;
@@ -252,7 +240,7 @@ static void RemoveDiscSprites()
 
 static bool LoadSeaWorld()
 {
-    std::string root = BenchRoot().string();
+    std::string root = (std::filesystem::temp_directory_path() / "zz_bench_world").string();
     if (!SeaScene_Write(root) || !PictureSet_Generate(root) || !SeaSet_Generate(root) || !Config_Init())
         return false;
     DisplaySwitches.oldMap = 1;
