@@ -21,6 +21,7 @@
 #include "sea/anchor.h"
 #include "sea/boattab.h"
 #include "sea/boattype.h"
+#include "sea/fow.h"
 #include "sea/occupancy.h"
 #include "sea/order.h"
 #include "sea/route.h"
@@ -131,6 +132,10 @@ static void StartOnce()
     std::string warm = ScratchRoot() + "/warm.sno";
     if (WriteInput(warm, reinterpret_cast<const uint8_t*>(text.data()), text.size()))
         ReadOnce(warm);
+    // Sight discs of every radius: a mutated boat may see farther than any
+    // of the warm mission's.
+    for (i32 r = 0; r < FOW_DISC_RADII; ++r)
+        Fow_BuildDiscSpans(r);
 }
 
 
