@@ -33,13 +33,7 @@ i32 Hovered = 0;
 
 i32 ButtonUnderCursor()
 {
-    i32 b = Widget_ButtonAt(InputState.cursorX, InputState.cursorY);
-    for (i32 number = BACK_BUTTON; number <= VALIDATE_BUTTON; ++number)
-        if (b && Buttons[number] == b)
-            return number;
-    if (b && b == OfficeReturnButton)
-        return RETURN_ITEM;
-    return 0;
+    return Office_ButtonUnderCursor(Buttons, BACK_BUTTON, VALIDATE_BUTTON, RETURN_ITEM);
 }
 
 // The three arrows are zones only: the bar is presented on its own.

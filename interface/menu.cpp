@@ -100,8 +100,7 @@ void Menu_Hover(MenuPage* page)
     if (!page->hasReturn)
         return;
     Office_ReturnHover();
-    bool onReturn = OfficeReturnButton &&
-                    Widget_ButtonAt(InputState.cursorX, InputState.cursorY) == OfficeReturnButton;
+    bool onReturn = Office_CursorOnReturn();
     if (page->returnHovered && !onReturn)
         Banner_RestoreBackground();
     page->returnHovered = onReturn;

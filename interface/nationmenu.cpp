@@ -159,13 +159,7 @@ void SetCaptainFill(i32 fill)
 // The button number under the cursor (screen coordinates), 0 none.
 i32 ButtonUnderCursor()
 {
-    i32 b = Widget_ButtonAt(InputState.cursorX, InputState.cursorY);
-    for (i32 number = NATION_BUTTON; number <= VALIDATE_BUTTON; ++number)
-        if (b && Buttons[number] == b)
-            return number;
-    if (b && b == OfficeReturnButton)
-        return RETURN_ITEM;
-    return 0;
+    return Office_ButtonUnderCursor(Buttons, NATION_BUTTON, VALIDATE_BUTTON, RETURN_ITEM);
 }
 
 void EditRedraw()

@@ -269,15 +269,26 @@ void Office_DrawReturn(i32 look)
     Office_PresentBlock(Motif_GetPixels(slot), w, w, Motif_GetHeight(slot), RETURN_X, RETURN_Y);
 }
 
-static bool CursorOnReturn()
+i32 Office_CursorOnReturn()
 {
     return OfficeReturnButton &&
            Widget_ButtonAt(InputState.cursorX, InputState.cursorY) == OfficeReturnButton;
 }
 
+i32 Office_ButtonUnderCursor(const i32* buttons, i32 first, i32 last, i32 returnItem)
+{
+    i32 b = Widget_ButtonAt(InputState.cursorX, InputState.cursorY);
+    if (!b)
+        return 0;
+    for (i32 number = first; number <= last; ++number)
+        if (buttons[number] == b)
+            return number;
+    return b == OfficeReturnButton ? returnItem : 0;
+}
+
 void Office_ReturnHover()
 {
-    if (CursorOnReturn()) {
+    if (Office_CursorOnReturn()) {
         Office_DrawReturn(0);
         if (HelpBanner.message != 3)
             Banner_ShowMessage(3);
@@ -288,7 +299,7 @@ void Office_ReturnHover()
 
 i32 Office_ReturnButtonClicked()
 {
-    if (!CursorOnReturn())
+    if (!Office_CursorOnReturn())
         return 0;
     Input_QueuePut(&KeyQueue, SYS_VK_ESCAPE);
     return 1;

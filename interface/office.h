@@ -73,6 +73,11 @@ void Office_FreeBook();
 void Office_CreateReturnButton();
 void Office_DrawReturn(i32 look);
 void Office_ReturnHover();
+// 1 while the cursor is over the return button.
+i32 Office_CursorOnReturn();
+// The number (first to last) of the page button under the cursor, whose
+// handles buttons[number] holds; returnItem over the return button; 0 none.
+i32 Office_ButtonUnderCursor(const i32* buttons, i32 first, i32 last, i32 returnItem);
 i32 Office_ReturnButtonClicked();
 
 void Office_GreyScreen();

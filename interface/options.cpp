@@ -229,8 +229,7 @@ void Options_Press()
 void Options_Hover()
 {
     Office_ReturnHover();
-    i32 onReturn = OfficeReturnButton &&
-                   Widget_ButtonAt(InputState.cursorX, InputState.cursorY) == OfficeReturnButton;
+    i32 onReturn = Office_CursorOnReturn();
     if (ReturnWasHovered && !onReturn)
         Banner_RestoreBackground();
     ReturnWasHovered = onReturn;

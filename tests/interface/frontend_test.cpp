@@ -71,7 +71,7 @@ TEST_F(FrontEndDisplay, SlideTakesEightySixStepsAndEndsOnThePanel)
         u32 start = SysClock_Now();
         slide(panel.data(), edge.data(), w, h);
         u32 elapsed = SysClock_Now() - start;
-        EXPECT_NEAR(elapsed, 86.0 * SLIDE_STEP_MS, 5.0);
+        EXPECT_NEAR(elapsed, 86.0 * static_cast<double>(SLIDE_STEP_MS), 5.0);
         ExpectPanelOnScreen(panel, w, h);
     }
     // Without sliding the panel shows at once.
