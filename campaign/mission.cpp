@@ -82,7 +82,6 @@ i32 MissionResumed = 0;
 i32 MissionMapMissing = 0;
 IniHandle MissionFile = {};
 MissionTestSettings TestSettings = {0, 0, 40, 1};
-i32 MissionSavedGames = 0;
 
 static const char DefaultText[] = "DEFAULT";
 
@@ -215,7 +214,7 @@ void Mission_ResetGlobals()
     StartPictureShown = 0;
     MissionResumed = 0;
     MissionMapMissing = 0;
-    MissionSavedGames = SaveMenu_CountSaves();
+    SavedGamesCount = SaveMenu_CountSaves();
 }
 
 // ---------------------------------------------------------------------------

@@ -41,8 +41,6 @@ extern i32 StartPictureShown;
 extern i32 MissionResumed;
 // 1 after a mission start found no map: the sea game is not run.
 extern i32 MissionMapMissing;
-// The saved games found at the mission start (the quick save's limit).
-extern i32 MissionSavedGames;
 // The open mission file (from Mission_Load to the end of Mission_Enter).
 extern IniHandle MissionFile;
 

@@ -25,7 +25,6 @@
 #include "interface/msgbox.h"
 #include "interface/msgwin.h"
 #include "interface/office.h"
-#include "interface/savemenu.h"
 #include "platform/sysclock.h"
 #include "platform/syswin.h"
 #include "sea/bgtir.h"
@@ -89,9 +88,9 @@ void MapInput_InitClickHandlers()
     ClickHandlerTable[PICK_MINIMAP] = MiniMap_OrderToPoint;
     ClickHandlerTable[PICK_ENGAGEMENT] = AboEngage_OnMarkerClick;
     ClickHandlerTable[PICK_MESSAGE_WINDOW] = MsgWin_OnClick;
-    // A mission starts without a quick save of its own.
+    // A mission starts without a quick save of its own (the saved-games
+    // count is refreshed with the mission's globals).
     QuickSaveCounter = 0;
-    SavedGamesCount = SaveMenu_CountSaves();
 }
 
 void MapInput_InitHoverTests()
