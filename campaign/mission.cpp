@@ -99,9 +99,10 @@ static void CloseIfOpen(IniHandle* handle)
 
 static bool IsDefault(const char* text) { return std::strcmp(text, DefaultText) == 0; }
 
-static void ReportSyntax(const char* section)
+// line: the rule that refused the section.
+static void ReportSyntax(const char* section, i32 line)
 {
-    Err_ReportDetail(ERR_MISSION_SYNTAX, section, ERR_HERE);
+    Err_ReportDetail(ERR_MISSION_SYNTAX, section, line, __FILE_NAME__);
 }
 
 // ---------------------------------------------------------------------------
@@ -395,7 +396,7 @@ i32 Mission_ReadBoat(const IniHandle* handle, i32 index)
     // Nation 0 would join the all-boats list as a nation of its own.
     if (type < 0 || type >= BoatTypeCount || nation < 1 || nation > MISSION_NATIONS || x < 0 ||
         y < 0 || x >= MapPixelWidth || y >= MapPixelHeight) {
-        ReportSyntax(section);
+        ReportSyntax(section, __LINE__);
         return 1;
     }
     i32 stocks[GOODS_COUNT];
@@ -650,12 +651,6 @@ static void LoadMap()
     Terrain_OpenMapBank();
 }
 
-static void PlayerSightOn()
-{
-    for (i32 s = BoatListHead[0]; s >= 0 && s < BOAT_SLOTS; s = BoatTable[s].next)
-        Fow_ShipSightOn(s);
-}
-
 // Nations 1 to 5 take their default captains' names; the player's keeps a
 // name of its own, and takes its default too when it has none.
 static void DefaultCaptainNames()
@@ -773,8 +768,9 @@ void Mission_Enter()
         else
             ViewState.followed = nullptr;
     }
+    // Each player boat's sight disc was revealed once when it joined its
+    // nation; a second reveal here would keep the start area seen for good.
     Wake_Init();
-    PlayerSightOn();
 
     if (!newGame && ((CurrentMission >= 2 && CurrentMission <= 19) || CurrentMission >= 22))
         MissionResumed = 1;

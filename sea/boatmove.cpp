@@ -77,8 +77,10 @@ void MoveSightDisc(BoatRecord* boat, i32 oldIndex, i32 newIndex)
     if (y0 < 1) y0 = 1;
     if (x1 > MapWidth - 2) x1 = MapWidth - 2;
     if (y1 > MapHeight - 2) y1 = MapHeight - 2;
-    if (x1 >= x0 && y1 >= y0)
-        Fow_RevealDisc(cx, cy, r, x0, y0, x1 - x0 + 1, y1 - y0 + 1);
+    if (x1 < x0 || y1 < y0)
+        return;
+    Fow_RevealDisc(cx, cy, r, x0, y0, x1 - x0 + 1, y1 - y0 + 1);
+    Fow_RedrawMiniMap(x0, y0, x1 - x0 + 1, y1 - y0 + 1);
 }
 
 void AskCreak(BoatRecord* boat)
@@ -182,7 +184,7 @@ static void LeaveSitePage(const BoatRecord* boat)
 {
     if (SelectionList.count == 0 || SelectionList.boats[SelectionList.current] != boat)
         return;
-    if (boat->head.owner != PlayerNation || boat->placeKind < 1 || boat->placeKind > 3)
+    if (boat->nation != PlayerNation || boat->placeKind < 1 || boat->placeKind > 3)
         return;
     switch (DashMode) {
     case 0: case 1: case 5: case 6: case 10:

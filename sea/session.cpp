@@ -140,8 +140,14 @@ void Session_Enter()
 
     Wind_LoadVane();
 
-    if (!BoardingStartFlag && LoadSlot == -1)
-        View_ShowObject(0, OpeningBoat());
+    // A boat the mission start chose to follow (the demonstration camera)
+    // keeps the camera: centring on another would end the follow.
+    if (!BoardingStartFlag && LoadSlot == -1) {
+        if (ViewState.followed)
+            View_Follow(ViewState.followed);
+        else
+            View_ShowObject(0, OpeningBoat());
+    }
 
     SysWin_ShowCursor(0);
     Dash_Init();

@@ -18,10 +18,13 @@
 #include "engine/state.h"
 #include "game/app.h"
 #include "platform/syswin.h"
+#include "sea/boatmove.h"
 #include "sea/boattab.h"
 #include "sea/boattype.h"
 #include "sea/order.h"
+#include "sea/fow.h"
 #include "sea/route.h"
+#include "sea/session.h"
 #include "sea/world.h"
 #include "tests/support/testkit.h"
 #include "tools/iniwriter.h"
@@ -418,6 +421,28 @@ TEST_F(MissionStateTest, EnteringAndLeavingThreeTimesFreesWhatItTook)
         EXPECT_EQ(Order_LiveArrays(), 0);
     }
     EXPECT_EQ(SysWin_BoxCount(), 0);
+}
+
+// The mission start reveals a player boat's disc once: sailing away leaves
+// the start cell unseen.
+TEST_F(MissionStateTest, APlayerBoatsSightCountsOnceAndSailsAwayWithIt)
+{
+    WriteMission({{"MISSION", {{"TOWNS_NUMBER", "0"}}},
+                  BoatSection(0, "Mine", "PLAYER_NATION", "TN1", 56, 6)});
+    State_Change(STATE_MISSION);
+    i32 slot = BoatListHead[1];
+    ASSERT_GE(slot, 0);
+    EXPECT_EQ(Fow_SightCount(56, 6), 1);
+    BoatRecord& boat = BoatTable[slot];
+    BoatMove_SetDestination(&boat, 56 * 32 + 16, 40 * 32 + 16);
+    for (i32 t = 0; t < 4000 && boat.head.y < 30 * 32; ++t) {
+        if (++FrameCounter % 2 == 0)
+            BoatMove_UpdateSails(&boat);
+        BoatMove_Update(slot);
+    }
+    ASSERT_GE(boat.head.y, 30 * 32);
+    EXPECT_EQ(Fow_SightCount(56, 6), 0);
+    EXPECT_EQ(Fow_SightCount(boat.head.x / 32, boat.head.y / 32), 1);
 }
 
 TEST_F(MissionStateTest, AMissingMissionFileIsReportedOnceAndTheMissionGoesOn)

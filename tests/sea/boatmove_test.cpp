@@ -1,8 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <vector>
+
+#include "engine/ini.h"
+#include "interface/minimap.h"
+#include "sea/fow.h"
 #include "sea/heading.h"
 #include "sea/orderhandler.h"
-#include "engine/ini.h"
 #include "tests/sea/motionfixture.h"
 
 TEST(Heading, FromVectorAndBack)
@@ -18,8 +24,10 @@ TEST(Heading, FromVectorAndBack)
     Vector_UnitTo({5, 5}, {5, 5}, &u);
     EXPECT_EQ(u.x, 0);
     EXPECT_EQ(u.y, -1);
-    EXPECT_EQ(Heading_Diff(2, 14), -4);
-    EXPECT_EQ(Heading_Diff(14, 2), 4);
+    struct Diff { i32 a, b, d; };
+    for (Diff c : {Diff{2, 14, -4}, Diff{14, 2, 4}, Diff{0, 8, 8}, Diff{8, 0, -8}, Diff{3, 11, 8},
+                   Diff{12, 4, -8}, Diff{15, 0, 1}, Diff{0, 15, -1}, Diff{5, 5, 0}})
+        EXPECT_EQ(Heading_Diff(c.a, c.b), c.d) << c.a << " to " << c.b;
 }
 
 TEST_F(MotionTest, SpeedRows)
@@ -276,7 +284,14 @@ TEST_F(MotionTest, ContactBoardsEnemiesTargetsAndBoardingFriends)
     BoatTable[a].orderedTarget = b;
     EXPECT_EQ(Boat_ContactBoards(a, b), 1);
     BoatTable[a].orderedTarget = -1;
+    BoatTable[a].boatEngagement = 1;   // the mover's own boarding counts for nothing
+    BoatTable[a].townEngagement = 1;
+    EXPECT_EQ(Boat_ContactBoards(a, b), 0);
+    BoatTable[a].boatEngagement = BoatTable[a].townEngagement = 0;
     BoatTable[b].boatEngagement = 1;
+    EXPECT_EQ(Boat_ContactBoards(a, b), 1);
+    BoatTable[b].boatEngagement = 0;
+    BoatTable[b].townEngagement = 1;
     EXPECT_EQ(Boat_ContactBoards(a, b), 1);
     EXPECT_EQ(Boat_ContactBoards(a, 63), 0);
 }
@@ -319,4 +334,81 @@ TEST_F(MotionTest, SailSpeedReadFromTheGameplayFile)
     BoatMove_LoadSailSpeed();
     Ini_Close(&GameplayIni);
     EXPECT_EQ(TRICEUPSPEED, 40);
+}
+
+TEST_F(MotionTest, ALoneBoatMovedACellOnEitherAxisKeepsItsNineCells)
+{
+    LoadIsland();
+    i32 a = NewBoat(5 * 32 + 16, 5 * 32 + 16);
+    BoatRecord& b = BoatTable[a];
+    auto ownCells = [a](i32 cx, i32 cy) {
+        i32 n = 0;
+        for (i32 y = cy - 1; y <= cy + 1; ++y)
+            for (i32 x = cx - 1; x <= cx + 1; ++x)
+                n += OccupancyMap[y * 32 + x] == (OCC_ONE_BOAT | a);
+        return n;
+    };
+    struct Step { i32 dx, dy; };
+    i32 cx = 5, cy = 5;
+    for (Step s : {Step{1, 0}, Step{0, 1}, Step{-1, 0}, Step{0, -1}, Step{1, 1}}) {
+        cx += s.dx, cy += s.dy;
+        Vector2 to{cx * 32 + 16.0f, cy * 32 + 16.0f};
+        Occupancy_MoveBoat(&b, to);
+        b.position = to;
+        EXPECT_EQ(ownCells(cx, cy), 9) << cx << "," << cy;
+        EXPECT_EQ(ProximityGrid.usedCount, 0) << cx << "," << cy;
+    }
+    // Added to a cell that already names it, then taken off once: the
+    // cell names it alone again.
+    i32 cell = cy * 32 + cx;
+    Occupancy_AddBoat(a, cell);
+    EXPECT_EQ(OccupancyMap[cell] & OCC_CLASS_MASK, OCC_SEVERAL_BOATS);
+    EXPECT_EQ(Proximity_Count(OccupancyMap[cell] & OCC_INDEX_MASK), 2);
+    Occupancy_RemoveBoatFromCell(a, cell);
+    EXPECT_EQ(OccupancyMap[cell], OCC_ONE_BOAT | a);
+    EXPECT_EQ(ProximityGrid.usedCount, 0);
+}
+
+TEST_F(MotionTest, SailingIntoANewCellRevealsThereAndRedrawsTheMinimapOverIt)
+{
+    LoadIsland();
+    static std::vector<std::array<i32, 4>> rects;
+    rects.clear();
+    MiniMapState.drawRect = [](i32 x, i32 y, i32 w, i32 h) { rects.push_back({x, y, w, h}); };
+    i32 s = NewBoat(3 * 32 + 16, 5 * 32 + 16, 4);
+    BoatRecord& b = BoatTable[s];
+    i32 r = Fow_BoatRadius(b.type);
+    b.sailLevel = 2;
+    BoatMove_SetDestination(&b, 9 * 32 + 16, 5 * 32 + 16);
+    for (i32 t = 0; t < 400 && b.head.x >> 5 == 3; ++t)
+        Tick(s);
+    MiniMapState.drawRect = nullptr;
+    ASSERT_EQ(b.head.x >> 5, 4);
+    ASSERT_FALSE(rects.empty());
+    // The square of side 2R + 3 round the new cell, within cells 1 .. 30.
+    i32 x0 = std::max(1, 4 - r - 1), y0 = std::max(1, 5 - r - 1);
+    i32 x1 = std::min(30, 4 + r + 1), y1 = std::min(30, 5 + r + 1);
+    EXPECT_EQ(rects.back(), (std::array<i32, 4>{x0, y0, x1 - x0 + 1, y1 - y0 + 1}));
+    EXPECT_GE(Fow_SightCount(4 + r, 5), 1);
+}
+
+// Three islands in a row: the search round them records an alternative
+// goal, which a later refused search must not hand to another boat.
+TEST_F(MotionTest, ARefusedSearchLeavesNothingOfTheLastOne)
+{
+    LoadMap({{1, WORLD_ISLAND_RECT, 6, 10, 8, 20, 0, 0, 0},
+             {2, WORLD_ISLAND_RECT, 13, 10, 15, 20, 0, 0, 0},
+             {3, WORLD_ISLAND_RECT, 20, 10, 22, 20, 0, 0, 0}});
+    i32 a = NewBoat(3 * 32 + 16, 15 * 32 + 16, 4), other = NewBoat(26 * 32 + 16, 4 * 32 + 16);
+    BoatMove_SetDestination(&BoatTable[a], 27 * 32 + 16, 15 * 32 + 16);
+    ASSERT_GT(Nav_ListCount() + BoatTable[a].waypointCount, 0);
+    // Whatever the first search left, a goal out of bounds starts afresh.
+    BoatTable[other].replanOnArrival = 1;
+    i32 before = NavFreshSearches;
+    BoatMove_SetDestination(&BoatTable[other], 40, 4 * 32 + 16);
+    EXPECT_EQ(NavFreshSearches, before + 1);   // no alternative search after it
+    EXPECT_EQ(BoatTable[other].replanOnArrival, 0);
+    EXPECT_EQ(BoatTable[other].pathFailed, 1u);
+    EXPECT_EQ(BoatTable[other].waypointCount, 0);
+    EXPECT_EQ(BoatTable[other].motionState, MOTION_IDLE);
 }

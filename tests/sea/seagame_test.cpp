@@ -13,6 +13,7 @@
 #include "engine/blit.h"
 #include "engine/layer.h"
 #include "engine/ourmem.h"
+#include "engine/view.h"
 #include "engine/pal.h"
 #include "engine/ssliste.h"
 #include "engine/state.h"
@@ -173,6 +174,28 @@ TEST_F(SeaGameTest, TheViewOpensOnBoatZeroAndThePlayersDiscUncoversTheSea)
     EXPECT_EQ(State_GetCurrent(), STATE_SEA);
     EXPECT_EQ(SysDisplay_WritePng((std::string(ZZ_TEST_OUT) + "/sea_boats.png").c_str()), 1);
     State_Change(STATE_EMPTY);
+    BoatTypes[0].usedInMission = BoatTypes[1].usedInMission = 0;
+}
+
+// The demonstration camera the mission start set up survives the enter.
+TEST_F(SeaGameTest, TheDemonstrationCameraKeepsTheBoatItFollows)
+{
+    PlayerNation = 1;
+    BoatTypes[0].usedInMission = BoatTypes[1].usedInMission = 1;
+    ASSERT_EQ(Boattab_Create(0, 20 * 32 + 16, 20 * 32 + 16, BOAT_ID_KIND, 4, 1, 2, "OWN"), 0);
+    ASSERT_EQ(Boattab_Create(1, 44 * 32 + 16, 40 * 32 + 16, BOAT_ID_KIND, 12, 2, 2, "OTHER"), 1);
+    FollowMode = 1;
+    FollowedNation = 2;
+    View_FollowOtherNation();
+    ASSERT_EQ(ViewState.followed, &BoatTable[1].head);
+    State_Change(STATE_SEA);
+    EXPECT_EQ(ViewState.followed, &BoatTable[1].head);
+    EXPECT_EQ(ViewState.scrollX, (44 * 32 + 16 - 320) >> 5);
+    EXPECT_EQ(ViewState.scrollY, (40 * 32 + 16 - 320) >> 5);
+    State_Change(STATE_EMPTY);
+    FollowMode = 0;
+    FollowedNation = 1;
+    ViewState.followed = nullptr;
     BoatTypes[0].usedInMission = BoatTypes[1].usedInMission = 0;
 }
 
