@@ -175,10 +175,15 @@ void Mission_ReadTestSettingsFrom(const char* path)
     char text[INI_BUFFER_SIZE];
     auto integer = [&](const char* key, i32 fallback) {
         SysProfile_GetString("TEST", key, "", text, sizeof text, path);
-        return text[0] ? static_cast<i32>(std::strtol(text, nullptr, 10)) : fallback;
+        if (!text[0])
+            return fallback;
+        long value = std::strtol(text, nullptr, 10);
+        return static_cast<i32>(value < INT32_MIN ? INT32_MIN : value > INT32_MAX ? INT32_MAX : value);
     };
     TestSettings.windDirection = static_cast<u8>(integer("WINDDIR", 0));
-    TestSettings.windStrength = integer("WINDFORCE", 0);
+    // Strengths past the limit would only overflow the speed products.
+    i32 strength = integer("WINDFORCE", 0);
+    TestSettings.windStrength = strength < 0 ? 0 : strength > WIND_MAX_STRENGTH ? WIND_MAX_STRENGTH : strength;
     TestSettings.boatSpacing = integer("LENGTHBETWEENBOATS", 40);
     SysProfile_GetString("TEST", "GAMEOVER", "", text, sizeof text, path);
     TestSettings.gameOver = text[0] == 0 || text[0] == 'Y';

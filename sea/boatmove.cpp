@@ -173,9 +173,9 @@ void StartSidestep(BoatRecord* boat, i32 other)
 
 void BoatMove_LoadSailSpeed()
 {
-    TRICEUPSPEED = Ini_GetInt("NAVIGATION", "TRICEUPSPEED", 40, &GameplayIni);
-    if (TRICEUPSPEED < 1)
-        TRICEUPSPEED = 1;
+    i32 ticks = Ini_GetInt("NAVIGATION", "TRICEUPSPEED", 40, &GameplayIni);
+    // Twice the value must still be a tick count.
+    TRICEUPSPEED = ticks < 1 ? 1 : ticks > BOATMOVE_MAX_SAIL_TICKS ? BOATMOVE_MAX_SAIL_TICKS : ticks;
 }
 
 // The player's shown boat sailing off from a town: a site page gives way to
@@ -290,12 +290,13 @@ i32 BoatMove_ComputeSpeed(const BoatRecord* boat)
     i32 s = boat->sailLevel;
     if (s == 0)
         return 0;
-    i32 v = Wind_SpeedFactor(boat->type, boat->heading, s);
-    i32 speed = BoatNewSpeedMethod ? v : ((s + 2) * WindState.strength * v) >> 13;
+    i64 v = Wind_SpeedFactor(boat->type, boat->heading, s);
+    // In 64 bits: a strength or factor from an edited file must not wrap.
+    i64 speed = BoatNewSpeedMethod ? v : ((s + 2) * i64(WindState.strength) * v) >> 13;
     if (speed > BOATMOVE_MAX_SPEED)
         return BOATMOVE_MAX_SPEED;
     // Below 1 from odd table values would sail a boat backwards.
-    return speed < 1 ? 1 : speed;
+    return speed < 1 ? 1 : static_cast<i32>(speed);
 }
 
 void BoatMove_Advance(BoatRecord* boat)

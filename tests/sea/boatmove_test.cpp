@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <array>
 #include <vector>
 
@@ -411,4 +412,59 @@ TEST_F(MotionTest, ARefusedSearchLeavesNothingOfTheLastOne)
     EXPECT_EQ(BoatTable[other].pathFailed, 1u);
     EXPECT_EQ(BoatTable[other].waypointCount, 0);
     EXPECT_EQ(BoatTable[other].motionState, MOTION_IDLE);
+}
+
+// Numbers from edited data files: each kept within a range that holds every
+// shipped value, and the speed products done without wrapping.
+TEST_F(MotionTest, EditedNumbersStayInRangeAndKeepTheShippedOnes)
+{
+    struct SpeedCase { const char* text; float kept; };
+    for (SpeedCase c : {SpeedCase{"9.0", 9}, {"1e6", BOAT_SPEED_LIMIT}, {"2e8", BOAT_SPEED_LIMIT},
+                        {"1e300", BOAT_SPEED_LIMIT}, {"-1e30", 0}, {"nan", 0}, {"inf", BOAT_SPEED_LIMIT}})
+        EXPECT_EQ(BoatType_ClampSpeed(std::strtod(c.text, nullptr)), c.kept) << c.text;
+
+    LoadIsland();
+    i32 s = NewBoat(100, 100);
+    BoatRecord& b = BoatTable[s];
+    b.sailLevel = 2;
+    BoatNewSpeedMethod = 0;
+    struct Extreme { i32 factor, strength; float typeSpeed; i32 speed; };
+    for (Extreme c : {Extreme{INT32_MAX, WIND_MAX_STRENGTH, BOAT_SPEED_LIMIT, 8},
+                      {INT32_MAX, INT32_MAX, BOAT_SPEED_LIMIT, 8},
+                      {INT32_MIN, INT32_MAX, BOAT_SPEED_LIMIT, 1}, {16, 128, 9, 1}, {16, 1024, 9, 8}}) {
+        BoatTypes[b.type].speed = c.typeSpeed;
+        for (i32& v : BoatSpeeds[b.type].byAngle)
+            v = c.factor;
+        BoatSpeeds[b.type].stern = c.factor;
+        WindState.strength = c.strength;
+        for (i32 h = 0; h < 16; ++h) {
+            b.heading = static_cast<u8>(h);
+            EXPECT_EQ(BoatMove_ComputeSpeed(&b), c.speed) << c.factor << " " << c.strength << " " << h;
+        }
+    }
+
+    struct ReadCase { const char* text; i32 wind, sailTicks; };
+    const ReadCase reads[] = {
+        {"200", 200, 200},          {"40", 40, 40},
+        {"5000000", WIND_MAX_STRENGTH, BOATMOVE_MAX_SAIL_TICKS},
+        {"1073741824", WIND_MAX_STRENGTH, BOATMOVE_MAX_SAIL_TICKS},
+        {"99999999999", WIND_MAX_STRENGTH, BOATMOVE_MAX_SAIL_TICKS},
+        {"-2147483648", 0, 1},      {"0", 0, 1},
+    };
+    for (const ReadCase& c : reads) {
+        ASSERT_TRUE(IniWriter_Write(root, "EDITED.INI", {{"TEST", {{"WINDFORCE", c.text}}},
+                                                         {"NAVIGATION", {{"TRICEUPSPEED", c.text}}}}));
+        std::string path = DataSet_HostPath(root, "EDITED.INI");
+        Mission_ReadTestSettingsFrom(path.c_str());
+        EXPECT_EQ(TestSettings.windStrength, c.wind) << c.text;
+        Ini_Open(path.c_str(), &GameplayIni);
+        BoatMove_LoadSailSpeed();
+        Ini_Close(&GameplayIni);
+        EXPECT_EQ(TRICEUPSPEED, c.sailTicks) << c.text;
+        BoatMove_SetSailTarget(&b, 2);
+        EXPECT_EQ(b.sailTicksTarget, 2 * c.sailTicks) << c.text;
+    }
+    TRICEUPSPEED = 40;
+    LENGTHBETWEENBOATS = 40;
+    GameOverSwitch = 1;
 }
