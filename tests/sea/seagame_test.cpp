@@ -14,6 +14,7 @@
 #include "engine/layer.h"
 #include "engine/ourmem.h"
 #include "engine/view.h"
+#include "interface/office.h"
 #include "engine/pal.h"
 #include "engine/ssliste.h"
 #include "engine/state.h"
@@ -197,6 +198,28 @@ TEST_F(SeaGameTest, TheDemonstrationCameraKeepsTheBoatItFollows)
     FollowedNation = 1;
     ViewState.followed = nullptr;
     BoatTypes[0].usedInMission = BoatTypes[1].usedInMission = 0;
+}
+
+// Until the dashboard draws it, the panel keeps the wait picture's right
+// part, and presenting it covers whatever was there (the in-game menu).
+TEST_F(SeaGameTest, ThePanelKeepsThePictureTheSeaGameOpenedWith)
+{
+    PlayerNation = 1;
+    State_Change(STATE_SEA);
+    ASSERT_NE(PanelBuffer, nullptr);
+    i32 coloured = 0;
+    for (i32 i = 0; i < PANEL_WIDTH * PANEL_HEIGHT; ++i)
+        coloured += PanelBuffer[i] != 0;
+    EXPECT_GT(coloured, 0);
+    Office_GreyScreen();
+    Blit_PresentPanel();
+    i32 wrong = 0;
+    for (i32 y = 0; y < PANEL_HEIGHT; y += 7)
+        for (i32 x = 0; x < PANEL_WIDTH; ++x)
+            wrong += TestKit_ScreenPixel(PANEL_X + x, y) != PanelBuffer[y * PANEL_WIDTH + x];
+    EXPECT_EQ(wrong, 0);
+    State_Change(STATE_EMPTY);
+    EXPECT_EQ(PanelBuffer, nullptr);
 }
 
 // The data set's markers on a selected boat of a group: bars in the boat's
