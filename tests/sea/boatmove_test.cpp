@@ -66,6 +66,68 @@ TEST_F(MotionTest, TurnsTheShortWayEveryFourTicks)
     b.targetHeading = 2;
     BoatMove_TurnStep(&b);
     EXPECT_EQ(b.turnCounter, 1);   // clockwise back
+    b.turnCounter = 0;
+    b.heading = 3;
+    b.targetHeading = 11;   // half a turn either way: clockwise
+    BoatMove_TurnStep(&b);
+    EXPECT_EQ(b.turnCounter, 1);
+}
+
+// A player's boat asks for a creak on reaching heading 0, 5 or 10; the
+// throttle lets one in three requests through.
+TEST_F(MotionTest, CreaksOnlyOnTheirHeadings)
+{
+    LoadIsland();
+    i32 own = NewBoat(100, 100, 0, 1), foreign = NewBoat(300, 100, 0, 2);
+    struct Case { i32 slot, from, to, throttle, after; };
+    const Case cases[] = {
+        {own, 4, 5, 0, 2}, {own, 9, 10, 0, 2}, {own, 15, 0, 0, 2}, {own, 5, 4, 1, 1},
+        {own, 1, 0, 2, 1}, {own, 5, 6, 0, 0},  {own, 10, 11, 2, 2}, {foreign, 4, 5, 0, 0},
+    };
+    for (const Case& c : cases) {
+        BoatRecord& b = BoatTable[c.slot];
+        b.heading = static_cast<u8>(c.from);
+        b.turnCounter = 0;
+        CreakThrottle = c.throttle;
+        for (i32 i = 0; i < BOATMOVE_TURN_TICKS; ++i)
+            (c.to == ((c.from + 1) & 15) ? BoatMove_TurnClockwise : BoatMove_TurnAnticlockwise)(&b);
+        ASSERT_EQ(b.heading, c.to);
+        EXPECT_EQ(CreakThrottle, c.after) << c.from << " to " << c.to;
+    }
+    CreakThrottle = 0;
+}
+
+// The side a touching boat steps to: 1 when the other lies ahead or to its
+// right (dead astern too), 0 when to its left.
+TEST_F(MotionTest, TheSidestepSideFollowsTheBearingOfTheOther)
+{
+    LoadIsland();
+    struct Case { i32 heading; float ox, oy; u32 side; };
+    const Case cases[] = {
+        {4, 222, 200, 1},   // dead ahead
+        {4, 218, 212, 1},   // ahead, to the right
+        {4, 218, 188, 0},   // ahead, to the left
+        {4, 178, 200, 1},   // dead astern
+        {0, 188, 182, 0},   // heading north, the other up to the left
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.heading << " " << c.ox << "," << c.oy);
+        Boattab_DeleteAll();
+        Boattab_Init();
+        Proximity_Init();
+        Occupancy_Clear();
+        Occupancy_SetFromCells();
+        i32 a = NewBoat(200, 200, c.heading), o = NewBoat(c.ox, c.oy, 8);
+        (void)o;
+        BoatRecord& b = BoatTable[a];
+        b.direction = HeadingTable[c.heading];
+        b.targetHeading = b.heading;
+        b.speed = 2;
+        b.currentTarget = {200 + b.direction.x * 400, 200 + b.direction.y * 400};
+        EXPECT_EQ(BoatMove_Step(&b), 0);
+        EXPECT_EQ(b.motionState, MOTION_SIDESTEP);
+        EXPECT_EQ(b.sidestepSide, c.side);
+    }
 }
 
 TEST_F(MotionTest, SailsGoUpOverTimeAndClampWhenDamaged)
@@ -226,6 +288,7 @@ TEST_F(MotionTest, FriendsBowToBowSidestepAndReissue)
         sidestepped |= BoatTable[a].motionState == MOTION_SIDESTEP;
     }
     EXPECT_TRUE(sidestepped);
+    EXPECT_EQ(BoatTable[a].sidestepSide, 1u);   // the other dead ahead: to the right
 }
 
 TEST_F(MotionTest, CellsOfLoneAndNeighbouringBoats)
