@@ -99,17 +99,7 @@ bool PlayersCaptainAboard(const EngagementDescription& d)
 
 i32 ModeRule(const EngagementDescription& d, i32 current)
 {
-    i32 mode = current;
-    if (BoardingMode == 1)
-        mode = BOARDING_AUTOMATIC;
-    else if (BoardingMode == 2)
-        mode = IsPlayers(d.nationA) || IsPlayers(d.nationB) ? BOARDING_TACTICAL : current;
-    else if (PlayersCaptainAboard(d) && !AutoResolveAllowed)
-        mode = BOARDING_TACTICAL;
-    // Until the tactical battle exists every fight is fought at sea.
-    if (mode == BOARDING_TACTICAL && !AboBattle_Available())
-        mode = BOARDING_AUTOMATIC;
-    return mode;
+    return AboEngage_ModeFor(&d, current, AboBattle_Available());
 }
 
 i32 LeadingBoat(const i32* boats, i32 count, u32 ledByNamedCaptain)
@@ -502,6 +492,19 @@ i32 AboEngage_SideNation(i32 index, i32 side)
 
 // ---------------------------------------------------------------------------
 // Records
+
+i32 AboEngage_ModeFor(const EngagementDescription* d, i32 current, i32 battleAvailable)
+{
+    i32 mode = current;
+    if (BoardingMode == 1)
+        mode = BOARDING_AUTOMATIC;
+    else if (BoardingMode == 2)
+        mode = IsPlayers(d->nationA) || IsPlayers(d->nationB) ? BOARDING_TACTICAL : current;
+    else if (PlayersCaptainAboard(*d) && !AutoResolveAllowed)
+        mode = BOARDING_TACTICAL;
+    // Until the tactical battle exists every fight is fought at sea.
+    return mode == BOARDING_TACTICAL && !battleAvailable ? BOARDING_AUTOMATIC : mode;
+}
 
 i32 AboEngage_Open(const EngagementDescription* given, i32 index)
 {

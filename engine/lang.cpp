@@ -410,8 +410,10 @@ i32 Lang_FillText(char* out, i32 size, const char* text, const char* kinds, cons
             ++p;
             continue;
         }
+        // After a directive out of place nothing more is filled, so no value
+        // lands in another's blank.
         bool blank = p[0] == '%' && (p[1] == 'i' || p[1] == 's');
-        if (!blank || filled >= expected || kinds[filled] != p[1]) {
+        if (!blank || !matched || filled >= expected || kinds[filled] != p[1]) {
             matched = matched && p[0] != '%';
             put(*p);
             continue;
