@@ -12,52 +12,25 @@
 #include "campaign/mission.h"
 #include "campaign/nation.h"
 #include "campaign/town.h"
-#include "engine/config.h"
-#include "engine/lang.h"
 #include "platform/sysrand.h"
 #include "sea/boattab.h"
-#include "sea/boattype.h"
-#include "sea/occupancy.h"
 #include "sea/order.h"
 #include "sea/select.h"
 #include "sea/session.h"
-#include "sea/terrain.h"
-#include "sea/world.h"
-#include "tests/engine/loaderfixture.h"
+#include "tests/sea/motionfixture.h"
 #include "tools/boardingset.h"
-#include "tools/boatset.h"
-#include "tools/textset.h"
-#include "tools/worldset.h"
 
 enum : i32 { PLAYER = 1, ENEMY = 2, THIRD = 3, TOWN_HELD = 0, TOWN_LAIR = 1 };
 
-class BoardingTest : public LoaderTest {
+class BoardingTest : public MotionTest {
 protected:
     void SetUp() override
     {
-        LoaderTest::SetUp();
+        MotionTest::SetUp();
         std::memcpy(savedNations, NationTable, sizeof NationTable);
-        ASSERT_TRUE(TextSet_Generate(root));
-        ASSERT_TRUE(IniWriter_Write(root, "DATA\\CRK\\BOATS.CRK", BoatSet_TypesDocument()));
         ASSERT_TRUE(BoardingSet_Generate(root));
-        ASSERT_TRUE(WorldSet_GenerateTerrain(root));
-        ASSERT_EQ(Config_Init(), 1);
-        Lang_Load();
-        BoatType_LoadAll();
         AboEngage_LoadTables();
-        Boattab_Init();
-        LoadSlot = -1;
-        CurrentMission = 1;
-        PlayerNation = PLAYER;
-        MapInMissionDir = 0;
-        std::memset(TownTable, 0, sizeof TownTable);
-        MapTownCount = 0;
-        Terrain_ClearPageTable();
-        WorldDescription world = {32, 32, {}, {}, {}, {}};
-        WorldSet_WriteMapSet(root, "maps\\", "MAP1", world, WorldSet_Build(world));
-        std::string map = DataSet_HostPath(root, "maps/MAP1.prm");
-        std::string old = DataSet_HostPath(root, "maps/vAP1.prm");
-        ASSERT_EQ(World_Load(map.c_str(), old.c_str()), 1);
+        LoadMap({});
         for (NationRecord& nation : NationTable)
             nation.multiplyMen = 100;
         MapTownCount = 2;
@@ -79,25 +52,14 @@ protected:
         for (EngagementPanelPicture& picture : EngagementPanelPictures)
             picture = {};
         Boattab_DeleteAll();
-        Boattab_Init();
-        OrderHandlerTable = {};
         std::memset(TownTable, 0, sizeof TownTable);
         MapTownCount = 0;
         for (i32& head : TownOwnerHead)
             head = -1;
-        Terrain_CloseMapBank();
-        Occupancy_Free();
-        World_Free();
-        Terrain_FreeSections();
-        Terrain_FreeMapPalettes();
-        BoatType_FreeAll();
-        Lang_Free();
-        Config_Free();
         std::memcpy(NationTable, savedNations, sizeof NationTable);
         GameOverState = {};
         AutoResolveAllowed = 0;
-        PlayerNation = 0;
-        LoaderTest::TearDown();
+        MotionTest::TearDown();
     }
 
     void Town(i32 t, i32 x, i32 y, u8 kind, i32 owner)
