@@ -1,6 +1,7 @@
 #include "boarding/aboengage.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <initializer_list>
 #include <cstdio>
@@ -1049,10 +1050,14 @@ void ScanPairs(const char* text, i32 values[2 * ABO_RATIOS])
     }
 }
 
+// A threshold that is no number keeps its default.
 float Threshold(const IniHandle* file, const char* key, float fallback)
 {
-    double value = Ini_GetFloat("TABLO2", key, fallback, file);
-    return std::isfinite(value) ? static_cast<float>(value) : fallback;
+    char text[INI_BUFFER_SIZE];
+    Ini_GetString("TABLO2", key, "", text, sizeof text, file);
+    char* end = nullptr;
+    double value = std::strtod(text, &end);
+    return end != text && std::isfinite(value) ? static_cast<float>(value) : fallback;
 }
 
 } // namespace

@@ -121,7 +121,7 @@ TEST_F(AutoFightTest, TablesRepeatTheRowBeforeAMissingOneAndReadNegativeLossesAs
     IniDocument document = {
         {"VALEUR", {{"NULL", "3/2 5:0 1/1 1/1 1/1 1/1"}}},
         {"TABLO1", {{"02", "1/2 -3/4 x/1"}, {"04", "2/2 2/2 2/2 2/2 2/2 2/2"}}},
-        {"TABLO2", {{"OFFICIER", "nan"}, {"MATELOT", "2.5"}}},
+        {"TABLO2", {{"OFFICIER", "nan"}, {"MATELOT", "2.5"}, {"CAPITAINE", "-"}}},
     };
     ASSERT_TRUE(IniWriter_Write(root, "DATA\\CRK\\ABO.CRK", document));
     AboEngage_LoadTables();
