@@ -4,20 +4,35 @@
 #include <filesystem>
 #include <string>
 
+#include "tests/e2e/e2erun.h"
 #include "tests/support/testkit.h"
 
-static std::string CopyOfGameData(const std::string& name)
+// The state dump of a run stopped at sea: the frame first, then the boats
+// (the player's flagship in slot 0) and the map's towns in order.
+static void ExpectTheMissionInTheDump(const std::vector<std::string>& lines)
 {
-    std::string dir = TestKit_FreshDir(name);
-    std::filesystem::copy(ZZ_GAME_DIR, dir, std::filesystem::copy_options::recursive);
-    return dir;
-}
-
-// Started in the data folder, so its ZIZEZEDO.INI gives the [TEST] keys.
-static int RunInside(const std::string& dir, const std::string& arguments)
-{
-    return std::system(("cd " + dir + " && " + ZZ_EXE + " --headless --root " + dir + " " +
-                        arguments).c_str());
+    ASSERT_GE(lines.size(), 3u);
+    std::vector<std::string> frame = Fields(lines[0]);
+    ASSERT_EQ(frame.size(), 2u);
+    EXPECT_EQ(frame[0], "frame");
+    EXPECT_GT(std::stoi(frame[1]), 0);
+    std::vector<std::string> boats, towns;
+    for (size_t i = 1; i < lines.size(); ++i) {
+        std::vector<std::string> fields = Fields(lines[i]);
+        if (fields[0] == "boat") {
+            EXPECT_TRUE(towns.empty()) << "boats come before towns";
+            EXPECT_EQ(fields.size(), 24u) << lines[i];
+            boats.push_back(fields[1] + " " + fields[2] + " " + fields.back());
+        } else if (fields[0] == "town") {
+            EXPECT_EQ(fields.size(), 21u) << lines[i];
+            towns.push_back(fields[1] + " " + fields.back());
+        }
+    }
+    ASSERT_FALSE(boats.empty());
+    EXPECT_EQ(boats[0], "0 2 RESOLUTE");
+    ASSERT_GE(towns.size(), 5u);
+    EXPECT_EQ(towns[0], "0 VALMORA");
+    EXPECT_EQ(towns[1], "1 ISLA VERDE");
 }
 
 TEST(EndToEnd, NetworkLaunchStartsTheNationsFirstMissionAtSea)
@@ -25,9 +40,13 @@ TEST(EndToEnd, NetworkLaunchStartsTheNationsFirstMissionAtSea)
     std::string dir = CopyOfGameData("e2e_mission");
     std::string png = dir + "/shot.png";
     std::string boxes = dir + "/boxes.txt";
-    EXPECT_EQ(RunInside(dir, "--until 8000 --screenshot " + png + " --boxes " + boxes + " /RB"), 0);
+    std::string dump = dir + "/dump.txt";
+    EXPECT_EQ(RunInside(dir, "--until 8000 --screenshot " + png + " --boxes " + boxes +
+                                 " --state-dump " + dump + " /RB"),
+              0);
     EXPECT_EQ(TestKit_ReadLines(boxes),
               (std::vector<std::string>{"Test arg\tReseau received\tinformation system-modal"}));
+    ExpectTheMissionInTheDump(TestKit_ReadLines(dump));
     TestImage image;
     ASSERT_TRUE(TestKit_ReadPng(png, &image));
     // Not a plain screen: the sea and its boats are drawn.
@@ -42,15 +61,6 @@ TEST(EndToEnd, NetworkLaunchStartsTheNationsFirstMissionAtSea)
     TestImage second;
     ASSERT_TRUE(TestKit_ReadPng(again + "/shot.png", &second));
     EXPECT_TRUE(second.rgb == image.rgb);
-}
-
-static std::string WriteScript(const std::string& dir, const std::string& text)
-{
-    std::string path = dir + "/input.script";
-    FILE* f = std::fopen(path.c_str(), "w");
-    std::fputs(text.c_str(), f);
-    std::fclose(f);
-    return path;
 }
 
 // Pixels of a hull's brown (red above green above blue, little blue) round
