@@ -126,7 +126,6 @@ TEST_F(MenusTest, TheMessageBoxAnswersOnlyItsButtonsAndLeavesNothingBehind)
 
 TEST_F(MenusTest, MenuItemsChooseAtReleaseAndConfirmationsAskFirst)
 {
-    BoxPlaces box = Box();
     // Pressed on training, released on options: the options page.
     MouseAt(ITEM_X, MainItemY(0), MOUSE_LEFT_DOWN);
     MouseAt(ITEM_X, MainItemY(4), MOUSE_LEFT_UP);

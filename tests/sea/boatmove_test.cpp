@@ -123,6 +123,7 @@ TEST_F(MotionTest, TheSidestepSideFollowsTheBearingOfTheOther)
         b.direction = HeadingTable[c.heading];
         b.targetHeading = b.heading;
         b.speed = 2;
+        b.motionState = MOTION_SAILING;
         b.currentTarget = {200 + b.direction.x * 400, 200 + b.direction.y * 400};
         EXPECT_EQ(BoatMove_Step(&b), 0);
         EXPECT_EQ(b.motionState, MOTION_SIDESTEP);
