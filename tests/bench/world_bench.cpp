@@ -369,6 +369,10 @@ static void BM_SeaFrame(benchmark::State& state)
     state.counters["frames/s"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["boats"] = BoatsInTable();
+    // The followed boat stands in the view: a frame that drew no boat
+    // measured nothing of them.
+    if (!(BoatTable[0].head.pick & SPRITE_DRAWN))
+        state.SkipWithError("the followed boat was not drawn");
 }
 BENCHMARK(BM_SeaFrame)->Unit(benchmark::kMillisecond);
 
