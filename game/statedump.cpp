@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "boarding/aboengage.h"
+#include "campaign/mission.h"
 #include "campaign/town.h"
 #include "engine/view.h"
 #include "platform/sysrun.h"
@@ -119,6 +120,15 @@ void StateDump_WriteView(std::string* out)
     Dump_End(line);
 }
 
+// mission NUMBER NATION: the mission loaded and the player's nation
+void StateDump_WriteMission(std::string* out)
+{
+    DumpLine line = Dump_Begin(out, "mission");
+    Dump_Int(line, CurrentMission);
+    Dump_Int(line, PlayerNation);
+    Dump_End(line);
+}
+
 namespace {
 
 struct DumpKind {
@@ -137,6 +147,7 @@ const DumpKind DumpKinds[] = {
     {"town", true, StateDump_WriteTowns},
     {"engagement", true, StateDump_WriteEngagements},
     {"view", true, StateDump_WriteView},
+    {"mission", true, StateDump_WriteMission},
 };
 
 bool DumpWritten = false;

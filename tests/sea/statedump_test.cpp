@@ -73,6 +73,12 @@ TEST_F(StateDumpTest, TheViewLineGivesTheScrollAndTheFollowedBoat)
     StateDump_WriteView(&out);
     EXPECT_EQ(out, "view\t40\t7\t31\t0\t-1\n");
     ViewState = saved;
+    i32 mission = CurrentMission;
+    CurrentMission = 22;
+    out.clear();
+    StateDump_WriteMission(&out);
+    EXPECT_EQ(out, "mission\t22\t1\n");   // the fixture's player is RED
+    CurrentMission = mission;
 }
 
 TEST_F(StateDumpTest, TownLinesCoverTheMapTownsAndKeepTheTabBeforeAnEmptyName)
