@@ -63,7 +63,7 @@ MapRect Rect(int x1, int x2, int y1, int y2) { return {x1, x2, y1, y2}; }
 WorldIsland RectIsland(Draw& draw, int number, Quarter q, int minWidth, int maxWidth)
 {
     int width = draw.Range(minWidth, maxWidth), height = draw.Range(18, 21);
-    int x0 = q.x + draw.Range(12, 50 - width + 1), y0 = q.y + draw.Range(10, 12);
+    int x0 = q.x + draw.Range(14, 50 - width + 1), y0 = q.y + draw.Range(10, 12);
     return {number, WORLD_ISLAND_RECT, x0, y0, x0 + width - 1, y0 + height - 1, 0, 0, 0};
 }
 
@@ -161,13 +161,15 @@ void Lay(MissionPlan* plan, Draw& draw)
         {{"WAIT", {1000}}},
     };
 
-    // The fleet below the drydock town's harbour: the flagship first, the
-    // view boat last with its free band east of the others.
+    // The fleet by the drydock town's harbour: the flagship first, beside
+    // the harbour (a game begun from the menus opens on it, the town in
+    // view), the view boat last below it with its free band east of the
+    // others.
     const MapRect& harbour = w.towns[0].harbour;
     int vx = harbour.x2 + draw.Range(2, 4), vy = homeI.y1 + draw.Range(10, 11);
     std::vector<std::string> own = draw.Pick(PlayerNames, 3), rivals = draw.Pick(RivalNames, 3);
     std::vector<std::string> merchants = draw.Pick(MerchantNames, 2), pirates = draw.Pick(PirateNames, 1);
-    plan->boats = {Boat(own[0], SIDE_PLAYER, training ? 1 : 2, vx - 7, vy + 2, -1)};
+    plan->boats = {Boat(own[0], SIDE_PLAYER, training ? 1 : 2, harbour.x1 - 3, homeI.y1 + 4, -1)};
     plan->boats[0].keys = {{"BIGCHIEF", "1"}};
     plan->boats.push_back(Boat(rivals[0], SIDE_RIVAL, 1, rx0, ry0, 0));
     plan->boats.push_back(Boat(rivals[1], SIDE_RIVAL, 0, rx1, ry1, 0));

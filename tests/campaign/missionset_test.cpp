@@ -89,9 +89,10 @@ TEST(MissionSet, EachPlacementRuleRefusesTheRowThatBreaksIt)
     };
     const Case cases[] = {
         {"open-water", move("Hawk", 30, 30)},
-        {"apart", move("Picket", 23, 49)},
+        {"apart", move("Picket", 24, 47)},   // 72 px from Resolute
         {"view-band", move("Good Hope", 33, 45)},
         {"flagship", [](MissionPlan& p) { std::swap(p.boats[0], p.boats[1]); }},
+        {"first-view", move("Resolute", 8, 49)},
         {"town-water", move("Swift", 24, 43)},
         {"reachable", move("Patience", 42, 90)},   // inside the lagoon's reef
         {"towns", [](MissionPlan& p) { p.towns[4].owner = SIDE_RIVAL; }},
