@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 
+#include "tests/e2e/e2erun.h"
 #include "tests/support/testkit.h"
 #include "tools/frontset.h"
 #include "tools/missionset.h"
@@ -108,26 +109,17 @@ TEST(EndToEndFrontEnd, TrainingAndOpenMissionsStartWithTheirOwnFleets)
     };
     for (const Walk& w : walks) {
         SCOPED_TRACE(w.name);
-        std::string dir = TestKit_FreshDir(std::string("e2e_") + w.name);
-        std::filesystem::copy(ZZ_GAME_DIR, dir, std::filesystem::copy_options::recursive);
-        TestKit_WriteFile(dir + "/walk.script", MissionWalk(w.officeY, w.missionY, w.forward));
+        std::string dir = CopyOfGameData(std::string("e2e_") + w.name);
+        std::string script = WriteScript(dir, MissionWalk(w.officeY, w.missionY, w.forward));
         int until = 15100 + 2000 * w.forward + 16000;
-        ASSERT_EQ(TestKit_RunGame("--headless --root " + dir + " --until " + std::to_string(until) +
-                                  " --script " + dir + "/walk.script --boxes " + dir +
-                                  "/boxes.txt --state-dump " + dir + "/dump.txt"),
+        ASSERT_EQ(RunInside(dir, "--until " + std::to_string(until) + " --script " + script +
+                                     " --boxes " + dir + "/boxes.txt --state-dump " + dir + "/dump.txt"),
                   0);
         EXPECT_EQ(TestKit_ReadFile(dir + "/boxes.txt"), "");
         std::vector<std::string> fleet, expected;
         int frames = 0;
         for (const std::string& line : TestKit_ReadLines(dir + "/dump.txt")) {
-            std::vector<std::string> fields;
-            for (size_t from = 0;;) {
-                size_t tab = line.find('\t', from);
-                fields.push_back(line.substr(from, tab - from));
-                if (tab == std::string::npos)
-                    break;
-                from = tab + 1;
-            }
+            std::vector<std::string> fields = Fields(line);
             if (fields[0] == "frame")
                 frames = std::stoi(fields[1]);
             if (fields[0] == "boat" && std::stoi(fields[2]) == w.nation)
