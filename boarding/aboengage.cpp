@@ -55,3 +55,21 @@ void AboEngage_ResetAll()
 {
     // not yet built
 }
+
+i32 AboEngage_IsResolving(i32)
+{
+    // not yet built
+    return 0;
+}
+
+i32 AboEngage_TownOf(i32)
+{
+    // not yet built
+    return -1;
+}
+
+i32 AboEngage_SideNation(i32, i32)
+{
+    // not yet built
+    return 0;
+}

@@ -24,3 +24,9 @@ void AboEngage_CentreOnTown();
 
 // Every engagement free (mission start and end).
 void AboEngage_ResetAll();
+
+// Reads of engagement e (0-based): above 0 while it is being resolved; its
+// town, -1 for boats against boats; the nation of side 0 or 1.
+i32 AboEngage_IsResolving(i32 e);
+i32 AboEngage_TownOf(i32 e);
+i32 AboEngage_SideNation(i32 e, i32 side);

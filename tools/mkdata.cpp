@@ -5,6 +5,7 @@
 
 #include "tools/boatset.h"
 #include "tools/bookset.h"
+#include "tools/combatset.h"
 #include "tools/cursorset.h"
 #include "tools/fontset.h"
 #include "tools/frontset.h"
@@ -36,6 +37,7 @@ static const DataSetPart DataSetParts[] = {
     {"default mission files", MissionSet_Generate},
     {"cursors and selection markers", CursorSet_Generate},
     {"town capacities, trading posts and flags", TownSet_Generate},
+    {"broadside and fort smoke", CombatSet_Generate},
 };
 
 int main(int argc, char** argv)
