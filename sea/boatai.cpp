@@ -14,6 +14,8 @@
 #include "sea/order.h"
 #include "sea/orderhandler.h"
 
+BoatAiEngagementReads BoatAiEngagements = {AboEngage_TownOf, AboEngage_SideNation};
+
 static i32 Courage(i32 nation)
 {
     return nation >= 0 && nation < NATION_COUNT ? NationTable[nation].courageInBoarding : 0;
@@ -50,7 +52,7 @@ i32 BoatAi_JoinWins(const BoatRecord* boat, i32 boatEngagement, i32 townEngageme
 {
     i32 nation = boat->nation;
     if (townEngagement >= 1) {
-        i32 town = AboEngage_TownOf(townEngagement - 1);
+        i32 town = BoatAiEngagements.townOf(townEngagement - 1);
         if (!Town_IsMapTown(town))
             return 0;
         i32 owner = TownTable[town].owner;
@@ -63,7 +65,7 @@ i32 BoatAi_JoinWins(const BoatRecord* boat, i32 boatEngagement, i32 townEngageme
     }
     if (boatEngagement >= 1) {
         i32 e = boatEngagement - 1;
-        if (AboEngage_SideNation(e, 0) == nation || AboEngage_SideNation(e, 1) == nation)
+        if (BoatAiEngagements.sideNation(e, 0) == nation || BoatAiEngagements.sideNation(e, 1) == nation)
             return BoatAi_StrengthWins(boat->ownCrew, boat->enemyCrew, nation, nation);
     }
     return 0;
@@ -123,7 +125,7 @@ i32 BoatAi_CheckBoarding(BoatRecord* boat, const BoatRecord* target)
         return 0;
     if (target->townEngagement < 1)
         return 1;
-    if (Doing(boat, ORDER_GOTOTOWN, AboEngage_TownOf(target->townEngagement - 1)))
+    if (Doing(boat, ORDER_GOTOTOWN, BoatAiEngagements.townOf(target->townEngagement - 1)))
         return 0;
     return FightsIn(boat, &BoatRecord::townEngagement, target->townEngagement) ? 0 : 1;
 }

@@ -15,6 +15,15 @@ enum : i32 {
     PASS_BOX = 191,             // px each way within which a friend ahead is passed
 };
 
+// The reads of a boarding engagement (0-based) the decisions rest on:
+// its town (-1 for boats against boats) and the nation of a side. The
+// engagements' own by default; a test may put its own.
+struct BoatAiEngagementReads {
+    i32 (*townOf)(i32 e);
+    i32 (*sideNation)(i32 e, i32 side);
+};
+extern BoatAiEngagementReads BoatAiEngagements;
+
 void BoatAi_ChooseBehaviour(i32 slot);
 void BoatAi_AutoFire(i32 slot);
 // Strength a against b, each with a tenth's chance on top, weighed by the
