@@ -161,14 +161,17 @@ i32 Canball_Move(i32 index)
     if (!IsBall(index))
         return 0;
     CannonballRecord& ball = CannonballTable.balls[index];
-    ball.x += ball.vx;
-    ball.y += ball.vy;
-    i32 cell = CellOf(ball);
-    if (cell < 0) {
+    // Wide sums: a saved game's record may hold any numbers.
+    i64 x = static_cast<i64>(ball.x) + ball.vx, y = static_cast<i64>(ball.y) + ball.vy;
+    if (x < 0 || y < 0 || x >= MapPixelWidth || y >= MapPixelHeight) {
         Canball_Remove(index);
         return 0;
     }
-    ++ball.age;
+    ball.x = static_cast<i32>(x);
+    ball.y = static_cast<i32>(y);
+    i32 cell = CellOf(ball);
+    if (ball.age < INT_MAX)
+        ++ball.age;
     if (ball.kind != BALL_CROCKERY && Fow_SightCount(ball.x >> 5, ball.y >> 5) != 0)
         Pixel_Add(ball.x, ball.y, BALL_TRAIL_COLOUR);
     if (ball.age >= BALL_HIT_AGE || ShooterReplaced(ball))

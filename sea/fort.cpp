@@ -1,5 +1,7 @@
 #include "sea/fort.h"
 
+#include <climits>
+
 #include "campaign/mission.h"
 #include "campaign/reput.h"
 #include "campaign/town.h"
@@ -347,7 +349,9 @@ static void StepShot(i32 index)
         return;
     }
     TownRecord& t = TownTable[shot->town];
-    if (--shot->delay == 0)
+    if (shot->delay > INT_MIN)
+        --shot->delay;
+    if (shot->delay == 0)
         for (i32 g = FORT_GUNS - 1; g >= 0; --g)
             if (IsDirection(shot->direction[g]))
                 Fort_FireGun(shot->town, g, shot->distance[g], shot->direction[g]);

@@ -52,10 +52,12 @@ static void TickAt(i32 index)
         Reload_RemoveAt(index);
         return;
     }
-    if (--boat->reload <= 0) {
-        boat->reload = 0;
-        Reload_RemoveAt(index);
+    if (boat->reload > 1) {
+        --boat->reload;
+        return;
     }
+    boat->reload = 0;
+    Reload_RemoveAt(index);
 }
 
 void Reload_Tick(i32 slot)
