@@ -97,32 +97,36 @@ static void SeeSharedCell(BoatRecord* boat, i32 record)
             Mark(boat->seenBoats, listed.slots[k]);
 }
 
+// Cells name towns up to 127; only the map's towns have records.
+static i32 TownOfCell(i32 cell)
+{
+    u32 town = Cell_Id(MapGrid[cell]);
+    return town < static_cast<u32>(MapTownCount) ? static_cast<i32>(town) : -1;
+}
+
 void Threat_ScanCell(BoatRecord* boat, i32 cell)
 {
     if (!OccupancyMap || !MapGrid || cell < 0 || cell >= MapWidth * MapHeight)
         return;
     u16 word = OccupancyMap[cell];
+    u16 kind = word & OCC_CLASS_MASK;
+    if (kind == OCC_FREE)
+        return;
     i32 index = word & OCC_INDEX_MASK;
-    // Cells name towns up to 127; only the map's towns have records.
-    u32 town = Cell_Id(MapGrid[cell]);
-    bool mapTown = town < static_cast<u32>(MapTownCount);
-    switch (word & OCC_CLASS_MASK) {
-    case OCC_SEVERAL_BOATS: SeeSharedCell(boat, index); break;
-    case OCC_ONE_BOAT: SeeOneBoat(boat, index); break;
-    case OCC_FORTRESS:
-    case OCC_BUILDING:
-        if (!mapTown)
-            break;
-        boat->seenTowns |= 1u << (town & 31);
-        Town_OnFirstVisit(Boattab_SlotOf(boat), static_cast<i32>(town));
-        break;
-    case OCC_GROUND5:
-    case OCC_GROUND6:
-        if (mapTown)
-            Town_OnFirstVisit(Boattab_SlotOf(boat), static_cast<i32>(town));
-        break;
-    default: break;
+    if (kind == OCC_ONE_BOAT) {
+        SeeOneBoat(boat, index);
+        return;
     }
+    if (kind == OCC_SEVERAL_BOATS) {
+        SeeSharedCell(boat, index);
+        return;
+    }
+    i32 town = TownOfCell(cell);
+    if (town < 0 || (kind != OCC_FORTRESS && kind != OCC_BUILDING && kind != OCC_GROUND5 && kind != OCC_GROUND6))
+        return;
+    if (kind == OCC_FORTRESS || kind == OCC_BUILDING)
+        boat->seenTowns |= 1u << (town & 31);
+    Town_OnFirstVisit(Boattab_SlotOf(boat), town);
 }
 
 // The aim points a hostile at that point sets.

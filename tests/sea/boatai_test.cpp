@@ -160,6 +160,20 @@ TEST_F(BoatAiTest, TheTargetIsTheMostHatedBoatSeenElseTheNearest)
     }
 }
 
+TEST_F(BoatAiTest, TheScanNotesTheTownsWhoseGroundItSees)
+{
+    MapTownCount = 1;
+    i32 boat = Guarding(320, 320, 2);
+    // Fortress ground of town 0, and of a town 5 the map does not have.
+    for (u32 town : {0u, 5u}) {
+        i32 cell = Cell(320 + 32 * static_cast<i32>(town) - 64, 256);
+        MapGrid[cell] = Cell_WithId(Cell_WithKind(MapGrid[cell], CELL_KIND_FORTRESS), town);
+        OccupancyMap[cell] = static_cast<u16>(OCC_FORTRESS | town);
+    }
+    Threat_Scan(boat);
+    EXPECT_EQ(BoatTable[boat].seenTowns, 1u);
+}
+
 i32 FakeTown(i32) { return 0; }
 i32 FakeSide(i32, i32 side) { return side == 0 ? 1 : 2; }
 
