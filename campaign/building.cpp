@@ -96,3 +96,9 @@ i32 Building_SpriteCentre(const BuildingRecord*, float*, float*)
     // not yet built
     return 0;
 }
+
+i32 Building_HouseMen(i32)
+{
+    // not yet built
+    return 0;
+}

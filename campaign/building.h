@@ -72,3 +72,5 @@ i32 Building_FortressCannons(i32 level);
 // 1 and the centre of the building's shown sprite in world pixels; 0 for a
 // building without a sprite.
 i32 Building_SpriteCentre(const BuildingRecord* building, float* x, float* y);
+// The governor's house garrison of that level (0 for -1).
+i32 Building_HouseMen(i32 level);

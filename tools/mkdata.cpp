@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "tools/boardingset.h"
 #include "tools/boatset.h"
 #include "tools/bookset.h"
 #include "tools/combatset.h"
@@ -38,6 +39,7 @@ static const DataSetPart DataSetParts[] = {
     {"cursors and selection markers", CursorSet_Generate},
     {"town capacities, trading posts and flags", TownSet_Generate},
     {"broadside and fort smoke", CombatSet_Generate},
+    {"boarding strength tables", BoardingSet_Generate},
 };
 
 int main(int argc, char** argv)
