@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/testkit.h"
+#include "tests/e2e/e2erun.h"
 #include "tools/iniwriter.h"
 #include "tools/textset.h"
 #include "tools/townset.h"
@@ -25,17 +25,12 @@ struct DumpBoat {
 std::map<std::string, DumpBoat> BoatsOf(const std::string& path)
 {
     std::map<std::string, DumpBoat> boats;
-    for (const std::vector<std::string>& r : TestKit_DumpRecords(path))
+    for (const std::string& line : TestKit_ReadLines(path)) {
+        std::vector<std::string> r = Fields(line);
         if (r.size() == 24 && r[0] == "boat")
             boats[r[23]] = {std::stoi(r[1]), std::stoi(r[2]), std::stoi(r[6]), std::stoi(r[10])};
+    }
     return boats;
-}
-
-std::string Script(const std::string& dir, const std::string& text)
-{
-    std::string path = dir + "/input.script";
-    TestKit_WriteFile(path, text);
-    return path;
 }
 
 // Every relation row of the mission file at 0: all nations at peace.
@@ -73,11 +68,11 @@ TEST(EndToEndCombat, SpaceFiresTheShownBoatsBroadside)
 {
     int dots[2] = {};
     for (int k = 0; k < 2; ++k) {
-        std::string dir = TestKit_CopyOfGameData("e2e_broadside" + std::to_string(k));
+        std::string dir = CopyOfGameData("e2e_broadside" + std::to_string(k));
         std::string text = "2300 click 336 340\n";
         if (k == 1)
             text += "4500 key SPACE down\n4540 key SPACE up\n";
-        ASSERT_EQ(TestKit_RunInside(dir, "--until 5100 --script " + Script(dir, text) + " --screenshot " + dir +
+        ASSERT_EQ(RunInside(dir, "--until 5100 --script " + WriteScript(dir, text) + " --screenshot " + dir +
                                              "/shot.png --boxes " + dir + "/boxes.txt /RR"),
                   0);
         EXPECT_EQ(TestKit_ReadLines(dir + "/boxes.txt"), std::vector<std::string>{NetworkBox});
@@ -93,14 +88,14 @@ TEST(EndToEndCombat, SpaceFiresTheShownBoatsBroadside)
 // it or SWIFT was hit (or sunk, or SWIFT taken). All at peace, nobody fires.
 TEST(EndToEndCombat, TheRivalsWarshipAndTheFortFightTheFleetUnlessAllAreAtPeace)
 {
-    std::string dirs[3] = {TestKit_CopyOfGameData("e2e_battle_start"), TestKit_CopyOfGameData("e2e_battle"),
-                           TestKit_CopyOfGameData("e2e_battle_peace")};
+    std::string dirs[3] = {CopyOfGameData("e2e_battle_start"), CopyOfGameData("e2e_battle"),
+                           CopyOfGameData("e2e_battle_peace")};
     MakePeace(dirs[2]);
     const char* until[3] = {"1500", "45000", "45000"};
     std::map<std::string, DumpBoat> boats[3];
     for (int k = 0; k < 3; ++k) {
         std::string dump = dirs[k] + "/dump.txt";
-        ASSERT_EQ(TestKit_RunInside(dirs[k], std::string("--until ") + until[k] + " --state-dump " + dump + " /RR"), 0);
+        ASSERT_EQ(RunInside(dirs[k], std::string("--until ") + until[k] + " --state-dump " + dump + " /RR"), 0);
         boats[k] = BoatsOf(dump);
     }
     const std::map<std::string, DumpBoat>& start = boats[0];
@@ -128,7 +123,7 @@ TEST(EndToEndCombat, TheRivalsWarshipAndTheFortFightTheFleetUnlessAllAreAtPeace)
 // Absurd combat settings are taken in stride: a minute of battle, no report.
 TEST(EndToEndCombat, HostileTuningRunsAMinuteWithoutAReport)
 {
-    std::string dir = TestKit_CopyOfGameData("e2e_combat_tuning");
+    std::string dir = CopyOfGameData("e2e_combat_tuning");
     IniDocument gameplay = TextSet_Gameplay(1);
     std::string normal = "99";
     for (int k = 1; k < 40; ++k)
@@ -147,6 +142,6 @@ TEST(EndToEndCombat, HostileTuningRunsAMinuteWithoutAReport)
             section.entries = {{"RELOADTIME", "-5"}, {"RADIUS", "999"}};
     ASSERT_TRUE(IniWriter_Write(dir, "DATA\\CRK\\TOWNS.CRK", towns));
     std::string boxes = dir + "/boxes.txt";
-    EXPECT_EQ(TestKit_RunInside(dir, "--until 60000 --boxes " + boxes + " /RR"), 0);
+    EXPECT_EQ(RunInside(dir, "--until 60000 --boxes " + boxes + " /RR"), 0);
     EXPECT_EQ(TestKit_ReadLines(boxes), std::vector<std::string>{NetworkBox});
 }

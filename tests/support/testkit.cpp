@@ -106,33 +106,3 @@ bool TestKit_ReadPng(const std::string& path, TestImage* out)
     stbi_image_free(pixels);
     return true;
 }
-
-std::string TestKit_CopyOfGameData(const std::string& name)
-{
-    std::string dir = TestKit_FreshDir(name);
-    std::filesystem::copy(ZZ_GAME_DIR, dir, std::filesystem::copy_options::recursive);
-    return dir;
-}
-
-int TestKit_RunInside(const std::string& dir, const std::string& arguments)
-{
-    std::string command = "cd " + dir + " && " + ZZ_EXE + " --headless --root " + dir + " " + arguments;
-    int status = std::system(command.c_str());
-    if (status == -1 || !WIFEXITED(status))
-        return -1;
-    return WEXITSTATUS(status);
-}
-
-std::vector<std::vector<std::string>> TestKit_DumpRecords(const std::string& path)
-{
-    std::vector<std::vector<std::string>> records;
-    for (const std::string& line : TestKit_ReadLines(path)) {
-        std::vector<std::string> fields;
-        size_t start = 0;
-        for (size_t tab; (tab = line.find('\t', start)) != std::string::npos; start = tab + 1)
-            fields.push_back(line.substr(start, tab - start));
-        fields.push_back(line.substr(start));
-        records.push_back(fields);
-    }
-    return records;
-}

@@ -34,11 +34,3 @@ struct TestImage {
     std::vector<unsigned char> rgb;   // 3 bytes a pixel
 };
 bool TestKit_ReadPng(const std::string& path, TestImage* out);
-
-// A copy of the generated data set in a fresh directory of that name.
-std::string TestKit_CopyOfGameData(const std::string& name);
-// Runs the game headless with dir as its program directory, started inside
-// it (its ZIZEZEDO.INI gives the [TEST] keys); the exit code.
-int TestKit_RunInside(const std::string& dir, const std::string& arguments);
-// The records of a --state-dump file, each split at its TABs.
-std::vector<std::vector<std::string>> TestKit_DumpRecords(const std::string& path);
