@@ -33,18 +33,6 @@ std::map<std::string, DumpBoat> BoatsOf(const std::string& path)
     return boats;
 }
 
-// Every relation row of the mission file at 0: all nations at peace.
-void MakePeace(const std::string& dir)
-{
-    std::string path = dir + "/DATA/MISSIONS/MIS01/RED/MIS01RED.sno", text;
-    for (const std::string& line : TestKit_ReadLines(path)) {
-        bool relation = line.rfind("NATION", 0) == 0 && line.size() > 6 && line[6] != '=';
-        text += relation ? line.substr(0, line.find('=')) + "=0,0,0,0,0,0,0,0,0,0\r" : line;
-        text += "\n";
-    }
-    TestKit_WriteFile(path, text);
-}
-
 // Pixels of the balls' trail dots (0x1084: 33 in each channel) within r of (cx, cy).
 int TrailPixels(const TestImage& image, int cx, int cy, int r)
 {
@@ -90,7 +78,7 @@ TEST(EndToEndCombat, TheRivalsWarshipAndTheFortFightTheFleetUnlessAllAreAtPeace)
 {
     std::string dirs[3] = {CopyOfGameData("e2e_battle_start"), CopyOfGameData("e2e_battle"),
                            CopyOfGameData("e2e_battle_peace")};
-    MakePeace(dirs[2]);
+    MakePeace(dirs[2] + "/DATA/MISSIONS/MIS01/RED/MIS01RED.sno");
     const char* until[3] = {"1500", "45000", "45000"};
     std::map<std::string, DumpBoat> boats[3];
     for (int k = 0; k < 3; ++k) {

@@ -79,6 +79,7 @@ static int HullPixelsAround(const TestImage& a, int cx, int cy, int r)
 
 // The default mission's view boat lies at (336, 340) of the first view with
 // open sea to its left: a click selects it, a click on the sea sends it there.
+// All at peace: no passing enemy draws it into a fight.
 TEST(EndToEnd, AClickedBoatSailsWhereTheSeaIsClicked)
 {
     const std::string select = "6000 click 336 340\n";
@@ -87,6 +88,7 @@ TEST(EndToEnd, AClickedBoatSailsWhereTheSeaIsClicked)
     const std::string* scripts[3] = {&select, &move, &move};
     for (int k = 0; k < 3; ++k) {
         std::string dir = CopyOfGameData("e2e_click_move" + std::to_string(k));
+        MakePeace(dir + "/DATA/MISSIONS/MIS01/BLU/MIS01BLU.sno");
         std::string script = WriteScript(dir, *scripts[k]);
         ASSERT_EQ(RunInside(dir, "--until 37000 --script " + script + " --screenshot " + dir +
                                      "/shot.png /RB"),
