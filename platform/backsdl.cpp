@@ -4,9 +4,12 @@
 // Everything the game observes is decided by the common layer; this file
 // only turns SDL events into raw input and frames into pictures.
 #include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <ctime>
+#include <string>
 #include <vector>
 
 #include "platform/backend.h"
@@ -507,21 +510,62 @@ static void AudioCallback(void*, Uint8* stream, int length)
     SysMix_Render(reinterpret_cast<i16*>(stream), static_cast<u32>(length) / 4);
 }
 
-static int SdlAudioOpen()
+// The sound libraries under SDL speak on standard error themselves (ALSA
+// prints a few hundred lines on a machine without a sound card): while the
+// device is looked for, their words go nowhere, and the game says in one
+// line what came of it.
+struct QuietStandardError {
+    int saved = -1;
+    QuietStandardError()
+    {
+        std::fflush(stderr);
+        saved = dup(STDERR_FILENO);
+        int nowhere = open("/dev/null", O_WRONLY);
+        if (saved >= 0 && nowhere >= 0)
+            dup2(nowhere, STDERR_FILENO);
+        if (nowhere >= 0)
+            close(nowhere);
+    }
+    ~QuietStandardError()
+    {
+        std::fflush(stderr);
+        if (saved < 0)
+            return;
+        dup2(saved, STDERR_FILENO);
+        close(saved);
+    }
+};
+
+static SDL_AudioDeviceID OpenAudioQuietly(std::string* why)
 {
-    if (AudioDevice)
-        return 1;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+    QuietStandardError quiet;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        *why = SDL_GetError();
         return 0;
+    }
     SDL_AudioSpec wanted = {};
     wanted.freq = SYS_MIX_RATE_HZ;
     wanted.format = AUDIO_S16LSB;
     wanted.channels = 2;
     wanted.samples = 1024;
     wanted.callback = AudioCallback;
-    AudioDevice = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
-    if (!AudioDevice) {
+    SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
+    if (!device) {
+        *why = SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+    return device;
+}
+
+static int SdlAudioOpen()
+{
+    if (AudioDevice)
+        return 1;
+    std::string why;
+    AudioDevice = OpenAudioQuietly(&why);
+    if (!AudioDevice) {
+        std::fprintf(stderr, "zizezedo: no sound device could be opened (%s); playing silent\n",
+                     why.c_str());
         return 0;
     }
     SDL_PauseAudioDevice(AudioDevice, 0);
@@ -545,6 +589,7 @@ static void SdlAudioClose()
 {
     if (!AudioDevice)
         return;
+    QuietStandardError quiet;
     SDL_CloseAudioDevice(AudioDevice);
     AudioDevice = 0;
     SDL_QuitSubSystem(SDL_INIT_AUDIO);

@@ -2,6 +2,7 @@
 
 #include "platform/backend.h"
 #include "platform/sysdisplay.h"
+#include "platform/sysffmpeg.h"
 #include "platform/sysmedia.h"
 #include "platform/sysrun.h"
 #include "sound/mcivideo.h"
@@ -160,4 +161,51 @@ TEST_F(VideoTest, APathLongerThanTheOldCommandBufferPlays)
     MCIVideoPlayFile(path.c_str(), 0, 0, 800, 600, 1, 1);
     EXPECT_EQ(SysWin_BoxCount(), 0);
     EXPECT_EQ(TestKit_ScreenPixel(400, 300), Packed(LaterColour, 555));
+}
+
+// Without FFmpeg's libraries the program's own AVIs still play with their
+// sound; a file only they could read costs its one box, as a missing one.
+TEST_F(VideoTest, OwnVideosNeedNoLibrariesAndOthersThenCountAsMissing)
+{
+    std::string own = WriteVideo("INTRO/OWN.AVI");
+    std::string other = root + "/INTRO/OTHER.MKV";
+    TestKit_WriteFile(other, std::string("\x1A\x45\xDF\xA3", 4) + std::string(400, '\0'));
+    SysFfmpeg_SetMissing(1);
+    StartDisplay();
+    size_t mark = SysSound_Recorded().size() / 2;
+    MCIVideoPlayFile(own.c_str(), 0, 0, 800, 600, 1, 1);
+    SysSound_CatchUp();
+    EXPECT_EQ(TestKit_ScreenPixel(400, 300), Packed(LaterColour, 555));
+    EXPECT_NEAR(Hertz(mark + 2205, SysSound_Recorded().size() / 2 - 2205), 1000.0, 30.0);
+    EXPECT_EQ(SysWin_BoxCount(), 0);
+    MCIVideoPlayFile(other.c_str(), 0, 0, 800, 600, 1, 1);
+    EXPECT_EQ(TestKit_Boxes(), std::vector<std::string>{
+                                   "MCIVideoOpen :Open|The file cannot be played: its format is "
+                                   "not understood."});
+    SysFfmpeg_SetMissing(0);
+}
+
+// The run's stop request ends a video, and the screenshot taken at that
+// moment shows the frame on the screen.
+TEST_F(VideoTest, TheStopRequestEndsAVideoAfterTheScreenshotCaughtItsFrame)
+{
+    std::string path = WriteVideo("INTRO/LONG.AVI", 20);
+    std::string png = root + "/moment.png";
+    SysRunOptions options;
+    options.root = root;
+    options.untilMs = 150;
+    options.screenshotPath = png;
+    ASSERT_EQ(SysRun_StartHeadless(options), 1);
+    MainWindow = 1;
+    ASSERT_EQ(SysDisplay_Create(), SYS_DD_OK);
+    ASSERT_EQ(SysDisplay_SetExclusive(1), SYS_DD_OK);
+    ASSERT_EQ(SysDisplay_SetMode(800, 600, 16), SYS_DD_OK);
+    ASSERT_EQ(SysDisplay_CreatePrimary(), SYS_DD_OK);
+    MCIVideoPlayFile(path.c_str(), 0, 0, 800, 600, 1, 1);
+    EXPECT_LT(Now(), 200u);
+    TestImage image;
+    ASSERT_TRUE(TestKit_ReadPng(png, &image));
+    const unsigned char* pixel = &image.rgb[(300 * 800 + 400) * 3];
+    EXPECT_EQ(pixel[2] >> 3, int(LaterColour & 0xFF) >> 3);
+    EXPECT_EQ(pixel[0] >> 3, int(LaterColour >> 16) >> 3);
 }
