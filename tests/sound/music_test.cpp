@@ -336,6 +336,7 @@ TEST_F(MusicTest, MonoPlaysAtFullLevelAndWavNeedsNoLibraries)
         SysCd_Stop();
     }
     SysCd_Close();
+    Config_Free();
 
     SysFfmpeg_SetMissing(1);
     Start();
