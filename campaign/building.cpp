@@ -66,3 +66,9 @@ void Construction_ClearSlots()
 {
     // not yet built
 }
+
+i32 Building_HouseMen(i32)
+{
+    // not yet built
+    return 0;
+}

@@ -59,3 +59,6 @@ i32 Building_LighthouseRange(i32 level);
 void Building_LoadLevels();
 // The work sites emptied (new mission and mission end).
 void Construction_ClearSlots();
+
+// The governor's house garrison of that level (0 for -1).
+i32 Building_HouseMen(i32 level);

@@ -35,3 +35,20 @@ void Supply_ShareGold()
 {
     // not yet built
 }
+
+void Supply_AddGold(i32, i32)
+{
+    // not yet built
+}
+
+i32 Boat_MoveCharacters(u32*, u32*)
+{
+    // not yet built
+    return 0;
+}
+
+i32 Boat_MoveItems(u32*, u32*)
+{
+    // not yet built
+    return 0;
+}

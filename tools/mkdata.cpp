@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "tools/boardingset.h"
 #include "tools/boatset.h"
 #include "tools/bookset.h"
 #include "tools/cursorset.h"
@@ -36,6 +37,7 @@ static const DataSetPart DataSetParts[] = {
     {"default mission files", MissionSet_Generate},
     {"cursors and selection markers", CursorSet_Generate},
     {"town capacities, trading posts and flags", TownSet_Generate},
+    {"boarding strength tables", BoardingSet_Generate},
 };
 
 int main(int argc, char** argv)

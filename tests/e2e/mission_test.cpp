@@ -4,31 +4,8 @@
 #include <filesystem>
 #include <string>
 
+#include "tests/e2e/e2erun.h"
 #include "tests/support/testkit.h"
-
-static std::string CopyOfGameData(const std::string& name)
-{
-    std::string dir = TestKit_FreshDir(name);
-    std::filesystem::copy(ZZ_GAME_DIR, dir, std::filesystem::copy_options::recursive);
-    return dir;
-}
-
-// Started in the data folder, so its ZIZEZEDO.INI gives the [TEST] keys.
-static int RunInside(const std::string& dir, const std::string& arguments)
-{
-    return std::system(("cd " + dir + " && " + ZZ_EXE + " --headless --root " + dir + " " +
-                        arguments).c_str());
-}
-
-static std::vector<std::string> Fields(const std::string& line)
-{
-    std::vector<std::string> fields;
-    size_t start = 0;
-    for (size_t tab; (tab = line.find('\t', start)) != std::string::npos; start = tab + 1)
-        fields.push_back(line.substr(start, tab - start));
-    fields.push_back(line.substr(start));
-    return fields;
-}
 
 // The state dump of a run stopped at sea: the frame first, then the boats
 // (the player's flagship in slot 0) and the map's towns in order.
@@ -84,15 +61,6 @@ TEST(EndToEnd, NetworkLaunchStartsTheNationsFirstMissionAtSea)
     TestImage second;
     ASSERT_TRUE(TestKit_ReadPng(again + "/shot.png", &second));
     EXPECT_TRUE(second.rgb == image.rgb);
-}
-
-static std::string WriteScript(const std::string& dir, const std::string& text)
-{
-    std::string path = dir + "/input.script";
-    FILE* f = std::fopen(path.c_str(), "w");
-    std::fputs(text.c_str(), f);
-    std::fclose(f);
-    return path;
 }
 
 // Pixels of a hull's brown (red above green above blue, little blue) round
