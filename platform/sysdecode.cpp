@@ -315,7 +315,6 @@ int SysDecode_Audio(const char* hostPath, std::vector<i16>* out)
 
 struct SysVideoFile {
     SysRiffVideo* own = nullptr;
-    std::vector<u8> picture;   // a frame of the platform's own, before scaling
     Input in;
     AVPacket* packet = nullptr;
     AVFrame* frame = nullptr;
@@ -399,32 +398,15 @@ static bool ReceiveFrame(SysVideoFile* file)
     return false;
 }
 
-// The platform's own frame to the destination size, nearest pixel.
-static void ScaleNearest(const std::vector<u8>& source, i32 sourceWidth, i32 sourceHeight,
-                         i32 width, i32 height, std::vector<u8>* rgb)
-{
-    rgb->resize(static_cast<size_t>(width) * height * 3);   // every byte is written below
-    for (i32 y = 0; y < height; ++y) {
-        i64 sy = static_cast<i64>(y) * sourceHeight / height;
-        for (i32 x = 0; x < width; ++x) {
-            i64 sx = static_cast<i64>(x) * sourceWidth / width;
-            const u8* from = &source[static_cast<size_t>(sy * sourceWidth + sx) * 3];
-            u8* to = &(*rgb)[(static_cast<size_t>(y) * width + x) * 3];
-            to[0] = from[0];
-            to[1] = from[1];
-            to[2] = from[2];
-        }
-    }
-}
-
-int SysDecode_NextFrame(SysVideoFile* file, i32 width, i32 height, std::vector<u8>* rgb)
+int SysDecode_NextFrame(SysVideoFile* file, i32 width, i32 height, SysVideoFrame* out)
 {
     if (!file || width <= 0 || height <= 0)
         return 0;
     if (file->own) {
-        if (!SysRiff_NextFrame(file->own, &file->picture))
+        if (!SysRiff_NextFrame(file->own, &out->rgb))
             return 0;
-        ScaleNearest(file->picture, file->width, file->height, width, height, rgb);
+        out->width = file->width;
+        out->height = file->height;
         return 1;
     }
     if (!ReceiveFrame(file))
@@ -439,8 +421,10 @@ int SysDecode_NextFrame(SysVideoFile* file, i32 width, i32 height, std::vector<u
         av->av_frame_unref(frame);
         return 0;
     }
-    rgb->assign(static_cast<size_t>(width) * height * 3, 0);
-    u8* planes[4] = {rgb->data(), nullptr, nullptr, nullptr};
+    out->width = width;
+    out->height = height;
+    out->rgb.resize(static_cast<size_t>(width) * height * 3);
+    u8* planes[4] = {out->rgb.data(), nullptr, nullptr, nullptr};
     int pitches[4] = {width * 3, 0, 0, 0};
     av->sws_scale(file->scaler, frame->data, frame->linesize, 0, frame->height, planes, pitches);
     av->av_frame_unref(frame);

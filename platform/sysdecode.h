@@ -32,7 +32,13 @@ struct SysVideoFile;
 SysVideoFile* SysDecode_OpenVideo(const char* hostPath);
 // Frame size and the time between frames in milliseconds (at least 1).
 void SysDecode_VideoInfo(const SysVideoFile* file, i32* width, i32* height, u32* frameMs);
-// The next frame scaled to width x height, 3 bytes a pixel (red, green,
-// blue), top row first; 0 at the end of the video.
-int SysDecode_NextFrame(SysVideoFile* file, i32 width, i32 height, std::vector<u8>* rgb);
+// A frame: 3 bytes a pixel (red, green, blue), top row first.
+struct SysVideoFrame {
+    i32 width = 0, height = 0;
+    std::vector<u8> rgb;
+};
+// The next frame, 0 at the end of the video. FFmpeg's frames come scaled to
+// width x height; the platform's own keep their size (the screen copy
+// scales them by the nearest pixel, without a picture in between).
+int SysDecode_NextFrame(SysVideoFile* file, i32 width, i32 height, SysVideoFrame* frame);
 void SysDecode_CloseVideo(SysVideoFile* file);

@@ -577,8 +577,13 @@ static u16 PackColour(const u8* rgb, u32 redMask)
     return static_cast<u16>(((r >> 3) << 10) | ((g >> 3) << 5) | (b >> 3));
 }
 
-static void ShowFrame(const std::vector<u8>& rgb)
+// The frame over the destination rectangle, each screen pixel taking the
+// frame's nearest one (the frame may already have the rectangle's size).
+static void ShowFrame(const SysVideoFrame& frame)
 {
+    if (frame.width <= 0 || frame.height <= 0 ||
+        frame.rgb.size() < static_cast<size_t>(frame.width) * frame.height * 3)
+        return;
     SysSurfaceLock lock;
     if (SysDisplay_Lock(&lock) != SYS_DD_OK)
         return;
@@ -586,13 +591,15 @@ static void ShowFrame(const std::vector<u8>& rgb)
         i32 y = Video.y + row;
         if (y < 0 || y >= SCREEN_HEIGHT)
             continue;
+        i64 sourceRow = static_cast<i64>(row) * frame.height / Video.destHeight;
+        const u8* source = frame.rgb.data() + static_cast<size_t>(sourceRow) * frame.width * 3;
         u8* line = lock.pixels + static_cast<size_t>(y) * lock.pitch;
         for (i32 column = 0; column < Video.destWidth; ++column) {
             i32 x = Video.x + column;
             if (x < 0 || x >= SCREEN_WIDTH)
                 continue;
-            u16 pixel = PackColour(&rgb[(static_cast<size_t>(row) * Video.destWidth + column) * 3],
-                                   lock.redMask);
+            i64 sourceColumn = static_cast<i64>(column) * frame.width / Video.destWidth;
+            u16 pixel = PackColour(source + sourceColumn * 3, lock.redMask);
             std::memcpy(line + x * 2, &pixel, 2);
         }
     }
@@ -667,9 +674,9 @@ static void PlayForward(FrameClock& clock)
     if (Video.audio)
         StartVideoSound();
     SysVideoFile* file = SysDecode_OpenVideo(Video.hostPath.c_str());
-    std::vector<u8> rgb;
-    while (file && SysDecode_NextFrame(file, Video.destWidth, Video.destHeight, &rgb)) {
-        ShowFrame(rgb);
+    SysVideoFrame frame;
+    while (file && SysDecode_NextFrame(file, Video.destWidth, Video.destHeight, &frame)) {
+        ShowFrame(frame);
         if (!clock.WaitNextFrame())
             break;
     }
@@ -684,10 +691,10 @@ static void PlayForward(FrameClock& clock)
 static void PlayBackward(FrameClock& clock)
 {
     SysVideoFile* file = SysDecode_OpenVideo(Video.hostPath.c_str());
-    std::vector<std::vector<u8>> frames;
-    std::vector<u8> rgb;
-    while (file && SysDecode_NextFrame(file, Video.destWidth, Video.destHeight, &rgb))
-        frames.push_back(rgb);
+    std::vector<SysVideoFrame> frames;
+    SysVideoFrame frame;
+    while (file && SysDecode_NextFrame(file, Video.destWidth, Video.destHeight, &frame))
+        frames.push_back(frame);
     SysDecode_CloseVideo(file);
     clock.start = SysBackend_Current().elapsed();
     for (size_t i = frames.size(); i-- > 0;) {

@@ -54,8 +54,8 @@ Decoded DecodeAll(const std::string& path)
     Decoded out;
     if (SysVideoFile* video = SysDecode_OpenVideo(path.c_str())) {
         out.opened = true;
-        std::vector<u8> rgb;
-        while (SysDecode_NextFrame(video, 8, 4, &rgb))
+        SysVideoFrame frame;
+        while (SysDecode_NextFrame(video, 8, 4, &frame))
             ++out.frames;
         SysDecode_CloseVideo(video);
     }
@@ -100,14 +100,17 @@ TEST_F(RiffTest, OwnAviGivesItsFramesTopRowFirstAndItsSoundAtTheMixRate)
     EXPECT_EQ(width, 4);
     EXPECT_EQ(height, 2);
     EXPECT_EQ(frameMs, 100u);
-    std::vector<u8> rgb;
-    ASSERT_EQ(SysDecode_NextFrame(file, 4, 2, &rgb), 1);
+    SysVideoFrame frame;
+    ASSERT_EQ(SysDecode_NextFrame(file, 800, 600, &frame), 1);
+    EXPECT_EQ(frame.width, 4);   // its own size: the screen copy scales it
+    EXPECT_EQ(frame.height, 2);
+    const std::vector<u8>& rgb = frame.rgb;
     EXPECT_EQ(std::vector<u8>(rgb.begin(), rgb.begin() + 3), (std::vector<u8>{0x10, 0x20, 0x30}));
     EXPECT_EQ(std::vector<u8>(rgb.begin() + 12, rgb.begin() + 15),
               (std::vector<u8>{0xFF, 0xFF, 0xFF}));
-    ASSERT_EQ(SysDecode_NextFrame(file, 4, 2, &rgb), 1);
-    EXPECT_EQ(rgb[0], 0x40);
-    EXPECT_EQ(SysDecode_NextFrame(file, 4, 2, &rgb), 0);
+    ASSERT_EQ(SysDecode_NextFrame(file, 800, 600, &frame), 1);
+    EXPECT_EQ(frame.rgb[0], 0x40);
+    EXPECT_EQ(SysDecode_NextFrame(file, 800, 600, &frame), 0);
     SysDecode_CloseVideo(file);
 
     std::vector<i16> pcm;
