@@ -102,8 +102,10 @@ int SysSdl_Start(const SysRunOptions& options)
     if (Sdl.active)
         return 1;
     Lib = SysSdlLib_Get();
-    if (!Lib)
+    if (!Lib) {
+        std::fprintf(stderr, "zizezedo: SDL2 (libSDL2-2.0.so.0) cannot be opened\n");
         return 0;
+    }
     // SIGINT and SIGTERM are the platform's own (an ordered stop); SDL would
     // turn them into a window close, which the game ignores.
     Lib->SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");

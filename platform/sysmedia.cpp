@@ -21,6 +21,7 @@ enum : i32 { MAX_TRACK = 99 };
 // A stream being decoded gets this many more frames each time it runs dry
 // (a tenth of a second: a fraction of a millisecond's work).
 enum : u32 { WAIT_STEP_MS = 10, CACHED_TRACKS = 3, FEED_FRAMES = 4410 };
+enum : u32 { MAX_RESERVED_MS = 10 * 60 * 1000 };
 
 struct ErrorText {
     u32 code;
@@ -220,10 +221,12 @@ static u32 Feed(Decoding* decoding)
     return made;
 }
 
-// Room for the whole sound, so the blocks added while it plays never move it.
+// Room for the whole sound, so the blocks added while it plays never move
+// it; a header's length is believed up to ten minutes.
 static void ReserveFor(std::vector<i16>* pcm, u32 lengthMs)
 {
-    pcm->reserve(static_cast<size_t>(lengthMs) * SYS_MIX_RATE / 1000 * 2 + FEED_FRAMES * 4);
+    u64 ms = lengthMs < MAX_RESERVED_MS ? lengthMs : MAX_RESERVED_MS;
+    pcm->reserve(static_cast<size_t>(ms * SYS_MIX_RATE / 1000 * 2 + FEED_FRAMES * 4));
 }
 
 static void KeepInCache(i32 track, std::shared_ptr<std::vector<i16>> pcm)
@@ -280,11 +283,11 @@ static const TrackInfo& LookAt(i32 track)
     return Cd.looked[track] = LookAtFile(track, TrackPath(track));
 }
 
+static void OnTrackEnd();
+
 // Starts a playable track from its first frame: from the cache, or decoded
 // as it plays. False when its file no longer decodes (it is a data track
 // from then on).
-static void OnTrackEnd();
-
 static bool StartTrack(i32 track)
 {
     StopDecoding(&Cd.decoding);
