@@ -33,7 +33,7 @@ std::map<std::string, DumpBoat> BoatsOf(const std::string& path)
     return boats;
 }
 
-// Pixels of the balls' trail dots (0x1084: 33 in each channel) within r of (cx, cy).
+// Pixels of the balls' trail dots (0x1084) within r of (cx, cy).
 int TrailPixels(const TestImage& image, int cx, int cy, int r)
 {
     int n = 0;
@@ -41,8 +41,7 @@ int TrailPixels(const TestImage& image, int cx, int cy, int r)
         for (int x = cx - r; x <= cx + r; ++x) {
             if (x < 0 || y < 0 || x >= 608 || y >= image.height)
                 continue;
-            const unsigned char* p = &image.rgb[(static_cast<size_t>(y) * image.width + x) * 3];
-            n += p[0] == 33 && p[1] == 33 && p[2] == 33;
+            n += ScreenshotPixelIs(image, x, y, 0x1084);
         }
     return n;
 }
