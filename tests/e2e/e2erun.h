@@ -43,6 +43,19 @@ inline std::string WriteScript(const std::string& dir, const std::string& text)
     return path;
 }
 
+// Every relation row of a mission file ("NATIONRED=..." and the like) at 0:
+// all nations at peace, for runs that must not turn into a battle.
+inline void MakePeace(const std::string& missionPath)
+{
+    std::string text;
+    for (const std::string& line : TestKit_ReadLines(missionPath)) {
+        bool relation = line.rfind("NATION", 0) == 0 && line.size() > 6 && line[6] != '=';
+        text += relation ? line.substr(0, line.find('=')) + "=0,0,0,0,0,0,0,0,0,0\r" : line;
+        text += "\n";
+    }
+    TestKit_WriteFile(missionPath, text);
+}
+
 // A pixel of a screenshot against a 5-5-5 colour, each channel widened as
 // the screenshot writer widens it.
 inline bool ScreenshotPixelIs(const TestImage& image, int x, int y, u16 colour)
