@@ -1,5 +1,7 @@
 #include "campaign/building.h"
 
+#include "sea/fort.h"
+
 void Building_DrawSelectedHealthBar()
 {
     // not yet built
@@ -59,12 +61,40 @@ i32 Building_LighthouseRange(i32 level)
 
 void Building_LoadLevels()
 {
-    // not yet built
+    // not yet built: the level tables; the fort settings follow them.
+    Fort_LoadParams();
 }
 
 void Construction_ClearSlots()
 {
     // not yet built
+}
+
+void Building_HitFortress(i32, i32, i32)
+{
+    // not yet built
+}
+
+void Building_HitDrydock(i32, i32, i32)
+{
+    // not yet built
+}
+
+void Building_HitLighthouse(i32, i32, i32)
+{
+    // not yet built
+}
+
+i32 Building_FortressCannons(i32)
+{
+    // not yet built
+    return 0;
+}
+
+i32 Building_SpriteCentre(const BuildingRecord*, float*, float*)
+{
+    // not yet built
+    return 0;
 }
 
 i32 Building_HouseMen(i32)

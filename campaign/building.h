@@ -18,6 +18,9 @@ enum BuildingKind : i32 {
 // mark for a fortress it found cells of; otherwise the plane-2 entry + 2.
 enum : u32 { BUILDING_ENTRY_NONE = 0, BUILDING_ENTRY_FORTRESS_MARK = 1, BUILDING_ENTRY_BIAS = 2 };
 
+// A building's pick id: the town in the low bits.
+enum : u32 { BUILDING_ID_KIND = 0x20000 };
+
 // Four per town, slot = kind. Saved raw with the town record.
 struct BuildingRecord {
     SpritePos head;     // x, y in pixels, id town | 0x20000, fade word
@@ -60,5 +63,14 @@ void Building_LoadLevels();
 // The work sites emptied (new mission and mission end).
 void Construction_ClearSlots();
 
+// A cannonball of that kind, fired by that nation, struck the building.
+void Building_HitFortress(i32 town, i32 kind, i32 nation);
+void Building_HitDrydock(i32 town, i32 kind, i32 nation);
+void Building_HitLighthouse(i32 town, i32 kind, i32 nation);
+// The cannons of a fortress of that level (0 for -1).
+i32 Building_FortressCannons(i32 level);
+// 1 and the centre of the building's shown sprite in world pixels; 0 for a
+// building without a sprite.
+i32 Building_SpriteCentre(const BuildingRecord* building, float* x, float* y);
 // The governor's house garrison of that level (0 for -1).
 i32 Building_HouseMen(i32 level);

@@ -238,6 +238,7 @@ void Town_Capture(i32 town, i32 nation)
     Town_CoverArea(town);
     Town_UnlinkFromOwner(town);
     Town_LinkToOwner(town, nation);
+    Fort_ClearSeen(town);
     Town_RevealArea(town);
     if (DisplayEntry* flag = FlagPlaneEntry(t.flagEntry))
         flag->palette = FlagColours(nation);
@@ -695,4 +696,11 @@ i32 Town_Orientation(i32 town)
     if (!Town_IsMapTown(town))
         return 0;
     return TownTable[town].orientation;
+}
+
+void Town_LighthouseCell(i32 town, i32* cx, i32* cy)
+{
+    CellPoint c = Town_IsMapTown(town) ? LighthouseCell(TownTable[town]) : CellPoint{0, 0};
+    *cx = c.x;
+    *cy = c.y;
 }

@@ -160,3 +160,6 @@ void Town_TaxSpending(i32 town, i32 amount);
 
 // The town's orientation byte: 0 to 3 by its site, 20 a merchant port, 24 a lair.
 i32 Town_Orientation(i32 town);
+
+// The cell of the town's lighthouse.
+void Town_LighthouseCell(i32 town, i32* cx, i32* cy);

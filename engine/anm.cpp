@@ -317,3 +317,24 @@ void Anm_FreeSequences(AnmSequence** handle)
     OurMem_Free(&frames, ERR_ANM_NULL_HANDLE);
     OurMem_Free(handle, ERR_ANM_NULL_HANDLE);
 }
+
+AnmSequence* Anm_LoadSequences(const char* path, i32 framesPerSequence, i32* count)
+{
+    *count = 0;
+    AnmFrame* frames = Anm_Load(path);
+    if (!frames)
+        return nullptr;
+    AnmSequence* table = Anm_SplitSequences(frames, framesPerSequence);
+    if (!table) {
+        Anm_Free(&frames);
+        return nullptr;
+    }
+    for (AnmSequence* sequence = table; sequence; sequence = sequence->next)
+        ++*count;
+    return table;
+}
+
+AnmFrame* Anm_SequenceFirst(AnmSequence* table, i32 count, i32 k)
+{
+    return table && k >= 0 && k < count ? table[k].first : nullptr;
+}

@@ -91,6 +91,11 @@ void Anm_Free(AnmFrame** handle);
 // divide the frame count (the frames then stay linked as loaded).
 AnmSequence* Anm_SplitSequences(AnmFrame* first, i32 framesPerSequence);
 void Anm_FreeSequences(AnmSequence** handle);
+// A file split in sequences of framesPerSequence frames, with their count;
+// null and 0 when it cannot be read or does not divide (its frames freed).
+AnmSequence* Anm_LoadSequences(const char* path, i32 framesPerSequence, i32* count);
+// The first frame of sequence k, or null outside the count.
+AnmFrame* Anm_SequenceFirst(AnmSequence* table, i32 count, i32 k);
 
 // 1 when every record of the stream lies inside size, every run inside
 // width x height, every blend level within 0..32, and the row distances

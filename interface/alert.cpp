@@ -25,3 +25,13 @@ i32 Alert_BoatState(i32)
     // not yet built
     return -1;
 }
+
+void Alert_BoatAttacked(i32, i32)
+{
+    // not yet built
+}
+
+void Alert_TownAttacked(i32, i32, i32)
+{
+    // not yet built
+}

@@ -12,3 +12,8 @@ void Alert_JumpTo();
 enum : i32 { ALERT_SPOTTED = 6 };
 // The AlertState of boat slot's alert record; -1 for none.
 i32 Alert_BoatState(i32 slot);
+
+// A cannonball hit: a boat by the attacker's boat, a town's ground by a nation
+// (its attack group, or -1).
+void Alert_BoatAttacked(i32 boat, i32 attacker);
+void Alert_TownAttacked(i32 town, i32 nation, i32 group);

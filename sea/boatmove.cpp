@@ -195,11 +195,35 @@ static void LeaveSitePage(const BoatRecord* boat)
     Dash_SetSiteButtons(0, 0);
 }
 
+// A boat pushed onto a coast line (a sidestep off another hull, a pass)
+// finds no path from there: it sails first to the nearest navigable cell
+// beside it, and on from that cell's centre.
+static i32 PathFromBeside(BoatRecord* boat, Vector2 to)
+{
+    if (!MapGrid || World_IsNavigable(boat->position) || boat->position.x < 0 || boat->position.y < 0)
+        return 0;
+    i32 cx = static_cast<i32>(boat->position.x) >> 5, cy = static_cast<i32>(boat->position.y) >> 5;
+    Vector2 best = {};
+    float bestDistance = -1;
+    for (i32 dy = -1; dy <= 1; ++dy)
+        for (i32 dx = -1; dx <= 1; ++dx) {
+            Vector2 c = {static_cast<float>((cx + dx) * 32 + 16), static_cast<float>((cy + dy) * 32 + 16)};
+            float d = Nav_DistSq(boat->position, c);
+            if ((dx || dy) && World_IsNavigable(c) && (bestDistance < 0 || d < bestDistance)) {
+                best = c;
+                bestDistance = d;
+            }
+        }
+    if (bestDistance < 0 || !Nav_FindPath(boat, best, to, 1))
+        return 0;
+    return Nav_ListPush(best);   // the last point listed is sailed to first
+}
+
 void BoatMove_SetDestination(BoatRecord* boat, float x, float y)
 {
     boat->finalDestination = {x, y};
     boat->replanOnArrival = 0;
-    if (Nav_FindPath(boat, boat->position, {x, y}, 1)) {
+    if (Nav_FindPath(boat, boat->position, {x, y}, 1) || PathFromBeside(boat, {x, y})) {
         boat->pathFailed = 0;
     } else {
         Nav_TryAlternative(boat);

@@ -18,11 +18,13 @@
 #include "sea/boatai.h"
 #include "sea/boatmove.h"
 #include "sea/boatsprite.h"
+#include "sea/canball.h"
 #include "sea/debris.h"
 #include "sea/dock.h"
 #include "sea/effect.h"
 #include "sea/fow.h"
 #include "sea/occupancy.h"
+#include "sea/reload.h"
 #include "sea/select.h"
 #include "sea/session.h"
 #include "sea/sighting.h"
@@ -248,6 +250,8 @@ void Boattab_Delete(i32 slot)
     if (!boat)
         return;
     Order_PopAll(slot);
+    // The slot's reload entry would count down the next boat in the slot.
+    Reload_RemoveAt(Reload_Find(slot));
     if (boat->flagship)
         Nation_SetFlagshipLost(boat->nation);
     LeaveArmadaAndGroup(*boat);
@@ -393,6 +397,61 @@ void Boat_AfterDamage(i32 slot)
     }
     if (boat->damageClass == 1 || boat->damageClass == 2)
         Debris_AttachSmoke(slot, static_cast<i32>(boat->damageClass));
+}
+
+static i32 Reduced(i32 value, i32 d) { return value > d ? value - d : 0; }
+
+// Men lost to a hit: a boat keeps at least one man (none when it had none).
+static i32 MenAfter(i32 men, i64 d)
+{
+    if (men > d + 1)
+        return static_cast<i32>(men - d);
+    return men < 1 ? men : 1;
+}
+
+void Boat_ApplyDamage(i32 slot, i32 part, i32 amount)
+{
+    BoatRecord* boat = Boattab_Boat(slot);
+    if (!boat || boat->hull <= 0)
+        return;
+    i32* stock = boat->stock;
+    switch (part) {
+    case DAMAGE_HULL: boat->hull = Reduced(boat->hull, amount); break;
+    case DAMAGE_SAILS: boat->sails = Reduced(boat->sails, amount); break;
+    case DAMAGE_MEN: stock[GOODS_MEN] = MenAfter(stock[GOODS_MEN], amount); break;
+    case DAMAGE_MEN_TWICE: stock[GOODS_MEN] = MenAfter(stock[GOODS_MEN], 2 * static_cast<i64>(amount)); break;
+    case DAMAGE_CANNONS: stock[GOODS_CANNONS] = Reduced(stock[GOODS_CANNONS], amount); break;
+    case DAMAGE_MERCHANDISE: stock[GOODS_MERCHANDISE1] = Reduced(stock[GOODS_MERCHANDISE1], amount); break;
+    default: return;
+    }
+    Boat_AfterDamage(slot);
+    Boat_ReportDamage(slot);
+}
+
+static i32 DrawnPart(const i32 parts[BALL_PART_CODES]) { return parts[Util_Random(BALL_PART_CODES)]; }
+
+void Boat_DamageRandomNormal(i32 slot, i32 amount)
+{
+    Boat_ApplyDamage(slot, DrawnPart(CanballSettings.normalParts), amount);
+}
+
+void Boat_DamageRandomExplosive(i32 slot, i32 amount)
+{
+    Boat_ApplyDamage(slot, DrawnPart(CanballSettings.exploParts), amount);
+}
+
+void Boat_MarkUnderFire(i32 slot)
+{
+    if (BoatRecord* boat = Boattab_Boat(slot))
+        boat->autoFight[0] = 1;
+}
+
+i32 Boat_GunStrength(i32 slot)
+{
+    const BoatRecord* boat = Boattab_Boat(slot);
+    if (!boat)
+        return 0;
+    return Nation_ScaleMen(boat->stock[GOODS_MEN], boat->nation) + boat->stock[GOODS_CANNONS];
 }
 
 void Boat_ReportDamage(i32 slot)

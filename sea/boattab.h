@@ -191,6 +191,26 @@ void Boattab_UpdateAll();
 BoatRecord* Boattab_Boat(i32 slot);
 i32 Boattab_SlotOf(const BoatRecord* boat);
 
+// What a cannonball hit damages; other codes do nothing.
+enum DamagePart : i32 {
+    DAMAGE_HULL = 0,
+    DAMAGE_SAILS = 1,
+    DAMAGE_MEN = 2,
+    DAMAGE_MEN_TWICE = 3,
+    DAMAGE_CANNONS = 4,
+    DAMAGE_MERCHANDISE = 5,
+};
+// Only a boat afloat takes damage; then its state is refreshed and the hit
+// reported (a hull at 0 sinks it).
+void Boat_ApplyDamage(i32 slot, i32 part, i32 amount);
+// A part drawn from the NORMAL or EXPLO list of the cannonball settings.
+void Boat_DamageRandomNormal(i32 slot, i32 amount);
+void Boat_DamageRandomExplosive(i32 slot, i32 amount);
+// A player's boat that was hit may fight back on its own.
+void Boat_MarkUnderFire(i32 slot);
+// Scaled crew plus cannons.
+i32 Boat_GunStrength(i32 slot);
+
 void Boat_UpdateDamageClass(BoatRecord* boat);
 void Boat_AfterDamage(i32 slot);
 void Boat_ReportDamage(i32 slot);

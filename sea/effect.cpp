@@ -25,3 +25,20 @@ void Effect_Shutdown()
 {
     // not yet built
 }
+
+i32 Effect_Create(DisplayEntry*, i32, SpritePos*, i32* outIndex, i32, i32, AnmFrame*, const u16*, i32,
+                  i32, i32, i32*, i32)
+{
+    // not yet built
+    if (outIndex)
+        *outIndex = -1;
+    return -1;
+}
+
+i32 Effect_CreateKind(DisplayEntry*, i32, SpritePos*, i32* outIndex, i32, i32, i32, i32, i32, i32)
+{
+    // not yet built
+    if (outIndex)
+        *outIndex = -1;
+    return -1;
+}

@@ -17,3 +17,15 @@ i32 Effect_CreateSimple(DisplayEntry* planeArray, i32 plane, i32 x, i32 y, AnmFr
 // Mission start and end: the effect pool and its animations.
 void Effect_Init();
 void Effect_Shutdown();
+
+struct SpritePos;
+// An animation on the plane, at (x, y) or following an object with that
+// offset, after delay ticks, for loops loops (0 or less: until killed),
+// stepping its frames only when (counter & frameMask) is 0. The handle, or
+// -1 when the pool is full (also written to outIndex when given).
+i32 Effect_Create(DisplayEntry* planeArray, i32 plane, SpritePos* follow, i32* outIndex, i32 x, i32 y,
+                  AnmFrame* animation, const u16* palette, i32 frameMask, i32 delay, i32 loops,
+                  i32* killCounter, i32 nation);
+// The same with the animation and palette of a standard kind (1 to 11).
+i32 Effect_CreateKind(DisplayEntry* planeArray, i32 plane, SpritePos* follow, i32* outIndex, i32 x,
+                      i32 y, i32 kind, i32 delay, i32 loops, i32 nation);

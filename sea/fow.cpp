@@ -141,6 +141,35 @@ static void WalkDisc(i32 cx, i32 cy, i32 r, CellOp op)
         WalkRow(cy + r - i, cx, t[i], op);
 }
 
+static void WalkDiscRow(const DiscWalk& w, i32 row, i32 half, DiscCellFn visit, void* context)
+{
+    if (row < w.yMin || row > w.yMax || row < 0 || row >= MapHeight)
+        return;
+    i32 x0 = w.left ? w.cx - half : w.cx, x1 = w.right ? w.cx + half : w.cx;
+    x0 = x0 < w.xMin ? w.xMin : x0 < 0 ? 0 : x0;
+    x1 = x1 > w.xMax ? w.xMax : x1 >= MapWidth ? MapWidth - 1 : x1;
+    for (i32 x = x0; x <= x1; ++x)
+        visit(row * MapWidth + x, context);
+}
+
+void Fow_WalkDisc(const DiscWalk* walk, DiscCellFn visit, void* context)
+{
+    if (!walk || !visit || MapWidth < 1 || MapHeight < 1)
+        return;
+    i32 r = Fow_ClampRadius(walk->radius);
+    const u8* t = Fow_BuildDiscSpans(r);
+    i32 step = walk->rowStep < 1 ? 1 : walk->rowStep;
+    if (!t)
+        return;
+    for (i32 dy = 0; dy <= r; dy += step) {
+        i32 half = t[r - dy] - 1;
+        if (walk->up)
+            WalkDiscRow(*walk, walk->cy - dy, half, visit, context);
+        if (walk->down && (dy != 0 || !walk->up))
+            WalkDiscRow(*walk, walk->cy + dy, half, visit, context);
+    }
+}
+
 // The 5-bit sight count saturates: it never carries into bit 9 or borrows.
 static void AddSight(u32 cell, i32 step)
 {

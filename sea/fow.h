@@ -60,6 +60,18 @@ void Fow_FreeDiscCache();
 i32 Fow_ClampRadius(i32 r);
 // The table for radius r, built on first use; null when it cannot be made.
 const u8* Fow_BuildDiscSpans(i32 r);
+// A walk over the cells of a disc, for the scans that look round a boat or
+// a fort: every rowStep-th row counted from the centre, the halves asked
+// for (a row or column through the centre belongs to both of its halves),
+// and only cells inside the bounds.
+struct DiscWalk {
+    i32 cx, cy, radius;
+    i32 rowStep;
+    i32 up, down, left, right;
+    i32 xMin, xMax, yMin, yMax;
+};
+typedef void (*DiscCellFn)(i32 cell, void* context);
+void Fow_WalkDisc(const DiscWalk* walk, DiscCellFn visit, void* context);
 void Fow_RevealDisc(i32 cx, i32 cy, i32 r, i32 sqx, i32 sqy, i32 sqw, i32 sqh);
 void Fow_HideDisc(i32 cx, i32 cy, i32 r);
 void Fow_ExploreDisc(i32 cx, i32 cy, i32 r);

@@ -10,6 +10,8 @@ Vector2 HeadingTable[HEADING_SLOTS] = {
 
 #include <cmath>
 
+#include "sea/boattab.h"
+
 i32 Heading_FromVector(Vector2 v)
 {
     if (std::fabs(v.x) < 0.0001f)
@@ -68,6 +70,18 @@ i32 Heading_Diff(i32 a, i32 b)
     if (d < -8)
         return d + 16;
     return d > 8 ? d - 16 : d;
+}
+
+i32 Heading_BearingDiff(const BoatRecord* boat, const BoatRecord* other)
+{
+    Vector2 to = {other->position.x - boat->position.x, other->position.y - boat->position.y};
+    i32 d = Heading_Diff(Heading_FromVector(boat->direction), Heading_FromVector(to));
+    return d < 0 ? -d : d;
+}
+
+i32 Heading_BearingWithin(const BoatRecord* boat, const BoatRecord* other, i32 n)
+{
+    return Heading_BearingDiff(boat, other) <= n;
 }
 
 float Nav_DistSq(Vector2 a, Vector2 b)

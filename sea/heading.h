@@ -19,6 +19,13 @@ void Heading_PointAt(Vector2 p, i32 h, float d, Vector2* out);
 // The signed turn from heading a to heading b, -8..7.
 i32 Heading_Diff(i32 a, i32 b);
 
+struct BoatRecord;
+// How far off the boat's course the other boat lies, 0 to 8 sixteenths: the
+// course is its direction vector's, which leads the heading in a turn.
+i32 Heading_BearingDiff(const BoatRecord* boat, const BoatRecord* other);
+// 1 when that is at most n.
+i32 Heading_BearingWithin(const BoatRecord* boat, const BoatRecord* other, i32 n);
+
 i32 Nav_DistSqClamped(Vector2 a, Vector2 b);
 float Nav_DistSq(Vector2 a, Vector2 b);
 i32 Nav_Dist(Vector2 a, Vector2 b);

@@ -202,6 +202,20 @@ void Battery_SetFromAim(BoatRecord* boat)
         boat->rightRange = range(boat->rightAim);
 }
 
+i32 Battery_LinesOn(const BoatRecord* boat, Vector2 point)
+{
+    Vector2 to = {point.x - boat->position.x, point.y - boat->position.y};
+    if (Boat_DistanceTo(boat, point) >= BATTERY_REACH)
+        return 0;
+    i32 b = Heading_FromVector(to), h = boat->heading;
+    i32 lines = 0;
+    if (Util_Abs(Heading_Diff(h + 4, b)) <= 1)
+        lines |= BATTERY_STARBOARD;
+    if (Util_Abs(Heading_Diff(h - 4, b)) <= 1)
+        lines |= BATTERY_PORT;
+    return lines;
+}
+
 // ---------------------------------------------------------------------------
 // GUARD
 

@@ -34,6 +34,10 @@ void Order_StartTarget(BoatRecord* boat, BoatOrder* order);
 void Order_SkipBaseStop(i32 slot);
 // The batteries on whose aim point is set, at the range to it.
 void Battery_SetFromAim(BoatRecord* boat);
+// Which battery bears on the point: bit 1 starboard (heading + 4), bit 2
+// port (heading - 4), each within a sixteenth and under 256 px.
+enum : i32 { BATTERY_STARBOARD = 1, BATTERY_PORT = 2, BATTERY_REACH = 256 };
+i32 Battery_LinesOn(const BoatRecord* boat, Vector2 point);
 // The point beside, ahead of or astern of the target to fight from.
 Vector2 OrderFight_SidePoint(const BoatRecord* boat, const BoatRecord* target);
 // A navigable point away from the boats seen into the destination; 0 when none.

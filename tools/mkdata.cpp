@@ -6,6 +6,7 @@
 #include "tools/boardingset.h"
 #include "tools/boatset.h"
 #include "tools/bookset.h"
+#include "tools/combatset.h"
 #include "tools/cursorset.h"
 #include "tools/fontset.h"
 #include "tools/frontset.h"
@@ -37,6 +38,7 @@ static const DataSetPart DataSetParts[] = {
     {"default mission files", MissionSet_Generate},
     {"cursors and selection markers", CursorSet_Generate},
     {"town capacities, trading posts and flags", TownSet_Generate},
+    {"broadside and fort smoke", CombatSet_Generate},
     {"boarding strength tables", BoardingSet_Generate},
 };
 

@@ -422,6 +422,25 @@ IniDocument TextSet_NationSections(int level)
     return document;
 }
 
+// [CANBALLS]: every damage part code appears in NORMAL (6, which does
+// nothing, once); the harder the level, the harder a ball strikes.
+IniSection TextSet_CanballsSection(int level)
+{
+    auto n = [](int value) { return std::to_string(value); };
+    return {"CANBALLS",
+            {{"RANGE_NORMAL", "320"},
+             {"RANGE_CHAIN", "224"},
+             {"RANGE_EXPLOSIVE", "256"},
+             {"RANGE_CROCKERY", "160"},
+             {"RANGE_FORTRESS", "448"},
+             {"NORMAL", "0,0,0,0,0,1,1,1,2,2,2,3,3,4,4,4,5,5,5,6"},
+             {"EXPLO", "0,0,0,0,1,1,1,1,2,2,3,3,3,4,4,4,4,5,5,5"},
+             {"DAMAGE_NORMAL", n(2 + level)},
+             {"DAMAGE_CHAIN", n(2 + level)},
+             {"DAMAGE_EXPLOSIVE", n(3 + level)},
+             {"DAMAGE_CROCKERY", n(2 + level)}}};
+}
+
 IniDocument TextSet_Gameplay(int level)
 {
     static const char* const LevelNames[] = {"Easy", "Middle", "Hard"};
@@ -430,6 +449,7 @@ IniDocument TextSet_Gameplay(int level)
     for (const IniSection& section : BoatSet_GameplaySections())
         document.push_back(section);
     document.push_back({"NAVIGATION", {{"TRICEUPSPEED", "40"}}});
+    document.push_back(TextSet_CanballsSection(level));
     for (const IniSection& section : TextSet_NationSections(level))
         document.push_back(section);
     return document;

@@ -14,4 +14,6 @@ IniDocument TextSet_Language();
 IniDocument TextSet_Gameplay(int level);
 // The nations' and relations' sections of the game-play file of a level 0 to 2.
 IniDocument TextSet_NationSections(int level);
+// [CANBALLS] of the game-play file of a level 0 to 2.
+IniSection TextSet_CanballsSection(int level);
 bool TextSet_Generate(const std::string& root);

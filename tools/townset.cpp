@@ -23,6 +23,9 @@ IniDocument TownSet_TownsDocument()
     for (int s = 0; s < 2; ++s)
         for (int g = 0; g < 10; ++g)
             document[s].entries.push_back({CapacityKeys[g], std::to_string(Capacities[s][g])});
+    document.push_back({"FORTRESS",
+                        {{"RELOADTIME", std::to_string(TOWNSET_FORT_RELOAD)},
+                         {"RADIUS", std::to_string(TOWNSET_FORT_RADIUS)}}});
     return document;
 }
 

@@ -9,7 +9,10 @@
 
 enum : int { TOWNSET_FLAG_FRAMES = 4, TOWNSET_POST_FRAMES = 4, TOWNSET_CLOTH_COLOURS = 16 };
 
-// [MAXCTUTOWN] and [MAXCTUREPAIRE]; no two goods share a value.
+// A fort's reload period (frames) and range (cells).
+enum : int { TOWNSET_FORT_RELOAD = 100, TOWNSET_FORT_RADIUS = 6 };
+
+// [MAXCTUTOWN] and [MAXCTUREPAIRE] (no two goods share a value), [FORTRESS].
 IniDocument TownSet_TownsDocument();
 // Capacity of goods 1 to 10 for owners 0 to 5 (repair 0) or 6 to 10 (1).
 int TownSet_Capacity(int repair, int goods);

@@ -7,6 +7,10 @@
 // boarding); each loops a FREE behaviour of two GOTOPOINT orders between
 // two open-sea points with an island between them (two boats round each
 // rectangular island of the map), with the fog of war on.
+//
+// BM_SeaBattle puts 64 boats of the two nations at war on the same legs,
+// each of the player's boats sailing with an enemy beside it; their balls
+// do no damage, so nobody sinks.
 
 #include <benchmark/benchmark.h>
 
@@ -15,19 +19,24 @@
 #include <vector>
 
 #include "campaign/mission.h"
+#include "campaign/nation.h"
+#include "campaign/reput.h"
 #include "engine/app.h"
 #include "engine/config.h"
 #include "engine/lang.h"
 #include "game/app.h"
 #include "platform/sysrun.h"
+#include "sea/bgtir.h"
 #include "sea/boatmove.h"
 #include "sea/boattab.h"
 #include "sea/boattype.h"
+#include "sea/canball.h"
 #include "sea/nav.h"
 #include "sea/occupancy.h"
 #include "sea/order.h"
 #include "sea/orderhandler.h"
 #include "sea/proximity.h"
+#include "sea/reload.h"
 #include "sea/session.h"
 #include "sea/steer.h"
 #include "sea/wind.h"
@@ -128,10 +137,18 @@ static bool SetUpSea()
     return PlaceBoats();
 }
 
-static void Tick()
+// The world work of a frame that the boats take part in, in the frame's
+// order; fired, when given, counts the delayed shots that went off.
+static void Tick(double* fired = nullptr)
 {
     ++FrameCounter;
     Wind_Update();
+    i32 queued = ShotQueue.last;
+    Bgtir_UpdateQueue();
+    if (fired)
+        *fired += queued - ShotQueue.last;
+    Canball_UpdateAll();
+    Reload_UpdateAll();
     Boattab_UpdateAll();
 }
 
@@ -165,6 +182,68 @@ static void BM_SeaTick(benchmark::State& state)
         state.SkipWithError("fewer than 48 boats are moving");
 }
 BENCHMARK(BM_SeaTick)->Unit(benchmark::kMicrosecond);
+
+// Boat 2k is the player's, boat 2k + 1 an enemy two cells beside it on the
+// same leg; every boat armed for good.
+static bool PlaceBattle()
+{
+    Boattab_DeleteAll();
+    Bgtir_ClearQueue();
+    Canball_ClearAll();
+    for (int k = 0; k < BOATS; ++k) {
+        Leg leg = Legs[k / 2];
+        if (k & 1) {
+            Vector2 beside[2] = {{leg.from.x + 64, leg.from.y}, {leg.from.x, leg.from.y + 64}};
+            leg.from = World_IsNavigable(beside[0]) ? beside[0] : beside[1];
+        }
+        if (!World_IsNavigable(leg.from) || !World_IsNavigable(leg.to))
+            return false;
+        int nation = k & 1 ? OTHER_NATION : int{PlayerNation};
+        i32 slot = Boattab_Create(0, static_cast<i32>(leg.from.x), static_cast<i32>(leg.from.y), BOAT_ID_KIND, 0,
+                                  nation, 1, "BATTLE");
+        if (slot < 0)
+            return false;
+        BoatRecord& boat = BoatTable[slot];
+        boat.position = leg.from;
+        boat.stock[GOODS_MEN] = 40;
+        boat.stock[GOODS_CANNONS] = 12;
+        boat.stock[GOODS_CANNONBALLS] = 1000000000;
+        Occupancy_PlaceBoat(slot);
+        Order_PushBehaviour(slot, BEHAVIOUR_FREE, PRIORITY_FREE, 2);
+        BoatOrder there = GotoPoint(leg.to), back = GotoPoint(leg.from);
+        Order_Append(slot, &there);
+        Order_Append(slot, &back);
+    }
+    return true;
+}
+
+// One world tick of a running sea battle: the boats' ticks with their
+// threat scans and decisions, the delayed shots, the balls and the reloads.
+static void BM_SeaBattle(benchmark::State& state)
+{
+    for (i32& range : CanballSettings.range)
+        range = 320;
+    for (i32& damage : CanballSettings.damage)
+        damage = 0;
+    Nation_SetAggression(PlayerNation, OTHER_NATION, 200);
+    Nation_SetAggression(OTHER_NATION, PlayerNation, 200);
+    if (!Reput_AtWar(PlayerNation, OTHER_NATION) || !PlaceBattle()) {
+        state.SkipWithError("the battle could not be set up");
+        return;
+    }
+    for (int i = 0; i < WARM_UP_TICKS; ++i)
+        Tick();
+    double balls = 0, shots = 0;
+    for (auto _ : state) {
+        Tick(&shots);
+        balls += CannonballTable.last + 1;
+    }
+    double ticks = static_cast<double>(state.iterations());
+    state.counters["ticks/s"] = benchmark::Counter(ticks, benchmark::Counter::kIsRate);
+    state.counters["balls"] = ticks > 0 ? balls / ticks : 0.0;
+    state.counters["shots/tick"] = ticks > 0 ? shots / ticks : 0.0;
+}
+BENCHMARK(BM_SeaBattle)->Unit(benchmark::kMicrosecond);
 
 // Fresh searches over the 64 legs, each across an island.
 static void BM_FindPath(benchmark::State& state)

@@ -83,11 +83,14 @@ void ExpectTheEngagementWithin20s(const std::string& dir, const std::string& arg
 {
     for (int until = 4000; until <= 20000; until += 2000) {
         Dump dump = RunAndDump(dir, until, arguments);
-        if (dump.engagements.empty())
+        // Other fights may be under way (the rival's warship grapples too).
+        const std::vector<int>* found = nullptr;
+        for (const std::vector<int>& e : dump.engagements)
+            if (e.size() == 10u && e[4] == dump.boats["PICKET"].nation && e[5] == dump.boats["WANDERER"].nation)
+                found = &e;
+        if (!found)
             continue;
-        ASSERT_EQ(dump.engagements.size(), 1u);
-        const std::vector<int>& e = dump.engagements[0];
-        ASSERT_EQ(e.size(), 10u);
+        const std::vector<int>& e = *found;
         EXPECT_TRUE(e[1] == 1 || e[1] == 2) << "state " << e[1];
         EXPECT_EQ(e[2], 1) << "mode";
         EXPECT_EQ(e[4], dump.boats["PICKET"].nation);
@@ -107,7 +110,7 @@ void ExpectWandererTaken(const Dump& dump)
     EXPECT_EQ(dump.boats.at("WANDERER").nation, dump.boats.at("PICKET").nation);
     EXPECT_EQ(dump.boats.at("WANDERER").boatEngagement, 0);
     EXPECT_EQ(dump.boats.at("PICKET").boatEngagement, 0);
-    EXPECT_TRUE(dump.engagements.empty());
+    // Any engagement left is other boats' (the rival's warship grapples too).
 }
 
 // Sail pixels round (cx, cy): red ones (nation 1), or green ones (3).

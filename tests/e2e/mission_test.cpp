@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -78,6 +79,7 @@ static int HullPixelsAround(const TestImage& a, int cx, int cy, int r)
 
 // The default mission's view boat lies at (336, 340) of the first view with
 // open sea to its left: a click selects it, a click on the sea sends it there.
+// All at peace: no passing enemy draws it into a fight.
 TEST(EndToEnd, AClickedBoatSailsWhereTheSeaIsClicked)
 {
     const std::string select = "6000 click 336 340\n";
@@ -86,6 +88,7 @@ TEST(EndToEnd, AClickedBoatSailsWhereTheSeaIsClicked)
     const std::string* scripts[3] = {&select, &move, &move};
     for (int k = 0; k < 3; ++k) {
         std::string dir = CopyOfGameData("e2e_click_move" + std::to_string(k));
+        MakePeace(dir + "/DATA/MISSIONS/MIS01/BLU/MIS01BLU.sno");
         std::string script = WriteScript(dir, *scripts[k]);
         ASSERT_EQ(RunInside(dir, "--until 37000 --script " + script + " --screenshot " + dir +
                                      "/shot.png /RB"),
@@ -103,19 +106,32 @@ TEST(EndToEnd, AClickedBoatSailsWhereTheSeaIsClicked)
 
 // The merchant in sight of the view boat sails its scenario: from where it
 // lies at the start it has gone on half a minute later.
+// GOOD HOPE, the merchant in the first view, sails its scenario's first
+// leg, round the island to a point north of it: nearer that point at 8 s
+// than at the start, and much nearer by 37 s. (Its exact way depends on the
+// wind, which every draw of the one random generator shifts.)
 TEST(EndToEnd, AComputerBoatSailsItsScenario)
 {
-    TestImage shots[2];
-    const char* until[2] = {"8000", "37000"};
-    for (int k = 0; k < 2; ++k) {
+    const char* until[3] = {"1500", "8000", "37000"};
+    double distance[3] = {};
+    int motion = -1;
+    for (int k = 0; k < 3; ++k) {
         std::string dir = CopyOfGameData("e2e_scenario" + std::to_string(k));
-        ASSERT_EQ(RunInside(dir, std::string("--until ") + until[k] + " --screenshot " + dir +
-                                     "/shot.png /RB"),
+        ASSERT_EQ(RunInside(dir, std::string("--until ") + until[k] + " --state-dump " + dir + "/dump.txt /RB"),
                   0);
-        ASSERT_TRUE(TestKit_ReadPng(dir + "/shot.png", &shots[k]));
+        for (const std::string& line : TestKit_ReadLines(dir + "/dump.txt")) {
+            std::vector<std::string> f = Fields(line);
+            if (f[0] != "boat" || f.back() != "GOOD HOPE")
+                continue;
+            distance[k] = std::hypot(std::stoi(f[4]) - 1168.0, std::stoi(f[5]) - 400.0);
+            if (k == 1)
+                motion = std::stoi(f[20]);
+        }
+        ASSERT_GT(distance[k], 0) << until[k];
     }
-    EXPECT_GT(HullPixelsAround(shots[0], 222, 405, 20), 50);
-    EXPECT_EQ(HullPixelsAround(shots[1], 222, 405, 20), 0);
+    EXPECT_LT(distance[1], distance[0]);
+    EXPECT_EQ(motion, 2);   // under way
+    EXPECT_LT(distance[2], distance[1] - 200);
 }
 
 // Pixels round (cx, cy) where one channel leads the other two by 60 (0 red,

@@ -532,3 +532,29 @@ TEST_F(MotionTest, EditedNumbersStayInRangeAndKeepTheShippedOnes)
     LENGTHBETWEENBOATS = 40;
     GameOverSwitch = 1;
 }
+
+// No path starts on a coast line; a boat pushed onto one (a sidestep off
+// another hull, a pass) sails first to the nearest navigable cell beside it
+// instead of lying still for good.
+TEST_F(MotionTest, ABoatOnACoastLineSailsOffItToItsDestination)
+{
+    LoadIsland();
+    i32 coastCells = 0, needed = 0;
+    for (i32 y = 9; y <= 21; ++y)
+        for (i32 x = 9; x <= 21; ++x) {
+            MapCell c = *World_CellAt(x, y);
+            if (!(c & CELL_COAST) || (c & CELL_LAND))
+                continue;
+            ++coastCells;
+            Vector2 at = {x * 32 + 16.0f, y * 32 + 16.0f};
+            Vector2 to = {x < 15 ? 900.0f : 100.0f, y < 15 ? 900.0f : 100.0f};   // across the island
+            needed += !Nav_FindPath(nullptr, at, to, 1);
+            i32 s = NewBoat(at.x, at.y);
+            BoatMove_SetDestination(&BoatTable[s], to.x, to.y);
+            EXPECT_EQ(BoatTable[s].pathFailed, 0u) << x << "," << y;
+            EXPECT_TRUE(World_IsNavigable(BoatTable[s].currentTarget)) << x << "," << y;
+            Boattab_Delete(s);
+        }
+    EXPECT_GT(coastCells, 0);
+    EXPECT_GT(needed, 0);
+}
