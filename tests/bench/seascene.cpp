@@ -80,7 +80,9 @@ Vector2 InBlock(int bx, int by, int cx, int cy)
             static_cast<float>((by * BLOCK_CELLS + cy) * 32 + 16)};
 }
 
-BoatOrder GotoPointOrder(Vector2 p)
+}  // namespace
+
+BoatOrder SeaScene_GotoPoint(Vector2 p)
 {
     BoatOrder order = {};
     order.kind = ORDER_GOTOPOINT;
@@ -89,8 +91,6 @@ BoatOrder GotoPointOrder(Vector2 p)
     order.targetY = static_cast<i32>(p.y);
     return order;
 }
-
-}  // namespace
 
 // The diamond islands are left out: their coasts have no corner cells, so
 // the coast walk finds no way round them.
@@ -142,7 +142,7 @@ bool SeaScene_PlaceBoats()
         BoatTable[slot].position = leg.from;
         Occupancy_PlaceBoat(slot);
         Order_PushBehaviour(slot, BEHAVIOUR_FREE, PRIORITY_FREE, 2);
-        BoatOrder there = GotoPointOrder(leg.to), back = GotoPointOrder(leg.from);
+        BoatOrder there = SeaScene_GotoPoint(leg.to), back = SeaScene_GotoPoint(leg.from);
         Order_Append(slot, &there);
         Order_Append(slot, &back);
     }

@@ -26,6 +26,7 @@ void SeaScene_Free();
 // block's rectangular island between them (two boats round each one).
 
 #include "engine/util.h"
+#include "sea/order.h"
 
 enum : int { SEA_SCENE_BOATS = 64, SEA_SCENE_OTHER_NATION = 2 };
 
@@ -39,6 +40,8 @@ std::vector<SeaSceneLeg> SeaScene_Legs();
 // pictures when drawn is set, marked as used so the sprites load), the
 // texts first; the boat table emptied. The configuration is read first.
 bool SeaScene_LoadBoatTypes(const std::string& root, bool drawn);
+// An order to sail to p, until there.
+BoatOrder SeaScene_GotoPoint(Vector2 p);
 // The boats on their legs, looping; false when a leg is not open sea or the
 // table is full.
 bool SeaScene_PlaceBoats();
