@@ -55,3 +55,26 @@ void AboEngage_ResetAll()
 {
     // not yet built
 }
+
+void AboEngage_BoatAssaultsTown(i32)
+{
+    // not yet built
+}
+
+i32 AboEngage_JoinTownAssault(i32)
+{
+    // not yet built
+    return 0;
+}
+
+i32 AboEngage_FindTownAssault(i32)
+{
+    // not yet built
+    return -1;
+}
+
+i32 AboEngage_DeselectBoat(i32)
+{
+    // not yet built
+    return 0;
+}

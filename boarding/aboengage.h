@@ -24,3 +24,13 @@ void AboEngage_CentreOnTown();
 
 // Every engagement free (mission start and end).
 void AboEngage_ResetAll();
+
+// A boat docked at a town that is not its nation's assaults it.
+void AboEngage_BoatAssaultsTown(i32 slot);
+// 1 when the boat joined (or was refused for lack of room) an assault of
+// its town that its nation takes part in, 0 when none runs.
+i32 AboEngage_JoinTownAssault(i32 slot);
+// The assault of the boat's town, -1 none, -2 when its nation is neither side.
+i32 AboEngage_FindTownAssault(i32 slot);
+// 1 when the boat was selected and is no more.
+i32 AboEngage_DeselectBoat(i32 slot);

@@ -59,3 +59,11 @@ i32 Building_LighthouseRange(i32 level);
 void Building_LoadLevels();
 // The work sites emptied (new mission and mission end).
 void Construction_ClearSlots();
+
+// The full health of a building of that kind and level for the nation (0
+// for level -1).
+i32 Building_MaxHealth(i32 kind, i32 level, i32 nation);
+// Ticks a drydock of that level (-1: none) takes to build the type.
+i32 Building_ShipBuildTime(i32 type, i32 level);
+void Building_StartRepair(BuildingRecord* building);
+void Building_StartUpgrade(BuildingRecord* building);

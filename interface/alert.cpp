@@ -25,3 +25,8 @@ i32 Alert_BoatState(i32)
     // not yet built
     return -1;
 }
+
+void Alert_BoatNeedsSupply(i32, i32)
+{
+    // not yet built
+}

@@ -12,3 +12,6 @@ void Alert_JumpTo();
 enum : i32 { ALERT_SPOTTED = 6 };
 // The AlertState of boat slot's alert record; -1 for none.
 i32 Alert_BoatState(i32 slot);
+
+// A boat's supply alert when a need arises (need: the NeedsFlags bit).
+void Alert_BoatNeedsSupply(i32 slot, i32 need);

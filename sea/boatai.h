@@ -5,3 +5,6 @@
 
 void BoatAi_ChooseBehaviour(i32 slot);
 void BoatAi_AutoFire(i32 slot);
+
+// 1 when the boat's crew would take the town.
+i32 BoatAi_CanTakeTown(i32 slot, i32 town);

@@ -10,6 +10,7 @@
 #include "tools/frontset.h"
 #include "tools/missionset.h"
 #include "tools/pictureset.h"
+#include "tools/priceset.h"
 #include "tools/seaset.h"
 #include "tools/shellset.h"
 #include "tools/soundset.h"
@@ -36,6 +37,9 @@ static const DataSetPart DataSetParts[] = {
     {"default mission files", MissionSet_Generate},
     {"cursors and selection markers", CursorSet_Generate},
     {"town capacities, trading posts and flags", TownSet_Generate},
+    {"price tables", PriceSet_Generate},
+    // Last: every palette is written by now.
+    {"scaffold colour, the boat palette's own", BoatSet_ScaffoldColourIsOwn},
 };
 
 int main(int argc, char** argv)

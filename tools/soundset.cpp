@@ -47,6 +47,7 @@ BankPlan PlanOf(char bank)
         plan.kind = 256;
         for (int n = 0; n <= 15; ++n)
             plan.ids.push_back(Id(8, n, 0));
+        plan.ids.push_back(Id(8, 34, 0));   // a ship launched or bought
     }
     return plan;
 }
