@@ -358,7 +358,8 @@ void Order_Dispatch(i32 slot)
         return;
     if (OrderHandlerTable.step[kind])
         OrderHandlerTable.step[kind](boat);
-    ++boat->orderTicks;
+    if (BoatOf(slot))   // a boat sold on arrival has left its slot
+        ++boat->orderTicks;
 }
 
 // ---------------------------------------------------------------------------
