@@ -18,6 +18,7 @@
 #include "engine/state.h"
 #include "engine/text.h"
 #include "engine/util.h"
+#include "game/statedump.h"
 #include "game/states.h"
 #include "game/worldframe.h"
 #include "interface/dash.h"
@@ -154,8 +155,15 @@ void App_Shutdown()
     SysWin_ShowCursor(1);
 }
 
+void App_OnStopRequest()
+{
+    StateDump_WriteOnce();
+    State_Quit();
+}
+
 int WinMain(SysInstance instance, SysInstance previous, const char* commandLine, int showMode)
 {
+    StateDump_Reset();
     App_SetDefaults();
     if (previous != 0)
         return 0;

@@ -10,6 +10,10 @@ int WinMain(SysInstance instance, SysInstance previous, const char* commandLine,
 // 1 when the program is up, 0 when the window or the display could not be made.
 int App_Init(SysInstance instance, int showMode);
 void App_Shutdown();
+// The harness's stop request (--until, SIGINT, SIGTERM, a window close):
+// the first writes the state dump before anything unwinds; each asks the
+// game to quit, as its own quit choices do.
+void App_OnStopRequest();
 // Fills the engine's call-up table with the subsystems' work; the host
 // entry does it before it runs WinMain.
 void App_InstallCallUps();

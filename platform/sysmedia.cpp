@@ -483,9 +483,9 @@ struct FrameClock {
         keyWasDown = down;
         if (pressed)
             return true;
-        const SysRunOptions& options = SysRun_Options();
-        return SysRun_IsHeadless() && options.untilMs >= 0 &&
-               backend.elapsed() >= static_cast<u64>(options.untilMs);
+        // A stop request (--until, a signal, the window's close) ends the
+        // video after the screenshot has caught its frame.
+        return SysRun_StopDue(backend.elapsed()) != 0;
     }
 
     bool WaitNextFrame()

@@ -28,6 +28,7 @@ static SysRunOptions Options;
 static const SysBackend* Backend = &SysBackendHeadless;
 static void (*StopHandler)() = nullptr;
 static bool StopRequested = false;
+static bool ScreenshotTaken = false;
 // The earlier of --until and the arrival of a stop signal; -1: none yet.
 static i64 StopAtMs = -1;
 // Set by the SIGINT and SIGTERM handlers; the next peek takes it.
@@ -100,6 +101,8 @@ static bool ApplyOption(const std::string& name, const std::string& value, SysRu
         o->soundOutPath = value;
     else if (name == "media-log")
         o->mediaLogPath = value;
+    else if (name == "state-dump")
+        o->stateDumpPath = value;
     else if (name == "until") {
         if (!ParseUntil(value, &o->untilMs)) {
             *error = "--until needs a number of milliseconds, not '" + value + "'";
@@ -118,7 +121,8 @@ static bool ApplyOption(const std::string& name, const std::string& value, SysRu
 static bool TakesValue(const std::string& name)
 {
     static const char* const Names[] = {"root", "script", "until", "screenshot", "boxes",
-                                        "pixel-format", "sound-out", "media-log"};
+                                        "pixel-format", "sound-out", "media-log",
+                                        "state-dump"};
     for (const char* known : Names) {
         if (name == known)
             return true;
@@ -182,20 +186,42 @@ int SysRun_ParseOptions(int argc, char** argv, SysRunOptions* out, std::string* 
 
 // ---- Stop, watchdog and outputs ----
 
+void SysRun_WarnOutput(const char* what, const char* hostPath)
+{
+    std::fprintf(stderr, "zizezedo: could not write the %s %s\n", what, hostPath);
+}
+
+int SysRun_WriteHostFile(const char* hostPath, const std::string& bytes)
+{
+    if (!hostPath)
+        return 0;
+    FILE* out = std::fopen(hostPath, "wb");
+    if (!out)
+        return 0;
+    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
+    ok = std::fclose(out) == 0 && ok;
+    return ok ? 1 : 0;
+}
+
+// Once a run: at the stop request, or at the end when none came.
+static void WriteScreenshot()
+{
+    if (Options.screenshotPath.empty() || ScreenshotTaken)
+        return;
+    ScreenshotTaken = true;
+    if (!SysDisplay_WritePng(Options.screenshotPath.c_str()))
+        SysRun_WarnOutput("screenshot", Options.screenshotPath.c_str());
+}
+
 static void WriteOutputs()
 {
-    if (!Options.screenshotPath.empty() && !SysDisplay_WritePng(Options.screenshotPath.c_str()))
-        std::fprintf(stderr, "zizezedo: could not write the screenshot %s\n",
-                     Options.screenshotPath.c_str());
+    WriteScreenshot();
     if (!Options.boxesPath.empty() && !SysRun_WriteBoxLog(Options.boxesPath.c_str()))
-        std::fprintf(stderr, "zizezedo: could not write the box log %s\n",
-                     Options.boxesPath.c_str());
+        SysRun_WarnOutput("box log", Options.boxesPath.c_str());
     if (!Options.soundOutPath.empty() && !SysSound_WriteWav(Options.soundOutPath.c_str()))
-        std::fprintf(stderr, "zizezedo: could not write the sound file %s\n",
-                     Options.soundOutPath.c_str());
+        SysRun_WarnOutput("sound file", Options.soundOutPath.c_str());
     if (!Options.mediaLogPath.empty() && !SysMedia_WriteLog(Options.mediaLogPath.c_str()))
-        std::fprintf(stderr, "zizezedo: could not write the media log %s\n",
-                     Options.mediaLogPath.c_str());
+        SysRun_WarnOutput("media log", Options.mediaLogPath.c_str());
 }
 
 // A signal asks for the same ordered stop as --until, from now on.
@@ -211,19 +237,33 @@ static void TakeSignal(u64 now)
     std::fflush(stderr);
 }
 
-void SysRun_CheckUntil(u64 now)
+void SysRun_RequestStop()
+{
+    u64 now = SysBackend_Current().elapsed();
+    if (StopAtMs < 0 || now < static_cast<u64>(StopAtMs))
+        StopAtMs = static_cast<i64>(now);
+}
+
+int SysRun_StopDue(u64 now)
 {
     TakeSignal(now);
     if (StopAtMs < 0 || now < static_cast<u64>(StopAtMs))
-        return;
+        return 0;
     if (!StopRequested) {
         StopRequested = true;
+        // The picture of the moment, before anything unwinds.
+        WriteScreenshot();
         // Held buttons are let go first, so the game ends as after its own quit.
         SysInput_ReleaseButtons();
     }
+    return 1;
+}
+
+void SysRun_CheckUntil(u64 now)
+{
     // Asked again at every peek: the game's start clears its quit flag, so a
     // stop reached during start-up would otherwise be lost.
-    if (StopHandler)
+    if (SysRun_StopDue(now) && StopHandler)
         StopHandler();
 }
 
@@ -242,22 +282,6 @@ void SysRun_CheckWatchdog(u64 now)
     std::_Exit(3);
 }
 
-static std::string EscapeField(const std::string& text)
-{
-    std::string out;
-    for (char c : text) {
-        if (c == '\n')
-            out += "\\n";
-        else if (c == '\t')
-            out += "\\t";
-        else if (c == '\\')
-            out += "\\\\";
-        else
-            out += c;
-    }
-    return out;
-}
-
 int SysRun_WriteBoxLog(const char* hostPath)
 {
     if (!hostPath)
@@ -271,9 +295,8 @@ int SysRun_WriteBoxLog(const char* hostPath)
         const char* text = nullptr;
         u32 style = 0;
         SysWin_BoxAt(i, &title, &text, &style);
-        std::string line = EscapeField(SysText_ToUtf8(title)) + "\t" +
-                           EscapeField(SysText_ToUtf8(text)) + "\t" + SysWin_StyleWords(style) +
-                           "\n";
+        std::string line = SysText_LogField(title) + "\t" + SysText_LogField(text) + "\t" +
+                           SysWin_StyleWords(style) + "\n";
         ok = ok && std::fputs(line.c_str(), out) >= 0;
     }
     ok = std::fclose(out) == 0 && ok;
@@ -295,6 +318,7 @@ void SysPlatform_ResetAll()
     SysScript_Reset();
     SysHeadless_Reset();
     StopRequested = false;
+    ScreenshotTaken = false;
     WatchdogFired = false;
     SignalArrived = 0;
     SignalTaken = false;

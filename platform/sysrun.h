@@ -6,12 +6,15 @@
 //     --root DIR            program directory (default: the executable's)
 //     --script FILE         timed input events, one per line: "<ms> <verb> <args>"
 //     --until MS            end the run after MS of (virtual) time
-//     --screenshot FILE     write the screen as a PNG when the run ends
+//     --screenshot FILE     write the screen as a PNG at the stop request
+//                           (or when the run ends, if none came)
 //     --boxes FILE          write every message box as one UTF-8 line
 //     --pixel-format 555|565
 //     --sound-out FILE      write the headless mix as a WAV file when the run ends
 //     --media-log FILE      write a line per sound, mixer, music and video call
-//     --window              a resizable window instead of the full desktop
+//     --window              a resizable window instead of the full desktop;
+//                           its close button stops the run in order
+//     --state-dump FILE     the game's state at the stop request, as text
 // Everything else is joined with spaces into the game's own command line.
 #pragma once
 
@@ -34,6 +37,7 @@ struct SysRunOptions {
     std::string soundOutPath;
     std::string mediaLogPath;
     bool window = false;       // SDL: a resizable window, not the full desktop
+    std::string stateDumpPath; // written by the game's stop handler
     std::string commandLine;   // the game's switches
 };
 
@@ -44,9 +48,19 @@ int SysRun_ParseOptions(int argc, char** argv, SysRunOptions* out, std::string* 
 int SysRun_Main(int argc, char** argv, SysEntry entry);
 
 // The game connects its quit here; the harness calls it at every peek from
-// the stop time on (--until, SIGINT or SIGTERM), after releasing any held
-// mouse button once.
+// the stop time on (--until, SIGINT, SIGTERM, or the close button under
+// --window). At the first of them, before the handler runs, held mouse
+// buttons are released and the screenshot is taken, so the picture shows
+// what was on the screen at that moment.
 void SysRun_SetStopHandler(void (*handler)());
+// Asks for the ordered stop from now on, as a signal does.
+void SysRun_RequestStop();
+// 1 from the stop time on (a video's wait ends on it too).
+int SysRun_StopDue(u64 now);
+// The one line on standard error for an output that could not be written.
+void SysRun_WarnOutput(const char* what, const char* hostPath);
+// A whole host file from bytes; 1 or 0.
+int SysRun_WriteHostFile(const char* hostPath, const std::string& bytes);
 
 int SysRun_IsHeadless();
 const SysRunOptions& SysRun_Options();

@@ -41,6 +41,22 @@ std::string SysText_ToUtf8(const char* text)
     return out;
 }
 
+std::string SysText_LogField(const char* text)
+{
+    std::string out;
+    for (char c : SysText_ToUtf8(text)) {
+        if (c == '\n')
+            out += "\\n";
+        else if (c == '\t')
+            out += "\\t";
+        else if (c == '\\')
+            out += "\\\\";
+        else
+            out += c;
+    }
+    return out;
+}
+
 u8 SysText_CodePointTo8Bit(u32 codePoint)
 {
     if (codePoint < 0x80 || (codePoint >= 0xA0 && codePoint <= 0xFF))

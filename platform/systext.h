@@ -7,6 +7,9 @@
 #include "platform/systypes.h"
 
 std::string SysText_ToUtf8(const char* text);
+// One field of a tab-separated log line: UTF-8, with newline, tab and
+// backslash written as \n, \t and \\ so the line stays one line.
+std::string SysText_LogField(const char* text);
 // Characters with no 8-bit form become '?'.
 std::string SysText_FromUtf8(const char* utf8);
 // Only the printable characters that have an 8-bit form (controls, C1

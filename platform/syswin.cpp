@@ -537,8 +537,14 @@ void SysInput_Focus(SysFocusEvent event)
     }
 }
 
+// In a window (--window) the close button ends the run in order, as SIGTERM
+// does; full screen keeps the old rule: the close reaches the window.
 void SysInput_Close()
 {
+    if (SysRun_Options().window) {
+        SysRun_RequestStop();
+        return;
+    }
     if (Window.exists)
         Post(SYS_MSG_CLOSE, 0, 0);
 }

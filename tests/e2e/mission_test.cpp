@@ -20,14 +20,56 @@ static int RunInside(const std::string& dir, const std::string& arguments)
                         arguments).c_str());
 }
 
+static std::vector<std::string> Fields(const std::string& line)
+{
+    std::vector<std::string> fields;
+    size_t start = 0;
+    for (size_t tab; (tab = line.find('\t', start)) != std::string::npos; start = tab + 1)
+        fields.push_back(line.substr(start, tab - start));
+    fields.push_back(line.substr(start));
+    return fields;
+}
+
+// The state dump of a run stopped at sea: the frame first, then the boats
+// (the player's flagship in slot 0) and the map's towns in order.
+static void ExpectTheMissionInTheDump(const std::vector<std::string>& lines)
+{
+    ASSERT_GE(lines.size(), 3u);
+    std::vector<std::string> frame = Fields(lines[0]);
+    ASSERT_EQ(frame.size(), 2u);
+    EXPECT_EQ(frame[0], "frame");
+    EXPECT_GT(std::stoi(frame[1]), 0);
+    std::vector<std::string> boats, towns;
+    for (size_t i = 1; i < lines.size(); ++i) {
+        std::vector<std::string> fields = Fields(lines[i]);
+        if (fields[0] == "boat") {
+            EXPECT_TRUE(towns.empty()) << "boats come before towns";
+            EXPECT_EQ(fields.size(), 24u) << lines[i];
+            boats.push_back(fields[1] + " " + fields[2] + " " + fields.back());
+        } else if (fields[0] == "town") {
+            EXPECT_EQ(fields.size(), 21u) << lines[i];
+            towns.push_back(fields[1] + " " + fields.back());
+        }
+    }
+    ASSERT_FALSE(boats.empty());
+    EXPECT_EQ(boats[0], "0 2 RESOLUTE");
+    ASSERT_GE(towns.size(), 5u);
+    EXPECT_EQ(towns[0], "0 VALMORA");
+    EXPECT_EQ(towns[1], "1 ISLA VERDE");
+}
+
 TEST(EndToEnd, NetworkLaunchStartsTheNationsFirstMissionAtSea)
 {
     std::string dir = CopyOfGameData("e2e_mission");
     std::string png = dir + "/shot.png";
     std::string boxes = dir + "/boxes.txt";
-    EXPECT_EQ(RunInside(dir, "--until 8000 --screenshot " + png + " --boxes " + boxes + " /RB"), 0);
+    std::string dump = dir + "/dump.txt";
+    EXPECT_EQ(RunInside(dir, "--until 8000 --screenshot " + png + " --boxes " + boxes +
+                                 " --state-dump " + dump + " /RB"),
+              0);
     EXPECT_EQ(TestKit_ReadLines(boxes),
               (std::vector<std::string>{"Test arg\tReseau received\tinformation system-modal"}));
+    ExpectTheMissionInTheDump(TestKit_ReadLines(dump));
     TestImage image;
     ASSERT_TRUE(TestKit_ReadPng(png, &image));
     // Not a plain screen: the sea and its boats are drawn.

@@ -15,6 +15,7 @@
 #include "platform/sysdisplay.h"
 #include "platform/sysrun.h"
 #include "platform/syswin.h"
+#include "tests/support/testkit.h"
 
 namespace fs = std::filesystem;
 
@@ -141,6 +142,40 @@ int SignalledEntry(SysInstance, SysInstance, const char*, int)
     return 0;
 }
 
+// ---- The moment of the stop ----
+
+u64 FirstStopMs = 0;
+
+void OnStopAt()
+{
+    if (!StopAsked)
+        FirstStopMs = SysClock_Now();
+    StopAsked = true;
+}
+
+void SetFirstPixelByte(u8 value)
+{
+    SysSurfaceLock lock = {};
+    if (SysDisplay_Lock(&lock) == SYS_DD_OK) {
+        lock.pixels[0] = value;
+        SysDisplay_Unlock();
+    }
+}
+
+// Shows one picture until stopped, then another while it winds down.
+int WindingDownEntry(SysInstance, SysInstance, const char*, int)
+{
+    SysRun_SetStopHandler(OnStopAt);
+    DrawOnePixel();
+    SysMsg msg;
+    while (!StopAsked)
+        SysWin_PeekMessage(&msg);
+    SetFirstPixelByte(0x11);
+    SysDisplay_ReleasePrimary();
+    SysDisplay_Release();
+    return 0;
+}
+
 bool EntryCalled = false;
 
 int FlagEntry(SysInstance, SysInstance, const char*, int)
@@ -213,6 +248,34 @@ TEST(RunDeathTest, StopRequestOutlivesAClearedQuitFlagAndComesFromSignalsToo)
     EXPECT_TRUE(fs::exists(boxes));
 }
 
+// The screenshot is the screen at the stop request, taken once: what the
+// game draws while it winds down never reaches it. A window's close is a
+// stop request under --window only.
+TEST(RunTest, TheScreenshotShowsTheStopMomentAndAWindowCloseStopsTheRun)
+{
+    std::string dir = FreshDir("moment");
+    std::ofstream(dir + "/close.txt") << "100 close\n";
+    struct Case {
+        bool window;
+        u64 stopFrom, stopBefore;
+    };
+    for (const Case& c : {Case{true, 100, 150}, Case{false, 500, 550}}) {
+        SCOPED_TRACE(c.window);
+        StopAsked = false;
+        std::string png = dir + (c.window ? "/window.png" : "/full.png");
+        std::vector<std::string> args = {"zizezedo", "--headless", "--until", "500", "--script",
+                                         dir + "/close.txt", "--screenshot", png};
+        if (c.window)
+            args.push_back("--window");
+        EXPECT_EQ(RunMain(args, WindingDownEntry), 0);
+        EXPECT_GE(FirstStopMs, c.stopFrom);
+        EXPECT_LT(FirstStopMs, c.stopBefore);
+        TestImage image;
+        ASSERT_TRUE(TestKit_ReadPng(png, &image));
+        EXPECT_EQ(image.rgb[2], 255);   // blue of the stop moment's first pixel
+    }
+}
+
 TEST(RunTest, BadScriptLineOrOptionEndsWithTwoBeforeStarting)
 {
     std::string dir = FreshDir("badscript");
@@ -235,7 +298,7 @@ TEST(RunTest, BadScriptLineOrOptionEndsWithTwoBeforeStarting)
 TEST(RunTest, OptionsTakeValuesAndJoinTheRestIntoTheCommandLine)
 {
     std::vector<std::string> args = {"zizezedo", "/A", "--pixel-format=565", "--root", "rel",
-                                     "--headless", "x y", "--until", "20", "--window"};
+                                     "--headless", "x y", "--until", "20", "--window", "--state-dump", "d.txt"};
     std::vector<char*> argv;
     for (std::string& arg : args)
         argv.push_back(arg.data());
@@ -247,9 +310,11 @@ TEST(RunTest, OptionsTakeValuesAndJoinTheRestIntoTheCommandLine)
     EXPECT_TRUE(options.headless);
     EXPECT_EQ(options.untilMs, 20);
     EXPECT_TRUE(options.window);
+    EXPECT_EQ(options.stateDumpPath, "d.txt");
     EXPECT_EQ(options.root, fs::current_path().string() + "/rel");
 
-    for (const char* bad : {"--bogus", "--root", "--pixel-format=888", "--window=yes"}) {
+    for (const char* bad : {"--bogus", "--root", "--pixel-format=888", "--window=yes",
+                            "--state-dump"}) {
         char* badArgv[] = {args[0].data(), const_cast<char*>(bad), nullptr};
         EXPECT_FALSE(SysRun_ParseOptions(2, badArgv, &options, &error)) << bad;
     }

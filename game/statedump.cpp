@@ -1,0 +1,150 @@
+#include "game/statedump.h"
+
+#include <cstring>
+
+#include "campaign/town.h"
+#include "platform/sysrun.h"
+#include "platform/systext.h"
+#include "sea/boattab.h"
+#include "sea/session.h"
+#include "sea/world.h"
+
+// ---- Lines ----
+
+DumpLine Dump_Begin(std::string* out, const char* kind)
+{
+    out->append(kind);
+    return DumpLine{out};
+}
+
+void Dump_Int(DumpLine line, i64 value)
+{
+    line.out->push_back('\t');
+    line.out->append(std::to_string(value));
+}
+
+void Dump_Text(DumpLine line, const char* text, size_t size)
+{
+    // Record names fill their arrays and need not end in a terminator.
+    std::string bounded(text ? text : "", text ? strnlen(text, size) : 0);
+    line.out->push_back('\t');
+    line.out->append(SysText_LogField(bounded.c_str()));
+    Dump_End(line);
+}
+
+void Dump_End(DumpLine line)
+{
+    line.out->push_back('\n');
+}
+
+// ---- The kinds of line ----
+
+void StateDump_WriteFrame(std::string* out)
+{
+    DumpLine line = Dump_Begin(out, "frame");
+    Dump_Int(line, FrameCounter);
+    Dump_End(line);
+}
+
+// boat SLOT NATION TYPE X Y HULL SAILS S1..S10 PLACE PLACEINDEX MOTION
+// BOATENG TOWNENG NAME
+void StateDump_WriteBoats(std::string* out)
+{
+    for (i32 slot = 0; slot < BOAT_SLOTS; ++slot) {
+        const BoatRecord* boat = Boattab_Boat(slot);
+        if (!boat)
+            continue;
+        DumpLine line = Dump_Begin(out, "boat");
+        for (i64 value : {i64{slot}, i64{boat->nation}, i64{boat->type}, i64{boat->head.x},
+                          i64{boat->head.y}, i64{boat->hull}, i64{boat->sails}})
+            Dump_Int(line, value);
+        for (i32 goods = 1; goods < GOODS_COUNT; ++goods)
+            Dump_Int(line, boat->stock[goods]);
+        for (i64 value : {i64{boat->placeKind}, i64{boat->placeIndex}, i64{boat->motionState},
+                          i64{boat->boatEngagement}, i64{boat->townEngagement}})
+            Dump_Int(line, value);
+        Dump_Text(line, boat->name, sizeof boat->name);
+    }
+}
+
+// town INDEX OWNER KIND DRYDOCK LIGHTHOUSE FORTRESS HOUSE S1..S10
+// DRYDOCKBOAT BUILDSTAGE NAME
+void StateDump_WriteTowns(std::string* out)
+{
+    i32 count = MapTownCount < TOWN_SLOTS ? MapTownCount : TOWN_SLOTS;
+    for (i32 index = 0; index < count; ++index) {
+        const TownRecord& town = TownTable[index];
+        DumpLine line = Dump_Begin(out, "town");
+        Dump_Int(line, index);
+        Dump_Int(line, town.owner);
+        Dump_Int(line, town.kind);
+        for (i32 kind : {BUILDING_DRYDOCK, BUILDING_LIGHTHOUSE, BUILDING_FORTRESS, BUILDING_HOUSE})
+            Dump_Int(line, town.buildings[kind].level);
+        for (i32 goods = 1; goods <= TOWN_CAPACITY_GOODS; ++goods)
+            Dump_Int(line, town.stock[goods]);
+        Dump_Int(line, town.drydockBoat);
+        Dump_Int(line, town.buildStage);
+        Dump_Text(line, town.name, sizeof town.name);
+    }
+}
+
+namespace {
+
+struct DumpKind {
+    const char* kind;
+    bool missionOnly;   // written only while a mission's world is loaded
+    DumpWriter write;
+};
+
+// The dump's kinds in file order. A new kind of line is one writer and one
+// row, appended after the others (readers rely on the order of the kinds
+// they know): engagement, then item, character, armada, reserve; the
+// battle's lines; the sea's ambient life.
+const DumpKind DumpKinds[] = {
+    {"frame", false, StateDump_WriteFrame},
+    {"boat", true, StateDump_WriteBoats},
+    {"town", true, StateDump_WriteTowns},
+};
+
+bool DumpWritten = false;
+
+}  // namespace
+
+i32 StateDump_MissionLoaded()
+{
+    return MapGrid && MapRowTable ? 1 : 0;
+}
+
+std::string StateDump_Compose()
+{
+    std::string text;
+    bool mission = StateDump_MissionLoaded() != 0;
+    for (const DumpKind& kind : DumpKinds) {
+        if (!kind.missionOnly || mission)
+            kind.write(&text);
+    }
+    return text;
+}
+
+i32 StateDump_WriteFile(const char* hostPath)
+{
+    if (SysRun_WriteHostFile(hostPath, StateDump_Compose()))
+        return 1;
+    SysRun_WarnOutput("state dump", hostPath ? hostPath : "");
+    return 0;
+}
+
+void StateDump_WriteOnce()
+{
+    if (DumpWritten)
+        return;
+    DumpWritten = true;
+    const std::string& path = SysRun_Options().stateDumpPath;
+    if (!path.empty())
+        StateDump_WriteFile(path.c_str());
+}
+
+void StateDump_Reset()
+{
+    DumpWritten = false;
+}
