@@ -174,11 +174,7 @@ void Arrival_WaitInTown(BoatRecord* boat)
         return;
     BoatMove_Stop(boat);
     Order_PushBehaviour(slot, BEHAVIOUR_IA, ARRIVAL_WAIT_PRIORITY, 1);
-    BoatOrder wait = {};
-    wait.kind = ORDER_WAIT;
-    wait.duration = ORDER_UNTIL_FINISHED;
-    wait.target = ARRIVAL_WAIT_TICKS;
-    Order_Append(slot, &wait);
+    Order_AppendSimple(slot, ORDER_WAIT, ORDER_UNTIL_FINISHED, ARRIVAL_WAIT_TICKS);
 }
 
 // ---------------------------------------------------------------------------

@@ -585,3 +585,8 @@ void Order_AssignScenario(i32 slot, i32 scenario)
     }
     boat->scenario = scenario;
 }
+
+void Order_AppendSimple(i32 slot, u32 kind, i32 duration, i32 target)
+{
+    AppendSimple(slot, kind, duration, target);
+}

@@ -384,11 +384,7 @@ void Supply_AutoResupply(i32 slot)
         Alert_BoatNeedsSupply(slot, need);
     if (IsPlayers(boat) && AtTownPlace(boat) && boat->placeIndex == town) {
         Order_PushBehaviour(slot, BEHAVIOUR_REPAIR, PRIORITY_REPAIR, 1);
-        BoatOrder repair = {};
-        repair.kind = ORDER_REPAIR;
-        repair.duration = ORDER_UNTIL_FINISHED;
-        repair.target = SUPPLY_REPAIR_TARGET;
-        Order_Append(slot, &repair);
+        Order_AppendSimple(slot, ORDER_REPAIR, ORDER_UNTIL_FINISHED, SUPPLY_REPAIR_TARGET);
     } else {
         Order_PushBehaviour(slot, BEHAVIOUR_REPAIR, PRIORITY_REPAIR, 2);
         Order_AppendCommand(slot, town, COMMAND_GOTOTOWN_REPAIR);
