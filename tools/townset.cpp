@@ -120,3 +120,5 @@ bool TownSet_Generate(const std::string& root)
     }
     return ok;
 }
+
+const int TownSet_HouseMen[3] = {20, 35, 50};

@@ -21,3 +21,9 @@ AnmPicture TownSet_FlagPicture(int frame);
 AnmPicture TownSet_PostPicture(int orientation, int frame);
 
 bool TownSet_Generate(const std::string& root);
+
+// Tuning the missions' placement rules rely on: the fort's scan radius
+// ([FORTRESS] RADIUS) and the governor's house garrison by level 0 to 2
+// ([HOUSE] MENNUMBER_fLEVEL).
+enum : int { TOWNSET_FORTRESS_RADIUS = 6 };
+extern const int TownSet_HouseMen[3];

@@ -384,7 +384,7 @@ static void PaintLagoon(Grid& grid, const WorldLagoon& lagoon)
         }
 }
 
-static void FootprintSize(uint8_t kind, int* across, int* down)
+void WorldSet_FootprintSize(uint8_t kind, int* across, int* down)
 {
     *across = *down = 0;
     if (kind == 0 || kind == 8) *across = 10, *down = 8;
@@ -417,7 +417,7 @@ static void PaintTown(Grid& grid, const WorldTown& town, int index)
 {
     uint32_t id = static_cast<uint32_t>(index) << CELL_ID_SHIFT;
     int across, down;
-    FootprintSize(town.kind, &across, &down);
+    WorldSet_FootprintSize(town.kind, &across, &down);
     for (int dy = 0; dy < down; ++dy)
         for (int dx = 0; dx < across; ++dx) {
             int tile = town.kind == 20 ? TOWN_PORT : TOWN_LAIR;

@@ -78,6 +78,9 @@ MapPoint WorldSet_DefaultLagoonPoint();
 WorldDescription WorldSet_ScaledWorld(int width, int height);
 
 BuiltWorld WorldSet_Build(const WorldDescription& world);
+// Cells a town of a kind covers from its corner: 10 x 8 (kinds 0 and 8),
+// 8 x 10 (4 and 12), 7 x 7 (the port), 4 x 4 (the lair); 0 x 0 otherwise.
+void WorldSet_FootprintSize(uint8_t kind, int* across, int* down);
 
 // The files of a world.
 Bytes WorldSet_MapFile(const BuiltWorld& built);

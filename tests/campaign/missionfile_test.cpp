@@ -4,6 +4,7 @@
 // data set's writer.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -474,15 +475,18 @@ bool IsLand(i32 cx, i32 cy)
     return !cell || (*cell & CELL_LAND);
 }
 
-// The default mission 1 of every colour, as the data set writes it.
+// The default mission 1 of every colour, as the data set writes it from its
+// placement table.
 TEST_F(MissionStateTest, TheDefaultMissionGivesTheDemonstrationsTheirGround)
 {
     CurrentMission = 1;
     MapInMissionDir = 1;
+    static const char* const Codes[6] = {"", "RED", "BLU", "GRE", "YEL", "ORA"};
     for (i32 player = 1; player <= 5; ++player) {
         SCOPED_TRACE(testing::Message() << "player " << player);
         PlayerNation = static_cast<u8>(player);
         i32 rival = player == 1 ? 2 : 1;
+        const MissionPlan plan = MissionSet_Plan(1, Codes[player]);
         State_Change(STATE_MISSION);
         ASSERT_EQ(MissionMapMissing, 0);
         EXPECT_EQ(SysWin_BoxCount(), 0);
@@ -490,7 +494,23 @@ TEST_F(MissionStateTest, TheDefaultMissionGivesTheDemonstrationsTheirGround)
         std::vector<i32> boats;
         for (i32 s = BoatListHead[0]; s >= 0; s = BoatTable[s].next)
             boats.push_back(s);
-        ASSERT_LE(boats.size(), 12u);
+        ASSERT_EQ(boats.size(), plan.boats.size());
+        ASSERT_LE(boats.size(), size_t{MISSIONSET_BOAT_ROWS});
+        // Every row of the table where it stands, under its name.
+        i32 playerRows = 0, roadRows = 0, roundRows = 0;
+        for (const MissionBoat& row : plan.boats) {
+            std::string name = row.name;
+            for (char& c : name)
+                c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+            i32 found = 0;
+            for (i32 s : boats)
+                found += name == BoatTable[s].name && BoatTable[s].head.x == row.cx * 32 + 16 &&
+                         BoatTable[s].head.y == row.cy * 32 + 16;
+            EXPECT_EQ(found, 1) << row.name;
+            playerRows += row.side == SIDE_PLAYER;
+            roadRows += row.side == SIDE_RIVAL && row.scenario == 0;
+            roundRows += row.side == SIDE_MERCHANT && row.scenario == 1;
+        }
         for (size_t i = 0; i < boats.size(); ++i) {
             const BoatRecord& a = BoatTable[boats[i]];
             EXPECT_FALSE(IsLand(a.head.x / 32, a.head.y / 32)) << a.name;
@@ -501,12 +521,12 @@ TEST_F(MissionStateTest, TheDefaultMissionGivesTheDemonstrationsTheirGround)
             }
         }
 
-        // The player's three boats, one the flagship; the view opens on the
+        // The player's boats, one the flagship; the view opens on the
         // newest, with open sea round it.
         i32 count = 0, flagships = 0;
         for (i32 s = BoatListHead[player]; s >= 0; s = BoatTable[s].nationNext)
             ++count, flagships += BoatTable[s].flagship != 0;
-        EXPECT_EQ(count, 3);
+        EXPECT_EQ(count, playerRows);
         EXPECT_EQ(flagships, 1);
         const BoatRecord& view = BoatTable[BoatListHead[player]];
         i32 vx = view.head.x / 32, vy = view.head.y / 32;
@@ -529,7 +549,6 @@ TEST_F(MissionStateTest, TheDefaultMissionGivesTheDemonstrationsTheirGround)
             if (town.owner != player || town.buildings[BUILDING_DRYDOCK].level < 0)
                 continue;
             ASSERT_EQ(town.kind, TOWN_KIND_SOUTH);
-            ASSERT_EQ(town.buildings[BUILDING_LIGHTHOUSE].level, -1);
             i32 fx = town.x * 32 + 137, fy = town.y * 32 + 160;
             flagSeen = fx > left + 32 && fx < left + 608 - 32 && fy > top + 32 && fy < top + 600 - 32;
         }
@@ -550,8 +569,8 @@ TEST_F(MissionStateTest, TheDefaultMissionGivesTheDemonstrationsTheirGround)
                 inSight += dx * dx + dy * dy < BoatTypes[view.type].radius * BoatTypes[view.type].radius;
             }
         }
-        EXPECT_EQ(onRoad, 2);
-        EXPECT_EQ(merchants, 2);
+        EXPECT_EQ(onRoad, roadRows);
+        EXPECT_EQ(merchants, roundRows);
         EXPECT_EQ(inSight, 1);
         EXPECT_EQ(Route_PointCount(0), 4);
         EXPECT_EQ(Nation_Aggression(player, rival), 200);

@@ -1,0 +1,106 @@
+// The missions' plans and their placement rules, before anything is
+// written: every written mission keeps them, and each rule refuses the row
+// that breaks it.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "sea/fow.h"
+#include "tools/missionrules.h"
+#include "tools/missionset.h"
+
+namespace {
+
+MissionBoat& BoatNamed(MissionPlan& plan, const std::string& name)
+{
+    for (MissionBoat& b : plan.boats)
+        if (b.name == name)
+            return b;
+    ADD_FAILURE() << "no boat " << name;
+    return plan.boats[0];
+}
+
+bool HasFault(const std::vector<std::string>& faults, const std::string& rule)
+{
+    for (const std::string& f : faults)
+        if (f.rfind(rule + ":", 0) == 0)
+            return true;
+    return false;
+}
+
+}  // namespace
+
+TEST(MissionSet, EveryWrittenMissionKeepsThePlacementRules)
+{
+    for (const auto& [mission, code] : MissionSet_Written()) {
+        std::vector<std::string> faults = MissionRules_Faults(MissionSet_Plan(mission, code));
+        EXPECT_TRUE(faults.empty()) << mission << " " << code << ": " << faults.front();
+    }
+}
+
+TEST(MissionSet, EachPlacementRuleRefusesTheRowThatBreaksIt)
+{
+    struct Case {
+        const char* rule;
+        std::function<void(MissionPlan&)> breakIt;
+    };
+    auto move = [](const char* name, int cx, int cy) {
+        return [=](MissionPlan& p) { BoatNamed(p, name).cx = cx, BoatNamed(p, name).cy = cy; };
+    };
+    const Case cases[] = {
+        {"open-water", move("Hawk", 30, 30)},
+        {"apart", move("Picket", 23, 49)},
+        {"view-band", move("Good Hope", 33, 45)},
+        {"flagship", [](MissionPlan& p) { std::swap(p.boats[0], p.boats[1]); }},
+        {"town-water", move("Swift", 24, 43)},
+        {"reachable", move("Patience", 42, 90)},   // inside the lagoon's reef
+        {"towns", [](MissionPlan& p) { p.towns[4].owner = SIDE_RIVAL; }},
+        {"fortress", [](MissionPlan& p) { p.world.towns[0].fortX = -1; }},
+        {"grounds", [](MissionPlan& p) { p.world.towns[0].fortX = 44; }},
+        {"scenarios", [](MissionPlan& p) { p.scenarios[5][0].values[0] = 40; }},
+        {"rows", [](MissionPlan& p) { p.boats.insert(p.boats.end(), 6, p.boats[3]); }},
+        {"san-albaro", move("Valiant", 33, 44)},
+        {"drydock-town", [](MissionPlan& p) { p.towns[6].stocks[0].second = "10"; }},
+        {"tempest", move("Swift", 28, 61)},
+        {"lookout", move("Lookout", 48, 25)},
+        {"lookout", move("Shipwright", 49, 29)},
+        {"the-way", move("Tempest", 28, 52)},
+        {"boarding", move("Wanderer", 22, 52)},
+        {"shipwright", [](MissionPlan& p) { std::swap(BoatNamed(p, "Shipwright"), BoatNamed(p, "Chandler")); }},
+        {"pedlar", move("Pedlar", 88, 62)},
+        {"chandler", move("Chandler", 36, 50)},
+        {"pirates", move("Black Gull", 60, 70)},
+        {"armada", [](MissionPlan& p) { p.sections.back().entries[2].second = "976"; }},
+        {"rival-strength",
+         [](MissionPlan& p) {
+             for (MissionBoat& b : p.boats)
+                 if (b.side == SIDE_RIVAL)
+                     b.men = 20;
+         }},
+        {"view-item", [](MissionPlan& p) { p.sections.erase(p.sections.begin() + 2); }},
+    };
+    ASSERT_TRUE(MissionRules_Faults(MissionSet_Plan(1, "RED")).empty());
+    for (const Case& c : cases) {
+        MissionPlan plan = MissionSet_Plan(1, "RED");
+        c.breakIt(plan);
+        EXPECT_TRUE(HasFault(MissionRules_Faults(plan), c.rule)) << c.rule;
+    }
+}
+
+// The rules see with the fog's own discs.
+TEST(MissionSet, SightDiscsAreTheFogsOwn)
+{
+    for (int r = 0; r < FOW_DISC_RADII; ++r) {
+        const u8* spans = Fow_BuildDiscSpans(r);
+        ASSERT_NE(spans, nullptr);
+        for (int dy = -r - 1; dy <= r + 1; ++dy)
+            for (int dx = -r - 1; dx <= r + 1; ++dx) {
+                int row = r - std::abs(dy);
+                bool fog = row >= 0 && std::abs(dx) <= spans[row] - 1;
+                ASSERT_EQ(MissionRules_InSight(r, dx, dy), fog) << r << " " << dx << "," << dy;
+            }
+    }
+    Fow_FreeDiscCache();
+}
