@@ -4,31 +4,8 @@
 #include <filesystem>
 #include <string>
 
+#include "tests/e2e/runkit.h"
 #include "tests/support/testkit.h"
-
-static std::string CopyOfGameData(const std::string& name)
-{
-    std::string dir = TestKit_FreshDir(name);
-    std::filesystem::copy(ZZ_GAME_DIR, dir, std::filesystem::copy_options::recursive);
-    return dir;
-}
-
-// Started in the data folder, so its ZIZEZEDO.INI gives the [TEST] keys.
-static int RunInside(const std::string& dir, const std::string& arguments)
-{
-    return std::system(("cd " + dir + " && " + ZZ_EXE + " --headless --root " + dir + " " +
-                        arguments).c_str());
-}
-
-static std::vector<std::string> Fields(const std::string& line)
-{
-    std::vector<std::string> fields;
-    size_t start = 0;
-    for (size_t tab; (tab = line.find('\t', start)) != std::string::npos; start = tab + 1)
-        fields.push_back(line.substr(start, tab - start));
-    fields.push_back(line.substr(start));
-    return fields;
-}
 
 // The state dump of a run stopped at sea: the frame first, then the boats
 // (the player's flagship in slot 0) and the map's towns in order.

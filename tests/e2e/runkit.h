@@ -1,0 +1,34 @@
+// The end-to-end runs' common steps: a copy of the generated data set to run
+// in, the program run headless inside it, and the fields of a dump line.
+#pragma once
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/support/testkit.h"
+
+inline std::string CopyOfGameData(const std::string& name)
+{
+    std::string dir = TestKit_FreshDir(name);
+    std::filesystem::copy(ZZ_GAME_DIR, dir, std::filesystem::copy_options::recursive);
+    return dir;
+}
+
+// Started in the data folder, so its ZIZEZEDO.INI gives the [TEST] keys.
+inline int RunInside(const std::string& dir, const std::string& arguments)
+{
+    return std::system(("cd " + dir + " && " + ZZ_EXE + " --headless --root " + dir + " " +
+                        arguments).c_str());
+}
+
+inline std::vector<std::string> Fields(const std::string& line)
+{
+    std::vector<std::string> fields;
+    size_t start = 0;
+    for (size_t tab; (tab = line.find('\t', start)) != std::string::npos; start = tab + 1)
+        fields.push_back(line.substr(start, tab - start));
+    fields.push_back(line.substr(start));
+    return fields;
+}
