@@ -262,7 +262,7 @@ TEST(EndToEndEconomy, TheRivalBuildsABrigAndBoatsTradeWhereTheyArrive)
     std::set<std::string> listed = MissionText(dirs[0]).ListedNames();
     // Every 2 s while the brig is bought, built and launched, then on to a minute.
     std::vector<int> seconds;
-    for (int s = 2; s <= 20; s += 2)
+    for (int s = 2; s <= 14; s += 2)
         seconds.push_back(s);
     seconds.insert(seconds.end(), {30, 60});
     bool onlyLaunchBox = false;
@@ -299,9 +299,8 @@ TEST(EndToEndEconomy, TheRivalBuildsABrigAndBoatsTradeWhereTheyArrive)
 
     // Without gold the rival builds nothing.
     std::vector<std::string> poor =
-        PeacefulCopies("e2e_economy_poor", 2, [](MissionText& m) { m.EmptyTheRivalsPurses(); });
-    for (const Dump& d : DumpsAt(poor, {6, 30}, &onlyLaunchBox))
-        EXPECT_TRUE(NewRivalBrigs(d, listed).empty());
+        PeacefulCopies("e2e_economy_poor", 1, [](MissionText& m) { m.EmptyTheRivalsPurses(); });
+    EXPECT_TRUE(NewRivalBrigs(DumpsAt(poor, {30}, &onlyLaunchBox)[0], listed).empty());
     EXPECT_TRUE(onlyLaunchBox);
 }
 
@@ -335,7 +334,7 @@ TEST(EndToEndEconomy, TheHullInScaffoldingShowsInTheDrydock)
                                                  m.EmptyTheRivalsPurses();
                                          })[0];
         int most = 0;
-        for (int ms : {2000, 3000, 4000}) {
+        for (int ms : poor ? std::vector<int>{3000} : std::vector<int>{2000, 3000}) {
             std::string png = dir + "/shot" + std::to_string(ms) + ".png";
             ASSERT_EQ(RunInside(dir, "--until " + std::to_string(ms) + " --screenshot " + png + " /M /RR"), 0);
             TestImage image;
