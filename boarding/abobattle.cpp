@@ -17,3 +17,9 @@ void AboBattle_Leave()
 {
     // not yet built
 }
+
+i32 AboBattle_Available()
+{
+    // not yet built
+    return 0;
+}

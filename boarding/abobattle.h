@@ -6,3 +6,7 @@
 void AboBattle_Enter();
 void AboBattle_PrepFrame();
 void AboBattle_Leave();
+
+// 1 once the tactical battle can be fought; until then every engagement is
+// resolved at sea.
+i32 AboBattle_Available();

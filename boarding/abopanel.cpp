@@ -14,3 +14,23 @@ void AboPanel_FreePictures()
 {
     // not yet built
 }
+
+// not yet built: its loader fills it
+EngagementPanelPicture EngagementPanelPictures[ENGAGEMENT_PANEL_PICTURES] = {};
+
+void AboPanel_DrawSide(i32, i32, i32, i32, i32, i32, u16*, i32, i32, const char*)
+{
+    // not yet built
+}
+
+i32 AboPanel_HitAuto(i32, i32, i32)
+{
+    // not yet built
+    return 0;
+}
+
+i32 AboPanel_HitTactical(i32, i32, i32)
+{
+    // not yet built
+    return 0;
+}

@@ -6,3 +6,22 @@
 void AboPanel_ClearPictures();
 void AboPanel_LoadPictures();
 void AboPanel_FreePictures();
+
+// The engagement panel's pictures: 0 the background, 1 to 6 the buttons,
+// 9 to 15 the crew tokens, 16 to 22 the flags. The panel's size is that of
+// slot 0.
+struct EngagementPanelPicture {
+    u16* pixels;
+    i32 height;
+    i32 width;
+};
+enum : i32 { ENGAGEMENT_PANEL_PICTURES = 23 };
+extern EngagementPanelPicture EngagementPanelPictures[ENGAGEMENT_PANEL_PICTURES];
+
+// One engagement's panel at (x, y) of the buffer (pitch 640); nations are
+// the displayed ones, 1 to 7, 0 for none.
+void AboPanel_DrawSide(i32 x, i32 y, i32 count, i32 state, i32 mode, i32 percent, u16* buffer,
+                       i32 nationA, i32 nationB, const char* name);
+// 1 when the point lies on that button of the engagement's shown panel.
+i32 AboPanel_HitAuto(i32 x, i32 y, i32 engagement);
+i32 AboPanel_HitTactical(i32 x, i32 y, i32 engagement);

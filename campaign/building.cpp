@@ -76,6 +76,12 @@ void Construction_ClearSlots()
     // not yet built
 }
 
+i32 Building_HouseMen(i32)
+{
+    // not yet built
+    return 0;
+}
+
 i32 Building_MaxHealth(i32, i32, i32)
 {
     // not yet built

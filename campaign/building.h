@@ -60,6 +60,8 @@ void Building_LoadLevels();
 // The work sites emptied (new mission and mission end).
 void Construction_ClearSlots();
 
+// The governor's house garrison of that level (0 for -1).
+i32 Building_HouseMen(i32 level);
 // The full health of a building of that kind and level for the nation (0
 // for level -1).
 i32 Building_MaxHealth(i32 kind, i32 level, i32 nation);

@@ -45,3 +45,8 @@ void Obj_FreeTexts()
 
 // not yet built: tested by the realisation conditions
 i32 ObjF1Pressed = 0;
+
+void Obj_OnCaptureByPlayer(i32, i32)
+{
+    // not yet built
+}

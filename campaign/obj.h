@@ -29,3 +29,7 @@ void Obj_FreeTexts();
 
 // Set by the F1 key; the F1_PRESSED condition tests and clears it.
 extern i32 ObjF1Pressed;
+
+// The player's boat took a boat or town of the nation: the objective
+// character of that nation may come aboard.
+void Obj_OnCaptureByPlayer(i32 nation, i32 boat);

@@ -392,3 +392,37 @@ void Lang_Free()
         OurMem_Free(&LanguageFilePath, ERR_MEM_FREE);
     TooltipLinkCount = 0;
 }
+
+i32 Lang_FillText(char* out, i32 size, const char* text, const char* kinds, const char* const* values)
+{
+    if (!out || size <= 0)
+        return 0;
+    i32 used = 0;
+    auto put = [&](char c) {
+        if (used + 1 < size)
+            out[used++] = c;
+    };
+    i32 filled = 0, expected = kinds ? static_cast<i32>(std::strlen(kinds)) : 0;
+    bool matched = true;
+    for (const char* p = text ? text : ""; *p; ++p) {
+        if (p[0] == '%' && p[1] == '%') {
+            put('%');
+            ++p;
+            continue;
+        }
+        // After a directive out of place nothing more is filled, so no value
+        // lands in another's blank.
+        bool blank = p[0] == '%' && (p[1] == 'i' || p[1] == 's');
+        if (!blank || !matched || filled >= expected || kinds[filled] != p[1]) {
+            matched = matched && p[0] != '%';
+            put(*p);
+            continue;
+        }
+        for (const char* v = values[filled] ? values[filled] : ""; *v; ++v)
+            put(*v);
+        ++filled;
+        ++p;
+    }
+    out[used] = 0;
+    return matched && filled == expected ? 1 : 0;
+}

@@ -233,3 +233,11 @@ void Lang_LinkTooltip(const char* picturePath);
 void Lang_LoadTooltips();
 // The tool-tip number linked to the picture name (case-sensitive), or -1.
 i32 Lang_GetTooltipOfPicture(const char* pictureName);
+
+// A language text with its blanks filled, never used as a printf format:
+// each "%i" or "%s" in turn takes the next of values, kinds[k] ('i' or 's')
+// naming the blank value k must fill; "%%" is a percent sign. Any other
+// directive, or one past the values or of the wrong kind, is shown as
+// written with every one after it, and the result is then 0. out always
+// ends with a NUL within size.
+i32 Lang_FillText(char* out, i32 size, const char* text, const char* kinds, const char* const* values);

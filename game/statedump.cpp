@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "boarding/aboengage.h"
 #include "campaign/town.h"
 #include "platform/sysrun.h"
 #include "platform/systext.h"
@@ -88,6 +89,23 @@ void StateDump_WriteTowns(std::string* out)
     }
 }
 
+// engagement INDEX STATE MODE COUNTDOWN NATIONA NATIONB TOTAL TOWN CREWA
+// CREWB, for the records in use
+void StateDump_WriteEngagements(std::string* out)
+{
+    for (i32 index = 0; index < ENGAGEMENT_SLOTS; ++index) {
+        if (!AboEngage_IsActive(index))
+            continue;
+        const BoardingEngagement& e = EngagementTable[index];
+        const EngagementDescription& d = e.description;
+        DumpLine line = Dump_Begin(out, "engagement");
+        for (i64 value : {i64{index}, i64{e.state}, i64{e.mode}, i64{e.countdown}, i64{d.nationA},
+                          i64{d.nationB}, i64{d.total}, i64{d.town}, i64{e.sideA.crew}, i64{e.sideB.crew}})
+            Dump_Int(line, value);
+        Dump_End(line);
+    }
+}
+
 namespace {
 
 struct DumpKind {
@@ -104,6 +122,7 @@ const DumpKind DumpKinds[] = {
     {"frame", false, StateDump_WriteFrame},
     {"boat", true, StateDump_WriteBoats},
     {"town", true, StateDump_WriteTowns},
+    {"engagement", true, StateDump_WriteEngagements},
 };
 
 bool DumpWritten = false;

@@ -332,7 +332,10 @@ i32 BoatMove_Step(BoatRecord* boat)
     }
     i32 other = -1;
     if (Occupancy_Probe(boat, candidate, &other) & PROBE_TOUCHES_BOAT) {
-        StartSidestep(boat, other);
+        // A grapple on that contact has stopped the boat: it stays held
+        // where it lies instead of stepping aside.
+        if (boat->motionState != MOTION_IDLE)
+            StartSidestep(boat, other);
         return 0;
     }
     Occupancy_MoveBoat(boat, candidate);

@@ -158,6 +158,7 @@ static void ResetFields(BoatRecord& boat, i32 slot, i32 type, i32 x, i32 y, u32 
     boat.head.y = y;
     boat.position = {static_cast<float>(x), static_cast<float>(y)};
     boat.shown = 1;
+    boat.selectable = 1;
     boat.type = static_cast<u8>(type);
     boat.head.pick = (id & ~BOAT_ID_SLOT) | static_cast<u32>(slot);
     boat.sailVariant = 0;

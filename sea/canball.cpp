@@ -9,3 +9,8 @@ void Canball_LoadParams()
 {
     // not yet built
 }
+
+void Canball_SetBoatAmmo(i32, i32)
+{
+    // not yet built
+}

@@ -315,10 +315,12 @@ void Select_PlayVoice(const BoatRecord* boat)
         SndEvent_PlayEffect(1, 0, 0);
 }
 
-// Only a boat shown to the player, once, and never past the list's end.
+// Only a boat shown to the player and not held in a boarding, once, and
+// never past the list's end.
 void Select_Add(BoatRecord* boat)
 {
-    if (!boat || !boat->shown || IndexInSelection(boat) >= 0 || SelectionList.count >= SELECTION_SIZE)
+    if (!boat || !boat->shown || !boat->selectable || IndexInSelection(boat) >= 0 ||
+        SelectionList.count >= SELECTION_SIZE)
         return;
     SelectionList.boats[SelectionList.count++] = boat;
     PutMarker(boat, 0);
@@ -379,7 +381,8 @@ void Select_Clear()
 
 void Select_Only(BoatRecord* boat)
 {
-    if (!boat || !boat->shown)
+    // A click on a held boat leaves the selection as it was.
+    if (!boat || !boat->shown || !boat->selectable)
         return;
     Dash_SetShownBoat(0);
     Select_Clear();

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "tools/boardingset.h"
 #include "tools/boatset.h"
 #include "tools/bookset.h"
 #include "tools/cursorset.h"
@@ -37,6 +38,7 @@ static const DataSetPart DataSetParts[] = {
     {"default mission files", MissionSet_Generate},
     {"cursors and selection markers", CursorSet_Generate},
     {"town capacities, trading posts and flags", TownSet_Generate},
+    {"boarding strength tables", BoardingSet_Generate},
     {"price tables", PriceSet_Generate},
     // Last: every palette is written by now.
     {"scaffold colour, the boat palette's own", BoatSet_ScaffoldColourIsOwn},

@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "tests/e2e/runkit.h"
+#include "tests/e2e/e2erun.h"
 #include "tests/support/testkit.h"
 #include "tools/boatset.h"
 #include "tools/iniwriter.h"

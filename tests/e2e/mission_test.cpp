@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string>
 
-#include "tests/e2e/runkit.h"
+#include "tests/e2e/e2erun.h"
 #include "tests/support/testkit.h"
 
 // The state dump of a run stopped at sea: the frame first, then the boats
@@ -61,15 +61,6 @@ TEST(EndToEnd, NetworkLaunchStartsTheNationsFirstMissionAtSea)
     TestImage second;
     ASSERT_TRUE(TestKit_ReadPng(again + "/shot.png", &second));
     EXPECT_TRUE(second.rgb == image.rgb);
-}
-
-static std::string WriteScript(const std::string& dir, const std::string& text)
-{
-    std::string path = dir + "/input.script";
-    FILE* f = std::fopen(path.c_str(), "w");
-    std::fputs(text.c_str(), f);
-    std::fclose(f);
-    return path;
 }
 
 // Pixels of a hull's brown (red above green above blue, little blue) round

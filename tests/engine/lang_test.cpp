@@ -242,3 +242,30 @@ TEST_F(LangTest, OnlyPlainLanguageNamesSteerPaths)
     EXPECT_STREQ(LanguageCode, "pt-");
     EXPECT_EQ(SysWin_BoxCount(), 0);
 }
+
+TEST(LangFillText, OnlyTheExpectedBlanksInTheirOrderAreFilled)
+{
+    const char* two[2] = {"PORTO", "Spanish"};
+    struct Case {
+        const char* text;
+        const char* kinds;
+        const char* filled;
+        i32 matched;
+    };
+    const Case cases[] = {
+        {"%s has been taken by the %s", "ss", "PORTO has been taken by the Spanish", 1},
+        {"Plundered: %s gold (100%%)", "s", "Plundered: PORTO gold (100%)", 1},
+        {"%s %n %x %s", "ss", "PORTO %n %x %s", 0},           // no other directive acts, nor any after it
+        {"%s %s %s", "ss", "PORTO Spanish %s", 0},            // none past the values
+        {"%i then %s", "si", "%i then %s", 0},                // nor one of the wrong kind
+        {"No blank", "s", "No blank", 0},
+    };
+    for (const Case& c : cases) {
+        char out[64];
+        EXPECT_EQ(Lang_FillText(out, sizeof out, c.text, c.kinds, two), c.matched) << c.text;
+        EXPECT_STREQ(out, c.filled) << c.text;
+    }
+    char small[6];
+    Lang_FillText(small, sizeof small, "%s and more", "s", two);
+    EXPECT_STREQ(small, "PORTO");
+}

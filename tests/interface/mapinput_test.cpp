@@ -103,6 +103,7 @@ protected:
         boat.type = 0;
         boat.nation = static_cast<u8>(nation);
         boat.shown = 1;
+        boat.selectable = 1;
         boat.head.x = x;
         boat.head.y = y;
         boat.nationPrev = -1;

@@ -28,13 +28,13 @@ protected:
     {
         Select_Clear();
         for (i32 slot = 0; slot < 66; ++slot)
-            Boats[slot].shown = 1;
+            Boats[slot].shown = Boats[slot].selectable = 1;
     }
     void TearDown() override
     {
         Select_Clear();
         for (i32 slot = 0; slot < 66; ++slot)
-            Boats[slot].shown = 0;
+            Boats[slot].shown = Boats[slot].selectable = 0;
     }
 };
 

@@ -1,7 +1,8 @@
-// The end-to-end runs' common steps: a copy of the generated data set to run
-// in, the program run headless inside it, and the fields of a dump line.
+// Runs of the program on copies of the generated data set, and the fields
+// of the lines they write.
 #pragma once
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -31,4 +32,13 @@ inline std::vector<std::string> Fields(const std::string& line)
         fields.push_back(line.substr(start, tab - start));
     fields.push_back(line.substr(start));
     return fields;
+}
+
+inline std::string WriteScript(const std::string& dir, const std::string& text)
+{
+    std::string path = dir + "/input.script";
+    FILE* f = std::fopen(path.c_str(), "w");
+    std::fputs(text.c_str(), f);
+    std::fclose(f);
+    return path;
 }

@@ -1,0 +1,203 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/e2erun.h"
+#include "tests/support/testkit.h"
+
+namespace {
+
+// The default mission's /R view opens on cell (21, 34).
+const int ViewLeft = 21 * 32, ViewTop = 34 * 32;
+
+struct DumpedBoat {
+    int nation = 0, x = 0, y = 0, boatEngagement = -1;
+};
+
+struct Dump {
+    std::map<std::string, DumpedBoat> boats;   // by name
+    std::vector<std::vector<int>> engagements;  // INDEX .. CREWB
+};
+
+Dump ReadDump(const std::string& path)
+{
+    Dump dump;
+    for (const std::string& line : TestKit_ReadLines(path)) {
+        std::vector<std::string> f = Fields(line);
+        if (f[0] == "boat" && f.size() == 24u) {
+            dump.boats[f[23]] = {std::stoi(f[2]), std::stoi(f[4]), std::stoi(f[5]), std::stoi(f[21])};
+        } else if (f[0] == "engagement") {
+            std::vector<int> values;
+            for (size_t k = 1; k < f.size(); ++k)
+                values.push_back(std::stoi(f[k]));
+            dump.engagements.push_back(values);
+        }
+    }
+    return dump;
+}
+
+Dump RunAndDump(const std::string& dir, int until, const std::string& more)
+{
+    std::string path = dir + "/dump" + std::to_string(until) + ".txt";
+    std::filesystem::remove(path);
+    EXPECT_EQ(RunInside(dir, "--until " + std::to_string(until) + " --state-dump " + path + " " + more), 0);
+    return ReadDump(path);
+}
+
+// A key of the boat's section in the mission file.
+std::string BoatKey(const std::string& mission, const std::string& name, const std::string& key)
+{
+    size_t section = mission.find("NAME=" + name + "\r\n");
+    size_t next = mission.find("[", section);
+    size_t at = mission.find(key + "=", section);
+    if (section == std::string::npos || at == std::string::npos || at > next)
+        return "";
+    at += key.size() + 1;
+    return mission.substr(at, mission.find('\r', at) - at);
+}
+
+std::string MissionFile(const std::string& dir)
+{
+    return dir + "/DATA/MISSIONS/MIS01/RED/MIS01RED.sno";
+}
+
+// PICKET clicked, then WANDERER twice: fight it, then board it.
+std::string BoardingScript(const std::string& dir)
+{
+    std::string mission = TestKit_ReadFile(MissionFile(dir));
+    auto at = [&](const std::string& name) {
+        return std::to_string(std::stoi(BoatKey(mission, name, "POSX")) - ViewLeft) + " " +
+               std::to_string(std::stoi(BoatKey(mission, name, "POSY")) - ViewTop) + "\n";
+    };
+    return WriteScript(dir, "2300 click " + at("Picket") + "2900 click " + at("Wanderer") + "3500 click " +
+                                at("Wanderer"));
+}
+
+// The engagement seen in a dump every 2 s of the first 20: both boats
+// marked with it, still counting down or fighting at sea, automatic.
+void ExpectTheEngagementWithin20s(const std::string& dir, const std::string& arguments)
+{
+    for (int until = 4000; until <= 20000; until += 2000) {
+        Dump dump = RunAndDump(dir, until, arguments);
+        if (dump.engagements.empty())
+            continue;
+        ASSERT_EQ(dump.engagements.size(), 1u);
+        const std::vector<int>& e = dump.engagements[0];
+        ASSERT_EQ(e.size(), 10u);
+        EXPECT_TRUE(e[1] == 1 || e[1] == 2) << "state " << e[1];
+        EXPECT_EQ(e[2], 1) << "mode";
+        EXPECT_EQ(e[4], dump.boats["PICKET"].nation);
+        EXPECT_EQ(e[5], dump.boats["WANDERER"].nation);
+        EXPECT_EQ(e[7], -1) << "no town";
+        EXPECT_EQ(dump.boats["PICKET"].boatEngagement, e[0] + 1);
+        EXPECT_EQ(dump.boats["WANDERER"].boatEngagement, e[0] + 1);
+        return;
+    }
+    ADD_FAILURE() << "no engagement within 20 s";
+}
+
+// By 60 s WANDERER flies the player's colours and nothing is engaged.
+void ExpectWandererTaken(const Dump& dump)
+{
+    ASSERT_TRUE(dump.boats.count("WANDERER"));
+    EXPECT_EQ(dump.boats.at("WANDERER").nation, dump.boats.at("PICKET").nation);
+    EXPECT_EQ(dump.boats.at("WANDERER").boatEngagement, 0);
+    EXPECT_EQ(dump.boats.at("PICKET").boatEngagement, 0);
+    EXPECT_TRUE(dump.engagements.empty());
+}
+
+// Sail pixels round (cx, cy): red ones (nation 1), or green ones (3).
+int SailPixels(const TestImage& a, int cx, int cy, int r, int nation)
+{
+    int n = 0;
+    for (int y = cy - r; y <= cy + r; ++y)
+        for (int x = cx - r; x <= cx + r; ++x) {
+            if (x < 0 || y < 0 || x >= a.width || y >= a.height)
+                continue;
+            const unsigned char* p = &a.rgb[(static_cast<size_t>(y) * a.width + x) * 3];
+            int lead = nation == 1 ? p[0] : p[1];
+            int others = nation == 1 ? std::max(p[1], p[2]) : std::max(p[0], p[2]);
+            n += lead > 120 && lead > 2 * others;
+        }
+    return n;
+}
+
+std::vector<std::string> OnlyTheLaunchBox()
+{
+    return {"Test arg\tReseau received\tinformation system-modal"};
+}
+
+} // namespace
+
+TEST(EndToEndBoarding, PicketGrapplesWandererAndTakesItIntoThePlayersColours)
+{
+    std::string dir = CopyOfGameData("e2e_boarding");
+    std::string script = BoardingScript(dir);
+    std::string arguments = "--script " + script + " /RR";
+    ExpectTheEngagementWithin20s(dir, arguments);
+
+    ASSERT_EQ(BoatKey(TestKit_ReadFile(MissionFile(dir)), "Wanderer", "NATION"), "GREEN");
+    std::string shot = dir + "/shot.png", boxes = dir + "/boxes.txt";
+    Dump after = RunAndDump(dir, 60000, arguments + " --screenshot " + shot + " --boxes " + boxes);
+    ExpectWandererTaken(after);
+    EXPECT_EQ(TestKit_ReadLines(boxes), OnlyTheLaunchBox());
+    TestImage image;
+    ASSERT_TRUE(TestKit_ReadPng(shot, &image));
+    int x = after.boats["WANDERER"].x - ViewLeft, y = after.boats["WANDERER"].y - ViewTop;
+    EXPECT_GT(SailPixels(image, x, y, 14, 1), 3);
+    EXPECT_EQ(SailPixels(image, x, y, 14, 3), 0);
+}
+
+TEST(EndToEndBoarding, TheCaptainAboardStillFightsAtSeaWithoutTheBattle)
+{
+    std::string dir = CopyOfGameData("e2e_boarding_captain");
+    std::string mission = MissionFile(dir);
+    std::string text = TestKit_ReadFile(mission);
+    for (auto [from, to] : {std::pair<std::string, std::string>{"BIGCHIEF=1", "BIGCHIEF=0"},
+                            {"NAME=Picket\r\n", "NAME=Picket\r\nBIGCHIEF=1\r\n"}}) {
+        size_t at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        text.replace(at, from.size(), to);
+    }
+    TestKit_WriteFile(mission, text);
+    std::string script = BoardingScript(dir);
+    std::string arguments = "--script " + script + " /RR";
+    ExpectTheEngagementWithin20s(dir, arguments);
+
+    std::string media = dir + "/media.txt", shot = dir + "/shot.png";
+    Dump after = RunAndDump(dir, 60000, arguments + " --media-log " + media + " --screenshot " + shot);
+    ExpectWandererTaken(after);
+    for (const std::string& line : TestKit_ReadLines(media))
+        EXPECT_EQ(line.find("play cdrud from 4"), std::string::npos) << "the boarding theme: " << line;
+    TestImage image;
+    ASSERT_TRUE(TestKit_ReadPng(shot, &image));
+    int x = after.boats["WANDERER"].x - ViewLeft, y = after.boats["WANDERER"].y - ViewTop;
+    EXPECT_GT(SailPixels(image, x, y, 14, 1), 3) << "the sea game is on the screen";
+    // /B allows what is already done: the same run.
+    std::string again = dir + "/dump60000.txt";
+    std::string first = TestKit_ReadFile(again);
+    RunAndDump(dir, 60000, arguments + " /B");
+    EXPECT_EQ(TestKit_ReadFile(again), first);
+}
+
+TEST(EndToEndBoarding, WithoutUsableStrengthTablesTheFightStillEnds)
+{
+    const char* tables[2] = {nullptr, "[VALEUR]\r\nNULL=x\r\n[TABLO1]\r\n01=-1/-2 -1/-2 -1/-2 -1/-2 -1/-2 -1/-2\r\n"
+                                      "02=junk\r\n[TABLO2]\r\nCAPITAINE=-\r\n"};
+    for (int k = 0; k < 2; ++k) {
+        std::string dir = CopyOfGameData("e2e_boarding_tables" + std::to_string(k));
+        std::string path = dir + "/DATA/CRK/ABO.CRK";
+        if (tables[k])
+            TestKit_WriteFile(path, tables[k]);
+        else
+            std::filesystem::remove(path);
+        std::string script = BoardingScript(dir);
+        std::string boxes = dir + "/boxes.txt";
+        ExpectWandererTaken(RunAndDump(dir, 60000, "--script " + script + " --boxes " + boxes + " /RR"));
+        EXPECT_EQ(TestKit_ReadLines(boxes), OnlyTheLaunchBox()) << k;
+    }
+}
