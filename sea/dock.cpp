@@ -183,6 +183,10 @@ void Dock_Leave(BoatRecord* boat, i32 t)
     boat->currentTarget = boat->position;
     town.drydockBoat = -1;
     boat->shown = boat->shownBeforeDock;
+    // The deselection on entering kept a player's selectable flag aside:
+    // out of the drydock it is a boat like the others.
+    if (IsPlayers(boat) && !boat->selectable)
+        boat->selectable = boat->selectableCopy;
     Fow_ShipSightOn(slot);
     Occupancy_PlaceBoat(slot);
     town.buildings[BUILDING_DRYDOCK].state = 0;

@@ -276,6 +276,8 @@ TEST_F(SupplyTest, ANewBoatIsBuiltInStagesLaunchedAndBackInPlay)
     EXPECT_EQ(b.head.x, drydock.head.x + 194);
     EXPECT_EQ(b.head.y, drydock.head.y + 114);
     EXPECT_EQ(b.shown, 0u);
+    Select_Add(&b);
+    EXPECT_EQ(SelectionList.count, 0);   // not from the drydock
     EXPECT_EQ(Gold(s), NationTable[OWNER].goldOnNewBoat);
     for (i32 cell : b.occupiedCells)
         EXPECT_EQ(cell, -1);
