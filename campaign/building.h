@@ -66,6 +66,6 @@ i32 Building_HouseMen(i32 level);
 // for level -1).
 i32 Building_MaxHealth(i32 kind, i32 level, i32 nation);
 // Ticks a drydock of that level (-1: none) takes to build the type.
-i32 Building_ShipBuildTime(i32 type, i32 level);
+i32 Building_ShipBuildTime(i32 type, i32 drydockLevel);
 void Building_StartRepair(BuildingRecord* building);
 void Building_StartUpgrade(BuildingRecord* building);

@@ -21,7 +21,7 @@ i32 Character_FindDefault(i32)
     return -1;
 }
 
-i32 Character_IsInList(i32, u32)
+i32 Character_IsInList(i32, const u32*)
 {
     // not yet built
     return 0;

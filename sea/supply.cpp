@@ -106,7 +106,7 @@ void Boat_DropTransientCharacters(u32* list)
     // A nation's default character (TYPE 0) stays with the nation, not the boat.
     for (i32 n = 0; n < NATION_COUNT; ++n) {
         i32 c = Character_FindDefault(n);
-        if (c >= 0 && Character_IsInList(c, *list))
+        if (c >= 0 && Character_IsInList(c, list))
             Character_Unlink(c, list);
     }
 }
