@@ -1,18 +1,28 @@
 #include "tools/bookset.h"
 
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 #include "tools/iniwriter.h"
 #include "tools/pictureset.h"
+#include "tools/textset.h"
 #include "tools/tgawriter.h"
 #include "tools/worldset.h"
 
+// The nation's name as the language file gives it (VS_NATIONRED ..).
 static std::string NationName(const std::string& code)
 {
-    if (code == "BLU")
-        return "France";
-    if (code == "RED")
-        return "England";
+    static const char* const Codes[5] = {"RED", "BLU", "GRE", "YEL", "ORA"};
+    static const char* const Keys[5] = {"VS_NATIONRED", "VS_NATIONBLUE", "VS_NATIONGREEN",
+                                        "VS_NATIONYELLOW", "VS_NATIONORANGE"};
+    static const IniDocument Language = TextSet_Language();
+    for (int n = 0; n < 5; ++n)
+        if (code == Codes[n])
+            for (const IniSection& section : Language)
+                for (const auto& [key, value] : section.entries)
+                    if (key == Keys[n])
+                        return value;
     return "the " + code + " fleet";
 }
 
@@ -65,14 +75,32 @@ std::string BookSet_Logbook()
          {"MAP", "From the pilot's notes", {"The channel narrows past the island;", "sound the depth at every glass."}}});
 }
 
+// A harbour drawn in greys: a sky paling upward, hills with a tower, the
+// sea with wave crests, and a ship under sail. Ten grey levels, each a
+// tone of its own once turned sepia.
 std::vector<uint16_t> BookSet_Sketch()
 {
     std::vector<uint16_t> pixels(200 * 96);
-    for (int y = 0; y < 96; ++y) {
-        uint16_t grey = static_cast<uint16_t>(4 + (y / 24) * 8);   // four bands: 4, 12, 20, 28
-        for (int x = 0; x < 200; ++x)
-            pixels[y * 200 + x] = static_cast<uint16_t>(grey << 10 | grey << 5 | grey);
-    }
+    for (int y = 0; y < 96; ++y)
+        for (int x = 0; x < 200; ++x) {
+            int grey = 30 - y / 12 * 2;                                   // sky: 30 down to 24
+            int hill = 52 - static_cast<int>(10 * std::sin(x * 0.035) + 6 * std::sin(x * 0.11));
+            if (y >= hill)
+                grey = y < hill + 3 ? 8 : 16;                            // a hill, its ridge dark
+            if (x >= 150 && x < 156 && y >= hill - 14 && y < hill)
+                grey = 4;                                                // the tower
+            if (y >= 62)
+                grey = (x + 3 * y) % 23 < 3 ? 20 : 12;                   // the sea, its crests
+            int ship = x - 60;
+            if (y >= 54 && y < 64 && ship >= (y - 54) && ship < 60 - (y - 54))
+                grey = 2;                                                // the hull
+            if (ship >= 27 && ship < 29 && y >= 14 && y < 54)
+                grey = 2;                                                // the mast
+            if (y >= 18 && y < 50 && std::abs(ship - 28) > 2 && std::abs(ship - 28) < 22 - (50 - y) / 3)
+                grey = 28;                                               // the sails
+            uint16_t g = static_cast<uint16_t>(grey);
+            pixels[y * 200 + x] = static_cast<uint16_t>(g << 10 | g << 5 | g);
+        }
     return pixels;
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "tools/dataset.h"
+#include "tools/pictureset.h"
 #include "tools/tgawriter.h"
 
 static const struct {
@@ -105,8 +106,9 @@ static AnmPicture MarkerPicture(int frame)
     return picture;
 }
 
-// Group g's digit shown as g + 1 dots, in the group's own colour.
-static AnmPicture GroupPicture(int frame)
+// Group g's digit shown as g + 1 dots, in the group's own light colour on
+// a dark outline.
+AnmPicture CursorSet_GroupPicture(int frame)
 {
     AnmPicture picture = Blank(12);
     int group = frame % 10;
@@ -114,10 +116,11 @@ static AnmPicture GroupPicture(int frame)
         int x = dot % 4 * 3, y = dot / 4 * 4 + frame / 10;
         for (int k = 0; k < 4; ++k) {
             int at = (y + k / 2) * 12 + x + k % 2;
-            picture.index[at] = static_cast<uint8_t>(20 + group);
+            picture.index[at] = static_cast<uint8_t>(MARKER_GROUP_FIRST + group);
             picture.level[at] = ANM_PIXEL_FULL;
         }
     }
+    PictureSet_Outline(picture.index, picture.level, 12, 12, MARKER_OUTLINE, ANM_PIXEL_FULL);
     return picture;
 }
 
@@ -148,7 +151,7 @@ bool CursorSet_Generate(const std::string& root)
     ok &= !selectFile.empty() && DataSet_WriteFile(root, "DATA\\Cursors\\Select.anm", selectFile);
     std::vector<AnmPicture> groups;
     for (int frame = 0; frame < CURSORSET_GROUP_FRAMES; ++frame)
-        groups.push_back(GroupPicture(frame));
+        groups.push_back(CursorSet_GroupPicture(frame));
     Bytes groupsFile = AnimationFile(groups, -14, 20);
     ok &= !groupsFile.empty() && DataSet_WriteFile(root, "DATA\\Cursors\\Groups.anm", groupsFile);
     return ok;

@@ -12,4 +12,7 @@ enum { CURSORSET_SIZE = 24, CURSORSET_INTF_SIZE = 24, CURSORSET_GROUP_FRAMES = 2
 // Frame `frame` of map cursor `shape` (0 to 9; the file list's order).
 AnmPicture CursorSet_Picture(int shape, int frame);
 
+// Frame `frame` of the group markers "Groups.anm": heading half x 10 + group,
+// in the colours of PictureSet_MarkerPalette.
+AnmPicture CursorSet_GroupPicture(int frame);
 bool CursorSet_Generate(const std::string& root);

@@ -483,3 +483,8 @@ bool FrontSet_Generate(const std::string& root)
     ok &= IniWriter_Write(root, "DATA\\CRK\\MISCUSTO.INI", CustomMissionsFile());
     return ok;
 }
+
+IniDocument FrontSet_CustomMissions()
+{
+    return CustomMissionsFile();
+}

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/iniwriter.h"
 #include "tools/tgawriter.h"
 
 // A 16-bit 5-5-5 picture being painted.
@@ -43,3 +44,6 @@ Canvas FrontSet_Book();
 Canvas FrontSet_StartScreen();
 
 bool FrontSet_Generate(const std::string& root);
+
+// "CRK\MISCUSTO.INI": the open missions 31-35, their names and nations.
+IniDocument FrontSet_CustomMissions();

@@ -278,8 +278,13 @@ void CheckViewBoat(Ground& g)
                 if (&b != &v && b.cx == v.cx + dx && b.cy == v.cy + dy)
                     g.Fault("view-band", b.name + " in the view boat's band");
         }
-    if (g.left < 0 || g.top < 0 || g.left + 19 > g.w || g.top + 19 > g.h)
-        g.Fault("first-view", "the first view leaves the map");
+    // The views a game opens on, centred on the view boat (the network
+    // launch) or on boat 0 (the menus), keep off the map's edge cells.
+    for (const MissionBoat* b : {&v, &g.plan.boats[0]}) {
+        int left = (PixelOf(b->cx) - 320) >> 5, top = (PixelOf(b->cy) - 320) >> 5;
+        if (left < 1 || top < 1 || left + 19 > g.w - 1 || top + 19 > g.h - 1)
+            g.Fault("first-view", "the view on " + b->name + " reaches the map's edge");
+    }
 }
 
 void CheckTowns(Ground& g)

@@ -1,9 +1,12 @@
 #include "tools/missionset.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <utility>
 
+#include "tools/frontset.h"
 #include "tools/missionrules.h"
+#include "tools/missionworld.h"
 
 
 static const char* const NationWords[6] = {"", "RED", "BLUE", "GREEN", "YELLOW", "ORANGE"};
@@ -28,13 +31,34 @@ std::string MissionSet_NationWord(const MissionPlan& plan, MissionSide side)
     }
 }
 
+// The nations the custom-missions file offers for an open mission, in the
+// order RED .. ORANGE, as the front-end reads them.
+static std::vector<int> OpenMissionNations(int mission)
+{
+    std::vector<int> nations;
+    for (const IniSection& s : FrontSet_CustomMissions()) {
+        if (s.name != "MIS" + std::to_string(mission))
+            continue;
+        for (int n = 1; n <= 5; ++n)
+            for (const auto& [key, value] : s.entries)
+                if (key == NationWords[n] && std::atoi(value.c_str()) != 0)
+                    nations.push_back(n);
+    }
+    return nations;
+}
+
 std::vector<std::pair<int, std::string>> MissionSet_Written()
 {
     std::vector<std::pair<int, std::string>> written;
     for (int n = 1; n <= 5; ++n)
         written.push_back({1, NationCodes[n]});
-    // The first training mission, where the front-end's walk leads.
-    written.push_back({21, "RED"});
+    // The training missions for the nations the training page offers.
+    for (int mission = 21; mission <= 24; ++mission)
+        for (const char* code : {"BLU", "RED"})
+            written.push_back({mission, code});
+    for (int mission = 31; mission <= 35; ++mission)
+        for (int nation : OpenMissionNations(mission))
+            written.push_back({mission, NationCodes[nation]});
     return written;
 }
 
@@ -196,8 +220,8 @@ MissionPlan MissionSet_Plan(int mission, const std::string& code)
 {
     if (mission == 1)
         return DefaultPlan(code);
-    MissionPlan plan = DefaultPlan(code);
-    plan.mission = mission;
+    MissionPlan plan = BasePlan(mission, code);
+    MissionWorld_Lay(&plan);
     return plan;
 }
 

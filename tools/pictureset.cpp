@@ -210,6 +210,48 @@ Palette555 PictureSet_AnchorPalette()
     return palette;
 }
 
+Palette555 PictureSet_MarkerPalette()
+{
+    Palette555 palette = PictureSet_FixedPalette(10, 0);
+    static const int Groups[10][3] = {{31, 31, 8},  {8, 31, 31},  {31, 12, 31}, {31, 22, 8},
+                                      {18, 31, 12}, {31, 31, 31}, {31, 18, 22}, {18, 24, 31},
+                                      {31, 26, 14}, {31, 16, 14}};
+    for (int g = 0; g < 10; ++g)
+        palette[MARKER_GROUP_FIRST + g] = PalWriter_Colour(Groups[g][0], Groups[g][1], Groups[g][2]);
+    palette[MARKER_OUTLINE] = PalWriter_Colour(2, 2, 3);
+    palette[MARKER_VANE_RING] = PalWriter_Colour(29, 29, 25);
+    for (int k = 0; k < 16; ++k) {
+        palette[MARKER_VANE_SHAFT + k] = PalWriter_Colour(31, 30, 18);
+        palette[MARKER_VANE_HEAD + k] = PalWriter_Colour(31, 20, 10);
+    }
+    return palette;
+}
+
+void PictureSet_Outline(std::vector<uint8_t>& index, std::vector<uint8_t>& level, int width,
+                        int height, uint8_t outline, uint8_t full)
+{
+    std::vector<uint8_t> drawn(level.size());
+    for (size_t i = 0; i < level.size(); ++i)
+        drawn[i] = level[i] == full;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            size_t at = static_cast<size_t>(y) * width + x;
+            if (drawn[at])
+                continue;
+            bool beside = false;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) {
+                    int nx = x + dx, ny = y + dy;
+                    beside |= nx >= 0 && ny >= 0 && nx < width && ny < height &&
+                              drawn[static_cast<size_t>(ny) * width + nx];
+                }
+            if (beside) {
+                index[at] = outline;
+                level[at] = full;
+            }
+        }
+}
+
 struct FixedPaletteFile {
     const char* name;
     int palettes;
@@ -240,6 +282,8 @@ static bool WriteFixedPalettes(const std::string& root)
                                        ? PictureSet_ParchmentPalette()
                                    : std::strcmp(file.name, "Ani_Ter\\Mouil") == 0
                                        ? PictureSet_AnchorPalette()
+                                   : std::strcmp(file.name, "selectgp") == 0
+                                       ? PictureSet_MarkerPalette()
                                        : PictureSet_FixedPalette(seed, p));
         ok &= DataSet_WriteFile(root, std::string("DATA\\") + file.name + ".555",
                                 PalWriter_Write(palettes));

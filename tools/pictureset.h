@@ -2,7 +2,9 @@
 // start-up and the fixed palettes loaded at every mission start.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "tools/palwriter.h"
 #include "tools/tgawriter.h"
@@ -21,6 +23,22 @@ Palette555 PictureSet_ParchmentPalette();
 // rope tans at 9 to 16, darker iron after them.
 enum : int { ANCHOR_IRON_FIRST = 1, ANCHOR_IRON_COUNT = 8, ANCHOR_ROPE_FIRST = 9, ANCHOR_ROPE_COUNT = 8 };
 Palette555 PictureSet_AnchorPalette();
+
+// The sea markers' palette, "selectgp": the wind vane and the boats' group
+// markers draw with it. Light colours that stand out on the sea, each shape
+// ringed by a dark outline.
+enum : int {
+    MARKER_OUTLINE = 19,       // round the group dots and the vane
+    MARKER_GROUP_FIRST = 20,   // group g's dots: 20 + g
+    MARKER_VANE_RING = 40,
+    MARKER_VANE_SHAFT = 100,   // frame k's shaft: 100 + k
+    MARKER_VANE_HEAD = 150,    // frame k's head: 150 + k
+};
+Palette555 PictureSet_MarkerPalette();
+// Rings every drawn pixel of an indexed picture (index, level by row, w x
+// h) with the outline index where the picture is clear.
+void PictureSet_Outline(std::vector<uint8_t>& index, std::vector<uint8_t>& level, int width,
+                        int height, uint8_t outline, uint8_t full);
 
 bool PictureSet_Generate(const std::string& root);
 

@@ -8,9 +8,9 @@
 
 enum { VANE_SIZE = 41, VANE_FRAMES = 16, WAIT_WIDTH = 800, WAIT_HEIGHT = 600 };
 
-// Frame k: an arrow from the centre toward heading k (0 north, clockwise),
-// a ring round it and a tick at north, in colours the frame's own.
-static AnmPicture VanePicture(int k)
+// Frame k: an arrow from the centre toward heading k (0 north, clockwise)
+// and a ring round it, light on a dark outline.
+AnmPicture SeaSet_VanePicture(int k)
 {
     AnmPicture picture;
     picture.width = picture.height = VANE_SIZE;
@@ -26,7 +26,7 @@ static AnmPicture VanePicture(int k)
     for (int a = 0; a < 96; ++a) {
         double t = a * 2 * M_PI / 96;
         plot(static_cast<int>(centre + 19 * std::sin(t)), static_cast<int>(centre - 19 * std::cos(t)),
-             40);
+             MARKER_VANE_RING);
     }
     double t = k * M_PI / 8;
     double dx = std::sin(t), dy = -std::cos(t);
@@ -34,13 +34,15 @@ static AnmPicture VanePicture(int k)
         for (int w = -1; w <= 1; ++w)
             plot(static_cast<int>(std::lround(centre + r * dx - w * dy)),
                  static_cast<int>(std::lround(centre + r * dy + w * dx)),
-                 static_cast<uint8_t>(100 + k));
+                 static_cast<uint8_t>(MARKER_VANE_SHAFT + k));
     // The head: a wider bar across the tip.
     for (int w = -5; w <= 5; ++w)
         for (int r = 12; r <= 14; ++r)
             plot(static_cast<int>(std::lround(centre + r * dx - w * dy * (15 - r) / 3.0)),
                  static_cast<int>(std::lround(centre + r * dy + w * dx * (15 - r) / 3.0)),
-                 static_cast<uint8_t>(150 + k));
+                 static_cast<uint8_t>(MARKER_VANE_HEAD + k));
+    // A dark rim, so the light vane shows on any sea.
+    PictureSet_Outline(picture.index, picture.level, VANE_SIZE, VANE_SIZE, MARKER_OUTLINE, ANM_PIXEL_FULL);
     return picture;
 }
 
@@ -49,7 +51,7 @@ static Bytes VaneFile()
     std::vector<AnmWriterFrame> frames;
     for (int k = 0; k < VANE_FRAMES; ++k) {
         AnmWriterFrame frame;
-        if (!AnmWriter_Frame(VanePicture(k), VANE_SIZE / 2, VANE_SIZE / 2, &frame))
+        if (!AnmWriter_Frame(SeaSet_VanePicture(k), VANE_SIZE / 2, VANE_SIZE / 2, &frame))
             return {};
         frames.push_back(frame);
     }

@@ -14,6 +14,9 @@ enum : int { SEA_PICTURE_WIDTH = 1024, SEA_PICTURE_KEY_ROWS = 32 };
 // 32 rows and every 128 columns, so cells join across and down (the map
 // drawing moves the picture 128 columns a map row). Every red is below 24.
 TgaPicture SeaSet_WaterPicture();
+// Frame k of the wind vane "GIROUET.ANM", in the colours of
+// PictureSet_MarkerPalette.
+AnmPicture SeaSet_VanePicture(int k);
 // The anchors, in the colours of PictureSet_AnchorPalette: 0 small, 1 large.
 AnmPicture SeaSet_AnchorPicture(int large);
 

@@ -17,12 +17,15 @@
 #include "engine/ourmem.h"
 #include "engine/path.h"
 #include "engine/state.h"
+#include "interface/custom.h"
 #include "game/app.h"
 #include "platform/syswin.h"
 #include "sea/boattab.h"
 #include "sea/boattype.h"
+#include "sea/nav.h"
 #include "sea/order.h"
 #include "sea/route.h"
+#include "sea/session.h"
 #include "sea/world.h"
 #include "tests/support/testkit.h"
 #include "tools/iniwriter.h"
@@ -576,6 +579,74 @@ TEST_F(MissionStateTest, TheDefaultMissionGivesTheDemonstrationsTheirGround)
         EXPECT_EQ(Nation_Aggression(player, rival), 200);
         EXPECT_EQ(Nation_Aggression(7, player), 255);
         EXPECT_EQ(Nation_Aggression(6, player), 0);
+        State_Change(STATE_EMPTY);
+    }
+}
+
+// The sea game's frame, counted: the walk below runs a few frames of it
+// nested, as the mission state does, then leaves.
+StateOperation SeaFrame = nullptr;
+int SeaFramesLeft = 0;
+void CountedSeaFrame()
+{
+    SeaFrame();
+    if (--SeaFramesLeft <= 0)
+        State_EndNested();
+}
+
+// Every mission the menus offer, walked from the menus' own lists: the
+// training page's four items with the nations they offer, and each entry
+// of the custom-missions file with its nations. Each reaches the sea game
+// without a report, with the plan's own boats, and the player's boats find
+// a way to the player's drydock town.
+TEST_F(MissionStateTest, EveryMissionTheMenusOfferReachesTheSea)
+{
+    std::vector<std::pair<i32, i32>> offered;
+    Custom_ReadEntries();
+    for (i32 mission : {21, 22, 23, 24, 31, 32, 33, 34, 35}) {
+        Custom_NationOptions(mission);
+        for (i32 k = 0; k < OfferedCount; ++k)
+            offered.push_back({mission, OfferedNations[k]});
+    }
+    EXPECT_EQ(offered.size(), 8u + 11u);
+    MapInMissionDir = 1;
+    SeaFrame = StateTable[STATE_SEA].run;
+    for (const auto& [mission, nation] : offered) {
+        SCOPED_TRACE(testing::Message() << "mission " << mission << " nation " << nation);
+        CurrentMission = mission;
+        PlayerNation = static_cast<u8>(nation);
+        const MissionPlan plan = MissionSet_Plan(mission, NationCode[nation]);
+        State_Change(STATE_MISSION);
+        ASSERT_EQ(MissionMapMissing, 0);
+        std::vector<std::string> names, expected;
+        for (i32 s = BoatListHead[nation]; s >= 0; s = BoatTable[s].nationNext)
+            names.push_back(BoatTable[s].name);
+        for (auto row = plan.boats.rbegin(); row != plan.boats.rend(); ++row)
+            if (row->side == SIDE_PLAYER) {
+                std::string name = row->name;
+                for (char& c : name)
+                    c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+                expected.push_back(name);
+            }
+        EXPECT_EQ(names, expected);
+
+        const WorldTown& home = plan.world.towns[0];
+        ASSERT_EQ(TownTable[0].owner, nation);
+        ASSERT_GE(TownTable[0].buildings[BUILDING_DRYDOCK].level, 0);
+        Vector2 harbour = {float((home.harbour.x1 + home.harbour.x2) * 16 + 16),
+                           float((home.harbour.y1 + home.harbour.y2) * 16 + 16)};
+        for (i32 s = BoatListHead[nation]; s >= 0; s = BoatTable[s].nationNext)
+            EXPECT_EQ(Nav_FindPath(nullptr, {float(BoatTable[s].head.x), float(BoatTable[s].head.y)},
+                                   harbour, 1),
+                      1)
+                << BoatTable[s].name;
+
+        State_SetRun(STATE_SEA, CountedSeaFrame);
+        SeaFramesLeft = 20;
+        State_RunNested(STATE_SEA);
+        State_SetRun(STATE_SEA, SeaFrame);
+        EXPECT_GE(FrameCounter, 20);
+        EXPECT_EQ(SysWin_BoxCount(), 0);
         State_Change(STATE_EMPTY);
     }
 }

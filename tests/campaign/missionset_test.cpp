@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "sea/fow.h"
+#include "tools/bookset.h"
 #include "tools/missionrules.h"
 #include "tools/missionset.h"
 
@@ -40,6 +43,41 @@ TEST(MissionSet, EveryWrittenMissionKeepsThePlacementRules)
     }
 }
 
+// Each mission a world of its own: no two numbers share their islands or
+// their towns' places, while the nations of one number share its world.
+// Its briefing names the nation as the language file does.
+TEST(MissionSet, EveryWrittenMissionHasItsOwnWorldAndABriefingNamingItsNation)
+{
+    const std::pair<const char*, const char*> nations[] = {
+        {"RED", "England"}, {"BLU", "France"}, {"GRE", "Portugal"}, {"YEL", "Spain"}, {"ORA", "Holland"}};
+    std::vector<std::pair<int, std::string>> written = MissionSet_Written();
+    auto layout = [](const MissionPlan& p) {
+        std::string text;
+        for (const WorldIsland& i : p.world.islands)
+            text += std::to_string(i.x0) + "," + std::to_string(i.y0) + "," + std::to_string(i.cx) + ";";
+        for (const WorldTown& t : p.world.towns)
+            text += t.name + std::to_string(t.x) + "," + std::to_string(t.y) + ";";
+        return text;
+    };
+    std::map<int, std::string> layouts;
+    for (const auto& [mission, code] : written) {
+        std::string text = layout(MissionSet_Plan(mission, code));
+        auto [at, fresh] = layouts.insert({mission, text});
+        EXPECT_EQ(at->second, text) << mission << " " << code;
+        std::string briefing = BookSet_Briefing(code, mission);
+        for (const auto& [c, name] : nations)
+            if (code == c) {
+                EXPECT_NE(briefing.find(name), std::string::npos) << mission << " " << code;
+            }
+        EXPECT_EQ(briefing.find(" fleet:"), std::string::npos) << mission << " " << code;
+    }
+    std::set<std::string> distinct;
+    for (const auto& [mission, text] : layouts)
+        distinct.insert(text);
+    EXPECT_EQ(distinct.size(), layouts.size());
+    EXPECT_EQ(layouts.size(), 1u + 4u + 5u);
+}
+
 TEST(MissionSet, EachPlacementRuleRefusesTheRowThatBreaksIt)
 {
     struct Case {
@@ -51,9 +89,10 @@ TEST(MissionSet, EachPlacementRuleRefusesTheRowThatBreaksIt)
     };
     const Case cases[] = {
         {"open-water", move("Hawk", 30, 30)},
-        {"apart", move("Picket", 23, 49)},
+        {"apart", move("Picket", 24, 47)},   // 72 px from Resolute
         {"view-band", move("Good Hope", 33, 45)},
         {"flagship", [](MissionPlan& p) { std::swap(p.boats[0], p.boats[1]); }},
+        {"first-view", move("Resolute", 8, 49)},
         {"town-water", move("Swift", 24, 43)},
         {"reachable", move("Patience", 42, 90)},   // inside the lagoon's reef
         {"towns", [](MissionPlan& p) { p.towns[4].owner = SIDE_RIVAL; }},

@@ -94,7 +94,7 @@ TEST(EndToEndCampaign, BriefingIntoTheFirstMissionAndVolumesKeptForTheNextStart)
         {22000, "page 1: the drop capital F", PANEL_X + 41, PANEL_Y + 21, 0x6BDE},
         {22000, "page 1: the map's sea", PANEL_X + 86, PANEL_Y + 86, 0x1597},
         {22000, "page 1: back arrow dimmed", 473, 431, Rgb555(16, 14, 12)},
-        {24500, "page 2: the sketch's top band in sepia", PANEL_X + 66, PANEL_Y + 54, 0x564F},
+        {24500, "page 2: the sketch's sky in sepia", PANEL_X + 66, PANEL_Y + 54, 0x7FFC},
         {27500, "page 3: the logbook's ship picture", PANEL_X + 62, PANEL_Y + 22, 0x6F7B},
         {34000, "page 5: forward arrow dimmed", 473, 503, Rgb555(16, 14, 12)},
     };

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <string>
 
+#include "tests/e2e/e2erun.h"
 #include "tests/support/testkit.h"
 #include "tools/frontset.h"
+#include "tools/missionset.h"
 
 namespace {
 
@@ -65,5 +68,71 @@ TEST(EndToEndFrontEnd, ScriptWalksFromTheStartScreenToTheSea)
             lastRun = stop.untilMs;
         }
         EXPECT_TRUE(PixelIs(image, stop.x, stop.y, stop.colour)) << stop.what;
+    }
+}
+
+namespace {
+
+// A menu walk from the start screen: PLAY, an office item, a mission of its
+// page, `forward` clicks on the nation page's next arrow, validate, and the
+// briefing's validate.
+std::string MissionWalk(int officeY, int missionY, int forward)
+{
+    std::string script = "500 key SPACE down\n520 key SPACE up\n1500 move 280 244\n1600 click 280 244\n";
+    script += "4000 move 276 " + std::to_string(officeY) + "\n4100 click 276 " + std::to_string(officeY) + "\n";
+    script += "9000 move 276 " + std::to_string(missionY) + "\n9100 click 276 " + std::to_string(missionY) + "\n";
+    int at = 15100;
+    for (int k = 0; k < forward; ++k, at += 2000)
+        script += std::to_string(at - 100) + " move 490 514\n" + std::to_string(at) + " click 490 514\n";
+    script += std::to_string(at + 4000) + " move 530 477\n" + std::to_string(at + 4100) + " click 530 477\n";
+    script += std::to_string(at + 10100) + " click 530 477\n";
+    return script;
+}
+
+}  // namespace
+
+// Training's second mission with its second nation, and the open missions'
+// fourth entry with its fifth nation, started through the menus: each run
+// reaches the sea with that mission's own fleet for that nation (told by
+// the boats' names in the state dump) and no report.
+TEST(EndToEndFrontEnd, TrainingAndOpenMissionsStartWithTheirOwnFleets)
+{
+    struct Walk {
+        const char* name;
+        int officeY, missionY, forward;
+        int mission, nation;
+        const char* code;
+    };
+    const Walk walks[] = {
+        {"training22", 218, 286, 1, 22, 1, "RED"},   // training offers BLUE, RED
+        {"open34", 328, 383, 4, 34, 5, "ORA"},       // [MIS34] offers all five
+    };
+    for (const Walk& w : walks) {
+        SCOPED_TRACE(w.name);
+        std::string dir = CopyOfGameData(std::string("e2e_") + w.name);
+        std::string script = WriteScript(dir, MissionWalk(w.officeY, w.missionY, w.forward));
+        int until = 15100 + 2000 * w.forward + 16000;
+        ASSERT_EQ(RunInside(dir, "--until " + std::to_string(until) + " --script " + script +
+                                     " --boxes " + dir + "/boxes.txt --state-dump " + dir + "/dump.txt"),
+                  0);
+        EXPECT_EQ(TestKit_ReadFile(dir + "/boxes.txt"), "");
+        std::vector<std::string> fleet, expected;
+        int frames = 0;
+        for (const std::string& line : TestKit_ReadLines(dir + "/dump.txt")) {
+            std::vector<std::string> fields = Fields(line);
+            if (fields[0] == "frame")
+                frames = std::stoi(fields[1]);
+            if (fields[0] == "boat" && std::stoi(fields[2]) == w.nation)
+                fleet.push_back(fields.back());
+        }
+        for (const MissionBoat& row : MissionSet_Plan(w.mission, w.code).boats)
+            if (row.side == SIDE_PLAYER) {
+                std::string name = row.name;
+                for (char& c : name)
+                    c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+                expected.push_back(name);
+            }
+        EXPECT_GT(frames, 20);
+        EXPECT_EQ(fleet, expected);
     }
 }

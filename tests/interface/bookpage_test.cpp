@@ -2,6 +2,7 @@
 // the drop capitals, the book pictures, the logbook and the desk sketch.
 #include <string>
 #include <cstring>
+#include <set>
 #include <vector>
 
 #include "engine/font.h"
@@ -154,12 +155,16 @@ TEST_F(BookPageTest, SketchPageShowsTheDeskSketchInSepiaOrTheBoxAndAnEmptyPictur
         size_t boxes = TestKit_Boxes().size();
         Draw(2);
         int wrong = 0;
+        std::set<u16> tones;
         for (i32 row = 0; row < SKETCH_HEIGHT; ++row)
             for (i32 col = 0; col < SKETCH_WIDTH; ++col) {
                 u16 source = c.found && row < 96 ? sketch[size_t(row) * 200 + col] : 0;
                 wrong += PanelPixel(x + col, y + row) != Sepia(source);
+                tones.insert(PanelPixel(x + col, y + row));
             }
         EXPECT_EQ(wrong, 0);
+        // The sketch shows as a drawing: eight sepia tones or more.
+        EXPECT_GE(tones.size(), c.found ? 8u : 1u);
         EXPECT_EQ(Sepia(0), 0x4E0D);
         std::vector<std::string> shown = TestKit_Boxes();
         ASSERT_EQ(shown.size(), boxes + (c.found ? 0 : 1));

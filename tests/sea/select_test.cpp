@@ -18,6 +18,9 @@
 #include "sea/view.h"
 #include "sea/world.h"
 #include "tests/sea/boatfixture.h"
+#include "tools/cursorset.h"
+#include "tools/pictureset.h"
+#include "tools/seaset.h"
 
 // More boats than the table holds, to try a 65th.
 static BoatRecord Boats[66];
@@ -478,4 +481,43 @@ TEST_F(FleetTest, MarkersCarryTheirNationsColoursAndTheBars)
     Select_Clear();
     EXPECT_NE(BoatTable[pirate].selectionMarker, 0u);   // seen again
     BoatTable[pirate].sightingMask = 0;
+}
+
+// The group markers and the wind vane show on any sea: light colours, each
+// light pixel ringed by the palette's dark outline.
+TEST(SeaMarkers, GroupDotsAndTheVaneAreLightOnADarkRim)
+{
+    Palette555 palette = PictureSet_MarkerPalette();
+    auto brightness = [&](uint8_t i) {
+        u16 c = palette[i];
+        return ((c >> 10) & 31) + ((c >> 5) & 31) + (c & 31);
+    };
+    std::vector<AnmPicture> pictures;
+    for (int frame = 0; frame < CURSORSET_GROUP_FRAMES; ++frame)
+        pictures.push_back(CursorSet_GroupPicture(frame));
+    for (int k = 0; k < 16; ++k)
+        pictures.push_back(SeaSet_VanePicture(k));
+    for (const AnmPicture& p : pictures) {
+        int light = 0, unrimmed = 0;
+        for (int y = 0; y < p.height; ++y)
+            for (int x = 0; x < p.width; ++x) {
+                size_t at = size_t(y) * p.width + x;
+                if (p.level[at] != ANM_PIXEL_FULL)
+                    continue;
+                if (p.index[at] == MARKER_OUTLINE) {
+                    EXPECT_LE(brightness(p.index[at]), 12);
+                    continue;
+                }
+                ++light;
+                EXPECT_GE(brightness(p.index[at]), 60) << int(p.index[at]);
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        int nx = x + dx, ny = y + dy;
+                        unrimmed += nx >= 0 && ny >= 0 && nx < p.width && ny < p.height &&
+                                    p.level[size_t(ny) * p.width + nx] != ANM_PIXEL_FULL;
+                    }
+            }
+        EXPECT_GT(light, 0);
+        EXPECT_EQ(unrimmed, 0);
+    }
 }
