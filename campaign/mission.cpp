@@ -19,6 +19,7 @@
 #include "engine/blit.h"
 #include "engine/config.h"
 #include "engine/cursor.h"
+#include "engine/draw.h"
 #include "engine/err.h"
 #include "engine/file.h"
 #include "engine/input.h"
@@ -491,8 +492,38 @@ void Mission_ReadNationAggression(const IniHandle* handle, i32 nation)
         Nation_SetAggression(nation, k + 1, Clamp(values[k], 0, 255));
 }
 
+// A true-colour picture's pixels as 5-5-5, in place of its own block; 0
+// when the block cannot be had.
+static int ConvertToFiveFiveFive(TgaImage* image)
+{
+    u32 count = image->width * image->height;
+    u16* packed = static_cast<u16*>(OurMem_Alloc(count * 2, ERR_MEM_ALLOC));
+    if (!packed)
+        return 0;
+    for (u32 i = 0; i < count; ++i) {
+        const u8* rgb = image->pixels + i * 3;
+        packed[i] = static_cast<u16>(((rgb[0] >> 3) << 10) | ((rgb[1] >> 3) << 5) | (rgb[2] >> 3));
+    }
+    OurMem_Free(&image->pixels, ERR_MEM_FREE);
+    image->pixels = reinterpret_cast<u8*>(packed);
+    image->depth = 15;
+    return 1;
+}
+
+// A start picture that cannot be shown is said once a run, not at every
+// mission start.
+static void ReportStartPicture(u32 code, const char* name)
+{
+    static char reported[INI_BUFFER_SIZE] = {};
+    if (std::strcmp(reported, name) == 0)
+        return;
+    std::snprintf(reported, sizeof reported, "%s", name);
+    Err_ReportDetail(code, name, ERR_HERE);
+}
+
 // STARTTGAFILE: a full-screen picture of the data directory shown while the
-// mission loads; play then waits for Space.
+// mission loads; play then waits for Space. A 24-bit picture is converted;
+// one of another size or kind is reported.
 static void ShowStartPicture(const IniHandle* handle)
 {
     char name[INI_BUFFER_SIZE];
@@ -500,13 +531,20 @@ static void ShowStartPicture(const IniHandle* handle)
     if (!name[0] || IsDefault(name) || !Path_CheckDataName(name))
         return;
     TgaImage image = {};
-    Tga_Load(Path_InData(name), &image);
-    if (image.pixels && image.depth == 15 && image.width == 800 && image.height == 600) {
+    if (Tga_Load(Path_InData(name), &image) == TGA_CANNOT_OPEN || !image.pixels) {
+        ReportStartPicture(image.width ? ERR_PICTURE_NOT_16BIT : ERR_FILE_OPEN, name);
+        return;
+    }
+    bool fullScreen = image.width == SCREEN_WIDTH && image.height == SCREEN_HEIGHT;
+    if (fullScreen && image.depth == 24)
+        ConvertToFiveFiveFive(&image);
+    if (fullScreen && image.depth == 15) {
         Blit_PresentFullScreen(reinterpret_cast<const u16*>(image.pixels));
         StartPictureShown = 1;
+    } else {
+        ReportStartPicture(ERR_PICTURE_NOT_16BIT, name);
     }
-    if (image.pixels)
-        OurMem_Free(&image.pixels, ERR_MEM_FREE);
+    OurMem_Free(&image.pixels, ERR_MEM_FREE);
 }
 
 static void ReadViewStart(const IniHandle* h)

@@ -1,5 +1,6 @@
 #include "engine/config.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -103,7 +104,10 @@ static void ReadIntroVideoName(const char* file)
 static void ReadStartupSettings()
 {
     const char* file = ConfigPaths.settings ? ConfigPaths.settings : "";
-    OffsetTrack = SysProfile_GetInt("AUDIOTRACK", "OFFSETTRACK", 0, file);
+    // A disc holds at most 99 tracks: a larger shift names none of them, and
+    // the sums with a track number stay far from overflowing.
+    OffsetTrack = std::clamp(SysProfile_GetInt("AUDIOTRACK", "OFFSETTRACK", 0, file),
+                             i32{-CONFIG_OFFSET_TRACK_LIMIT}, i32{CONFIG_OFFSET_TRACK_LIMIT});
     NationNumber = SysProfile_GetInt("FILE", "NATIONNUMBER", 2, file);
     BoardingType = SysProfile_GetInt("FILE", "BOARDINGTYPE", 1, file);
     LastMissionTable[0] = SysProfile_GetInt("FILE", "LASTMISSIONRED", 12, file);

@@ -23,6 +23,7 @@ extern ConfigPathSet ConfigPaths;
 
 // Start-up settings of the main settings file.
 extern i32 OffsetTrack;          // added to every CD track played
+enum : i32 { CONFIG_OFFSET_TRACK_LIMIT = 99 };   // OFFSETTRACK is kept within +-99
 extern i32 NationNumber;         // nations the campaign offers
 extern i32 BoardingType;         // from 2 on a town's ABOTYPE key is read
 extern i32 LastMissionTable[5];  // by nation number - 1 (red, blue, green, yellow, orange)

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "engine/app.h"
+#include "engine/path.h"
 #include "platform/syswin.h"
 
 struct ErrorCategory {
@@ -53,7 +54,7 @@ void Err_FormatReport(char* out, u32 outSize, u32 errorCode, const char* detail,
 static void ShowReport(u32 errorCode, const char* detail, i32 line, const char* source,
                        u32 modality)
 {
-    if (SilentErrors)
+    if (SilentErrors || InstallPathTooLong)
         return;
     char text[1024];
     Err_FormatReport(text, sizeof text, errorCode, detail, line, source);

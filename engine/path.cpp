@@ -12,6 +12,7 @@
 
 DataDirSet DataDirs = {};
 char PathBuffer[PATH_BUFFER_SIZE] = {};
+i32 InstallPathTooLong = 0;
 
 int Path_DirectoryOf(const char* modulePath, char* out, u32 outSize)
 {
@@ -55,6 +56,15 @@ static bool DirKnown(const char* dir, const char* name)
     return false;
 }
 
+// An install path too long for the game's paths: said once, here. Every
+// path built from it is empty from now on, and the reports that would
+// follow (one per file the game looks for) are not shown.
+static void ReportTooLong(const char* directory)
+{
+    Err_ReportDetail(ERR_FILE_BAD_PATH, directory, ERR_HERE);
+    InstallPathTooLong = 1;
+}
+
 int Path_Init()
 {
     char** blocks[] = {&DataDirs.program, &DataDirs.data, &DataDirs.savings,
@@ -64,14 +74,17 @@ int Path_Init()
     for (char** block : blocks)
         if (!*block)
             return 0;
+    InstallPathTooLong = 0;
     char modulePath[1024];
     if (!SysFile_ModulePath(modulePath, sizeof modulePath) ||
         !Path_DirectoryOf(modulePath, DataDirs.program, DATA_DIR_SIZE)) {
         DataDirs.program[0] = 0;
-        Err_ReportDetail(ERR_FILE_BAD_PATH, modulePath, ERR_HERE);
+        ReportTooLong(modulePath);
         return 0;
     }
     const char* program = DataDirs.program;
+    if (std::strlen(program) + PATH_NAME_ROOM > PATH_BUFFER_SIZE)
+        ReportTooLong(program);   // the paths that still fit are built all the same
     int ok = FormatPath(DataDirs.data, DATA_DIR_SIZE, "DATA", "%sDATA\\", program);
     ok &= FormatPath(DataDirs.savings, DATA_DIR_SIZE, "SAVINGS", "%sSAVINGS\\", program);
     ok &= FormatPath(DataDirs.book, DATA_DIR_SIZE, "BOOK", "%sBOOK\\", program);

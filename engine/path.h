@@ -21,6 +21,14 @@ struct DataDirSet {
 extern DataDirSet DataDirs;
 extern char PathBuffer[PATH_BUFFER_SIZE];
 
+// The room the game's own relative paths need after the program directory
+// (the longest, a briefing text, takes 40 characters).
+enum : u32 { PATH_NAME_ROOM = 44 };
+// Set by Path_Init, after its one report, when the program directory leaves
+// less than that room: some files cannot be reached, and the reports each
+// of them would bring are not shown.
+extern i32 InstallPathTooLong;
+
 int Path_Init();
 void Path_Free();
 

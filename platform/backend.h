@@ -183,8 +183,11 @@ void SysMix_Enter();
 void SysMix_Leave();
 // With the mix entered (or from an end hook): plays pcm from frame start,
 // heard through the line; onEnd runs inside the mix when it runs out and
-// may start the slot again.
-void SysMix_StartStream(i32 slot, SysPcm pcm, u64 startFrame, i32 line, void (*onEnd)());
+// may start the slot again. A stream still being decoded names its feed:
+// run inside the mix when the frames run out, it appends more to the pcm
+// it was started with and returns how many (0: the sound ends there).
+void SysMix_StartStream(i32 slot, SysPcm pcm, u64 startFrame, i32 line, void (*onEnd)(),
+                        u32 (*feed)() = nullptr);
 void SysMix_StopStream(i32 slot);
 int SysMix_StreamActive(i32 slot);
 // The back-end's audio callback.

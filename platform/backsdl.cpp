@@ -3,15 +3,23 @@
 // mouse and keyboard, real boxes.
 // Everything the game observes is decided by the common layer; this file
 // only turns SDL events into raw input and frames into pictures.
-#include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <ctime>
+#include <string>
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/syssdllib.h"
 #include "platform/sysdisplay.h"
 #include "platform/syswin.h"
+
+// Opened by the first start; every other call comes after that start.
+static const SysSdlLib* Lib = nullptr;
 
 namespace {
 
@@ -80,47 +88,52 @@ static void SdlAudioClose();
 // count only when asked for by name (SDL_VIDEODRIVER).
 static bool IsRealDisplay()
 {
-    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* driver = Lib->SDL_GetCurrentVideoDriver();
     if (!driver)
         return false;
-    if (SDL_getenv("SDL_VIDEODRIVER"))
+    if (std::getenv("SDL_VIDEODRIVER"))
         return true;
-    return SDL_strcmp(driver, "offscreen") != 0 && SDL_strcmp(driver, "dummy") != 0 &&
-           SDL_strcmp(driver, "evdev") != 0;
+    return std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0 &&
+           std::strcmp(driver, "evdev") != 0;
 }
 
 int SysSdl_Start(const SysRunOptions& options)
 {
     if (Sdl.active)
         return 1;
+    Lib = SysSdlLib_Get();
+    if (!Lib) {
+        std::fprintf(stderr, "zizezedo: SDL2 (libSDL2-2.0.so.0) cannot be opened\n");
+        return 0;
+    }
     // SIGINT and SIGTERM are the platform's own (an ordered stop); SDL would
     // turn them into a window close, which the game ignores.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    if (SDL_Init(SDL_INIT_VIDEO) != 0)
+    Lib->SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (Lib->SDL_Init(SDL_INIT_VIDEO) != 0)
         return 0;
-    if (SDL_GetNumVideoDisplays() < 1 || !IsRealDisplay()) {
-        SDL_Quit();
+    if (Lib->SDL_GetNumVideoDisplays() < 1 || !IsRealDisplay()) {
+        Lib->SDL_Quit();
         return 0;
     }
     // Printable characters come from the host's text input, so they follow
     // the player's keyboard layout (Shift, AltGr, dead keys).
-    SDL_StartTextInput();
+    Lib->SDL_StartTextInput();
     Sdl = SdlState();
     Sdl.active = true;
     Sdl.windowed = options.window;
-    Sdl.startTicks = SDL_GetTicks64();
-    SysInput_SetCapsLock((SDL_GetModState() & KMOD_CAPS) != 0);
+    Sdl.startTicks = Lib->SDL_GetTicks64();
+    SysInput_SetCapsLock((Lib->SDL_GetModState() & KMOD_CAPS) != 0);
     return 1;
 }
 
 static void DestroyWindowObjects()
 {
     if (Sdl.texture)
-        SDL_DestroyTexture(Sdl.texture);
+        Lib->SDL_DestroyTexture(Sdl.texture);
     if (Sdl.renderer)
-        SDL_DestroyRenderer(Sdl.renderer);
+        Lib->SDL_DestroyRenderer(Sdl.renderer);
     if (Sdl.window)
-        SDL_DestroyWindow(Sdl.window);
+        Lib->SDL_DestroyWindow(Sdl.window);
     Sdl.texture = nullptr;
     Sdl.renderer = nullptr;
     Sdl.window = nullptr;
@@ -134,14 +147,14 @@ void SysSdl_Stop()
     SdlAudioClose();
     DestroyWindowObjects();
     if (Sdl.cursor)
-        SDL_FreeCursor(Sdl.cursor);
+        Lib->SDL_FreeCursor(Sdl.cursor);
     Sdl = SdlState();
-    SDL_Quit();
+    Lib->SDL_Quit();
 }
 
 static u64 SdlElapsed()
 {
-    return SDL_GetTicks64() - Sdl.startTicks;
+    return Lib->SDL_GetTicks64() - Sdl.startTicks;
 }
 
 static u32 SdlNow()
@@ -193,14 +206,14 @@ static void RenderFrame()
     if (!Sdl.renderer || !Sdl.texture)
         return;
     int width = 0, height = 0;
-    SDL_GetRendererOutputSize(Sdl.renderer, &width, &height);
+    Lib->SDL_GetRendererOutputSize(Sdl.renderer, &width, &height);
     SDL_Rect target = ScreenRect(width, height);
     bool integral = target.w % SCREEN_WIDTH == 0 && target.h % SCREEN_HEIGHT == 0;
-    SDL_SetTextureScaleMode(Sdl.texture, integral ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
-    SDL_SetRenderDrawColor(Sdl.renderer, 0, 0, 0, 255);
-    SDL_RenderClear(Sdl.renderer);
-    SDL_RenderCopy(Sdl.renderer, Sdl.texture, nullptr, &target);
-    SDL_RenderPresent(Sdl.renderer);
+    Lib->SDL_SetTextureScaleMode(Sdl.texture, integral ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    Lib->SDL_SetRenderDrawColor(Sdl.renderer, 0, 0, 0, 255);
+    Lib->SDL_RenderClear(Sdl.renderer);
+    Lib->SDL_RenderCopy(Sdl.renderer, Sdl.texture, nullptr, &target);
+    Lib->SDL_RenderPresent(Sdl.renderer);
 }
 
 static void SdlPresent(const u8* pixels, i32 pitch, u32 redMask)
@@ -210,14 +223,14 @@ static void SdlPresent(const u8* pixels, i32 pitch, u32 redMask)
     u32 format = redMask == RED_MASK_565 ? SDL_PIXELFORMAT_RGB565 : SDL_PIXELFORMAT_RGB555;
     if (!Sdl.texture || Sdl.textureFormat != format) {
         if (Sdl.texture)
-            SDL_DestroyTexture(Sdl.texture);
-        Sdl.texture = SDL_CreateTexture(Sdl.renderer, format, SDL_TEXTUREACCESS_STREAMING,
+            Lib->SDL_DestroyTexture(Sdl.texture);
+        Sdl.texture = Lib->SDL_CreateTexture(Sdl.renderer, format, SDL_TEXTUREACCESS_STREAMING,
                                         SCREEN_WIDTH, SCREEN_HEIGHT);
         Sdl.textureFormat = Sdl.texture ? format : 0;
         if (!Sdl.texture)
             return;
     }
-    SDL_UpdateTexture(Sdl.texture, nullptr, pixels, pitch);
+    Lib->SDL_UpdateTexture(Sdl.texture, nullptr, pixels, pitch);
     RenderFrame();
 }
 
@@ -260,8 +273,8 @@ void SysSdl_PointerToScreen(int windowX, int windowY, int windowWidth, int windo
 static void ToScreen(int windowX, int windowY, i32* x, i32* y)
 {
     int width = 0, height = 0, outputWidth = 0, outputHeight = 0;
-    SDL_GetWindowSize(Sdl.window, &width, &height);
-    if (!Sdl.renderer || SDL_GetRendererOutputSize(Sdl.renderer, &outputWidth, &outputHeight) != 0) {
+    Lib->SDL_GetWindowSize(Sdl.window, &width, &height);
+    if (!Sdl.renderer || Lib->SDL_GetRendererOutputSize(Sdl.renderer, &outputWidth, &outputHeight) != 0) {
         outputWidth = width;
         outputHeight = height;
     }
@@ -329,7 +342,7 @@ static void OnEvent(const SDL_Event& event)
 static void SdlPump()
 {
     SDL_Event event;
-    while (SDL_PollEvent(&event))
+    while (Lib->SDL_PollEvent(&event))
         OnEvent(event);
     u64 now = SdlElapsed();
     SysScript_DeliverDue(now);
@@ -344,7 +357,7 @@ static SDL_Surface* SurfaceOf(const SysImage* image)
 {
     if (!image || image->width < 1 || image->height < 1)
         return nullptr;
-    return SDL_CreateRGBSurfaceWithFormatFrom(const_cast<u8*>(image->rgba.data()), image->width,
+    return Lib->SDL_CreateRGBSurfaceWithFormatFrom(const_cast<u8*>(image->rgba.data()), image->width,
                                               image->height, 32, image->width * 4,
                                               SDL_PIXELFORMAT_RGBA32);
 }
@@ -352,7 +365,7 @@ static SDL_Surface* SurfaceOf(const SysImage* image)
 static SDL_DisplayMode DesktopMode()
 {
     SDL_DisplayMode desktop = {};
-    if (SDL_GetDesktopDisplayMode(0, &desktop) != 0 || desktop.w < 1 || desktop.h < 1) {
+    if (Lib->SDL_GetDesktopDisplayMode(0, &desktop) != 0 || desktop.w < 1 || desktop.h < 1) {
         desktop.w = SCREEN_WIDTH;
         desktop.h = SCREEN_HEIGHT;
     }
@@ -364,7 +377,7 @@ static SDL_Window* CreateDesktopWindow(const char* titleUtf8)
     // Desktop-sized from the start: without a window manager to honour the
     // full-screen request the window keeps the size it was made with.
     SDL_DisplayMode desktop = DesktopMode();
-    return SDL_CreateWindow(titleUtf8, 0, 0, desktop.w, desktop.h,
+    return Lib->SDL_CreateWindow(titleUtf8, 0, 0, desktop.w, desktop.h,
                             SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS |
                                 SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_ALLOW_HIGHDPI);
 }
@@ -378,11 +391,11 @@ static SDL_Window* CreateResizableWindow(const char* titleUtf8)
     while (SCREEN_WIDTH * (scale + 1) <= desktop.w * 9 / 10 &&
            SCREEN_HEIGHT * (scale + 1) <= desktop.h * 9 / 10)
         ++scale;
-    SDL_Window* window = SDL_CreateWindow(
+    SDL_Window* window = Lib->SDL_CreateWindow(
         titleUtf8, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, SCREEN_WIDTH * scale,
         SCREEN_HEIGHT * scale, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (window)
-        SDL_SetWindowMinimumSize(window, SCREEN_WIDTH / 4, SCREEN_HEIGHT / 4);
+        Lib->SDL_SetWindowMinimumSize(window, SCREEN_WIDTH / 4, SCREEN_HEIGHT / 4);
     return window;
 }
 
@@ -393,9 +406,9 @@ static int SdlCreateWindow(const char* titleUtf8)
     Sdl.window = Sdl.windowed ? CreateResizableWindow(titleUtf8) : CreateDesktopWindow(titleUtf8);
     if (!Sdl.window)
         return 0;
-    Sdl.renderer = SDL_CreateRenderer(Sdl.window, -1, 0);
+    Sdl.renderer = Lib->SDL_CreateRenderer(Sdl.window, -1, 0);
     if (!Sdl.renderer)
-        Sdl.renderer = SDL_CreateRenderer(Sdl.window, -1, SDL_RENDERER_SOFTWARE);
+        Sdl.renderer = Lib->SDL_CreateRenderer(Sdl.window, -1, SDL_RENDERER_SOFTWARE);
     if (!Sdl.renderer) {
         DestroyWindowObjects();
         return 0;
@@ -408,13 +421,13 @@ static void SdlShowWindow(int show)
     if (!Sdl.window)
         return;
     if (show) {
-        SDL_ShowWindow(Sdl.window);
-        SDL_RaiseWindow(Sdl.window);
-        SDL_SetRenderDrawColor(Sdl.renderer, 0, 0, 0, 255);
-        SDL_RenderClear(Sdl.renderer);
-        SDL_RenderPresent(Sdl.renderer);
+        Lib->SDL_ShowWindow(Sdl.window);
+        Lib->SDL_RaiseWindow(Sdl.window);
+        Lib->SDL_SetRenderDrawColor(Sdl.renderer, 0, 0, 0, 255);
+        Lib->SDL_RenderClear(Sdl.renderer);
+        Lib->SDL_RenderPresent(Sdl.renderer);
     } else {
-        SDL_HideWindow(Sdl.window);
+        Lib->SDL_HideWindow(Sdl.window);
     }
 }
 
@@ -429,8 +442,8 @@ static void PrintBox(const char* textUtf8, const char* titleUtf8)
 {
     std::fprintf(stderr, "zizezedo: message box \"%s\":\n", titleUtf8);
     for (const char* line = textUtf8; line;) {
-        const char* end = SDL_strchr(line, '\n');
-        int length = end ? static_cast<int>(end - line) : static_cast<int>(SDL_strlen(line));
+        const char* end = std::strchr(line, '\n');
+        int length = end ? static_cast<int>(end - line) : static_cast<int>(std::strlen(line));
         std::fprintf(stderr, "  %.*s\n", length, line);
         line = end ? end + 1 : nullptr;
     }
@@ -464,7 +477,7 @@ static i32 SdlMessageBox(const char* textUtf8, const char* titleUtf8, u32 style)
     data.numbuttons = count;
     data.buttons = buttons;
     int pressed = -1;
-    if (SDL_ShowMessageBox(&data, &pressed) != 0 || pressed < 0)
+    if (Lib->SDL_ShowMessageBox(&data, &pressed) != 0 || pressed < 0)
         return buttons[0].buttonid;
     return pressed;
 }
@@ -472,20 +485,20 @@ static i32 SdlMessageBox(const char* textUtf8, const char* titleUtf8, u32 style)
 static void SdlSetCursorImage(const SysImage* image)
 {
     SDL_Surface* surface = SurfaceOf(image);
-    SDL_Cursor* cursor = surface ? SDL_CreateColorCursor(surface, image->hotX, image->hotY)
+    SDL_Cursor* cursor = surface ? Lib->SDL_CreateColorCursor(surface, image->hotX, image->hotY)
                                  : nullptr;
     if (surface)
-        SDL_FreeSurface(surface);
-    SDL_SetCursor(cursor ? cursor : SDL_GetDefaultCursor());
+        Lib->SDL_FreeSurface(surface);
+    Lib->SDL_SetCursor(cursor ? cursor : Lib->SDL_GetDefaultCursor());
     if (Sdl.cursor)
-        SDL_FreeCursor(Sdl.cursor);
+        Lib->SDL_FreeCursor(Sdl.cursor);
     Sdl.cursor = cursor;
 }
 
 static void SdlSetCursorVisible(int visible)
 {
     if (Sdl.active)
-        SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+        Lib->SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
 }
 
 static void SdlSetWindowIcon(const SysImage* image)
@@ -494,8 +507,8 @@ static void SdlSetWindowIcon(const SysImage* image)
     if (!surface)
         return;
     if (Sdl.window)
-        SDL_SetWindowIcon(Sdl.window, surface);
-    SDL_FreeSurface(surface);
+        Lib->SDL_SetWindowIcon(Sdl.window, surface);
+    Lib->SDL_FreeSurface(surface);
 }
 
 // ---- Audio: 44100 Hz 16-bit stereo, the common mix rendered in the callback ----
@@ -507,37 +520,78 @@ static void AudioCallback(void*, Uint8* stream, int length)
     SysMix_Render(reinterpret_cast<i16*>(stream), static_cast<u32>(length) / 4);
 }
 
-static int SdlAudioOpen()
+// The sound libraries under SDL speak on standard error themselves (ALSA
+// prints a few hundred lines on a machine without a sound card): while the
+// device is looked for, their words go nowhere, and the game says in one
+// line what came of it.
+struct QuietStandardError {
+    int saved = -1;
+    QuietStandardError()
+    {
+        std::fflush(stderr);
+        saved = dup(STDERR_FILENO);
+        int nowhere = open("/dev/null", O_WRONLY);
+        if (saved >= 0 && nowhere >= 0)
+            dup2(nowhere, STDERR_FILENO);
+        if (nowhere >= 0)
+            close(nowhere);
+    }
+    ~QuietStandardError()
+    {
+        std::fflush(stderr);
+        if (saved < 0)
+            return;
+        dup2(saved, STDERR_FILENO);
+        close(saved);
+    }
+};
+
+static SDL_AudioDeviceID OpenAudioQuietly(std::string* why)
 {
-    if (AudioDevice)
-        return 1;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+    QuietStandardError quiet;
+    if (Lib->SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        *why = Lib->SDL_GetError();
         return 0;
+    }
     SDL_AudioSpec wanted = {};
     wanted.freq = SYS_MIX_RATE_HZ;
     wanted.format = AUDIO_S16LSB;
     wanted.channels = 2;
     wanted.samples = 1024;
     wanted.callback = AudioCallback;
-    AudioDevice = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
+    SDL_AudioDeviceID device = Lib->SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
+    if (!device) {
+        *why = Lib->SDL_GetError();
+        Lib->SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+    return device;
+}
+
+static int SdlAudioOpen()
+{
+    if (AudioDevice)
+        return 1;
+    std::string why;
+    AudioDevice = OpenAudioQuietly(&why);
     if (!AudioDevice) {
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        std::fprintf(stderr, "zizezedo: no sound device could be opened (%s); playing silent\n",
+                     why.c_str());
         return 0;
     }
-    SDL_PauseAudioDevice(AudioDevice, 0);
+    Lib->SDL_PauseAudioDevice(AudioDevice, 0);
     return 1;
 }
 
 static void SdlAudioLock()
 {
     if (AudioDevice)
-        SDL_LockAudioDevice(AudioDevice);
+        Lib->SDL_LockAudioDevice(AudioDevice);
 }
 
 static void SdlAudioUnlock()
 {
     if (AudioDevice)
-        SDL_UnlockAudioDevice(AudioDevice);
+        Lib->SDL_UnlockAudioDevice(AudioDevice);
 }
 
 // Closing waits for the callback to let go, so buffers freed after it are safe.
@@ -545,14 +599,15 @@ static void SdlAudioClose()
 {
     if (!AudioDevice)
         return;
-    SDL_CloseAudioDevice(AudioDevice);
+    QuietStandardError quiet;
+    Lib->SDL_CloseAudioDevice(AudioDevice);
     AudioDevice = 0;
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    Lib->SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 static void SdlSleep(u32 ms)
 {
-    SDL_Delay(ms);
+    Lib->SDL_Delay(ms);
 }
 
 const SysBackend SysBackendSdl = {

@@ -1,171 +1,342 @@
 #include "platform/sysdecode.h"
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/opt.h>
-#include <libswresample/swresample.h>
-#include <libswscale/swscale.h>
-}
+#include <algorithm>
+
+#include "platform/sysffmpeg.h"
+#include "platform/sysriff.h"
 
 namespace {
 
-enum : int { OUT_RATE = 44100 };
+enum : u32 { OUT_RATE = 44100, SOURCE_BLOCK = 2048 };
 
-// Quiet libraries: a bad file is our caller's business, not the console's.
-void QuietLibraries()
-{
-    static bool done = false;
-    if (!done) {
-        av_log_set_level(AV_LOG_QUIET);
-        done = true;
+// ---- The platform's own sound: PCM at any rate to 44100 Hz stereo ----
+
+// Linear interpolation between source frames; a mono source is heard at
+// full level on both sides. Output frame n lies at source position
+// n x rate / 44100, so 44100 Hz copies and 22050 Hz doubles exactly.
+struct PcmResampler {
+    SysRiffAudio* source = nullptr;
+    u32 rate = OUT_RATE;
+    i32 channels = 2;
+    std::vector<i16> held;    // stereo source frames from heldBase on
+    u64 heldBase = 0;
+    bool sourceEnded = false;
+    u64 sourceFrames = 0;     // known once the source ended
+    u64 produced = 0;
+
+    u64 HeldEnd() const { return heldBase + held.size() / 2; }
+
+    // Makes source frame index available; false when the source has no such frame.
+    bool Hold(u64 index)
+    {
+        while (index >= HeldEnd() && !sourceEnded) {
+            i16 block[SOURCE_BLOCK * 2];
+            u32 got = SysRiff_ReadAudio(source, block, SOURCE_BLOCK);
+            if (got == 0) {
+                sourceEnded = true;
+                sourceFrames = HeldEnd();
+                break;
+            }
+            for (u32 i = 0; i < got; ++i) {
+                i16 left = block[i * static_cast<u32>(channels)];
+                i16 right = channels == 2 ? block[i * 2 + 1] : left;
+                held.push_back(left);
+                held.push_back(right);
+            }
+        }
+        return index < HeldEnd();
     }
-}
+
+    // Drops what no later output frame reads.
+    void Forget(u64 before)
+    {
+        if (before <= heldBase + SOURCE_BLOCK)
+            return;
+        u64 drop = before - heldBase;
+        held.erase(held.begin(), held.begin() + static_cast<std::ptrdiff_t>(drop * 2));
+        heldBase = before;
+    }
+
+    u32 Read(u32 frames, std::vector<i16>* out)
+    {
+        u32 made = 0;
+        for (; made < frames; ++made, ++produced) {
+            u64 position = produced * rate;
+            u64 index = position / OUT_RATE;
+            i64 fraction = static_cast<i64>(position % OUT_RATE);
+            if (!Hold(index))
+                break;
+            u64 nextIndex = Hold(index + 1) ? index + 1 : index;
+            for (int side = 0; side < 2; ++side) {
+                i64 a = held[(index - heldBase) * 2 + side];
+                i64 b = held[(nextIndex - heldBase) * 2 + side];
+                out->push_back(static_cast<i16>(a + (b - a) * fraction / OUT_RATE));
+            }
+        }
+        Forget(produced * rate / OUT_RATE);
+        return made;
+    }
+};
+
+// ---- FFmpeg ----
 
 struct Input {
+    const SysFfmpeg* av = nullptr;
     AVFormatContext* format = nullptr;
     AVCodecContext* codec = nullptr;
     int stream = -1;
 
     ~Input()
     {
-        avcodec_free_context(&codec);
-        avformat_close_input(&format);
+        if (!av)
+            return;
+        av->avcodec_free_context(&codec);
+        av->avformat_close_input(&format);
     }
 };
 
 bool OpenStream(const char* path, AVMediaType type, Input* in)
 {
-    QuietLibraries();
-    if (!path || avformat_open_input(&in->format, path, nullptr, nullptr) < 0)
+    const SysFfmpeg* av = SysFfmpeg_Get();
+    if (!av || !path)
         return false;
-    if (avformat_find_stream_info(in->format, nullptr) < 0)
+    in->av = av;
+    if (av->avformat_open_input(&in->format, path, nullptr, nullptr) < 0)
+        return false;
+    if (av->avformat_find_stream_info(in->format, nullptr) < 0)
         return false;
     const AVCodec* decoder = nullptr;
-    in->stream = av_find_best_stream(in->format, type, -1, -1, &decoder, 0);
+    in->stream = av->av_find_best_stream(in->format, type, -1, -1, &decoder, 0);
     if (in->stream < 0 || !decoder)
         return false;
-    in->codec = avcodec_alloc_context3(decoder);
+    in->codec = av->avcodec_alloc_context3(decoder);
     if (!in->codec)
         return false;
-    if (avcodec_parameters_to_context(in->codec, in->format->streams[in->stream]->codecpar) < 0)
+    if (av->avcodec_parameters_to_context(in->codec, in->format->streams[in->stream]->codecpar) <
+        0)
         return false;
     in->codec->thread_count = 1;   // the same frames on every machine
-    return avcodec_open2(in->codec, decoder, nullptr) >= 0;
+    return av->avcodec_open2(in->codec, decoder, nullptr) >= 0;
 }
 
-struct Resampler {
-    SwrContext* context = nullptr;
-    ~Resampler() { swr_free(&context); }
-};
+// The file's sound, resampled to 44100 Hz: mono stays mono (and is copied
+// to both sides at full level), anything else becomes stereo.
+struct FfAudio {
+    Input in;
+    SwrContext* swr = nullptr;
+    AVPacket* packet = nullptr;
+    AVFrame* frame = nullptr;
+    int outChannels = 2;
+    bool draining = false;
+    bool ended = false;
+    std::vector<i16> converted;
 
-bool AppendConverted(SwrContext* swr, const AVFrame* frame, std::vector<i16>* out)
-{
-    int inSamples = frame ? frame->nb_samples : 0;
-    int room = swr_get_out_samples(swr, inSamples);
-    if (room <= 0)
-        return true;
-    size_t start = out->size();
-    out->resize(start + static_cast<size_t>(room) * 2);
-    u8* target = reinterpret_cast<u8*>(out->data() + start);
-    int made = swr_convert(swr, &target, room, frame ? const_cast<const u8**>(frame->extended_data) : nullptr,
-                           inSamples);
-    if (made < 0) {
-        out->resize(start);
-        return false;
+    ~FfAudio()
+    {
+        if (!in.av)
+            return;
+        in.av->swr_free(&swr);
+        in.av->av_frame_free(&frame);
+        in.av->av_packet_free(&packet);
     }
-    out->resize(start + static_cast<size_t>(made) * 2);
-    return true;
-}
 
-bool MakeResampler(const AVCodecContext* codec, Resampler* resampler)
-{
-    AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
-    AVChannelLayout inLayout;
-    if (codec->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC || codec->ch_layout.nb_channels <= 0)
-        av_channel_layout_default(&inLayout, codec->ch_layout.nb_channels > 0 ? codec->ch_layout.nb_channels : 1);
-    else if (av_channel_layout_copy(&inLayout, &codec->ch_layout) < 0)
-        return false;
-    int result = swr_alloc_set_opts2(&resampler->context, &stereo, AV_SAMPLE_FMT_S16, OUT_RATE,
-                                     &inLayout, codec->sample_fmt, codec->sample_rate, 0, nullptr);
-    av_channel_layout_uninit(&inLayout);
-    return result >= 0 && swr_init(resampler->context) >= 0;
-}
+    bool MakeResampler()
+    {
+        const SysFfmpeg* av = in.av;
+        const AVCodecContext* codec = in.codec;
+        AVChannelLayout inLayout;
+        int channels = codec->ch_layout.nb_channels > 0 ? codec->ch_layout.nb_channels : 1;
+        if (codec->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC || codec->ch_layout.nb_channels <= 0)
+            av->av_channel_layout_default(&inLayout, channels);
+        else if (av->av_channel_layout_copy(&inLayout, &codec->ch_layout) < 0)
+            return false;
+        outChannels = channels == 1 ? 1 : 2;
+        AVChannelLayout mono = AV_CHANNEL_LAYOUT_MONO;
+        AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
+        int result = av->swr_alloc_set_opts2(&swr, outChannels == 1 ? &mono : &stereo,
+                                             AV_SAMPLE_FMT_S16, OUT_RATE,
+                                             &inLayout, codec->sample_fmt, codec->sample_rate, 0,
+                                             nullptr);
+        av->av_channel_layout_uninit(&inLayout);
+        return result >= 0 && av->swr_init(swr) >= 0;
+    }
+
+    bool Open(const char* path)
+    {
+        if (!OpenStream(path, AVMEDIA_TYPE_AUDIO, &in) || in.codec->sample_rate <= 0 ||
+            !MakeResampler())
+            return false;
+        packet = in.av->av_packet_alloc();
+        frame = in.av->av_frame_alloc();
+        return packet && frame;
+    }
+
+    u32 LengthMs() const
+    {
+        const AVFormatContext* format = in.format;
+        if (format->duration != AV_NOPTS_VALUE && format->duration > 0)
+            return static_cast<u32>(std::min<i64>(format->duration / 1000, 0x7FFFFFFF));
+        const AVStream* stream = format->streams[in.stream];
+        if (stream->duration != AV_NOPTS_VALUE && stream->duration > 0 &&
+            stream->time_base.den > 0) {
+            i64 ms = stream->duration * 1000 * stream->time_base.num / stream->time_base.den;
+            return static_cast<u32>(std::min<i64>(ms, 0x7FFFFFFF));
+        }
+        return 0;
+    }
+
+    // One frame of the file's (or, flushing, the resampler's last) sound.
+    bool Convert(const AVFrame* source, std::vector<i16>* out)
+    {
+        int inSamples = source ? source->nb_samples : 0;
+        int room = in.av->swr_get_out_samples(swr, inSamples);
+        if (room <= 0)
+            return true;
+        converted.resize(static_cast<size_t>(room) * static_cast<size_t>(outChannels));
+        u8* target = reinterpret_cast<u8*>(converted.data());
+        int made = in.av->swr_convert(
+            swr, &target, room, source ? const_cast<const u8**>(source->extended_data) : nullptr,
+            inSamples);
+        if (made < 0)
+            return false;
+        for (int i = 0; i < made; ++i) {
+            i16 left = converted[static_cast<size_t>(i) * outChannels];
+            out->push_back(left);
+            out->push_back(outChannels == 1 ? left : converted[static_cast<size_t>(i) * 2 + 1]);
+        }
+        return true;
+    }
+
+    u32 Read(u32 frames, std::vector<i16>* out)
+    {
+        const SysFfmpeg* av = in.av;
+        size_t start = out->size();
+        auto made = [&]() { return static_cast<u32>((out->size() - start) / 2); };
+        while (!ended && made() < frames) {
+            int got = av->avcodec_receive_frame(in.codec, frame);
+            if (got >= 0) {
+                bool ok = Convert(frame, out);
+                av->av_frame_unref(frame);
+                if (!ok)
+                    ended = true;
+                continue;
+            }
+            if (got == AVERROR(EAGAIN) && !draining) {
+                if (av->av_read_frame(in.format, packet) < 0) {
+                    draining = true;
+                    av->avcodec_send_packet(in.codec, nullptr);
+                } else {
+                    if (packet->stream_index == in.stream)
+                        av->avcodec_send_packet(in.codec, packet);
+                    av->av_packet_unref(packet);
+                }
+                continue;
+            }
+            Convert(nullptr, out);   // what the resampler still holds
+            ended = true;
+        }
+        return made();
+    }
+};
 
 }  // namespace
 
-int SysDecode_CanOpen(const char* hostPath)
+struct SysAudioDecoder {
+    PcmResampler own;
+    FfAudio* ffmpeg = nullptr;
+    u32 lengthMs = 0;
+};
+
+SysAudioDecoder* SysDecode_OpenAudio(const char* hostPath)
 {
-    QuietLibraries();
-    AVFormatContext* format = nullptr;
-    if (!hostPath || avformat_open_input(&format, hostPath, nullptr, nullptr) < 0)
+    if (!hostPath)
+        return nullptr;
+    SysAudioDecoder* decoder = new SysAudioDecoder;
+    bool silent = false;
+    if (SysRiffAudio* riff = SysRiff_OpenAudio(hostPath, &silent)) {
+        SysPcmFormat format = SysRiff_AudioFormat(riff);
+        decoder->own.source = riff;
+        decoder->own.rate = format.rate;
+        decoder->own.channels = format.channels;
+        decoder->lengthMs = static_cast<u32>(
+            std::min<u64>(SysRiff_AudioFrames(riff) * 1000 / format.rate, 0x7FFFFFFF));
+        return decoder;
+    }
+    if (silent) {
+        delete decoder;
+        return nullptr;
+    }
+    decoder->ffmpeg = new FfAudio;
+    if (!decoder->ffmpeg->Open(hostPath)) {
+        SysDecode_CloseAudio(decoder);
+        return nullptr;
+    }
+    decoder->lengthMs = decoder->ffmpeg->LengthMs();
+    return decoder;
+}
+
+u32 SysDecode_AudioLengthMs(const SysAudioDecoder* decoder)
+{
+    return decoder ? decoder->lengthMs : 0;
+}
+
+u32 SysDecode_ReadAudio(SysAudioDecoder* decoder, u32 frames, std::vector<i16>* out)
+{
+    if (!decoder || !out)
         return 0;
-    avformat_close_input(&format);
-    return 1;
+    if (decoder->ffmpeg)
+        return decoder->ffmpeg->Read(frames, out);
+    return decoder->own.Read(frames, out);
+}
+
+void SysDecode_CloseAudio(SysAudioDecoder* decoder)
+{
+    if (!decoder)
+        return;
+    SysRiff_CloseAudio(decoder->own.source);
+    delete decoder->ffmpeg;
+    delete decoder;
 }
 
 int SysDecode_Audio(const char* hostPath, std::vector<i16>* out)
 {
     out->clear();
-    Input in;
-    if (!OpenStream(hostPath, AVMEDIA_TYPE_AUDIO, &in) || in.codec->sample_rate <= 0)
+    SysAudioDecoder* decoder = SysDecode_OpenAudio(hostPath);
+    if (!decoder)
         return 0;
-    Resampler resampler;
-    if (!MakeResampler(in.codec, &resampler))
-        return 0;
-    AVPacket* packet = av_packet_alloc();
-    AVFrame* frame = av_frame_alloc();
-    bool ok = packet && frame;
-    bool draining = false;
-    while (ok) {
-        if (!draining) {
-            int read = av_read_frame(in.format, packet);
-            if (read < 0) {
-                draining = true;
-                avcodec_send_packet(in.codec, nullptr);
-            } else {
-                if (packet->stream_index == in.stream)
-                    avcodec_send_packet(in.codec, packet);
-                av_packet_unref(packet);
-            }
-        }
-        int got;
-        while ((got = avcodec_receive_frame(in.codec, frame)) >= 0) {
-            ok = AppendConverted(resampler.context, frame, out);
-            av_frame_unref(frame);
-            if (!ok)
-                break;
-        }
-        if (got == AVERROR_EOF || (draining && got == AVERROR(EAGAIN)))
-            break;
+    while (SysDecode_ReadAudio(decoder, 1u << 16, out) > 0) {
     }
-    if (ok)
-        ok = AppendConverted(resampler.context, nullptr, out);
-    av_frame_free(&frame);
-    av_packet_free(&packet);
-    return ok ? 1 : 0;
+    bool failed = decoder->ffmpeg && out->empty();
+    SysDecode_CloseAudio(decoder);
+    return failed ? 0 : 1;
 }
 
+// ---- Pictures ----
+
 struct SysVideoFile {
+    SysRiffVideo* own = nullptr;
     Input in;
     AVPacket* packet = nullptr;
     AVFrame* frame = nullptr;
     SwsContext* scaler = nullptr;
     bool draining = false;
     bool ended = false;
+    i32 width = 0, height = 0;
     u32 frameMs = 40;
 };
 
-SysVideoFile* SysDecode_OpenVideo(const char* hostPath)
+static SysVideoFile* OpenFfmpegVideo(SysVideoFile* file, const char* hostPath)
 {
-    SysVideoFile* file = new SysVideoFile;
     if (!OpenStream(hostPath, AVMEDIA_TYPE_VIDEO, &file->in) || file->in.codec->width <= 0 ||
         file->in.codec->height <= 0) {
         delete file;
         return nullptr;
     }
-    file->packet = av_packet_alloc();
-    file->frame = av_frame_alloc();
+    const SysFfmpeg* av = file->in.av;
+    file->packet = av->av_packet_alloc();
+    file->frame = av->av_frame_alloc();
+    file->width = file->in.codec->width;
+    file->height = file->in.codec->height;
     AVStream* stream = file->in.format->streams[file->in.stream];
     AVRational rate = stream->avg_frame_rate.num > 0 ? stream->avg_frame_rate : stream->r_frame_rate;
     if (rate.num > 0 && rate.den > 0) {
@@ -179,56 +350,84 @@ SysVideoFile* SysDecode_OpenVideo(const char* hostPath)
     return file;
 }
 
+SysVideoFile* SysDecode_OpenVideo(const char* hostPath)
+{
+    if (!hostPath)
+        return nullptr;
+    SysVideoFile* file = new SysVideoFile;
+    file->own = SysRiff_OpenVideo(hostPath);
+    if (!file->own)
+        return OpenFfmpegVideo(file, hostPath);
+    SysRiff_VideoInfo(file->own, &file->width, &file->height, &file->frameMs);
+    if (file->frameMs < 1)
+        file->frameMs = 1;
+    return file;
+}
+
 void SysDecode_VideoInfo(const SysVideoFile* file, i32* width, i32* height, u32* frameMs)
 {
     if (width)
-        *width = file->in.codec->width;
+        *width = file->width;
     if (height)
-        *height = file->in.codec->height;
+        *height = file->height;
     if (frameMs)
         *frameMs = file->frameMs;
 }
 
 static bool ReceiveFrame(SysVideoFile* file)
 {
+    const SysFfmpeg* av = file->in.av;
     while (!file->ended) {
-        int got = avcodec_receive_frame(file->in.codec, file->frame);
+        int got = av->avcodec_receive_frame(file->in.codec, file->frame);
         if (got >= 0)
             return true;
         if (got != AVERROR(EAGAIN) || file->draining) {
             file->ended = true;
             return false;
         }
-        int read = av_read_frame(file->in.format, file->packet);
+        int read = av->av_read_frame(file->in.format, file->packet);
         if (read < 0) {
             file->draining = true;
-            avcodec_send_packet(file->in.codec, nullptr);
+            av->avcodec_send_packet(file->in.codec, nullptr);
             continue;
         }
         if (file->packet->stream_index == file->in.stream)
-            avcodec_send_packet(file->in.codec, file->packet);
-        av_packet_unref(file->packet);
+            av->avcodec_send_packet(file->in.codec, file->packet);
+        av->av_packet_unref(file->packet);
     }
     return false;
 }
 
-int SysDecode_NextFrame(SysVideoFile* file, i32 width, i32 height, std::vector<u8>* rgb)
+int SysDecode_NextFrame(SysVideoFile* file, i32 width, i32 height, SysVideoFrame* out)
 {
-    if (!file || width <= 0 || height <= 0 || !ReceiveFrame(file))
+    if (!file || width <= 0 || height <= 0)
         return 0;
+    if (file->own) {
+        if (!SysRiff_NextFrame(file->own, &out->rgb))
+            return 0;
+        out->width = file->width;
+        out->height = file->height;
+        return 1;
+    }
+    if (!ReceiveFrame(file))
+        return 0;
+    const SysFfmpeg* av = file->in.av;
     AVFrame* frame = file->frame;
-    file->scaler = sws_getCachedContext(file->scaler, frame->width, frame->height,
-                                        static_cast<AVPixelFormat>(frame->format), width, height,
-                                        AV_PIX_FMT_RGB24, SWS_BILINEAR, nullptr, nullptr, nullptr);
+    file->scaler = av->sws_getCachedContext(file->scaler, frame->width, frame->height,
+                                            static_cast<AVPixelFormat>(frame->format), width,
+                                            height, AV_PIX_FMT_RGB24, SWS_BILINEAR, nullptr,
+                                            nullptr, nullptr);
     if (!file->scaler) {
-        av_frame_unref(frame);
+        av->av_frame_unref(frame);
         return 0;
     }
-    rgb->assign(static_cast<size_t>(width) * height * 3, 0);
-    u8* planes[4] = {rgb->data(), nullptr, nullptr, nullptr};
+    out->width = width;
+    out->height = height;
+    out->rgb.resize(static_cast<size_t>(width) * height * 3);
+    u8* planes[4] = {out->rgb.data(), nullptr, nullptr, nullptr};
     int pitches[4] = {width * 3, 0, 0, 0};
-    sws_scale(file->scaler, frame->data, frame->linesize, 0, frame->height, planes, pitches);
-    av_frame_unref(frame);
+    av->sws_scale(file->scaler, frame->data, frame->linesize, 0, frame->height, planes, pitches);
+    av->av_frame_unref(frame);
     return 1;
 }
 
@@ -236,8 +435,11 @@ void SysDecode_CloseVideo(SysVideoFile* file)
 {
     if (!file)
         return;
-    sws_freeContext(file->scaler);
-    av_frame_free(&file->frame);
-    av_packet_free(&file->packet);
+    SysRiff_CloseVideo(file->own);
+    if (const SysFfmpeg* av = file->in.av) {
+        av->sws_freeContext(file->scaler);
+        av->av_frame_free(&file->frame);
+        av->av_packet_free(&file->packet);
+    }
     delete file;
 }

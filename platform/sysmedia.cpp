@@ -18,7 +18,10 @@
 namespace {
 
 enum : i32 { MAX_TRACK = 99 };
-enum : u32 { WAIT_STEP_MS = 10, CACHED_TRACKS = 3 };
+// A stream being decoded gets this many more frames each time it runs dry
+// (a tenth of a second: a fraction of a millisecond's work).
+enum : u32 { WAIT_STEP_MS = 10, CACHED_TRACKS = 3, FEED_FRAMES = 4410 };
+enum : u32 { MAX_RESERVED_MS = 10 * 60 * 1000 };
 
 struct ErrorText {
     u32 code;
@@ -38,13 +41,36 @@ const ErrorText ErrorTexts[] = {
 const char* const TrackPatterns[] = {"Track%02d", "Track %02d", "track%02d.cdda", "%02d"};
 const char* const TrackExtensions[] = {".flac", ".ogg", ".opus", ".mp3", ".m4a", ".wav"};
 
+// What a look at a track found: a track without playable sound (no file,
+// or none that decodes) is a data track, and stays one.
+struct TrackInfo {
+    bool playable = false;
+    u32 lengthMs = 0;
+    std::string path;
+};
+
+struct CachedTrack {
+    std::shared_ptr<std::vector<i16>> pcm;
+    u64 lastUse = 0;
+};
+
+// A sound decoded a block at a time while it plays.
+struct Decoding {
+    SysAudioDecoder* decoder = nullptr;
+    std::shared_ptr<std::vector<i16>> pcm;
+    i32 track = 0;
+};
+
 struct CdState {
     bool open = false;
     SysTimeFormat format = SYS_TIME_MS;
     std::string folder;            // host folder of the track files
     i32 count = 0;
     i32 playing = 0;               // track heard now, 0 when none
-    std::map<i32, SysPcm> cache;   // decoded tracks, a few at most
+    std::map<i32, TrackInfo> looked;        // tracks looked at so far
+    std::map<i32, CachedTrack> cache;       // whole tracks, the least recently used dropped
+    u64 uses = 0;
+    Decoding decoding;
 };
 
 struct VideoState {
@@ -63,9 +89,18 @@ struct VideoState {
 
 static CdState Cd;
 static VideoState Video;
+static Decoding VideoSound;
+
+static void StopDecoding(Decoding* decoding)
+{
+    SysDecode_CloseAudio(decoding->decoder);
+    *decoding = Decoding();
+}
 
 void SysMedia_ResetState()
 {
+    StopDecoding(&Cd.decoding);
+    StopDecoding(&VideoSound);
     Cd = CdState();
     Video = VideoState();
 }
@@ -173,33 +208,126 @@ static std::string TrackPath(i32 track)
     return name.empty() ? "" : Cd.folder + "/" + name;
 }
 
-static SysPcm DecodedTrack(i32 track)
+// Appends the next block of a sound being decoded; 0 when it has ended.
+static u32 Feed(Decoding* decoding)
 {
-    auto found = Cd.cache.find(track);
-    if (found != Cd.cache.end())
+    if (!decoding->decoder)
+        return 0;
+    u32 made = SysDecode_ReadAudio(decoding->decoder, FEED_FRAMES, decoding->pcm.get());
+    if (made == 0) {
+        SysDecode_CloseAudio(decoding->decoder);
+        decoding->decoder = nullptr;
+    }
+    return made;
+}
+
+// Room for the whole sound, so the blocks added while it plays never move
+// it; a header's length is believed up to ten minutes.
+static void ReserveFor(std::vector<i16>* pcm, u32 lengthMs)
+{
+    u64 ms = lengthMs < MAX_RESERVED_MS ? lengthMs : MAX_RESERVED_MS;
+    pcm->reserve(static_cast<size_t>(ms * SYS_MIX_RATE / 1000 * 2 + FEED_FRAMES * 4));
+}
+
+static void KeepInCache(i32 track, std::shared_ptr<std::vector<i16>> pcm)
+{
+    while (Cd.cache.size() >= CACHED_TRACKS) {
+        auto oldest = Cd.cache.begin();
+        for (auto it = Cd.cache.begin(); it != Cd.cache.end(); ++it)
+            if (it->second.lastUse < oldest->second.lastUse)
+                oldest = it;
+        Cd.cache.erase(oldest);
+    }
+    Cd.cache[track] = CachedTrack{std::move(pcm), ++Cd.uses};
+}
+
+// The playing track's next block; a track decoded to its end is kept.
+static u32 FeedMusic()
+{
+    u32 made = Feed(&Cd.decoding);
+    if (made == 0 && Cd.decoding.pcm && !Cd.decoding.pcm->empty()) {
+        KeepInCache(Cd.decoding.track, Cd.decoding.pcm);
+        Cd.decoding = Decoding();
+    }
+    return made;
+}
+
+// A sound's length without decoding it, when its file says; otherwise the
+// whole sound once (it is kept, so the play that follows starts at once).
+static TrackInfo LookAtFile(i32 track, const std::string& path)
+{
+    TrackInfo info;
+    info.path = path;
+    SysAudioDecoder* decoder = path.empty() ? nullptr : SysDecode_OpenAudio(path.c_str());
+    if (!decoder)
+        return info;
+    info.lengthMs = SysDecode_AudioLengthMs(decoder);
+    if (info.lengthMs == 0) {
+        auto pcm = std::make_shared<std::vector<i16>>();
+        while (SysDecode_ReadAudio(decoder, 1u << 16, pcm.get()) > 0) {
+        }
+        info.lengthMs = static_cast<u32>(pcm->size() / 2 * 1000 / SYS_MIX_RATE);
+        if (!pcm->empty())
+            KeepInCache(track, pcm);
+    }
+    SysDecode_CloseAudio(decoder);
+    info.playable = info.lengthMs > 0;
+    return info;
+}
+
+static const TrackInfo& LookAt(i32 track)
+{
+    auto found = Cd.looked.find(track);
+    if (found != Cd.looked.end())
         return found->second;
-    std::string path = TrackPath(track);
-    auto pcm = std::make_shared<std::vector<i16>>();
-    if (path.empty() || !SysDecode_Audio(path.c_str(), pcm.get()))
-        return nullptr;
-    while (Cd.cache.size() >= CACHED_TRACKS)
-        Cd.cache.erase(Cd.cache.begin());
-    Cd.cache[track] = pcm;
-    return pcm;
+    return Cd.looked[track] = LookAtFile(track, TrackPath(track));
+}
+
+static void OnTrackEnd();
+
+// Starts a playable track from its first frame: from the cache, or decoded
+// as it plays. False when its file no longer decodes (it is a data track
+// from then on).
+static bool StartTrack(i32 track)
+{
+    StopDecoding(&Cd.decoding);
+    auto cached = Cd.cache.find(track);
+    if (cached != Cd.cache.end()) {
+        cached->second.lastUse = ++Cd.uses;
+        SysMix_StartStream(SYS_STREAM_MUSIC, cached->second.pcm, 0, SYS_LINE_CD, OnTrackEnd);
+        Cd.playing = track;
+        return true;
+    }
+    TrackInfo& info = Cd.looked[track];
+    Cd.decoding.decoder = SysDecode_OpenAudio(info.path.c_str());
+    if (!Cd.decoding.decoder) {
+        info.playable = false;
+        return false;
+    }
+    Cd.decoding.pcm = std::make_shared<std::vector<i16>>();
+    Cd.decoding.track = track;
+    ReserveFor(Cd.decoding.pcm.get(), info.lengthMs);
+    SysMix_StartStream(SYS_STREAM_MUSIC, Cd.decoding.pcm, 0, SYS_LINE_CD, OnTrackEnd, FeedMusic);
+    Cd.playing = track;
+    return true;
+}
+
+// From the track given on, the first that plays; none: the music stops.
+static void PlayOnFrom(i32 track)
+{
+    for (; track > 0 && track <= Cd.count; ++track) {
+        if (LookAt(track).playable && StartTrack(track))
+            return;
+    }
+    StopDecoding(&Cd.decoding);
+    Cd.playing = 0;
 }
 
 // Runs on into the next track that has sound, inside the mix.
 static void OnTrackEnd()
 {
-    while (Cd.playing > 0 && Cd.playing < Cd.count) {
-        ++Cd.playing;
-        SysPcm next = DecodedTrack(Cd.playing);
-        if (next) {
-            SysMix_StartStream(SYS_STREAM_MUSIC, next, 0, SYS_LINE_CD, OnTrackEnd);
-            return;
-        }
-    }
-    Cd.playing = 0;
+    if (Cd.playing > 0)
+        PlayOnFrom(Cd.playing + 1);
 }
 
 u32 SysCd_Open(char driveLetter)
@@ -215,6 +343,7 @@ u32 SysCd_Open(char driveLetter)
             count = track;
     if (count == 0)
         return call.Done(SYS_MCIERR_DEVICE_NOT_READY);
+    StopDecoding(&Cd.decoding);
     Cd = CdState();
     Cd.open = true;
     Cd.folder = folder;
@@ -253,11 +382,10 @@ u32 SysCd_TrackLength(i32 track, u32* length)
         return call.Done(SYS_MCIERR_INVALID_DEVICE_ID);
     if (track < 1 || track > Cd.count)
         return call.Done(SYS_MCIERR_OUTOFRANGE);
-    SysPcm pcm = DecodedTrack(track);
-    if (!pcm && !TrackPath(track).empty())
-        return call.Done(SYS_MCIERR_INVALID_FILE);   // a file, but no sound in it
-    u64 frames = pcm ? pcm->size() / 2 : 0;
-    u32 ms = static_cast<u32>(frames * 1000 / 44100);
+    const TrackInfo& info = LookAt(track);
+    if (!info.playable)
+        return call.Done(SYS_MCIERR_INVALID_FILE);   // a data track: no sound to measure
+    u32 ms = info.lengthMs;
     u32 value = ms;
     char text[32];
     if (Cd.format == SYS_TIME_TMSF) {
@@ -280,12 +408,8 @@ u32 SysCd_PlayFrom(i32 track)
         return call.Done(SYS_MCIERR_INVALID_DEVICE_ID);
     if (track < 1 || track > Cd.count)
         return call.Done(SYS_MCIERR_OUTOFRANGE);
-    SysPcm pcm = DecodedTrack(track);
-    Cd.playing = track;
-    if (pcm)
-        SysMix_StartStream(SYS_STREAM_MUSIC, pcm, 0, SYS_LINE_CD, OnTrackEnd);
-    else
-        OnTrackEnd();
+    if (!LookAt(track).playable || !StartTrack(track))
+        return call.Done(SYS_MCIERR_INVALID_FILE);   // a data track does not play
     return call.Done(0);
 }
 
@@ -295,6 +419,7 @@ u32 SysCd_Stop()
     if (!Cd.open)
         return call.Done(SYS_MCIERR_INVALID_DEVICE_ID);
     SysMix_StopStream(SYS_STREAM_MUSIC);
+    StopDecoding(&Cd.decoding);
     Cd.playing = 0;
     return call.Done(0);
 }
@@ -305,6 +430,7 @@ u32 SysCd_Close()
     if (!Cd.open)
         return call.Done(SYS_MCIERR_INVALID_DEVICE_ID);
     SysMix_StopStream(SYS_STREAM_MUSIC);
+    StopDecoding(&Cd.decoding);
     Cd = CdState();
     return call.Done(0);
 }
@@ -315,6 +441,19 @@ i32 SysCd_PlayingTrack()
     i32 track = Cd.playing;
     SysMix_Leave();
     return track;
+}
+
+u64 SysCd_DecodedFrames()
+{
+    SysMix_Enter();
+    u64 frames = 0;
+    auto cached = Cd.cache.find(Cd.playing);
+    if (Cd.playing > 0 && Cd.decoding.track == Cd.playing && Cd.decoding.pcm)
+        frames = Cd.decoding.pcm->size() / 2;
+    else if (Cd.playing > 0 && cached != Cd.cache.end())
+        frames = cached->second.pcm->size() / 2;
+    SysMix_Leave();
+    return frames;
 }
 
 // ---- Video ----
@@ -382,6 +521,7 @@ u32 SysVideo_Close()
     if (!Video.open)
         return call.Done(SYS_MCIERR_INVALID_DEVICE_ID);
     SysMix_StopStream(SYS_STREAM_VIDEO);
+    StopDecoding(&VideoSound);
     VideoState fresh;
     for (int i = 0; i < SYS_VIDEO_OP_COUNT; ++i)
         fresh.faults[i] = Video.faults[i];
@@ -440,8 +580,13 @@ static u16 PackColour(const u8* rgb, u32 redMask)
     return static_cast<u16>(((r >> 3) << 10) | ((g >> 3) << 5) | (b >> 3));
 }
 
-static void ShowFrame(const std::vector<u8>& rgb)
+// The frame over the destination rectangle, each screen pixel taking the
+// frame's nearest one (the frame may already have the rectangle's size).
+static void ShowFrame(const SysVideoFrame& frame)
 {
+    if (frame.width <= 0 || frame.height <= 0 ||
+        frame.rgb.size() < static_cast<size_t>(frame.width) * frame.height * 3)
+        return;
     SysSurfaceLock lock;
     if (SysDisplay_Lock(&lock) != SYS_DD_OK)
         return;
@@ -449,13 +594,15 @@ static void ShowFrame(const std::vector<u8>& rgb)
         i32 y = Video.y + row;
         if (y < 0 || y >= SCREEN_HEIGHT)
             continue;
+        i64 sourceRow = static_cast<i64>(row) * frame.height / Video.destHeight;
+        const u8* source = frame.rgb.data() + static_cast<size_t>(sourceRow) * frame.width * 3;
         u8* line = lock.pixels + static_cast<size_t>(y) * lock.pitch;
         for (i32 column = 0; column < Video.destWidth; ++column) {
             i32 x = Video.x + column;
             if (x < 0 || x >= SCREEN_WIDTH)
                 continue;
-            u16 pixel = PackColour(&rgb[(static_cast<size_t>(row) * Video.destWidth + column) * 3],
-                                   lock.redMask);
+            i64 sourceColumn = static_cast<i64>(column) * frame.width / Video.destWidth;
+            u16 pixel = PackColour(source + sourceColumn * 3, lock.redMask);
             std::memcpy(line + x * 2, &pixel, 2);
         }
     }
@@ -505,26 +652,41 @@ struct FrameClock {
 
 }  // namespace
 
+static u32 FeedVideoSound()
+{
+    return Feed(&VideoSound);
+}
+
+// The video's sound, decoded as it is heard.
+static void StartVideoSound()
+{
+    SysMix_Enter();
+    StopDecoding(&VideoSound);
+    VideoSound.decoder = SysDecode_OpenAudio(Video.hostPath.c_str());
+    if (VideoSound.decoder) {
+        VideoSound.pcm = std::make_shared<std::vector<i16>>();
+        ReserveFor(VideoSound.pcm.get(), SysDecode_AudioLengthMs(VideoSound.decoder));
+        SysMix_StartStream(SYS_STREAM_VIDEO, VideoSound.pcm, 0, SYS_LINE_WAVE, nullptr,
+                           FeedVideoSound);
+    }
+    SysMix_Leave();
+}
+
 static void PlayForward(FrameClock& clock)
 {
-    if (Video.audio) {
-        auto pcm = std::make_shared<std::vector<i16>>();
-        if (SysDecode_Audio(Video.hostPath.c_str(), pcm.get()) && !pcm->empty()) {
-            SysMix_Enter();
-            SysMix_StartStream(SYS_STREAM_VIDEO, pcm, 0, SYS_LINE_WAVE, nullptr);
-            SysMix_Leave();
-        }
-    }
+    if (Video.audio)
+        StartVideoSound();
     SysVideoFile* file = SysDecode_OpenVideo(Video.hostPath.c_str());
-    std::vector<u8> rgb;
-    while (file && SysDecode_NextFrame(file, Video.destWidth, Video.destHeight, &rgb)) {
-        ShowFrame(rgb);
+    SysVideoFrame frame;
+    while (file && SysDecode_NextFrame(file, Video.destWidth, Video.destHeight, &frame)) {
+        ShowFrame(frame);
         if (!clock.WaitNextFrame())
             break;
     }
     SysDecode_CloseVideo(file);
     SysMix_Enter();
     SysMix_StopStream(SYS_STREAM_VIDEO);
+    StopDecoding(&VideoSound);
     SysMix_Leave();
 }
 
@@ -532,10 +694,10 @@ static void PlayForward(FrameClock& clock)
 static void PlayBackward(FrameClock& clock)
 {
     SysVideoFile* file = SysDecode_OpenVideo(Video.hostPath.c_str());
-    std::vector<std::vector<u8>> frames;
-    std::vector<u8> rgb;
-    while (file && SysDecode_NextFrame(file, Video.destWidth, Video.destHeight, &rgb))
-        frames.push_back(rgb);
+    std::vector<SysVideoFrame> frames;
+    SysVideoFrame frame;
+    while (file && SysDecode_NextFrame(file, Video.destWidth, Video.destHeight, &frame))
+        frames.push_back(frame);
     SysDecode_CloseVideo(file);
     clock.start = SysBackend_Current().elapsed();
     for (size_t i = frames.size(); i-- > 0;) {

@@ -8,11 +8,14 @@
 // .wav, else the first file by name that starts with the two digits and a
 // non-digit ("02 - Sea.flac"). The track count is the highest track found
 // (track 1 is the disc's data and needs no file); none found: open fails.
-// Playing from a track returns at once and runs on into the next tracks.
+// A track without playable sound (no file, or none that decodes) is a data
+// track: its length and a play from it fail as "cannot be played", and
+// what was found is remembered. Playing from a track returns at once and
+// runs on into the next tracks that have sound.
 //
-// Video files of any format the FFmpeg libraries read play into the
-// destination rectangle of the screen; a play blocks until the end, the
-// break key going down, or (headless) --until.
+// Video files (uncompressed AVI, or any format the FFmpeg libraries read)
+// play into the destination rectangle of the screen; a play blocks until
+// the end, the break key going down, or the run's stop request.
 #pragma once
 
 #include "platform/systypes.h"
@@ -47,6 +50,9 @@ u32 SysCd_Stop();
 u32 SysCd_Close();
 // The track now heard (0 when none); for tests.
 i32 SysCd_PlayingTrack();
+// Frames of the playing track decoded so far: tracks are decoded as they
+// are heard, a block at a time, and a few whole ones kept; for tests.
+u64 SysCd_DecodedFrames();
 
 // ---- Video ("vid") ----
 

@@ -32,6 +32,7 @@ struct Stream {
     u64 frame = 0;
     i32 line = SYS_LINE_WAVE;
     void (*onEnd)() = nullptr;
+    u32 (*feed)() = nullptr;
 };
 
 struct MixState {
@@ -49,6 +50,7 @@ struct MixState {
     std::vector<i16> recorded;
     int enterDepth = 0;
     bool outputOpen = false;
+    bool outputRefused = false;   // tried once: the mix then runs on the main thread
 };
 
 const u32 ComponentTypes[SYS_MIXER_LINES] = {4, 0x1008, 0x1004, 0x1005, 0x1002, 0x1003, 0x1007};
@@ -84,6 +86,7 @@ void SysSound_ResetState()
     Mix.recorded.shrink_to_fit();
     Mix.enterDepth = 0;
     Mix.outputOpen = false;
+    Mix.outputRefused = false;
     MediaLog.clear();
 }
 
@@ -152,6 +155,8 @@ static void MixStreamFrame(Stream& stream, i64* left, i64* right)
     if (!stream.pcm)
         return;
     u64 frames = stream.pcm->size() / 2;
+    if (stream.frame >= frames && stream.feed && stream.feed() > 0)
+        frames = stream.pcm->size() / 2;
     if (stream.frame >= frames) {
         stream.pcm.reset();
         if (stream.onEnd)
@@ -187,9 +192,11 @@ void SysMix_Render(i16* out, u32 frames)
     }
 }
 
+// Headless, or with no output to play it, the mix is rendered up to the
+// clock on the main thread, so sounds still start, end and free their voices.
 void SysSound_CatchUp()
 {
-    if (!SysRun_IsHeadless())
+    if (!SysRun_IsHeadless() && !Mix.outputRefused)
         return;
     u64 target = SysBackend_Current().elapsed() * SYS_MIX_RATE / 1000;
     i16 block[2 * 1024];
@@ -203,11 +210,18 @@ void SysSound_CatchUp()
     }
 }
 
+// Opened once: an output that cannot open is not asked for again (each try
+// costs the sound libraries' complaints); the game runs silent.
 void SysMix_EnsureOutput()
 {
-    if (Mix.outputOpen)
+    if (Mix.outputOpen || Mix.outputRefused)
         return;
     Mix.outputOpen = SysBackend_Current().audioOpen() != 0;
+    if (!Mix.outputOpen) {
+        Mix.outputRefused = true;
+        Mix.renderedFrames = SysBackend_Current().elapsed() * SYS_MIX_RATE / 1000;
+        SysMedia_Log("sound", "output open", SYS_DSERR_NODRIVER, "");
+    }
 }
 
 void SysMix_Enter()
@@ -224,7 +238,8 @@ void SysMix_Leave()
         SysBackend_Current().audioUnlock();
 }
 
-void SysMix_StartStream(i32 slot, SysPcm pcm, u64 startFrame, i32 line, void (*onEnd)())
+void SysMix_StartStream(i32 slot, SysPcm pcm, u64 startFrame, i32 line, void (*onEnd)(),
+                        u32 (*feed)())
 {
     if (slot < 0 || slot >= SYS_STREAM_COUNT)
         return;
@@ -234,6 +249,7 @@ void SysMix_StartStream(i32 slot, SysPcm pcm, u64 startFrame, i32 line, void (*o
     stream.frame = startFrame;
     stream.line = line;
     stream.onEnd = onEnd;
+    stream.feed = feed;
 }
 
 void SysMix_StopStream(i32 slot)

@@ -1,11 +1,14 @@
 #include "sound/mcivideo.h"
 
 #include "engine/app.h"
+#include "engine/path.h"
 #include "platform/sysmedia.h"
 
+// After the one report of an install path too long for the game's paths,
+// the videos it cannot reach are not reported one by one.
 void MCIVideoError(u32 code, const char* caption)
 {
-    if (code == 0)
+    if (code == 0 || InstallPathTooLong)
         return;
     char text[101];
     if (!SysMci_ErrorText(code, text, sizeof text))

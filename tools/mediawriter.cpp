@@ -55,12 +55,20 @@ Bytes List(const char* type, const Bytes& body)
     return out;
 }
 
-Bytes StreamHeader(const char* type, const char* handler, uint32_t scale, uint32_t rate,
-                   uint32_t length, uint32_t bufferSize, uint32_t sampleSize, int width, int height)
+// Exactly four bytes, zeros included (a code of zeros is no text at all).
+void PutFourCc(Bytes& out, const char (&code)[5])
+{
+    for (int i = 0; i < 4; ++i)
+        Bytes_Put8(out, static_cast<uint8_t>(code[i]));
+}
+
+Bytes StreamHeader(const char (&type)[5], const char (&handler)[5], uint32_t scale,
+                   uint32_t rate, uint32_t length, uint32_t bufferSize, uint32_t sampleSize,
+                   int width, int height)
 {
     Bytes out;
-    Bytes_PutText(out, type);
-    Bytes_PutText(out, handler);
+    PutFourCc(out, type);
+    PutFourCc(out, handler);
     Bytes_Put32(out, 0);
     Bytes_Put16(out, 0);
     Bytes_Put16(out, 0);

@@ -28,6 +28,7 @@
 #include "sea/session.h"
 #include "sea/world.h"
 #include "tests/support/testkit.h"
+#include "tools/tgawriter.h"
 #include "tools/iniwriter.h"
 #include "tools/missionset.h"
 #include "tools/worldset.h"
@@ -656,18 +657,39 @@ TEST_F(MissionStateTest, EveryMissionTheMenusOfferReachesTheSea)
 namespace {
 
 // A start picture from the data directory waits for Space; one naming a
-// place outside it is refused with a report.
+// place outside it is refused with a report. A 24-bit picture is shown
+// converted; one that cannot be shown is reported, once a run.
 TEST_F(MissionStateTest, StartPicturesComeFromTheDataDirectoryOnly)
 {
+    auto writePicture = [&](const char* name, int width, int height, int bits) {
+        TgaPicture picture;
+        picture.width = width;
+        picture.height = height;
+        picture.bitsPerPixel = bits;
+        for (int i = 0; i < width * height; ++i) {
+            if (bits == 24)
+                picture.pixels.insert(picture.pixels.end(), {0xF8, 0x80, 0x08});
+            else
+                picture.pixels.insert(picture.pixels.end(), {0x1F, 0x00});
+        }
+        DataSet_WriteFile(root, std::string("DATA\\Ecrans\\") + name,
+                          TgaWriter_Write(picture, TGA_WRITE_TRUE_COLOUR));
+    };
+    writePicture("True.TGA", 800, 600, 24);
+    writePicture("Small.TGA", 400, 300, 16);
     struct Case { const char* name; i32 shown; int reports; };
     const Case cases[] = {{"Ecrans\\Wait.TGA", 1, 0}, {"..\\Ecrans\\Wait.TGA", 0, 1},
-                          {"C:\\Wait.TGA", 0, 1}, {"DEFAULT", 0, 0}};
+                          {"C:\\Wait.TGA", 0, 1},       {"DEFAULT", 0, 0},
+                          {"Ecrans\\True.TGA", 1, 0},   {"Ecrans\\Small.TGA", 0, 1},
+                          {"Ecrans\\Small.TGA", 0, 0},  {"Ecrans\\None.TGA", 0, 1}};
     for (const Case& c : cases) {
         SysWin_ClearBoxes();
         WriteMission({{"MISSION", {{"TOWNS_NUMBER", "0"}, {"STARTTGAFILE", c.name}}}});
         State_Change(STATE_MISSION);
         EXPECT_EQ(StartPictureShown, c.shown) << c.name;
         EXPECT_EQ(SysWin_BoxCount(), c.reports) << c.name;
+        if (std::string(c.name) == "Ecrans\\True.TGA")
+            EXPECT_EQ(TestKit_ScreenPixel(400, 300), (31 << 10) | (16 << 5) | 1);
         State_Change(STATE_EMPTY);
     }
 }

@@ -42,3 +42,27 @@ inline std::string WriteScript(const std::string& dir, const std::string& text)
     std::fclose(f);
     return path;
 }
+
+// A pixel of a screenshot against a 5-5-5 colour, each channel widened as
+// the screenshot writer widens it.
+inline bool ScreenshotPixelIs(const TestImage& image, int x, int y, u16 colour)
+{
+    auto channel = [](u16 pixel, int shift) {
+        int value = (pixel >> shift) & 31;
+        return (value << 3) | (value >> 2);
+    };
+    const unsigned char* p = &image.rgb[(y * 800 + x) * 3];
+    return p[0] == channel(colour, 10) && p[1] == channel(colour, 5) && p[2] == channel(colour, 0);
+}
+
+// The calls one device made, from a --media-log file: "call TAB result".
+inline std::vector<std::string> MediaCalls(const std::string& log, const std::string& device)
+{
+    std::vector<std::string> calls;
+    for (const std::string& line : TestKit_ReadLines(log)) {
+        std::vector<std::string> fields = Fields(line);
+        if (fields.size() >= 4 && fields[1] == device)
+            calls.push_back(fields[2] + "\t" + fields[3]);
+    }
+    return calls;
+}

@@ -6,6 +6,8 @@
 
 #include "engine/app.h"
 #include "engine/config.h"
+#include "engine/err.h"
+#include "engine/file.h"
 #include "engine/path.h"
 #include "platform/syswin.h"
 #include "tests/support/testkit.h"
@@ -117,7 +119,35 @@ TEST_F(ConfigTest, AProgramDirectoryThatDoesNotFitIsReported)
     EXPECT_EQ(SysWin_BoxCount(), 1);
     EXPECT_STREQ(Path_InData("CRK\\X.CRK"), "");   // never a path beside the working directory
     EXPECT_STREQ(ConfigPaths.gameplay, "");
-    EXPECT_EQ(SysWin_BoxCount(), 2);
+    EXPECT_EQ(SysWin_BoxCount(), 1);   // said once
+    InstallPathTooLong = 0;
+}
+
+// An install path that leaves the game's paths too little room is reported
+// once, not once per file it makes unreachable; the paths that fit work.
+TEST_F(ConfigTest, AnInstallPathTooLongForTheGamesPathsIsReportedOnce)
+{
+    struct Case {
+        size_t length;
+        int reports;
+    };
+    for (Case c : {Case{200, 0}, Case{230, 1}}) {
+        std::string base = TestKit_FreshDir("config_deep");
+        std::string dir = base + "/" + std::string(c.length - base.size() - 1, 'd');
+        std::filesystem::create_directories(dir);
+        TestKit_StartHeadless(dir);
+        App_SetDefaults();
+        Config_Init();
+        EXPECT_EQ(SysWin_BoxCount(), c.reports) << c.length;
+        if (c.reports)
+            EXPECT_NE(TestKit_BoxText(0).find(dir.substr(dir.size() - 20)), std::string::npos);
+        EXPECT_NE(std::string(Path_InData("CRK\\X.CRK")), "") << c.length;
+        Path_InData("MISSIONS\\MIS40\\YEL\\INT\\INT40YEL.ENG");
+        Err_Report(ERR_FILE_OPEN, ERR_HERE);
+        EXPECT_EQ(SysWin_BoxCount(), c.reports + (c.reports ? 0 : 1)) << c.length;
+        Config_Free();
+        InstallPathTooLong = 0;
+    }
 }
 
 // The intro's name is put after "INTRO\\" to make a path, so only a plain

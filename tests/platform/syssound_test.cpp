@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/backend.h"
 #include "platform/syssound.h"
 #include "platform/sysrun.h"
 
@@ -165,4 +166,43 @@ TEST_F(MixTest, MixerLinesStartFullAndOpenCanBeRefused)
     SysMixer_InjectOpenFault(SYS_MIXERR_BADDEVICE);
     EXPECT_EQ(SysMixer_Open(), u32{SYS_MIXERR_BADDEVICE});
     EXPECT_EQ(SysMixer_Open(), 0u);
+}
+
+namespace {
+
+int OutputOpens = 0;
+int RefusingAudioOpen()
+{
+    ++OutputOpens;
+    return 0;
+}
+
+}  // namespace
+
+// Without a sound device the output is asked for once, the media log keeps
+// the refusal, and the mix goes on in time, silent, so one-shot sounds
+// still end and free their voices.
+TEST_F(MixTest, AnOutputThatCannotOpenIsAskedOnceAndTheMixGoesOn)
+{
+    SysSound_ReleaseDevice();
+    SysRunOptions options;
+    ASSERT_TRUE(SysRun_StartHeadless(options));
+    SysBackend refusing = SysBackendHeadless;
+    refusing.audioOpen = RefusingAudioOpen;
+    SysBackend_Select(&refusing);
+    OutputOpens = 0;
+    ASSERT_EQ(SysSound_CreateDevice(1), SYS_DS_OK);
+    SysSoundBuffer once = Make(1, 22050, 16, 441, [](u32, int) { return 2000; });
+    SysSound_Play(once, 0);
+    SysSound_Play(Make(1, 22050, 16, 441, [](u32, int) { return 10; }), 0);
+    SysHeadless_Advance(100);   // the headless clock under the refusing back-end
+    u32 status = SYS_DSSTATUS_PLAYING;
+    SysSound_Status(once, &status);
+    EXPECT_EQ(status, 0u);
+    EXPECT_EQ(OutputOpens, 1);
+    int refusals = 0;
+    for (const std::string& line : SysMedia_LogLines())
+        refusals += line.find("sound\toutput open\t0x88780078") != std::string::npos;
+    EXPECT_EQ(refusals, 1);
+    SysBackend_Select(&SysBackendHeadless);
 }

@@ -2,12 +2,76 @@
 
 #include "platform/backend.h"
 #include "platform/sysdisplay.h"
+#include "platform/sysffmpeg.h"
 #include "platform/sysmedia.h"
 #include "platform/sysrun.h"
 #include "sound/mcivideo.h"
 #include "tests/sound/soundfixture.h"
 
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+}
+
 namespace {
+
+// A video only FFmpeg reads: flat frames of one colour as raw RGB in a NUT
+// file, made with the codec library.
+bool WriteNut(const std::string& path, u32 colour, int frames)
+{
+    const int width = 32, height = 24;
+    AVFormatContext* output = nullptr;
+    if (avformat_alloc_output_context2(&output, nullptr, "nut", path.c_str()) < 0)
+        return false;
+    const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_RAWVIDEO);
+    AVStream* stream = avformat_new_stream(output, nullptr);
+    AVCodecContext* context = avcodec_alloc_context3(codec);
+    context->width = width;
+    context->height = height;
+    context->pix_fmt = AV_PIX_FMT_RGB24;
+    context->time_base = AVRational{1, 10};
+    stream->time_base = AVRational{1, 10};
+    bool ok = avcodec_open2(context, codec, nullptr) >= 0 &&
+              avcodec_parameters_from_context(stream->codecpar, context) >= 0 &&
+              avio_open(&output->pb, path.c_str(), AVIO_FLAG_WRITE) >= 0 &&
+              avformat_write_header(output, nullptr) >= 0;
+    AVFrame* frame = av_frame_alloc();
+    AVPacket* packet = av_packet_alloc();
+    auto drain = [&]() {
+        while (avcodec_receive_packet(context, packet) >= 0) {
+            av_packet_rescale_ts(packet, context->time_base, stream->time_base);
+            packet->stream_index = stream->index;
+            av_interleaved_write_frame(output, packet);
+        }
+    };
+    for (int f = 0; ok && f < frames; ++f) {
+        frame->width = width;
+        frame->height = height;
+        frame->format = AV_PIX_FMT_RGB24;
+        frame->pts = f;
+        ok = av_frame_get_buffer(frame, 0) >= 0;
+        for (int y = 0; ok && y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                u8* pixel = frame->data[0] + y * frame->linesize[0] + x * 3;
+                pixel[0] = static_cast<u8>(colour >> 16);
+                pixel[1] = static_cast<u8>(colour >> 8);
+                pixel[2] = static_cast<u8>(colour);
+            }
+        ok = ok && avcodec_send_frame(context, frame) >= 0;
+        av_frame_unref(frame);
+        drain();
+    }
+    avcodec_send_frame(context, nullptr);
+    drain();
+    if (ok)
+        ok = av_write_trailer(output) >= 0;
+    av_packet_free(&packet);
+    av_frame_free(&frame);
+    avcodec_free_context(&context);
+    avio_closep(&output->pb);
+    avformat_free_context(output);
+    return ok;
+}
 
 const u32 FirstColour = 0xF08040;
 const u32 LaterColour = 0x2050E0;
@@ -160,4 +224,60 @@ TEST_F(VideoTest, APathLongerThanTheOldCommandBufferPlays)
     MCIVideoPlayFile(path.c_str(), 0, 0, 800, 600, 1, 1);
     EXPECT_EQ(SysWin_BoxCount(), 0);
     EXPECT_EQ(TestKit_ScreenPixel(400, 300), Packed(LaterColour, 555));
+}
+
+// A video the program does not read itself plays through FFmpeg's
+// libraries. Without them the program's own AVIs still play with their
+// sound, and the other costs its one box, as a missing file does.
+TEST_F(VideoTest, OwnVideosNeedNoLibrariesAndOthersThenCountAsMissing)
+{
+    std::string own = WriteVideo("INTRO/OWN.AVI");
+    std::string other = root + "/INTRO/OTHER.NUT";
+    ASSERT_TRUE(WriteNut(other, FirstColour, 3));
+    StartDisplay();
+    MCIVideoPlayFile(other.c_str(), 0, 0, 800, 600, 1, 1);
+    EXPECT_EQ(TestKit_ScreenPixel(400, 300), Packed(FirstColour, 555));
+    EXPECT_EQ(TestKit_ScreenPixel(799, 599), Packed(FirstColour, 555));
+    EXPECT_EQ(SysWin_BoxCount(), 0);
+    SysDisplay_Release();
+    SysRun_StopHeadless();
+
+    SysFfmpeg_SetMissing(1);
+    StartDisplay();
+    size_t mark = SysSound_Recorded().size() / 2;
+    MCIVideoPlayFile(own.c_str(), 0, 0, 800, 600, 1, 1);
+    SysSound_CatchUp();
+    EXPECT_EQ(TestKit_ScreenPixel(400, 300), Packed(LaterColour, 555));
+    EXPECT_NEAR(Hertz(mark + 2205, SysSound_Recorded().size() / 2 - 2205), 1000.0, 30.0);
+    EXPECT_EQ(SysWin_BoxCount(), 0);
+    MCIVideoPlayFile(other.c_str(), 0, 0, 800, 600, 1, 1);
+    EXPECT_EQ(TestKit_Boxes(), std::vector<std::string>{
+                                   "MCIVideoOpen :Open|The file cannot be played: its format is "
+                                   "not understood."});
+    SysFfmpeg_SetMissing(0);
+}
+
+// The run's stop request ends a video, and the screenshot taken at that
+// moment shows the frame on the screen.
+TEST_F(VideoTest, TheStopRequestEndsAVideoAfterTheScreenshotCaughtItsFrame)
+{
+    std::string path = WriteVideo("INTRO/LONG.AVI", 20);
+    std::string png = root + "/moment.png";
+    SysRunOptions options;
+    options.root = root;
+    options.untilMs = 150;
+    options.screenshotPath = png;
+    ASSERT_EQ(SysRun_StartHeadless(options), 1);
+    MainWindow = 1;
+    ASSERT_EQ(SysDisplay_Create(), SYS_DD_OK);
+    ASSERT_EQ(SysDisplay_SetExclusive(1), SYS_DD_OK);
+    ASSERT_EQ(SysDisplay_SetMode(800, 600, 16), SYS_DD_OK);
+    ASSERT_EQ(SysDisplay_CreatePrimary(), SYS_DD_OK);
+    MCIVideoPlayFile(path.c_str(), 0, 0, 800, 600, 1, 1);
+    EXPECT_LT(Now(), 200u);
+    TestImage image;
+    ASSERT_TRUE(TestKit_ReadPng(png, &image));
+    const unsigned char* pixel = &image.rgb[(300 * 800 + 400) * 3];
+    EXPECT_EQ(pixel[2] >> 3, int(LaterColour & 0xFF) >> 3);
+    EXPECT_EQ(pixel[0] >> 3, int(LaterColour >> 16) >> 3);
 }

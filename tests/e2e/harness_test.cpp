@@ -1,0 +1,69 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/e2erun.h"
+#include "tests/support/testkit.h"
+#include "tools/frontset.h"
+
+// Main menu PLAY, then the office main menu's Quit: the screenshot at the
+// stop request shows the quit box still open (not the closing squares of
+// the shut-down that follows). The same run, with track 5 removed: the
+// menus' theme asks for it once per choice and nothing retries it, and the
+// start-up videos play, though the program links neither FFmpeg's
+// libraries nor SDL2 (it opens them when a file or a window needs them).
+TEST(EndToEndHarness, TheScreenshotShowsTheQuitBoxAndAMissingTrackIsAskedForOnce)
+{
+    std::string dir = CopyOfGameData("e2e_harness");
+    std::filesystem::remove(dir + "/MUSIC/Track05.wav");
+    TestKit_WriteFile(dir + "/quit.script",
+                      "500 key SPACE down\n520 key SPACE up\n1500 move 280 244\n"
+                      "1600 click 280 244\n4000 move 276 493\n4100 click 276 493\n");
+    std::string png = dir + "/shot.png", log = dir + "/media.txt", dump = dir + "/dump.txt";
+    ASSERT_EQ(TestKit_RunGame("--headless --root " + dir + " --until 6000 --script " + dir +
+                              "/quit.script --screenshot " + png + " --media-log " + log +
+                              " --state-dump " + dump + " --boxes " + dir + "/boxes.txt"),
+              0);
+    TestImage image;
+    ASSERT_TRUE(TestKit_ReadPng(png, &image));
+    // The parchment, 480 x 160 in the middle of the screen: its frame and
+    // its ground left of the Yes button.
+    EXPECT_TRUE(ScreenshotPixelIs(image, 165, 300, Rgb555(18, 13, 8)));
+    EXPECT_TRUE(ScreenshotPixelIs(image, 170, 296, Rgb555(29, 26, 19)));
+    EXPECT_EQ(TestKit_ReadFile(dir + "/boxes.txt"), "");
+    EXPECT_EQ(TestKit_ReadFile(dump), "frame\t0\n");   // no mission: the frame line alone
+
+    std::vector<std::string> cd = MediaCalls(log, "cdaudio");
+    auto count = [](const std::vector<std::string>& calls, const char* call) {
+        return std::count(calls.begin(), calls.end(), call);
+    };
+    long failedPlays = count(cd, "play cdrud from 5\t296");
+    EXPECT_GE(failedPlays, 1);
+    EXPECT_LE(failedPlays, 2);   // the main menu's and the office's choices
+    EXPECT_EQ(failedPlays, count(cd, "status cdrud length track 5 wait\t296"));
+    // Both start-up videos open and play (the desk's follows).
+    std::vector<std::string> video = MediaCalls(log, "avivideo");
+    for (const char* name : {"QUARLEND.AVI", "ZIZEZEDO.AVI"}) {
+        int opened = 0;
+        for (const std::string& call : video)
+            opened += call.find(name) != std::string::npos && call.substr(call.size() - 2) == "\t0";
+        EXPECT_EQ(opened, 1) << name;
+    }
+    EXPECT_GE(count(video, "play vid wait\t0"), 2);
+
+    FILE* ldd = popen(("ldd " + std::string(ZZ_EXE)).c_str(), "r");
+    ASSERT_NE(ldd, nullptr);
+    std::string linked;
+    char line[512];
+    while (std::fgets(line, sizeof line, ldd))
+        linked += line;
+    pclose(ldd);
+    EXPECT_NE(linked.find("libc.so"), std::string::npos) << linked;
+    for (const char* library : {"libavformat", "libavcodec", "libavutil", "libswscale",
+                                "libswresample", "libSDL2"})
+        EXPECT_EQ(linked.find(library), std::string::npos) << library;
+}
