@@ -1,6 +1,7 @@
 #include "campaign/building.h"
 
 #include "sea/fort.h"
+#include "campaign/town.h"
 
 void Building_DrawSelectedHealthBar()
 {
@@ -42,9 +43,16 @@ void Building_FreeAnims()
     // not yet built
 }
 
-void Building_CreateTownSprites(i32)
+void Building_CreateTownSprites(i32 town)
 {
-    // not yet built
+    // not yet built: no sprites yet, only the drydock's position, which the
+    // dock point and the drydock berth are measured from.
+    if (!Town_IsMapTown(town) || TownTable[town].kind >= TOWN_KIND_SITES)
+        return;
+    TownRecord& t = TownTable[town];
+    SpritePos& drydock = t.buildings[BUILDING_DRYDOCK].head;
+    drydock.x = t.x * 32 + (t.kind == TOWN_KIND_NORTH ? 100 : 0);
+    drydock.y = t.y * 32;
 }
 
 void Building_RemoveTownSprites(i32)
@@ -101,4 +109,26 @@ i32 Building_HouseMen(i32)
 {
     // not yet built
     return 0;
+}
+
+i32 Building_MaxHealth(i32, i32, i32)
+{
+    // not yet built
+    return 0;
+}
+
+i32 Building_ShipBuildTime(i32, i32)
+{
+    // not yet built: the time of a shipyard without a drydock
+    return 100;
+}
+
+void Building_StartRepair(BuildingRecord*)
+{
+    // not yet built
+}
+
+void Building_StartUpgrade(BuildingRecord*)
+{
+    // not yet built
 }

@@ -74,3 +74,10 @@ i32 Building_FortressCannons(i32 level);
 i32 Building_SpriteCentre(const BuildingRecord* building, float* x, float* y);
 // The governor's house garrison of that level (0 for -1).
 i32 Building_HouseMen(i32 level);
+// The full health of a building of that kind and level for the nation (0
+// for level -1).
+i32 Building_MaxHealth(i32 kind, i32 level, i32 nation);
+// Ticks a drydock of that level (-1: none) takes to build the type.
+i32 Building_ShipBuildTime(i32 type, i32 drydockLevel);
+void Building_StartRepair(BuildingRecord* building);
+void Building_StartUpgrade(BuildingRecord* building);

@@ -11,3 +11,12 @@ struct IniHandle;
 void Character_ResetLinks(i32 count);
 // Section CHARACTER_nn of the mission file into character i.
 void Character_Load(const IniHandle* handle, i32 i);
+
+// The first character of the nation with TYPE 0 (its default one), -1 none.
+i32 Character_FindDefault(i32 nation);
+// 1 when the character is in the list of that head.
+i32 Character_IsInList(i32 character, const u32* head);
+// Out of that list (a record not in it is left alone).
+void Character_Unlink(i32 character, u32* head);
+// At the front of the list.
+void Character_PushFront(i32 character, u32* head);

@@ -14,3 +14,13 @@ void Item_Load(const IniHandle*, i32)
 {
     // not yet built
 }
+
+void Item_Unlink(i32, u32*)
+{
+    // not yet built
+}
+
+void Item_PushFront(i32, u32*)
+{
+    // not yet built
+}

@@ -11,3 +11,8 @@ struct IniHandle;
 void Item_ResetLinks(i32 count);
 // Section ITEM_nn of the mission file into item i.
 void Item_Load(const IniHandle* handle, i32 i);
+
+// Out of that list (a record not in it is left alone).
+void Item_Unlink(i32 item, u32* head);
+// At the front of the list.
+void Item_PushFront(i32 item, u32* head);

@@ -35,3 +35,8 @@ void Alert_TownAttacked(i32, i32, i32)
 {
     // not yet built
 }
+
+void Alert_BoatNeedsSupply(i32, i32)
+{
+    // not yet built
+}

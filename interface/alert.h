@@ -17,3 +17,5 @@ i32 Alert_BoatState(i32 slot);
 // (its attack group, or -1).
 void Alert_BoatAttacked(i32 boat, i32 attacker);
 void Alert_TownAttacked(i32 town, i32 nation, i32 group);
+// A boat's supply alert when a need arises (need: the NeedsFlags bit).
+void Alert_BoatNeedsSupply(i32 slot, i32 need);

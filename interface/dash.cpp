@@ -109,3 +109,9 @@ void Dash_RefreshSailPage()
 {
     // not yet built
 }
+
+i32 Dash_SumFleetGold()
+{
+    // not yet built
+    return 0;
+}

@@ -43,3 +43,6 @@ void Dash_DrawGold(i32 amount);
 void Dash_RefreshTradePage();
 // The sail page's settings drawn again.
 void Dash_RefreshSailPage();
+
+// The gold of the player's boats in no armada.
+i32 Dash_SumFleetGold();

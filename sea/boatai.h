@@ -33,4 +33,5 @@ i32 BoatAi_StrengthWins(i32 a, i32 b, i32 nationA, i32 nationB);
 i32 BoatAi_JoinWins(const BoatRecord* boat, i32 boatEngagement, i32 townEngagement);
 // 0: the boat's business with the boarding the target is in stops here.
 i32 BoatAi_CheckBoarding(BoatRecord* boat, const BoatRecord* target);
+// 1 when the boat's crew would take the town.
 i32 BoatAi_CanTakeTown(i32 slot, i32 town);

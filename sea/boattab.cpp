@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "campaign/building.h"
 #include "campaign/character.h"
 #include "campaign/item.h"
 #include "campaign/mission.h"
@@ -9,10 +10,12 @@
 #include "campaign/reput.h"
 #include "campaign/town.h"
 #include "engine/err.h"
+#include "engine/lang.h"
 #include "engine/ourmem.h"
 #include "engine/util.h"
 #include "interface/dash.h"
 #include "interface/minimap.h"
+#include "interface/msgwin.h"
 #include "sea/armada.h"
 #include "sea/attackgroup.h"
 #include "sea/boatai.h"
@@ -623,4 +626,65 @@ void Boattab_UnpackRecord(const u8* in, BoatRecord* boat)
     at += sizeof boat->name;
     BOAT_RECORD_FIELDS(BOAT_RECORD_UNPACK)
 #undef BOAT_RECORD_UNPACK
+}
+
+// ---------------------------------------------------------------------------
+// Building boats
+
+// The mission's armadas will bring boats of their own: shipyards leave them room.
+enum : i32 { BOAT_BUILD_LIMIT = BOAT_SLOTS - 1 };
+
+static bool IsBuildableType(i32 type)
+{
+    for (i32 t = BoatType_NextBuildable(-1), n = 0; t != -1 && n < BOAT_SLOTS * 4;
+         t = BoatType_NextBuildable(t), ++n)
+        if (t == type)
+            return true;
+    return false;
+}
+
+i32 Boattab_CanBuild(i32 type, const BuildingRecord* shipyard, i32 skipLimit)
+{
+    bool players = shipyard && Town_IsMapTown(shipyard->town) &&
+                   TownTable[shipyard->town].owner == PlayerNation;
+    if (!skipLimit && NationTable[0].boatCount >= BOAT_BUILD_LIMIT - ArmadaBoatReserve) {
+        if (players)
+            MsgWin_SetStatus(TextTable[VS_NOMOREBOATTOBUILD], 1);
+        return 0;
+    }
+    if (!IsBuildableType(type))
+        return 0;
+    if (!shipyard)
+        return 1;
+    if (shipyard->level < BoatTypes[type].drydockLevel)
+        return 0;
+    // Repairs and upgrades keep it as busy as a boat inside.
+    if (shipyard->state != 0) {
+        if (players)
+            MsgWin_SetStatus(TextTable[VS_DRYDOCKUSE], 1);
+        return 0;
+    }
+    return 1;
+}
+
+i32 Boattab_BuildBoat(i32 type, i32 nation, const char* name, i32 x, i32 y, i32 town)
+{
+    i32 slot = Boattab_Create(type, x, y, BOAT_ID_KIND, 0, nation, 2, name);
+    if (slot < 0) {
+        if (nation == PlayerNation)
+            MsgWin_SetStatus(TextTable[VS_NOMOREBOATTOBUILD], 1);
+        return -1;
+    }
+    if (nation == PlayerNation)
+        Order_GuardHere(slot);
+    else
+        Order_PlanTradeRoute(slot, town);
+    BoatRecord& boat = BoatTable[slot];
+    for (i32 g = 1; g < GOODS_COUNT; ++g)
+        boat.stock[g] = 0;
+    boat.itemHead = boat.characterHead = 0;
+    BoatSprite_Create(slot);
+    boat.atTown = town >= 0 ? 1 : 0;
+    Occupancy_PlaceBoat(slot);
+    return slot;
 }

@@ -227,3 +227,10 @@ void Boat_FreeWorkBlock(i32 slot);
 // The saved-game form of one record: BOAT_SAVED_RECORD_SIZE bytes.
 void Boattab_PackRecord(const BoatRecord* boat, u8* out);
 void Boattab_UnpackRecord(const u8* in, BoatRecord* boat);
+
+struct BuildingRecord;
+// Whether a boat of the type may be built now, at the shipyard or (null)
+// anywhere; skipLimit ignores the fleet limit.
+i32 Boattab_CanBuild(i32 type, const BuildingRecord* shipyard, i32 skipLimit);
+// A new boat with empty holds at (x, y), at town (or -1: none); its slot or -1.
+i32 Boattab_BuildBoat(i32 type, i32 nation, const char* name, i32 x, i32 y, i32 town);

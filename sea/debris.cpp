@@ -14,3 +14,8 @@ void Debris_FreeAnims()
 {
     // not yet built
 }
+
+void Debris_SpawnWreck(i32)
+{
+    // not yet built
+}

@@ -8,3 +8,6 @@ void Debris_AttachSmoke(i32 slot, i32 state);
 // Mission start and end.
 void Debris_LoadAnims();
 void Debris_FreeAnims();
+
+// The wreck of a boat that sinks.
+void Debris_SpawnWreck(i32 slot);

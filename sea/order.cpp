@@ -359,7 +359,8 @@ void Order_Dispatch(i32 slot)
         return;
     if (OrderHandlerTable.step[kind])
         OrderHandlerTable.step[kind](boat);
-    ++boat->orderTicks;
+    if (BoatOf(slot))   // a boat sold on arrival has left its slot
+        ++boat->orderTicks;
 }
 
 // ---------------------------------------------------------------------------
@@ -584,4 +585,9 @@ void Order_AssignScenario(i32 slot, i32 scenario)
         Order_Append(slot, &order);
     }
     boat->scenario = scenario;
+}
+
+void Order_AppendSimple(i32 slot, u32 kind, i32 duration, i32 target)
+{
+    AppendSimple(slot, kind, duration, target);
 }

@@ -122,6 +122,8 @@ BoatBehaviour* Order_Top(i32 slot);
 BoatOrder* Order_PushBehaviour(i32 slot, u32 kind, u32 priority, i32 capacity);
 BoatBehaviour* Order_Append(i32 slot, const BoatOrder* order);
 void Order_AppendCommand(i32 slot, i32 argument, i32 command);
+// One order of that kind, duration and target on the last pushed behaviour.
+void Order_AppendSimple(i32 slot, u32 kind, i32 duration, i32 target);
 void Order_PopBehaviour(i32 slot);
 void Order_PopToBase(i32 slot);
 void Order_PopAll(i32 slot);

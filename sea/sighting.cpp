@@ -82,6 +82,8 @@ void Sighting_SetFromTown(i32 slot, i32 town, i32 nation)
 {
     if (!IsSightingTarget(slot, nation))
         return;
-    Trade_RemoveSpy(town, nation, BoatTable[slot].nation);
+    // The reporting spy watched the boat's nation, or any nation.
+    i32 watched = BoatTable[slot].nation;
+    Trade_RemoveSpy(town, nation, Trade_SpiesAt(town, nation, watched) > 0 ? watched : 0);
     Sighting_Set(slot, nation);
 }

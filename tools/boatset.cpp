@@ -1,6 +1,10 @@
 #include "tools/boatset.h"
 
+#include <cctype>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "tools/dataset.h"
 
@@ -193,25 +197,43 @@ AnmPicture BoatSet_Picture(const BoatSetType& type, int variant, int heading, in
     return picture;
 }
 
-// The frame on the slip: keel, then ribs, then planking up to the gunwale.
-AnmPicture BoatSet_ConstructionPicture(const BoatSetType& type, int stage)
+// The hull on the slip, in the scaffold's wood: frames 0 and 1 lie as a
+// north- or south-facing town's drydock holds it (heading 8), 2 and 3 as an
+// east- or west-facing one's (heading 4); the first of each pair shows keel,
+// ribs and half the planking inside the shores, the second the planked hull.
+AnmPicture BoatSet_ConstructionPicture(const BoatSetType& type, int frame)
 {
     AnmPicture picture = Blank(FrameSide(type));
     int side = picture.width;
+    int heading = frame < 2 ? 8 : 4;
+    bool planked = frame % 2 == 1;
     for (int y = 0; y < side; ++y) {
         for (int x = 0; x < side; ++x) {
-            HullPoint p = Local(0, x - side / 2 + 0.5, y - side / 2 + 0.5);
+            HullPoint p = Local(heading, x - side / 2 + 0.5, y - side / 2 + 0.5);
             double beam = HalfBeam(type, p.u);
-            if (beam < 0 || std::fabs(p.v) > beam)
+            if (beam < 0)
                 continue;
-            bool keel = std::fabs(p.v) < 1.0;
+            double across = std::fabs(p.v);
+            bool shore = across > beam + 1 && across <= beam + 3 && static_cast<int>(p.u + 100) % 5 == 0;
+            if (across > beam && !shore)
+                continue;
+            bool keel = across < 1.0;
             bool rib = static_cast<int>(p.u + 100) % 6 == 0;
-            bool planked = std::fabs(p.v) < beam * stage / 3.0;
-            if (keel || (stage >= 1 && rib) || planked)
-                Put(&picture, x, y, static_cast<uint8_t>(keel ? 24 : rib ? 70 : 150));
+            if (keel && !shore)
+                Put(&picture, x, y, 24);
+            else if (shore || planked || rib || across < beam / 2)
+                Put(&picture, x, y, BOATSET_SCAFFOLD_INDEX);
         }
     }
     return picture;
+}
+
+int BoatSet_ScaffoldPixels(const AnmPicture& picture)
+{
+    int count = 0;
+    for (size_t i = 0; i < picture.index.size(); ++i)
+        count += picture.level[i] == ANM_PIXEL_FULL && picture.index[i] == BOATSET_SCAFFOLD_INDEX;
+    return count;
 }
 
 static Bytes AnimationFile(const std::vector<AnmPicture>& pictures)
@@ -243,6 +265,7 @@ static Palette555 Woods()
     Palette555 palette;
     for (int i = 0; i < 256; ++i)
         palette[i] = PalWriter_Colour(6 + i * 20 / 255, 3 + i * 13 / 255, 1 + i * 6 / 255);
+    palette[BOATSET_SCAFFOLD_INDEX] = BOATSET_SCAFFOLD_COLOUR;
     return palette;
 }
 
@@ -313,11 +336,51 @@ bool BoatSet_Generate(const std::string& root)
                                     sail);
         }
         std::vector<AnmPicture> stages;
-        for (int stage = 0; stage < BOATSET_CONSTRUCTION_FRAMES; ++stage)
-            stages.push_back(BoatSet_ConstructionPicture(type, stage));
+        for (int frame = 0; frame < BOATSET_CONSTRUCTION_FRAMES; ++frame) {
+            stages.push_back(BoatSet_ConstructionPicture(type, frame));
+            // An east- or west-facing town's scaffold must show at a glance.
+            if (frame >= 2 && BoatSet_ScaffoldPixels(stages.back()) < BOATSET_SCAFFOLD_MIN_PIXELS)
+                return false;
+        }
         Bytes construction = AnimationFile(stages);
         ok &= !construction.empty() &&
               DataSet_WriteFile(root, "DATA\\BATEAUX\\CONSTR\\" + name + "cons.anm", construction);
     }
     return ok;
+}
+
+static bool HoldsColour(const std::filesystem::path& path, uint16_t colour)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
+        uint16_t value = static_cast<uint8_t>(bytes[i]) | static_cast<uint8_t>(bytes[i + 1]) << 8;
+        if (value == colour)
+            return true;
+    }
+    return false;
+}
+
+static std::string Lower(std::string text)
+{
+    for (char& c : text)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+bool BoatSet_ScaffoldColourIsOwn(const std::string& root)
+{
+    std::string own = Lower(DataSet_HostPath(root, "DATA\\Bateaux\\allskiff.555"));
+    bool ownHoldsIt = false;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root, error)) {
+        if (!entry.is_regular_file() || Lower(entry.path().extension().string()) != ".555")
+            continue;
+        bool holds = HoldsColour(entry.path(), BOATSET_SCAFFOLD_COLOUR);
+        if (Lower(entry.path().string()) == own)
+            ownHoldsIt = holds;
+        else if (holds)
+            return false;
+    }
+    return ownHoldsIt && !error;
 }

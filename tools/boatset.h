@@ -33,7 +33,19 @@ IniDocument BoatSet_GameplaySections();
 
 // Frame heading x 5 + phase + 2 of a hull (variant -1) or sail set 0 to 2.
 AnmPicture BoatSet_Picture(const BoatSetType& type, int variant, int heading, int phase);
-AnmPicture BoatSet_ConstructionPicture(const BoatSetType& type, int stage);
+// Construction frame 0 to 3: 0 and 1 for towns facing north or south, 2 and
+// 3 for towns facing east or west.
+AnmPicture BoatSet_ConstructionPicture(const BoatSetType& type, int frame);
+
+// The scaffold's wood: hull index 250, which "Bateaux\allskiff" alone of the
+// data set's palettes maps to this colour, so a picture shows where a boat
+// is being built. Frames 2 and 3 hold at least the minimum of such pixels.
+enum : int { BOATSET_SCAFFOLD_INDEX = 250, BOATSET_SCAFFOLD_MIN_PIXELS = 200 };
+enum : uint16_t { BOATSET_SCAFFOLD_COLOUR = 0x6F63 };
+int BoatSet_ScaffoldPixels(const AnmPicture& picture);
+// 1 when no .555 file under root but "DATA\Bateaux\allskiff.555" holds the
+// scaffold colour.
+bool BoatSet_ScaffoldColourIsOwn(const std::string& root);
 
 // The boat palette files under DATA ("Bateaux\allskiff" and the others);
 // empty for any other name.

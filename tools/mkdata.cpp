@@ -12,6 +12,7 @@
 #include "tools/frontset.h"
 #include "tools/missionset.h"
 #include "tools/pictureset.h"
+#include "tools/priceset.h"
 #include "tools/seaset.h"
 #include "tools/shellset.h"
 #include "tools/soundset.h"
@@ -40,6 +41,9 @@ static const DataSetPart DataSetParts[] = {
     {"town capacities, trading posts and flags", TownSet_Generate},
     {"broadside and fort smoke", CombatSet_Generate},
     {"boarding strength tables", BoardingSet_Generate},
+    {"price tables", PriceSet_Generate},
+    // Last: every palette is written by now.
+    {"scaffold colour, the boat palette's own", BoatSet_ScaffoldColourIsOwn},
 };
 
 int main(int argc, char** argv)

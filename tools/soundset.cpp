@@ -51,6 +51,7 @@ BankPlan PlanOf(char bank)
         // The boarding announcements.
         for (int n : {31, 32, 33, 35, 43, 47, 59})
             plan.ids.push_back(Id(8, n, 0));
+        plan.ids.push_back(Id(8, 34, 0));   // a ship launched or bought
     }
     return plan;
 }

@@ -406,7 +406,8 @@ IniDocument TextSet_NationSections(int level)
         document.push_back(
             {std::string("NATION") + Nations[n - 1],
              {{"BUILDINGS_HEALTH_MOD", merchant ? "1.5" : "1.0"},
-              {"BOAT_BUILDER_STIMULUS", std::to_string(40 + 5 * n)},
+              // Red and blue, the rival of every mission, always try to build.
+              {"BOAT_BUILDER_STIMULUS", n <= 2 ? "100" : std::to_string(40 + 5 * n)},
               {"EDIFICE_BUILDER_STIMULUS", "50"},
               {"MIN_TRADE_VALUE", merchant ? "80" : "50"},
               {"RANDOM_TRADE_VALUE", "30"},
