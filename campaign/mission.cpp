@@ -538,7 +538,7 @@ static void ShowStartPicture(const IniHandle* handle)
         return;
     TgaImage image = {};
     if (Tga_Load(Path_InData(name), &image) == TGA_CANNOT_OPEN || !image.pixels) {
-        ReportStartPicture(image.width ? ERR_PICTURE_NOT_16BIT : ERR_FILE_OPEN, name);
+        ReportStartPicture(image.width ? u32(ERR_PICTURE_NOT_16BIT) : u32(ERR_FILE_OPEN), name);
         return;
     }
     bool fullScreen = image.width == SCREEN_WIDTH && image.height == SCREEN_HEIGHT;

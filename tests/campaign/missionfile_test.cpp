@@ -754,8 +754,9 @@ TEST_F(MissionStateTest, StartPicturesComeFromTheDataDirectoryOnly)
         State_Change(STATE_MISSION);
         EXPECT_EQ(StartPictureShown, c.shown) << c.name;
         EXPECT_EQ(SysWin_BoxCount(), c.reports) << c.name;
-        if (std::string(c.name) == "Ecrans\\True.TGA")
+        if (std::string(c.name) == "Ecrans\\True.TGA") {
             EXPECT_EQ(TestKit_ScreenPixel(400, 300), (31 << 10) | (16 << 5) | 1);
+        }
         State_Change(STATE_EMPTY);
     }
 }
