@@ -100,9 +100,10 @@ static void CloseIfOpen(IniHandle* handle)
 
 static bool IsDefault(const char* text) { return std::strcmp(text, DefaultText) == 0; }
 
-static void ReportSyntax(const char* section)
+// line: the rule that refused the section.
+static void ReportSyntax(const char* section, i32 line)
 {
-    Err_ReportDetail(ERR_MISSION_SYNTAX, section, ERR_HERE);
+    Err_ReportDetail(ERR_MISSION_SYNTAX, section, line, __FILE_NAME__);
 }
 
 // ---------------------------------------------------------------------------
@@ -175,10 +176,15 @@ void Mission_ReadTestSettingsFrom(const char* path)
     char text[INI_BUFFER_SIZE];
     auto integer = [&](const char* key, i32 fallback) {
         SysProfile_GetString("TEST", key, "", text, sizeof text, path);
-        return text[0] ? static_cast<i32>(std::strtol(text, nullptr, 10)) : fallback;
+        if (!text[0])
+            return fallback;
+        long value = std::strtol(text, nullptr, 10);
+        return static_cast<i32>(value < INT32_MIN ? INT32_MIN : value > INT32_MAX ? INT32_MAX : value);
     };
     TestSettings.windDirection = static_cast<u8>(integer("WINDDIR", 0));
-    TestSettings.windStrength = integer("WINDFORCE", 0);
+    // Strengths past the limit would only overflow the speed products.
+    i32 strength = integer("WINDFORCE", 0);
+    TestSettings.windStrength = strength < 0 ? 0 : strength > WIND_MAX_STRENGTH ? WIND_MAX_STRENGTH : strength;
     TestSettings.boatSpacing = integer("LENGTHBETWEENBOATS", 40);
     SysProfile_GetString("TEST", "GAMEOVER", "", text, sizeof text, path);
     TestSettings.gameOver = text[0] == 0 || text[0] == 'Y';
@@ -396,7 +402,7 @@ i32 Mission_ReadBoat(const IniHandle* handle, i32 index)
     // Nation 0 would join the all-boats list as a nation of its own.
     if (type < 0 || type >= BoatTypeCount || nation < 1 || nation > MISSION_NATIONS || x < 0 ||
         y < 0 || x >= MapPixelWidth || y >= MapPixelHeight) {
-        ReportSyntax(section);
+        ReportSyntax(section, __LINE__);
         return 1;
     }
     i32 stocks[GOODS_COUNT];
@@ -532,7 +538,7 @@ static void ShowStartPicture(const IniHandle* handle)
         return;
     TgaImage image = {};
     if (Tga_Load(Path_InData(name), &image) == TGA_CANNOT_OPEN || !image.pixels) {
-        ReportStartPicture(image.width ? ERR_PICTURE_NOT_16BIT : ERR_FILE_OPEN, name);
+        ReportStartPicture(image.width ? u32(ERR_PICTURE_NOT_16BIT) : u32(ERR_FILE_OPEN), name);
         return;
     }
     bool fullScreen = image.width == SCREEN_WIDTH && image.height == SCREEN_HEIGHT;
@@ -688,12 +694,6 @@ static void LoadMap()
     Terrain_OpenMapBank();
 }
 
-static void PlayerSightOn()
-{
-    for (i32 s = BoatListHead[0]; s >= 0 && s < BOAT_SLOTS; s = BoatTable[s].next)
-        Fow_ShipSightOn(s);
-}
-
 // Nations 1 to 5 take their default captains' names; the player's keeps a
 // name of its own, and takes its default too when it has none.
 static void DefaultCaptainNames()
@@ -811,8 +811,9 @@ void Mission_Enter()
         else
             ViewState.followed = nullptr;
     }
+    // Each player boat's sight disc was revealed once when it joined its
+    // nation; a second reveal here would keep the start area seen for good.
     Wake_Init();
-    PlayerSightOn();
 
     if (!newGame && ((CurrentMission >= 2 && CurrentMission <= 19) || CurrentMission >= 22))
         MissionResumed = 1;

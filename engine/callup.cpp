@@ -7,6 +7,7 @@ static void KeepPixel(i32*, i32*) {}
 static i32 None() { return 0; }
 static u32 NoCell() { return 0; }
 static i32 NoBoat(i32) { return 0; }
+static i32 NotFighting(i32) { return FIGHT_STATE_NOT_FIGHTING; }
 static i32 NoTown(i32) { return TOWN_NOT_ON_MAP; }
 static i32 FullySeen(SpritePos*) { return 30; }
 
@@ -28,7 +29,7 @@ CallUpTable CallUps = {
     None,      // selectedCount
     None,      // currentSeenByPlayer
     NoBoat,    // boatIsPlayers
-    NoBoat,    // firstSelectedFightState
+    NotFighting,   // firstSelectedFightState
     None,      // firstSelectedBallKind
     None,      // frameCounter
     NoTown,    // townStanding

@@ -8,6 +8,9 @@
 
 struct SpritePos;
 
+// The answers of a boat's fight state against a target.
+enum : i32 { FIGHT_STATE_FIGHTING = 1, FIGHT_STATE_NOT_FIGHTING = 2 };
+
 struct CallUpTable {
     // State table: fills StateTable with every state's operations.
     void (*fillStateTable)();
@@ -36,7 +39,8 @@ struct CallUpTable {
     i32 (*selectedCount)();
     i32 (*currentSeenByPlayer)();   // the dashboard shows a foreign boat
     i32 (*boatIsPlayers)(i32 slot);
-    // The first selected boat against that one: 2 while it fights it broadside.
+    // The first selected boat against that one: FIGHT_STATE_FIGHTING while
+    // it fights it broadside, FIGHT_STATE_NOT_FIGHTING otherwise.
     i32 (*firstSelectedFightState)(i32 target);
     i32 (*firstSelectedBallKind)();
     i32 (*frameCounter)();

@@ -147,7 +147,9 @@ static i32 BoatCursor()
     HoverClass = 1;
     if (CallUps.boatIsPlayers(HoverIndex) || CallUps.currentSeenByPlayer())
         return CURSOR_SELECT;
-    if (CallUps.firstSelectedFightState(HoverIndex) == 2)
+    // 2: not fighting that boat yet, so a click opens a gun fight; once
+    // fighting it, the click boards.
+    if (CallUps.firstSelectedFightState(HoverIndex) != FIGHT_STATE_NOT_FIGHTING)
         return CURSOR_BOARD;
     if (CallUps.selectedCount() == 1)
         return CURSOR_FIRE + CallUps.firstSelectedBallKind();

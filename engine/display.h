@@ -10,6 +10,12 @@ inline u16 Pixel555To565(u16 p)
     return static_cast<u16>(p + (p & 0x7FE0));
 }
 
+// Green's low bit is dropped, never carried into blue.
+inline u16 Pixel565To555(u16 p)
+{
+    return static_cast<u16>((p & 0x1F) | ((p & 0xFFC0) >> 1));
+}
+
 // 800 x 600 packed rows to destination, each row followed by the row skip.
 void Display2Screen555(const u16* source, u8* destination);
 void Display2Screen565(const u16* source, u8* destination);

@@ -204,7 +204,7 @@ static i32 FirstSelectedSlot()
 static i32 FirstSelectedFightState(i32 target)
 {
     i32 slot = FirstSelectedSlot();
-    return slot >= 0 ? Order_FightTargetState(slot, target) : 0;
+    return slot >= 0 ? Order_FightTargetState(slot, target) : FIGHT_STATE_NOT_FIGHTING;
 }
 
 static i32 FirstSelectedBallKind()

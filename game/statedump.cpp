@@ -3,7 +3,9 @@
 #include <cstring>
 
 #include "boarding/aboengage.h"
+#include "campaign/mission.h"
 #include "campaign/town.h"
+#include "engine/view.h"
 #include "platform/sysrun.h"
 #include "platform/systext.h"
 #include "sea/boattab.h"
@@ -106,6 +108,27 @@ void StateDump_WriteEngagements(std::string* out)
     }
 }
 
+// view SCROLLX SCROLLY OFFSETX OFFSETY FOLLOWED: the scroll cell, the
+// sub-cell offset and the slot of the boat the camera follows (-1 none)
+void StateDump_WriteView(std::string* out)
+{
+    DumpLine line = Dump_Begin(out, "view");
+    const SpritePos* followed = ViewState.followed;
+    for (i64 value : {i64{ViewState.scrollX}, i64{ViewState.scrollY}, i64{ViewState.offsetX},
+                      i64{ViewState.offsetY}, followed ? i64{followed->pick & 0xFFFF} : i64{-1}})
+        Dump_Int(line, value);
+    Dump_End(line);
+}
+
+// mission NUMBER NATION: the mission loaded and the player's nation
+void StateDump_WriteMission(std::string* out)
+{
+    DumpLine line = Dump_Begin(out, "mission");
+    Dump_Int(line, CurrentMission);
+    Dump_Int(line, PlayerNation);
+    Dump_End(line);
+}
+
 namespace {
 
 struct DumpKind {
@@ -123,6 +146,8 @@ const DumpKind DumpKinds[] = {
     {"boat", true, StateDump_WriteBoats},
     {"town", true, StateDump_WriteTowns},
     {"engagement", true, StateDump_WriteEngagements},
+    {"view", true, StateDump_WriteView},
+    {"mission", true, StateDump_WriteMission},
 };
 
 bool DumpWritten = false;

@@ -101,15 +101,16 @@ void Briefing_Show()
 {
     Menu_BeginPage(&BriefingPage);
     CreateButtons();
-    if (BriefingReturnEnabled) {
-        Office_CreateReturnButton();
-        BriefingPage.hasReturn = 1;
-    }
     if (MissionResult) {
         Office_OpenDesk(BRIEFING_DESK);
         MissionResult = 0;
     } else
         Office_OpenBook(BRIEFING_DESK);
+    // After the transition, which would paint the desk over it.
+    if (BriefingReturnEnabled) {
+        Office_CreateReturnButton();
+        BriefingPage.hasReturn = 1;
+    }
     Office_FreeBook();
     OfficeBook = Book_Open(Book_BriefingPath(CurrentMission, PlayerNationCode()), FontBook);
     OfficeBookPageCount = OfficeBook ? OfficeBook->pageCount : 0;

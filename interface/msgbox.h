@@ -5,7 +5,8 @@
 #include "platform/systypes.h"
 
 enum MsgBoxButtons : i32 { MSGBOX_OK = 0, MSGBOX_YES_NO = 4 };
-enum : i32 { MSGBOX_MOTIF = 243 };
+// Past the dashboard's slots (0 to 220) and clear of the office pages' own.
+enum : i32 { MSGBOX_MOTIF = 254 };
 
 // Returns the 1-based number of the button clicked (the last button when
 // the program quits meanwhile).

@@ -149,6 +149,15 @@ void DrawBar()
     PageBar_Draw(NationShown <= 0, NationShown >= ChoiceCount - 1, 0);
 }
 
+// After a turn the arrow under the cursor may be dimmed now: the hover is
+// evaluated again on the next frame, as the briefing does.
+void AfterTurn()
+{
+    DrawBar();
+    Hovered = -1;
+    Input_QueuePut(&MouseQueue, MOUSE_MOVED);
+}
+
 void SetCaptainFill(i32 fill)
 {
     UiButton* button = Widget_GetButton(Buttons[CAPTAIN_BUTTON]);
@@ -243,7 +252,7 @@ void NationMenu_Next()
     ++NationShown;
     NationMenu_Draw();
     Office_SlideIn();
-    DrawBar();
+    AfterTurn();
 }
 
 void NationMenu_Previous()
@@ -253,7 +262,7 @@ void NationMenu_Previous()
     --NationShown;
     NationMenu_Draw();
     Office_SlideOut();
-    DrawBar();
+    AfterTurn();
 }
 
 void NationMenu_Click()
@@ -366,7 +375,8 @@ void NationMenu_EditCaptainName()
         Widget_SetEditContext(&edit);
         char scratch[CAPTAIN_EDIT_SIZE] = {};
         std::snprintf(scratch, sizeof scratch, "%s", CaptainName);
-        Widget_EditLine(scratch, CAPTAIN_EDIT_SIZE, FontMenu, 0, 0, EDIT_WIDTH, lineHeight, 0,
+        // Typing stops at the name's length, so what the field shows is kept.
+        Widget_EditLine(scratch, CAPTAIN_NAME_MAX + 1, FontMenu, 0, 0, EDIT_WIDTH, lineHeight, 0,
                         static_cast<i32>(FILL_MOTIF | static_cast<u32>(EDIT_MOTIF)));
         scratch[CAPTAIN_NAME_MAX] = 0;
         std::snprintf(CaptainName, sizeof CaptainName, "%s", scratch);

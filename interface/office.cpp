@@ -25,6 +25,7 @@
 #include "interface/book.h"
 #include "interface/briefing.h"
 #include "interface/menu.h"
+#include "interface/pagebar.h"
 #include "interface/savegamepicture.h"
 #include "interface/slide.h"
 #include "platform/sysclock.h"
@@ -235,14 +236,22 @@ void Office_HideBar()
     const u16* pixels = Motif_GetPixels(BAR_HIDE_MOTIF);
     i32 w = Motif_GetWidth(BAR_HIDE_MOTIF);
     Office_PresentBlock(pixels, w, w, Motif_GetHeight(BAR_HIDE_MOTIF), BAR_X, BAR_Y);
+    PageBarShown = 0;
 }
 
+// The page's own pieces on the desk come back too: its bar and RETURN.
 void Office_Repaint()
 {
     PresentBackground();
     PresentBook();
     Office_DrawDesk(OfficeDesk);
     Office_PresentPanel();
+    PageBar_Redraw();
+    if (OfficeReturnButton) {
+        i32 look = ReturnLook;
+        ReturnLook = -1;
+        Office_DrawReturn(look);
+    }
 }
 
 // ---- RETURN button
@@ -257,12 +266,47 @@ void Office_CreateReturnButton()
     Office_DrawReturn(1);
 }
 
+// The block of a picture drawn at (px, py) that falls inside the rectangle
+// (x, y, w, h), copied into out (pitch w).
+static void CopyPictureBlock(const OfficePicture& picture, i32 px, i32 py, u16* out, i32 x,
+                             i32 y, i32 w, i32 h)
+{
+    if (!picture.pixels)
+        return;
+    i32 left = std::max(x, px), right = std::min(x + w, px + picture.width);
+    i32 top = std::max(y, py), bottom = std::min(y + h, py + picture.height);
+    for (i32 row = top; row < bottom; ++row)
+        std::copy_n(picture.pixels + static_cast<ptrdiff_t>(row - py) * picture.width + (left - px),
+                    std::max(0, right - left), out + static_cast<ptrdiff_t>(row - y) * w + (left - x));
+}
+
+// What the desk shows under the RETURN button: background, book and ornament.
+static void PresentDeskUnderReturn()
+{
+    i32 w = Motif_GetWidth(RETURN_NORMAL), h = Motif_GetHeight(RETURN_NORMAL);
+    if (!ReturnBuffer || w <= 0 || h <= 0)
+        return;
+    CopyPictureBlock(Background, (800 - Background.width) / 2, (600 - Background.height) / 2,
+                     ReturnBuffer, RETURN_X, RETURN_Y, w, h);
+    CopyPictureBlock(Book, SLIDE_EDGE_X, PANEL_BOTTOM - Book.height, ReturnBuffer, RETURN_X,
+                     RETURN_Y, w, h);
+    if (OfficeDesk >= 0 && OfficeDesk < DESK_COUNT)
+        CopyPictureBlock(Desks[OfficeDesk], OfficeDesk <= 4 ? 472 : 588, OfficeDesk <= 4 ? 212 : 402,
+                         ReturnBuffer, RETURN_X, RETURN_Y, w, h);
+    Office_PresentBlock(ReturnBuffer, w, w, h, RETURN_X, RETURN_Y);
+}
+
+// Look 2 takes the button away: the desk under it shows again.
 void Office_DrawReturn(i32 look)
 {
     if (look == ReturnLook)
         return;
     ReturnLook = look;
-    i32 slot = look == 0 ? RETURN_LIT : look == 1 ? RETURN_NORMAL : look == 2 ? RETURN_DOWN : look;
+    if (look == 2) {
+        PresentDeskUnderReturn();
+        return;
+    }
+    i32 slot = look == 0 ? RETURN_LIT : look == 1 ? RETURN_NORMAL : look;
     if (slot < 0 || slot >= MOTIF_SLOTS)
         return;
     i32 w = Motif_GetWidth(slot);

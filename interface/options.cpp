@@ -42,6 +42,9 @@ u16* Bar = nullptr;
 u16* Knob = nullptr;
 i32 BarWidth = 0, BarHeight = 0, KnobWidth = 0, KnobHeight = 0;
 i32 ReturnWasHovered = 0;
+// Set while a drag has moved the difficulty knob: the release applies the
+// level shown, wherever the cursor has gone.
+i32 LevelDragged = 0;
 
 i32 RowValue(i32 row)
 {
@@ -105,6 +108,17 @@ void PlayTest(i32 zone)
         Config_SetDifficulty(OptionsLevel);
 }
 
+void Release()
+{
+    OptionsDragging = 0;
+    i32 zone = Options_ZoneAt(InputState.cursorX, InputState.cursorY);
+    if (LevelDragged && zone != OPTIONS_ZONE_LEVEL && OptionsOrigin)
+        Config_SetDifficulty(OptionsLevel);
+    LevelDragged = 0;
+    if (!Office_ReturnButtonClicked())
+        PlayTest(zone);
+}
+
 }   // namespace
 
 void Options_Load()
@@ -123,6 +137,7 @@ void Options_Open()
     Input_EmptyQueue(&KeyQueue);
     Input_QueuePut(&MouseQueue, MOUSE_MOVED);
     OptionsDragging = 0;
+    LevelDragged = 0;
     MenuScreen = Options_Handler;
 }
 
@@ -204,6 +219,7 @@ void Options_Update()
         if (!OptionsOrigin)
             return;
         OptionsLevel = Options_LevelFromX(v);
+        LevelDragged = 1;
         Options_Texts();
         DrawPage();
     } else {
@@ -243,14 +259,9 @@ void Options_Handler()
     u32 mouse = Input_QueueGet(&MouseQueue);
     if (mouse == MOUSE_LEFT_DOWN)
         Options_Press();
-    else if (mouse == MOUSE_LEFT_UP) {
-        if (Office_ReturnButtonClicked()) {
-            OptionsDragging = 0;
-        } else {
-            OptionsDragging = 0;
-            PlayTest(Options_ZoneAt(InputState.cursorX, InputState.cursorY));
-        }
-    } else if (mouse == MOUSE_MOVED)
+    else if (mouse == MOUSE_LEFT_UP)
+        Release();
+    else if (mouse == MOUSE_MOVED)
         Options_Hover();
     if (MenuScreen != Options_Handler)
         return;

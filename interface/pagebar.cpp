@@ -13,6 +13,7 @@ u16* PageBarBuffer = nullptr;
 i32 PageBarLoaded = 0;
 i32 PageBackPossible = 0;
 i32 PageForwardPossible = 0;
+i32 PageBarShown = 0;
 
 static const char* const BarPictures[8] = {
     "Menu1\\Barre.TGA",    "Menu1\\NoBarre.TGA",  "Menu1\\Fl_UpL.TGA",   "Menu1\\Fl_Backl.TGA",
@@ -36,6 +37,15 @@ void PageBar_Free()
     for (i32 slot = VALIDATE_DIM; slot >= BAR_MOTIF; --slot)
         Motif_Free(slot);
     PageBarLoaded = 0;
+    PageBarShown = 0;
+}
+
+void PageBar_Redraw()
+{
+    if (!PageBarShown || !PageBarBuffer)
+        return;
+    i32 w = Motif_GetWidth(BAR_MOTIF);
+    Office_PresentBlock(PageBarBuffer, w, w, Motif_GetHeight(BAR_MOTIF), PAGEBAR_X, PAGEBAR_Y);
 }
 
 void PageBar_PresentMotif(i32 slot, i32 x, i32 y)
@@ -59,6 +69,7 @@ void PageBar_Draw(i32 backDimmed, i32 forwardDimmed, i32 validateDimmed)
     if (validateDimmed)
         Motif_Draw(VALIDATE_DIM, PageBarBuffer, VALIDATE_X - PAGEBAR_X, VALIDATE_Y - PAGEBAR_Y, w);
     Office_PresentBlock(PageBarBuffer, w, w, h, PAGEBAR_X, PAGEBAR_Y);
+    PageBarShown = 1;
 }
 
 void PageBar_EnterArrow(i32 arrow)

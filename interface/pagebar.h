@@ -14,12 +14,16 @@ extern u16* PageBarBuffer;
 extern i32 PageBarLoaded;
 extern i32 PageBackPossible;
 extern i32 PageForwardPossible;
+// 1 while the bar is on the screen (drawn, not yet hidden or freed).
+extern i32 PageBarShown;
 
 // Loads the motifs and the bar buffer unless they are loaded.
 void PageBar_Load();
 void PageBar_Free();
 // The bar with the dimmed arrows drawn over it, presented at its place.
 void PageBar_Draw(i32 backDimmed, i32 forwardDimmed, i32 validateDimmed);
+// The bar as last drawn presented again (a repaint), when it is shown.
+void PageBar_Redraw();
 // Presents one motif at a screen place.
 void PageBar_PresentMotif(i32 slot, i32 x, i32 y);
 

@@ -77,8 +77,10 @@ void MoveSightDisc(BoatRecord* boat, i32 oldIndex, i32 newIndex)
     if (y0 < 1) y0 = 1;
     if (x1 > MapWidth - 2) x1 = MapWidth - 2;
     if (y1 > MapHeight - 2) y1 = MapHeight - 2;
-    if (x1 >= x0 && y1 >= y0)
-        Fow_RevealDisc(cx, cy, r, x0, y0, x1 - x0 + 1, y1 - y0 + 1);
+    if (x1 < x0 || y1 < y0)
+        return;
+    Fow_RevealDisc(cx, cy, r, x0, y0, x1 - x0 + 1, y1 - y0 + 1);
+    Fow_RedrawMiniMap(x0, y0, x1 - x0 + 1, y1 - y0 + 1);
 }
 
 void AskCreak(BoatRecord* boat)
@@ -171,9 +173,9 @@ void StartSidestep(BoatRecord* boat, i32 other)
 
 void BoatMove_LoadSailSpeed()
 {
-    TRICEUPSPEED = Ini_GetInt("NAVIGATION", "TRICEUPSPEED", 40, &GameplayIni);
-    if (TRICEUPSPEED < 1)
-        TRICEUPSPEED = 1;
+    i32 ticks = Ini_GetInt("NAVIGATION", "TRICEUPSPEED", 40, &GameplayIni);
+    // Twice the value must still be a tick count.
+    TRICEUPSPEED = ticks < 1 ? 1 : ticks > BOATMOVE_MAX_SAIL_TICKS ? BOATMOVE_MAX_SAIL_TICKS : ticks;
 }
 
 // The player's shown boat sailing off from a town: a site page gives way to
@@ -182,7 +184,7 @@ static void LeaveSitePage(const BoatRecord* boat)
 {
     if (SelectionList.count == 0 || SelectionList.boats[SelectionList.current] != boat)
         return;
-    if (boat->head.owner != PlayerNation || boat->placeKind < 1 || boat->placeKind > 3)
+    if (boat->nation != PlayerNation || boat->placeKind < 1 || boat->placeKind > 3)
         return;
     switch (DashMode) {
     case 0: case 1: case 5: case 6: case 10:
@@ -312,12 +314,13 @@ i32 BoatMove_ComputeSpeed(const BoatRecord* boat)
     i32 s = boat->sailLevel;
     if (s == 0)
         return 0;
-    i32 v = Wind_SpeedFactor(boat->type, boat->heading, s);
-    i32 speed = BoatNewSpeedMethod ? v : ((s + 2) * WindState.strength * v) >> 13;
+    i64 v = Wind_SpeedFactor(boat->type, boat->heading, s);
+    // In 64 bits: a strength or factor from an edited file must not wrap.
+    i64 speed = BoatNewSpeedMethod ? v : ((s + 2) * i64(WindState.strength) * v) >> 13;
     if (speed > BOATMOVE_MAX_SPEED)
         return BOATMOVE_MAX_SPEED;
     // Below 1 from odd table values would sail a boat backwards.
-    return speed < 1 ? 1 : speed;
+    return speed < 1 ? 1 : static_cast<i32>(speed);
 }
 
 void BoatMove_Advance(BoatRecord* boat)

@@ -21,6 +21,7 @@ enum : i32 {
     BOATMOVE_MAX_SPEED = 8,
     BOATMOVE_PUSH_LIMIT = 64,   // normal lengths a push off the land may take
     BOATMOVE_TURN_TICKS = 4,
+    BOATMOVE_MAX_SAIL_TICKS = 10000,   // TRICEUPSPEED kept within 1 .. this
 };
 
 extern i32 TRICEUPSPEED;         // sail ticks per sail level

@@ -107,6 +107,15 @@ static void ReadCapacities(i32 type)
     }
 }
 
+// An edited SPEED (1e30, -5, nan) keeps the speed products in range.
+float BoatType_ClampSpeed(double speed)
+{
+    constexpr double limit = BOAT_SPEED_LIMIT;
+    if (!(speed > 0))
+        return 0;
+    return static_cast<float>(speed < limit ? speed : limit);
+}
+
 static void ReadType(i32 type)
 {
     BoatTypeRecord& record = BoatTypes[type];
@@ -128,7 +137,7 @@ static void ReadType(i32 type)
     record.radius = static_cast<u8>(Clamp(TypeInt(type, "RADIUS"), 0, BOAT_MAX_RADIUS));
     char section[16];
     SectionOf(type, section, sizeof section);
-    record.speed = static_cast<float>(Ini_GetFloat(section, "SPEED", 999.0f, &TypesFile));
+    record.speed = BoatType_ClampSpeed(Ini_GetFloat(section, "SPEED", 999.0f, &TypesFile));
     record.price = TypeInt(type, "PRICE");
     BoatType_ReadCategory(type);
     // Hit points live in signed bytes: 999 would read as -25.

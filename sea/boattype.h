@@ -24,6 +24,7 @@ enum : i32 {
     BOAT_SPEED_ANGLES = 9,      // relative wind angles 0 to 8
     BOAT_NEW_SPEED_TYPES = 12,  // NEWVITESSE_0 to _11
     BOAT_MAX_RADIUS = 29,       // the fog's disc shapes go no further
+    BOAT_SPEED_LIMIT = 1000,    // SPEED kept within 0 .. this (999 when missing)
 };
 
 // Never saved: native layout.
@@ -77,4 +78,6 @@ void BoatType_BuildOutline(i32 type);
 i32 BoatType_NextBuildable(i32 t);
 i32 BoatType_PrevBuildable(i32 t);
 // 1 when t names a loaded type.
+// SPEED as the types keep it: within 0 .. BOAT_SPEED_LIMIT.
+float BoatType_ClampSpeed(double speed);
 i32 BoatType_IsValid(i32 t);

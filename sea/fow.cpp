@@ -208,7 +208,7 @@ static i32 DiscSquare(i32 cx, i32 cy, i32 r, i32* x, i32* y, i32* w, i32* h)
     return Util_ClipRect(x, y, w, h, 2, 2, MapWidth - 3, MapHeight - 3);
 }
 
-static void RedrawMiniMap(i32 x, i32 y, i32 w, i32 h)
+void Fow_RedrawMiniMap(i32 x, i32 y, i32 w, i32 h)
 {
     if (MiniMapState.drawRect)
         MiniMapState.drawRect(x, y, w, h);
@@ -223,7 +223,7 @@ void Fow_ExploreDisc(i32 cx, i32 cy, i32 r)
         return;
     WalkDisc(cx, cy, r, [](i32 cell) { MapGrid[cell] |= CELL_EXPLORED; });
     FlashLib_UpdateFowBorder(x, y, w, h);
-    RedrawMiniMap(x, y, w, h);
+    Fow_RedrawMiniMap(x, y, w, h);
 }
 
 i32 Fow_BoatRadius(i32 type)
@@ -241,7 +241,7 @@ void Fow_RevealBoatDisc(i32 slot)
     if (!DiscSquare(cx, cy, r, &x, &y, &w, &h))
         return;
     Fow_RevealDisc(cx, cy, r, x, y, w, h);
-    RedrawMiniMap(x, y, w, h);
+    Fow_RedrawMiniMap(x, y, w, h);
 }
 
 void Fow_ShipSightOn(i32 slot)

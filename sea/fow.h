@@ -75,6 +75,8 @@ void Fow_WalkDisc(const DiscWalk* walk, DiscCellFn visit, void* context);
 void Fow_RevealDisc(i32 cx, i32 cy, i32 r, i32 sqx, i32 sqy, i32 sqw, i32 sqh);
 void Fow_HideDisc(i32 cx, i32 cy, i32 r);
 void Fow_ExploreDisc(i32 cx, i32 cy, i32 r);
+// The minimap's terrain redrawn over cells uncovered in that rectangle.
+void Fow_RedrawMiniMap(i32 x, i32 y, i32 w, i32 h);
 // The boat's sight disc at its cell, whoever it belongs to (a foreign boat
 // the player sees lends its disc).
 void Fow_RevealBoatDisc(i32 slot);

@@ -62,7 +62,15 @@ void Heading_PointAt(Vector2 p, i32 h, float d, Vector2* out)
     *out = {p.x + d * u.x, p.y + d * u.y};
 }
 
-i32 Heading_Diff(i32 a, i32 b) { return ((b - a + 8) & 15) - 8; }
+// b - a brought into -8 .. 8: a heading dead astern keeps +8 (and -8 the
+// other way round), so the side it is taken on does not flip.
+i32 Heading_Diff(i32 a, i32 b)
+{
+    i32 d = (b & 15) - (a & 15);
+    if (d < -8)
+        return d + 16;
+    return d > 8 ? d - 16 : d;
+}
 
 i32 Heading_BearingDiff(const BoatRecord* boat, const BoatRecord* other)
 {

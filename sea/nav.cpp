@@ -230,8 +230,9 @@ i32 Nav_Detour(BoatRecord* boat, Vector2 from, Vector2 to, Vector2 hit, Vector2 
 
 i32 Nav_FindPath(BoatRecord* boat, Vector2 from, Vector2 to, i32 fresh)
 {
-    if (!MapGrid || !InPathBounds(from) || !InPathBounds(to) || Marked(from))
-        return 0;
+    // A fresh search starts clean even when it is refused: the fallback
+    // reads its flag and start, and they must not be the last search's
+    // (perhaps another boat's).
     if (fresh) {
         ++NavFreshSearches;
         Search.depth = Search.calls = Search.count = Search.alternative = 0;
@@ -240,9 +241,11 @@ i32 Nav_FindPath(BoatRecord* boat, Vector2 from, Vector2 to, i32 fresh)
         Search.start = from;
         Search.goal = to;
         Search.overall = {to.x - from.x, to.y - from.y};
-    } else if (Search.depth >= NAV_MAX_DEPTH || Search.calls >= NAV_MAX_CALLS) {
-        return 0;
     }
+    if (!MapGrid || !InPathBounds(from) || !InPathBounds(to) || Marked(from))
+        return 0;
+    if (!fresh && (Search.depth >= NAV_MAX_DEPTH || Search.calls >= NAV_MAX_CALLS))
+        return 0;
     i32 entryDepth = Search.depth;
     ++Search.depth;
     ++Search.calls;

@@ -132,8 +132,9 @@ void Occupancy_AddBoat(i32 slot, i32 cell)
         Occupancy_SetSingle(slot, cell);
         break;
     case OCC_ONE_BOAT: {
-        if (IndexOf(cell) == slot)
-            break;
+        // Even a cell that names this boat already gets a record, of two
+        // entries: a move adds the new block before it leaves the old, and
+        // the removal turns the record back into the boat's own cell.
         i32 record = Proximity_Alloc();
         if (record < 0)
             break;   // nothing left to name: the cell keeps its first boat

@@ -7,6 +7,7 @@
 #include <initializer_list>
 
 #include "boarding/aboengage.h"
+#include "engine/callup.h"
 #include "engine/ini.h"
 #include "engine/ourmem.h"
 #include "sea/boatmove.h"
@@ -412,7 +413,7 @@ i32 Order_FightTargetState(i32 slot, i32 target)
 {
     BoatRecord* boat = BoatOf(slot);
     if (!boat)
-        return 2;
+        return FIGHT_STATE_NOT_FIGHTING;
     for (i32 i = CountOf(boat) - 1; i >= 0; --i) {
         const BoatBehaviour& entry = boat->behaviours[i];
         if (entry.kind != BEHAVIOUR_PF && entry.kind != BEHAVIOUR_GOBOARDING)
@@ -420,9 +421,9 @@ i32 Order_FightTargetState(i32 slot, i32 target)
         const BoatOrder* orders = Order_OrdersOf(&entry);
         bool aimsAt = entry.kind == BEHAVIOUR_PF && orders && entry.orderCount > 0 &&
                       orders[0].target == target;
-        return aimsAt ? 1 : 2;
+        return aimsAt ? FIGHT_STATE_FIGHTING : FIGHT_STATE_NOT_FIGHTING;
     }
-    return 2;
+    return FIGHT_STATE_NOT_FIGHTING;
 }
 
 void Order_SetGuardPoint(BoatRecord* boat, i32 x, i32 y)

@@ -169,8 +169,9 @@ i32 Boat_ContactBoards(i32 slot, i32 other)
         return 0;
     if (Reput_AtWar(s->nation, o->nation) || s->orderedTarget == other)
         return 1;
-    return s->nation == o->nation && (o->boatEngagement >= 1 || o->townEngagement >= 1 ||
-                                      s->boatEngagement >= 1 || s->townEngagement >= 1);
+    // A friend joins only the other boat's boarding: touching friends while
+    // boarding one's own prize is no grapple.
+    return s->nation == o->nation && (o->boatEngagement >= 1 || o->townEngagement >= 1);
 }
 
 void Boat_OnContact(i32 slot, i32 other)

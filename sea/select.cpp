@@ -8,6 +8,7 @@
 #include "campaign/obj.h"
 #include "campaign/town.h"
 #include "engine/anm.h"
+#include "engine/callup.h"
 #include "engine/cursor.h"
 #include "engine/input.h"
 #include "engine/layer.h"
@@ -472,7 +473,7 @@ void AttackWithSelection(BoatRecord* target)
 {
     i32 targetSlot = SlotOf(target);
     i32 state = Order_FightTargetState(SlotOf(FirstSelected()), targetSlot);
-    bool board = state == 1;
+    bool board = state == FIGHT_STATE_FIGHTING;
     for (i32 i = 0; i < SelectionList.count; ++i) {
         BoatRecord* boat = SelectionList.boats[i];
         if (!IsPlayers(boat))

@@ -168,5 +168,11 @@ i32 Wind_SpeedFactor(i32 type, i32 heading, i32 sail)
         return 0;
     const BoatSpeedTables& table = BoatSpeeds[type];
     i32 v = a == 8 ? table.stern : table.byAngle[m];
-    return static_cast<i32>(static_cast<float>(v) * record.speed * (1.0f / 9.0f));
+    // Edited tables can ask for more than an i32 holds; beyond the limit
+    // every boat sails at its top speed anyway.
+    constexpr double limit = WIND_MAX_FACTOR;
+    double factor = static_cast<double>(static_cast<float>(v) * record.speed * (1.0f / 9.0f));
+    if (factor > limit)
+        return WIND_MAX_FACTOR;
+    return factor < -limit ? -WIND_MAX_FACTOR : static_cast<i32>(factor);
 }

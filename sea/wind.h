@@ -13,6 +13,8 @@ enum : i32 {
     WIND_CHANGE_PERIOD = 125,
     WIND_START_STRENGTH = 128,
     WIND_WEAK_STRENGTH = 10,
+    WIND_MAX_STRENGTH = 10000,   // WINDFORCE kept within 0 .. this
+    WIND_MAX_FACTOR = 65536,     // past it every speed is the top speed anyway
     WIND_VANE_PLANE = 10,
     WIND_VANE_PALETTE = 15,
     WIND_VANE_X = 64,

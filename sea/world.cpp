@@ -37,13 +37,14 @@ i32 IslandCount = 0;
 WaterZone WaterZones[WORLD_WATER_ZONES];
 char WorldBankPath[WORLD_PATH_SIZE] = "";
 
-// Reports of one load: each kind of fault is told once per file.
+// Reports of one load: each kind of fault is told once per file, with the
+// line of the rule that refused it.
 struct FaultOnce {
     bool told = false;
-    void Tell(const char* path)
+    void Tell(const char* path, i32 line)
     {
         if (!told)
-            Err_ReportDetail(ERR_WORLD_DATA, path, ERR_HERE);
+            Err_ReportDetail(ERR_WORLD_DATA, path, line, __FILE_NAME__);
         told = true;
     }
 };
@@ -75,13 +76,13 @@ static i32 Clamp(i32 value, i32 low, i32 high, bool* clamped)
 }
 
 // Brings a cell into the map; a change is reported once through fault.
-static void ClampCell(i32* x, i32* y, FaultOnce* fault, const char* path)
+static void ClampCell(i32* x, i32* y, FaultOnce* fault, const char* path, i32 line)
 {
     bool clamped = false;
     *x = Clamp(*x, 0, MapWidth - 1, &clamped);
     *y = Clamp(*y, 0, MapHeight - 1, &clamped);
     if (clamped)
-        fault->Tell(path);
+        fault->Tell(path, line);
 }
 
 static const char* NationCodeOf(i32 nation)
@@ -255,7 +256,7 @@ static void LoadIslands(const char* base)
     i32 count = static_cast<i32>(file.size / WORLD_ISLAND_RECORD_BYTES);
     if (count > WORLD_ISLANDS) {
         FaultOnce excess;
-        excess.Tell(file.path);
+        excess.Tell(file.path, __LINE__);
         count = WORLD_ISLANDS;
     }
     ByteReader reader;
@@ -285,7 +286,7 @@ static void LoadTowns(const char* base, bool newGame)
     i32 count = static_cast<i32>(file.size / WORLD_TOWN_RECORD_BYTES);
     FaultOnce fault;
     if (count > TOWN_SLOTS) {
-        fault.Tell(file.path);
+        fault.Tell(file.path, __LINE__);
         count = TOWN_SLOTS;
     }
     MapTownCount = count;
@@ -298,11 +299,11 @@ static void LoadTowns(const char* base, bool newGame)
         Reader_Seek(&reader, static_cast<u64>(t) * WORLD_TOWN_RECORD_BYTES);
         town.x = Reader_I32(&reader);
         town.y = Reader_I32(&reader);
-        ClampCell(&town.x, &town.y, &fault, file.path);
+        ClampCell(&town.x, &town.y, &fault, file.path, __LINE__);
         town.island = Reader_U8(&reader);
         town.kind = Reader_U8(&reader);
         if (!IsKnownTownKind(town.kind)) {
-            fault.Tell(file.path);
+            fault.Tell(file.path, __LINE__);
             town.kind = TOWN_KIND_NORTH;
         }
         Reader_Copy(&reader, town.name, TOWN_NAME_SIZE);
@@ -360,7 +361,7 @@ static void ScanCells(const char* mapPath, bool newGame)
                 if (Cell_Id(v) < static_cast<u32>(MapTownCount))
                     MarkFortress(Cell_Id(v), x, y, newGame);
                 else
-                    badTown.Tell(mapPath);
+                    badTown.Tell(mapPath, __LINE__);
             }
             if ((v & CELL_LAND) && (v & CELL_COAST))
                 JoinIsland(x, y);
@@ -373,7 +374,7 @@ static void IslandPointsToPixels(const char* islandPath)
     FaultOnce fault;
     for (i32 i = 0; i < WORLD_ISLAND_TABLE; ++i) {
         IslandRecord& point = IslandTable[i];
-        ClampCell(&point.x, &point.y, &fault, islandPath);
+        ClampCell(&point.x, &point.y, &fault, islandPath, __LINE__);
         i32 across = i < WORLD_ANCHOR_FIRST ? 0 : WORLD_CELL_PIXELS / 2;
         point.x = point.x * WORLD_CELL_PIXELS + across;
         point.y = point.y * WORLD_CELL_PIXELS + WORLD_CELL_PIXELS / 2;
@@ -381,14 +382,14 @@ static void IslandPointsToPixels(const char* islandPath)
 }
 
 static void ReadRect(ByteReader* reader, i32* x1, i32* x2, i32* y1, i32* y2, FaultOnce* fault,
-                     const char* path)
+                     const char* path, i32 line)
 {
     *x1 = Reader_I32(reader);
     *x2 = Reader_I32(reader);
     *y1 = Reader_I32(reader);
     *y2 = Reader_I32(reader);
-    ClampCell(x1, y1, fault, path);
-    ClampCell(x2, y2, fault, path);
+    ClampCell(x1, y1, fault, path, line);
+    ClampCell(x2, y2, fault, path, line);
 }
 
 static void LoadWater(const char* base, bool newGame)
@@ -401,7 +402,7 @@ static void LoadWater(const char* base, bool newGame)
         WaterZone& zone = WaterZones[z];
         Reader_Seek(&reader, static_cast<u64>(z) * WORLD_WATER_ZONE_BYTES);
         zone.used = Reader_I32(&reader);
-        ReadRect(&reader, &zone.x1, &zone.x2, &zone.y1, &zone.y2, &fault, file.path);
+        ReadRect(&reader, &zone.x1, &zone.x2, &zone.y1, &zone.y2, &fault, file.path, __LINE__);
     }
     if (newGame)
         for (i32 t = 0; t < MapTownCount; ++t) {
@@ -409,7 +410,7 @@ static void LoadWater(const char* base, bool newGame)
             Reader_Seek(&reader, WORLD_WATER_ZONES * WORLD_WATER_ZONE_BYTES +
                                      static_cast<u64>(t) * WORLD_HARBOUR_BYTES);
             i32 x1, x2, y1, y2;
-            ReadRect(&reader, &x1, &x2, &y1, &y2, &fault, file.path);
+            ReadRect(&reader, &x1, &x2, &y1, &y2, &fault, file.path, __LINE__);
             town.harbourX = x1;
             town.harbourY = y1;
             town.harbourW = x2 - x1;

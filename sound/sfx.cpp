@@ -110,8 +110,7 @@ int Sfx_PlayAtWorld(i32 bankLetter, u32 sampleId, i32* handle, i32 loop, i32 vol
     if (cx < sx - 10 || cx > sx + 30 || cy < sy - 10 || cy > sy + 30)
         return 0;
     bool near = sx < cx && cx < sx + 20 && sy < cy && cy < sy + 20;
-    Sfx_Play(bankLetter, sampleId, handle, loop, near ? volume : volume >> 1);
-    return 1;
+    return Sfx_Play(bankLetter, sampleId, handle, loop, near ? volume : volume >> 1);
 }
 
 int Sfx_PlayAtBattleCell(i32 bankLetter, u32 sampleId, i32* handle, i32 loop, i32 volume,
@@ -123,7 +122,6 @@ int Sfx_PlayAtBattleCell(i32 bankLetter, u32 sampleId, i32* handle, i32 loop, i3
     y -= BattleCameraY;
     if (x < 0 || x > 608 || y < 0 || y > 600)
         return 0;
-    Sfx_Play(bankLetter, sampleId, handle, loop, volume);
-    return 1;
+    return Sfx_Play(bankLetter, sampleId, handle, loop, volume);
 }
 

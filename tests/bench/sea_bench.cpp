@@ -45,96 +45,34 @@
 #include "tools/iniwriter.h"
 #include "tools/textset.h"
 
-constexpr int BOATS = 64;
-constexpr int BLOCK_CELLS = 64;     // the generated map tiles one island per block
-constexpr int NEAR_CELL = 6;        // open sea near a block's top-left corner
-constexpr int FAR_CELL = 58;        // and near its bottom-right one
+constexpr int BOATS = SEA_SCENE_BOATS;
 constexpr int WARM_UP_TICKS = 300;
 constexpr int MIN_MOVING = 48;
-constexpr int OTHER_NATION = 2;
+constexpr int OTHER_NATION = SEA_SCENE_OTHER_NATION;
 
-struct Leg {
-    Vector2 from, to;
-};
+using Leg = SeaSceneLeg;
 
 static std::vector<Leg> Legs;   // boat k sails Legs[k] and back
 static bool WarmedUp = false;
 
-// Open sea at cell (cx, cy) of block (bx, by) of the 8 x 8 blocks.
-static Vector2 InBlock(int bx, int by, int cx, int cy)
-{
-    return {static_cast<float>((bx * BLOCK_CELLS + cx) * 32 + 16),
-            static_cast<float>((by * BLOCK_CELLS + cy) * 32 + 16)};
-}
-
-// Two legs across each rectangular island (every other block holds one):
-// corner to opposite corner of its block, both ways round. The generated
-// diamond islands are left out: their coasts have no corner cells, so the
-// coast walk finds no way round them.
-static void MakeLegs()
-{
-    const int blocks = int{SEA_SCENE_CELLS} / BLOCK_CELLS;
-    for (int b = 0; b < blocks * blocks && static_cast<int>(Legs.size()) < BOATS; b += 2) {
-        int bx = b % blocks, by = b / blocks;
-        Legs.push_back({InBlock(bx, by, NEAR_CELL, NEAR_CELL), InBlock(bx, by, FAR_CELL, FAR_CELL)});
-        Legs.push_back({InBlock(bx, by, FAR_CELL, NEAR_CELL), InBlock(bx, by, NEAR_CELL, FAR_CELL)});
-    }
-}
-
 static BoatOrder GotoPoint(Vector2 p)
 {
-    BoatOrder order = {};
-    order.kind = ORDER_GOTOPOINT;
-    order.duration = ORDER_UNTIL_FINISHED;
-    order.target = static_cast<i32>(p.x);
-    order.targetY = static_cast<i32>(p.y);
-    return order;
-}
-
-static bool PlaceBoats()
-{
-    for (int k = 0; k < BOATS; ++k) {
-        const Leg& leg = Legs[k];
-        if (!World_IsNavigable(leg.from) || !World_IsNavigable(leg.to))
-            return false;
-        int nation = k < BOATS / 2 ? int{PlayerNation} : OTHER_NATION;
-        i32 slot = Boattab_Create(0, static_cast<i32>(leg.from.x), static_cast<i32>(leg.from.y),
-                                  BOAT_ID_KIND, 0, nation, 1, "BENCH");
-        if (slot < 0)
-            return false;
-        BoatTable[slot].position = leg.from;
-        Occupancy_PlaceBoat(slot);
-        Order_PushBehaviour(slot, BEHAVIOUR_FREE, PRIORITY_FREE, 2);
-        BoatOrder there = GotoPoint(leg.to), back = GotoPoint(leg.from);
-        Order_Append(slot, &there);
-        Order_Append(slot, &back);
-    }
-    return true;
+    return SeaScene_GotoPoint(p);
 }
 
 static bool SetUpSea()
 {
     std::string dir = SeaScene_StartHeadless("zz_bench_sea");
-    if (!TextSet_Generate(dir) || !IniWriter_Write(dir, "DATA\\CRK\\BOATS.CRK", BoatSet_TypesDocument()) ||
-        !SeaScene_Write(dir) || !Config_Init())
+    if (!SeaScene_Write(dir) || !Config_Init() || !SeaScene_LoadBoatTypes(dir, false))
         return false;
-    Lang_Load();
-    BoatType_LoadAll();
-    Boattab_Init();
-    PlayerNation = 1;
     CurrentMission = 1;
     MapInMissionDir = 0;
     DisplaySwitches.fogOfWar = 1;
     DisplaySwitches.oldMap = 1;
     if (!SeaScene_Load(dir))
         return false;
-    Proximity_Init();
-    Steer_ResetSpecialIslands();
-    TRICEUPSPEED = 40;
-    Wind_Setup(0, 200);
-    OrderHandler_Install();
-    MakeLegs();
-    return PlaceBoats();
+    Legs = SeaScene_Legs();
+    return SeaScene_PlaceBoats();
 }
 
 // The world work of a frame that the boats take part in, in the frame's
@@ -152,14 +90,6 @@ static void Tick(double* fired = nullptr)
     Boattab_UpdateAll();
 }
 
-static int BoatsMoving()
-{
-    int moving = 0;
-    for (i32 s = 0; s < BOAT_SLOTS; ++s)
-        if (const BoatRecord* boat = Boattab_Boat(s))
-            moving += boat->motionState != MOTION_IDLE;
-    return moving;
-}
 
 // One world tick of the boats: the frame counted, the wind, every boat's
 // orders, motion, cells and fog; no drawing, pacing or input.
@@ -174,7 +104,7 @@ static void BM_SeaTick(benchmark::State& state)
     for (auto _ : state)
         Tick();
     double ticks = static_cast<double>(state.iterations());
-    int moving = BoatsMoving();
+    int moving = SeaScene_BoatsMoving();
     state.counters["ticks/s"] = benchmark::Counter(ticks, benchmark::Counter::kIsRate);
     state.counters["searches/tick"] = ticks > 0 ? (NavFreshSearches - searchesBefore) / ticks : 0.0;
     state.counters["moving"] = moving;

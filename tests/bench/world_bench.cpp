@@ -24,20 +24,28 @@
 #include "engine/ssliste.h"
 #include "engine/util.h"
 #include "engine/config.h"
+#include "engine/font.h"
+#include "engine/path.h"
+#include "engine/text.h"
 #include "engine/pal.h"
 #include "campaign/mission.h"
 #include "campaign/town.h"
 #include "platform/sysrun.h"
 #include "sea/anchor.h"
+#include "sea/boatsprite.h"
+#include "sea/boattab.h"
 #include "sea/fow.h"
 #include "sea/occupancy.h"
 #include "sea/seatex.h"
+#include "sea/select.h"
 #include "sea/session.h"
 #include "sea/terrain.h"
 #include "sea/view.h"
 #include "sea/world.h"
 #include "tests/bench/seascene.h"
 #include "tools/anmwriter.h"
+#include "tools/cursorset.h"
+#include "tools/fontset.h"
 #include "tools/pictureset.h"
 #include "tools/seaset.h"
 #include "tools/worldset.h"
@@ -303,27 +311,82 @@ static void BM_MapPasses(benchmark::State& state)
 }
 BENCHMARK(BM_MapPasses)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
-// One sea frame without the pacing wait: the frame counted, the sea
-// animated, the world frame composed and presented.
+// The 64 boats of the boat benchmarks on that sea, with their sprites,
+// labels (the small font) and the selection markers of eight of the
+// player's; the fog on, the view following boat 0 as the camera does.
+enum : int { SELECTED_BOATS = 8, BOAT_WARM_UP_TICKS = 300 };
+
+static bool SeaBoatsReady = false;
+
+static bool EnsureSeaBoats()
+{
+    if (SeaBoatsReady)
+        return true;
+    std::string root = (std::filesystem::temp_directory_path() / "zz_bench_world").string();
+    if (!SeaScene_LoadBoatTypes(root, true) || !CursorSet_Generate(root) || !FontSet_Generate(root))
+        return false;
+    FontSmall = Font_Load(Path_InData("VSMALL.FNT"));
+    DisplaySwitches.fogOfWar = 1;
+    if (!FontSmall || !SeaScene_PlaceBoats())
+        return false;
+    BoatSprite_LoadAnims();
+    BoatSprite_CreateAll();
+    for (i32 s = 0; s < SELECTED_BOATS; ++s)
+        Select_Add(&BoatTable[s]);
+    View_Follow(&BoatTable[0].head);
+    for (int i = 0; i < BOAT_WARM_UP_TICKS; ++i) {
+        SeaScene_TickBoats();
+        View_FollowTick();
+    }
+    SeaBoatsReady = true;
+    return true;
+}
+
+static i32 BoatsInTable()
+{
+    i32 count = 0;
+    for (i32 s = 0; s < BOAT_SLOTS; ++s)
+        count += Boattab_Boat(s) != nullptr;
+    return count;
+}
+
+// One sea frame without the pacing wait: the tick of the world's boats (the
+// frame counted, the wind, every boat) and the camera, the sea animated,
+// and the world frame composed and presented with the boats.
 static void BM_SeaFrame(benchmark::State& state)
 {
-    if (!EnsureSeaScene()) {
-        state.SkipWithError("the generated map could not be loaded");
+    if (!EnsureSeaScene() || !EnsureSeaBoats()) {
+        state.SkipWithError("the generated map or its boats could not be set up");
         return;
     }
     for (auto _ : state) {
-        ++FrameCounter;
+        SeaScene_TickBoats();
+        View_FollowTick();
         SeaTex_Update();
         Layer_RenderAndPresent();
         benchmark::DoNotOptimize(ViewBuffer[0]);
     }
     state.counters["frames/s"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["boats"] = BoatsInTable();
+    // The followed boat stands in the view: a frame that drew no boat
+    // measured nothing of them.
+    if (!(BoatTable[0].head.pick & SPRITE_DRAWN))
+        state.SkipWithError("the followed boat was not drawn");
 }
 BENCHMARK(BM_SeaFrame)->Unit(benchmark::kMillisecond);
 
 static void FreeSeaScene()
 {
+    if (SeaBoatsReady) {
+        Select_Clear();
+        BoatSprite_RemoveAll();
+        BoatSprite_FreeAnims();
+        SeaScene_FreeBoatTypes();
+        Text_Free(FontSmall);
+        FontSmall = nullptr;
+        SeaBoatsReady = false;
+    }
     if (!Sea.ready)
         return;
     Anchor_Shutdown();

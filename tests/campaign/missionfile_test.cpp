@@ -20,17 +20,21 @@
 #include "interface/custom.h"
 #include "game/app.h"
 #include "platform/syswin.h"
+#include "sea/anchor.h"
+#include "sea/boatmove.h"
 #include "sea/boattab.h"
 #include "sea/boattype.h"
 #include "sea/nav.h"
 #include "sea/order.h"
+#include "sea/fow.h"
 #include "sea/route.h"
 #include "sea/session.h"
 #include "sea/world.h"
 #include "tests/support/testkit.h"
-#include "tools/tgawriter.h"
+#include "tools/dataset.h"
 #include "tools/iniwriter.h"
 #include "tools/missionset.h"
+#include "tools/tgawriter.h"
 #include "tools/worldset.h"
 
 namespace {
@@ -126,8 +130,9 @@ TEST_F(MissionStateTest, TownsTakeOwnersLevelsStocksAndNamesWithinTheMapsTowns)
           {"LIGHTHOUSE", "DEFAULT"}, {"FORTRESS", "3x"}, {"CTU_MEN", "99999"},
           {"CTU_CANONS", "-5"}, {"CTU_MERCHANDISE", "30"}, {"CTU_PRECIOUS2", "7"},
           {"GRILLE", "3"}}},
-        {"TOWN_01", {{"NATION", "WHITE"}, {"DRYDOCK", "1"}, {"NOTKNOWN", "YES"}}},
-        {"TOWN_02", {{"NATION", "BLACK_1"}, {"HOUSE", "2"}, {"NOTKNOWN", "NO"}}},
+        {"TOWN_01", {{"NATION", "WHITE"}, {"DRYDOCK", "1"}, {"NOTKNOWN", "YES"}, {"CTU_MEN", "700"},
+                     {"CTU_CANONS", "99999"}}},
+        {"TOWN_02", {{"NATION", "BLACK_1"}, {"HOUSE", "2"}, {"NOTKNOWN", "NO"}, {"CTU_CANONS", "200"}}},
         {"TOWN_03", {{"NATION", "DEFAULT"}, {"HOUSE", "DEFAULT"}, {"DRYDOCK", "4"}}},
     };
     WriteMission(doc, {{"TOWN_00", {{"NAME", "Alpha of the Isles"}}}});
@@ -165,6 +170,13 @@ TEST_F(MissionStateTest, TownsTakeOwnersLevelsStocksAndNamesWithinTheMapsTowns)
     EXPECT_EQ(TownTable[1].notKnown, 1);
     EXPECT_EQ(TownTable[2].notKnown, 1);
     EXPECT_EQ(TownTable[1].stock[GOODS_GOLD], 321);
+    // The merchant's port and the lair hold up to the repair capacities,
+    // past the ordinary towns' ones.
+    ASSERT_LT(MAXCTUTOWN[GOODS_MEN - 1], 700);
+    ASSERT_LT(MAXCTUTOWN[GOODS_CANNONS - 1], 200);
+    EXPECT_EQ(TownTable[1].stock[GOODS_MEN], 700);
+    EXPECT_EQ(TownTable[1].stock[GOODS_CANNONS], MAXCTUREPAIRE[GOODS_CANNONS - 1]);
+    EXPECT_EQ(TownTable[2].stock[GOODS_CANNONS], 200);
     EXPECT_STREQ(TownTable[1].name, "Nemor's Town");
     EXPECT_STREQ(TownTable[1].localName, "Nemor's Town");
 
@@ -374,6 +386,38 @@ TEST_F(MissionStateTest, ScenarioKeywordsAndCountsStayWithinTheirLists)
     }
 }
 
+// A saved game keeps its own boats, towns and roads: the file gives only
+// its scenarios.
+TEST_F(MissionStateTest, ASavedGameReadsTheScenariosAlone)
+{
+    IniDocument doc = {
+        {"MISSION", {{"TOWNS_NUMBER", "0"}, {"ROADS_NUMBER", "1"}, {"BOATS_SCENARI_NUMBER", "1"}}},
+        {"ROAD_00", {{"POINTS", "1"}, {"POINT_0000", "PSET 01200 00640"}}},
+        {"BOAT_SCENARIO_00", {{"ORDERS_NUMBER", "1"}, {"ORDER_00", "WAIT"}, {"VALUE_000", "50"}}},
+        BoatSection(0, "Kept", "BLUE", "TN0", 4, 40),
+    };
+    WriteMission(doc);
+    std::string path = DataSet_HostPath(root, std::string(MissionDir) + "MIS09RED.sno");
+    std::string map = DataSet_HostPath(root, std::string(MissionDir) + "MIS09RED.prm");
+    std::string old = DataSet_HostPath(root, std::string(MissionDir) + "vIS09RED.prm");
+    ASSERT_EQ(World_Load(map.c_str(), old.c_str()), 1);   // room for the boat, were it read
+    Boattab_Init();
+    Route_CreatePool();
+    Order_ClearScenarios();
+    Ini_Open(path.c_str(), &MissionFile);
+    LoadSlot = 0;
+    EXPECT_EQ(Mission_ReadFile(path.c_str()), 1);
+    LoadSlot = -1;
+    Ini_Close(&MissionFile);
+    EXPECT_EQ(BoatListHead[0], -1);
+    EXPECT_EQ(Route_Count(), 0);
+    EXPECT_EQ(Order_ScenarioCount(0), 1);
+    Anchor_FreeRecords();
+    Order_FreeScenarios();
+    Route_DeleteAll();
+    World_Free();
+}
+
 TEST_F(MissionStateTest, NationRowsSetTheAggressionOfTheirNation)
 {
     IniDocument doc = {{"MISSION",
@@ -423,6 +467,28 @@ TEST_F(MissionStateTest, EnteringAndLeavingThreeTimesFreesWhatItTook)
         EXPECT_EQ(Order_LiveArrays(), 0);
     }
     EXPECT_EQ(SysWin_BoxCount(), 0);
+}
+
+// The mission start reveals a player boat's disc once: sailing away leaves
+// the start cell unseen.
+TEST_F(MissionStateTest, APlayerBoatsSightCountsOnceAndSailsAwayWithIt)
+{
+    WriteMission({{"MISSION", {{"TOWNS_NUMBER", "0"}}},
+                  BoatSection(0, "Mine", "PLAYER_NATION", "TN1", 56, 6)});
+    State_Change(STATE_MISSION);
+    i32 slot = BoatListHead[1];
+    ASSERT_GE(slot, 0);
+    EXPECT_EQ(Fow_SightCount(56, 6), 1);
+    BoatRecord& boat = BoatTable[slot];
+    BoatMove_SetDestination(&boat, 56 * 32 + 16, 40 * 32 + 16);
+    for (i32 t = 0; t < 4000 && boat.head.y < 30 * 32; ++t) {
+        if (++FrameCounter % 2 == 0)
+            BoatMove_UpdateSails(&boat);
+        BoatMove_Update(slot);
+    }
+    ASSERT_GE(boat.head.y, 30 * 32);
+    EXPECT_EQ(Fow_SightCount(56, 6), 0);
+    EXPECT_EQ(Fow_SightCount(boat.head.x / 32, boat.head.y / 32), 1);
 }
 
 TEST_F(MissionStateTest, AMissingMissionFileIsReportedOnceAndTheMissionGoesOn)
@@ -688,8 +754,9 @@ TEST_F(MissionStateTest, StartPicturesComeFromTheDataDirectoryOnly)
         State_Change(STATE_MISSION);
         EXPECT_EQ(StartPictureShown, c.shown) << c.name;
         EXPECT_EQ(SysWin_BoxCount(), c.reports) << c.name;
-        if (std::string(c.name) == "Ecrans\\True.TGA")
+        if (std::string(c.name) == "Ecrans\\True.TGA") {
             EXPECT_EQ(TestKit_ScreenPixel(400, 300), (31 << 10) | (16 << 5) | 1);
+        }
         State_Change(STATE_EMPTY);
     }
 }

@@ -327,6 +327,34 @@ TEST_F(TownTest, FirstVisitsAlertOnceAndExploreAroundTheTown)
     EXPECT_EQ(LastAlert.boat, -1);
 }
 
+// A merchant's port is explored round its corner plus (2, 2), a lair
+// round (3, 3); both alert at the visiting boat.
+TEST_F(TownTest, FirstVisitsOfAPortAndALairExploreRoundTheirOwnCentres)
+{
+    struct Case { u8 kind; i32 dx, dy; };
+    for (Case c : {Case{TOWN_KIND_PORT, 2, 2}, Case{TOWN_KIND_LAIR, 3, 3}}) {
+        SCOPED_TRACE(c.kind);
+        for (MapCell& cell : grid)
+            cell &= ~CELL_EXPLORED;
+        VisitedTowns = 0;
+        Town(0, 12, 12, c.kind, c.kind == TOWN_KIND_PORT ? 6 : 7);
+        BoatRecord& boat = BoatTable[0];
+        boat = {};
+        boat.nation = 1;
+        boat.head.x = 300, boat.head.y = 330;
+        LastAlert.boat = -1;
+        Town_OnFirstVisit(0, 0);
+        EXPECT_EQ(LastAlert.boat, 0);
+        EXPECT_EQ(LastAlert.y, 330);
+        i32 cx = 12 + c.dx, cy = 12 + c.dy;
+        EXPECT_TRUE(grid[cy * 40 + cx + 6] & CELL_EXPLORED);    // radius 6 round the centre
+        EXPECT_FALSE(grid[cy * 40 + cx + 7] & CELL_EXPLORED);
+        EXPECT_TRUE(grid[(cy - 6) * 40 + cx] & CELL_EXPLORED);
+        EXPECT_FALSE(grid[(cy - 7) * 40 + cx] & CELL_EXPLORED);
+        Town_UnlinkFromOwner(0);
+    }
+}
+
 TEST_F(TownTest, OwnersLevelsCapsAndStrength)
 {
     i32 savedCaps[2][10];

@@ -290,8 +290,9 @@ TEST(EndToEndEconomy, TheRivalBuildsABrigAndBoatsTradeWhereTheyArrive)
         if (brig && leftAt == -1 && static_cast<int>(i) > builtAt && brig->motion != 8 &&
             (brig->place == 1 || brig->place == 0) && town.drydockBoat == -1)
             leftAt = static_cast<int>(i);
-        if (seconds[i] == 30)
+        if (seconds[i] == 30) {
             EXPECT_TRUE(HasTraded(d.Named("PEDLAR"))) << "the pedlar traded at the port";
+        }
     }
     ASSERT_NE(built, -1) << "a new brig stood in ISLA VERDE's drydock";
     EXPECT_NE(leftAt, -1) << "and was launched";

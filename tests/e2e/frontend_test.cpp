@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <string>
@@ -42,9 +43,6 @@ const WalkStop Stops[] = {
     {20000, "nation page: the RED flag", 185, 185, Rgb555(28, 4, 4)},
     {20000, "nation page: forward arrow dimmed", 473, 503, Rgb555(16, 14, 12)},
     {20000, "nation page: back arrow usable", 473, 431, Rgb555(20, 14, 8)},
-    // The first training mission brings the player's fleet: the sea game
-    // still runs, its panel beside the view.
-    {35000, "the sea game's panel", 700, 570, Rgb555(27, 25, 20)},
 };
 
 }  // namespace
@@ -69,6 +67,20 @@ TEST(EndToEndFrontEnd, ScriptWalksFromTheStartScreenToTheSea)
         }
         EXPECT_TRUE(PixelIs(image, stop.x, stop.y, stop.colour)) << stop.what;
     }
+    // The walk ends at sea in the first training mission as RED, with the
+    // player's fleet: the state dump names the mission loaded.
+    std::string dump = dir + "/dump.txt";
+    ASSERT_EQ(TestKit_RunGame("--headless --root " + dir + " --until 35000 --script " + WalkScript() +
+                              " --state-dump " + dump),
+              0);
+    std::vector<std::string> lines = TestKit_ReadLines(dump);
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "mission\t21\t1"), lines.end());
+    int own = 0;
+    for (const std::string& line : lines) {
+        std::vector<std::string> fields = Fields(line);
+        own += fields[0] == "boat" && fields.size() > 2 && fields[2] == "1";
+    }
+    EXPECT_GT(own, 0);
 }
 
 namespace {

@@ -123,6 +123,7 @@ TEST_F(CursorTest, NothingSelectedAlwaysSelects)
 
 TEST_F(CursorTest, EnemyBoatFiresThenBoards)
 {
+    Game.fight = FIGHT_STATE_NOT_FIGHTING;
     Game.selected = 1;
     Game.ball = 2;
     Game.cell = 0x80000000u | 0x04000000;
@@ -137,13 +138,13 @@ TEST_F(CursorTest, EnemyBoatFiresThenBoards)
     Cursor_UpdateHover();
     EXPECT_EQ(entry.frame, &frames[3][0]);   // the last frame starts the animation again
 
-    Game.fight = 2;
+    Game.fight = FIGHT_STATE_FIGHTING;
     Cursor_ResetHoverCache();
     Cursor_UpdateHover();
     EXPECT_EQ(Shown(), CURSOR_BOARD);
 
     // Several selected fire plainly; an own boat or a foreign one under inspection selects.
-    Game.fight = 0;
+    Game.fight = FIGHT_STATE_NOT_FIGHTING;
     Game.selected = 3;
     Cursor_ResetHoverCache();
     Cursor_UpdateHover();

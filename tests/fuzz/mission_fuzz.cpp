@@ -1,14 +1,17 @@
 // libFuzzer entry: any text as the mission file (.sno) over a small
-// generated map with the data set's boat types. Towns, boats, roads,
+// generated map (loaded once, put back before each input) with the data
+// set's boat types. Towns, boats, roads,
 // scenarios, lists and relations must stay inside their tables, and every
 // block the file makes is freed again.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 #include "campaign/mission.h"
 #include "campaign/nation.h"
@@ -25,6 +28,8 @@
 #include "sea/occupancy.h"
 #include "sea/order.h"
 #include "sea/route.h"
+#include "sea/steer.h"
+#include "sea/terrain.h"
 #include "sea/world.h"
 #include "tools/boatset.h"
 #include "tools/iniwriter.h"
@@ -66,30 +71,66 @@ static void WalkRoads()
     }
 }
 
-// One mission file read over a fresh load of the map, then everything freed.
-static void ReadOnce(const std::string& path)
+// The map is loaded once; what a mission file changes in it (cells, sight
+// and fog words, towns) is put back from this copy before each input, so an
+// input costs its own reading and not a load of the map and its terrain.
+struct WorldCopy {
+    std::vector<MapCell> cells;
+    std::vector<u16> sight;
+    std::vector<u8> oldCells;
+    std::vector<TownRecord> towns;
+    std::vector<IslandRecord> islands;
+    i32 townCount = 0;
+};
+static WorldCopy Loaded;
+
+static bool LoadWorldOnce()
 {
     std::string map = ScratchRoot() + "/maps/MAP1.prm", old = ScratchRoot() + "/maps/vAP1.prm";
-    if (World_Load(map.c_str(), old.c_str())) {
-        Occupancy_Build();
-        Nation_LoadTuning();
-        for (i32& head : TownOwnerHead)
-            head = -1;
-        Boattab_Init();
-        Route_CreatePool();
-        Order_ClearScenarios();
-        Ini_Open(path.c_str(), &MissionFile);
-        Mission_ReadFile(path.c_str());
-        if (MissionFile.data)
-            Ini_Close(&MissionFile);
-        WalkRoads();
-    }
+    if (!World_Load(map.c_str(), old.c_str()) || !VisibilityMap || !OldMapCells)
+        return false;
+    size_t count = static_cast<size_t>(MapWidth) * MapHeight;
+    Loaded.cells.assign(MapGrid, MapGrid + count);
+    Loaded.sight.assign(VisibilityMap, VisibilityMap + count);
+    Loaded.oldCells.assign(OldMapCells, OldMapCells + count);
+    Loaded.towns.assign(TownTable, TownTable + TOWN_SLOTS);
+    Loaded.islands.assign(IslandTable, IslandTable + WORLD_ISLAND_TABLE);
+    Loaded.townCount = MapTownCount;
+    return true;
+}
+
+static void RestoreWorld()
+{
+    std::copy(Loaded.cells.begin(), Loaded.cells.end(), MapGrid);
+    std::copy(Loaded.sight.begin(), Loaded.sight.end(), VisibilityMap);
+    std::copy(Loaded.oldCells.begin(), Loaded.oldCells.end(), OldMapCells);
+    std::copy(Loaded.towns.begin(), Loaded.towns.end(), TownTable);
+    std::copy(Loaded.islands.begin(), Loaded.islands.end(), IslandTable);
+    MapTownCount = Loaded.townCount;
+    Steer_ResetSpecialIslands();
+}
+
+// One mission file read over the map as loaded, then everything it made freed.
+static void ReadOnce(const std::string& path)
+{
+    RestoreWorld();
+    Occupancy_Build();
+    Nation_LoadTuning();
+    for (i32& head : TownOwnerHead)
+        head = -1;
+    Boattab_Init();
+    Route_CreatePool();
+    Order_ClearScenarios();
+    Ini_Open(path.c_str(), &MissionFile);
+    Mission_ReadFile(path.c_str());
+    if (MissionFile.data)
+        Ini_Close(&MissionFile);
+    WalkRoads();
     Anchor_FreeRecords();
     Order_FreeScenarios();
     Route_DeleteAll();
     Boattab_DeleteAll();
     Occupancy_Free();
-    World_Free();
     Nation_FreeAttackGroupPools();
     SysWin_ClearBoxes();
 }
@@ -112,7 +153,9 @@ static void StartOnce()
     started = true;
     std::filesystem::create_directories(ScratchRoot());
     WorldSet_GenerateTerrain(ScratchRoot());
-    BoatSet_Generate(ScratchRoot());
+    // The types alone: their pictures are never drawn here, and writing
+    // them would cost seconds of every short run.
+    IniWriter_Write(ScratchRoot(), "DATA\\CRK\\BOATS.CRK", BoatSet_TypesDocument());
     WorldDescription world = MissionFuzz_World();
     WorldSet_WriteMapSet(ScratchRoot(), "maps\\", "MAP1", world, WorldSet_Build(world));
     SysRunOptions options;
@@ -126,6 +169,8 @@ static void StartOnce()
     BoatType_LoadAll();
     PlayerNation = 2;
     LoadSlot = -1;
+    if (!LoadWorldOnce())
+        std::abort();   // the generated map must load
     // A first mission with a boat of every type fills the caches the boats
     // keep for good (sight discs and the like).
     std::string text = IniWriter_Text(MissionSet_MissionFile("RED"));

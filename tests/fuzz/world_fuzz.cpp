@@ -1,5 +1,5 @@
 // libFuzzer entry: any bytes as a map, its old map and its companions
-// (split as tests/fuzz/worldframe.h says). Loading, coast walks, the coast
+// (split as tests/fuzz/worldframe.h says, the maps 23 to 64 cells). Loading, coast walks, the coast
 // measure, the occupancy map and flood fills must stay inside the blocks.
 #include <cstddef>
 #include <cstdint>
@@ -65,6 +65,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     StartOnce();
     std::vector<WorldFrameBytes> parts = WorldFrame_Decode(data, size);
+    WorldFrame_SmallMap(&parts[0]);
+    WorldFrame_SmallMap(&parts[1]);
     const char* const names[WORLD_FRAME_PARTS] = {"MAP1.prm", "vAP1.prm", "MAP1.ISL", "MAP1.TOW",
                                                   "MAP1.WTR"};
     for (int i = 0; i < WORLD_FRAME_PARTS; ++i) {

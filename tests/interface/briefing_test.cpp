@@ -162,3 +162,28 @@ TEST_F(BriefingTest, ReturnLeadsToTheNationPageOrAsksBeforeTheMainMenu)
     EXPECT_EQ(NationGoingOn, 0);
     EXPECT_EQ(OfficeBook, nullptr);
 }
+
+// RETURN is on the screen from the start, and a repaint after Alt+Tab
+// brings back the page's bar and RETURN with the desk.
+TEST_F(BriefingTest, ReturnIsShownAndARepaintKeepsTheBarAndReturn)
+{
+    CampaignToBriefing();
+    EXPECT_TRUE(ScreenShowsMotif(239, RETURN_X, RETURN_Y));
+    Office_GreyScreen();
+    ASSERT_FALSE(BackDimmed());
+    Office_Repaint();
+    EXPECT_TRUE(BackDimmed());
+    EXPECT_TRUE(ScreenShowsMotif(239, RETURN_X, RETURN_Y));
+
+    // The nation page too; once the bar is hidden a repaint leaves it so.
+    PressKey(SYS_VK_ESCAPE);
+    ASSERT_EQ(MenuScreen, NationMenu_Handler);
+    Office_GreyScreen();
+    Office_Repaint();
+    EXPECT_TRUE(BackDimmed());
+    EXPECT_TRUE(ScreenShowsMotif(239, RETURN_X, RETURN_Y));
+    NationMenu_Back();
+    Office_Repaint();
+    EXPECT_FALSE(BackDimmed());
+    EXPECT_FALSE(ScreenShowsMotif(239, RETURN_X, RETURN_Y));
+}

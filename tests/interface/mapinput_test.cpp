@@ -391,10 +391,12 @@ TEST_F(MapInputTest, BoxOpensBeyondTenPixelsOnBothAxes)
     MoveTo(100, 100);
     Mouse({MOUSE_LEFT_DOWN});
     Frame();
-    MoveTo(111, 110);
-    Frame();
-    EXPECT_EQ(MapInput_IsDragging(), 0);
-    EXPECT_EQ(Cursor(), CURSOR_SAIL);
+    for (auto [x, y] : {std::pair{111, 110}, std::pair{110, 111}}) {
+        MoveTo(x, y);
+        Frame();
+        EXPECT_EQ(MapInput_IsDragging(), 0) << x << "," << y;
+        EXPECT_EQ(Cursor(), CURSOR_SAIL);
+    }
     MoveTo(89, 89);
     Frame();
     EXPECT_EQ(MapInput_IsDragging(), 1);

@@ -152,3 +152,47 @@ TEST_F(OptionsTest, DifficultyMovesOnlyFromTheMainMenuAndEscapeGoesBack)
     Config_SetDifficulty(1);
     OptionsLevel = 1;
 }
+
+// A drag of the difficulty knob applies the level it shows on any release,
+// also one above, below or beside the bar.
+TEST_F(OptionsTest, ADifficultyDragAppliesTheLevelShownWhereverItEnds)
+{
+    OpenFromMainMenu();
+    struct Case {
+        i32 pressX, releaseX, releaseY, level;
+        const char* file;
+    } cases[] = {{380, 380, 480, 2, "GAMEPLA3.CRK"}, {180, 180, 560, 0, "GAMEPLAY.CRK"},
+                 {380, 600, 510, 2, "GAMEPLA3.CRK"}, {280, 280, 510, 1, "GAMEPLA2.CRK"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.releaseY);
+        MouseAt(280, 510, MOUSE_LEFT_DOWN);   // from the middle each time
+        MouseAt(280, 510, MOUSE_LEFT_UP);
+        ASSERT_EQ(GameplayFile(), "GAMEPLA2.CRK");
+        MouseAt(c.pressX, 510, MOUSE_LEFT_DOWN);
+        InputState.leftHeld = 1;
+        MouseAt(c.releaseX, c.releaseY, MOUSE_MOVED);
+        InputState.leftHeld = 0;
+        MouseAt(c.releaseX, c.releaseY, MOUSE_LEFT_UP);
+        EXPECT_EQ(OptionsLevel, c.level);
+        EXPECT_EQ(GameplayFile(), c.file);
+    }
+}
+
+// Going back takes RETURN away: the main menu has none, and the desk shows
+// under where it stood.
+TEST_F(OptionsTest, BackLeavesTheDeskWhereReturnStood)
+{
+    OpenFromMainMenu();
+    ASSERT_TRUE(ScreenShowsMotif(239, RETURN_X, RETURN_Y));
+    PressKey(SYS_VK_ESCAPE);
+    ASSERT_EQ(MenuScreen, Menu_MainHandler);
+    i32 w = 0, h = 0, depth = 0;
+    u16* desk = File_LoadPictureWithDepth(Path_InData("MENU1\\BUROFON1.TGA"), &w, &h, &depth);
+    ASSERT_NE(desk, nullptr);
+    i32 left = (800 - w) / 2, top = (600 - h) / 2, wrong = 0;
+    for (i32 y = RETURN_Y; y < RETURN_Y + Motif_GetHeight(239); ++y)
+        for (i32 x = RETURN_X; x < RETURN_X + Motif_GetWidth(239); ++x)
+            wrong += TestKit_ScreenPixel(x, y) != desk[(y - top) * w + (x - left)];
+    OurMem_Free(&desk, ERR_MEM_FREE);
+    EXPECT_EQ(wrong, 0);
+}

@@ -1,8 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <array>
+#include <vector>
+
+#include "engine/ini.h"
+#include "interface/minimap.h"
+#include "sea/fow.h"
 #include "sea/heading.h"
 #include "sea/orderhandler.h"
-#include "engine/ini.h"
 #include "tests/sea/motionfixture.h"
 
 TEST(Heading, FromVectorAndBack)
@@ -18,8 +25,10 @@ TEST(Heading, FromVectorAndBack)
     Vector_UnitTo({5, 5}, {5, 5}, &u);
     EXPECT_EQ(u.x, 0);
     EXPECT_EQ(u.y, -1);
-    EXPECT_EQ(Heading_Diff(2, 14), -4);
-    EXPECT_EQ(Heading_Diff(14, 2), 4);
+    struct Diff { i32 a, b, d; };
+    for (Diff c : {Diff{2, 14, -4}, Diff{14, 2, 4}, Diff{0, 8, 8}, Diff{8, 0, -8}, Diff{3, 11, 8},
+                   Diff{12, 4, -8}, Diff{15, 0, 1}, Diff{0, 15, -1}, Diff{5, 5, 0}})
+        EXPECT_EQ(Heading_Diff(c.a, c.b), c.d) << c.a << " to " << c.b;
 }
 
 TEST_F(MotionTest, SpeedRows)
@@ -57,6 +66,69 @@ TEST_F(MotionTest, TurnsTheShortWayEveryFourTicks)
     b.targetHeading = 2;
     BoatMove_TurnStep(&b);
     EXPECT_EQ(b.turnCounter, 1);   // clockwise back
+    b.turnCounter = 0;
+    b.heading = 3;
+    b.targetHeading = 11;   // half a turn either way: clockwise
+    BoatMove_TurnStep(&b);
+    EXPECT_EQ(b.turnCounter, 1);
+}
+
+// A player's boat asks for a creak on reaching heading 0, 5 or 10; the
+// throttle lets one in three requests through.
+TEST_F(MotionTest, CreaksOnlyOnTheirHeadings)
+{
+    LoadIsland();
+    i32 own = NewBoat(100, 100, 0, 1), foreign = NewBoat(300, 100, 0, 2);
+    struct Case { i32 slot, from, to, throttle, after; };
+    const Case cases[] = {
+        {own, 4, 5, 0, 2}, {own, 9, 10, 0, 2}, {own, 15, 0, 0, 2}, {own, 5, 4, 1, 1},
+        {own, 1, 0, 2, 1}, {own, 5, 6, 0, 0},  {own, 10, 11, 2, 2}, {foreign, 4, 5, 0, 0},
+    };
+    for (const Case& c : cases) {
+        BoatRecord& b = BoatTable[c.slot];
+        b.heading = static_cast<u8>(c.from);
+        b.turnCounter = 0;
+        CreakThrottle = c.throttle;
+        for (i32 i = 0; i < BOATMOVE_TURN_TICKS; ++i)
+            (c.to == ((c.from + 1) & 15) ? BoatMove_TurnClockwise : BoatMove_TurnAnticlockwise)(&b);
+        ASSERT_EQ(b.heading, c.to);
+        EXPECT_EQ(CreakThrottle, c.after) << c.from << " to " << c.to;
+    }
+    CreakThrottle = 0;
+}
+
+// The side a touching boat steps to: 1 when the other lies ahead or to its
+// right (dead astern too), 0 when to its left.
+TEST_F(MotionTest, TheSidestepSideFollowsTheBearingOfTheOther)
+{
+    LoadIsland();
+    struct Case { i32 heading; float ox, oy; u32 side; };
+    const Case cases[] = {
+        {4, 222, 200, 1},   // dead ahead
+        {4, 218, 212, 1},   // ahead, to the right
+        {4, 218, 188, 0},   // ahead, to the left
+        {4, 178, 200, 1},   // dead astern
+        {0, 188, 182, 0},   // heading north, the other up to the left
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.heading << " " << c.ox << "," << c.oy);
+        Boattab_DeleteAll();
+        Boattab_Init();
+        Proximity_Init();
+        Occupancy_Clear();
+        Occupancy_SetFromCells();
+        i32 a = NewBoat(200, 200, c.heading), o = NewBoat(c.ox, c.oy, 8);
+        (void)o;
+        BoatRecord& b = BoatTable[a];
+        b.direction = HeadingTable[c.heading];
+        b.targetHeading = b.heading;
+        b.speed = 2;
+        b.motionState = MOTION_SAILING;
+        b.currentTarget = {200 + b.direction.x * 400, 200 + b.direction.y * 400};
+        EXPECT_EQ(BoatMove_Step(&b), 0);
+        EXPECT_EQ(b.motionState, MOTION_SIDESTEP);
+        EXPECT_EQ(b.sidestepSide, c.side);
+    }
 }
 
 TEST_F(MotionTest, SailsGoUpOverTimeAndClampWhenDamaged)
@@ -217,6 +289,7 @@ TEST_F(MotionTest, FriendsBowToBowSidestepAndReissue)
         sidestepped |= BoatTable[a].motionState == MOTION_SIDESTEP;
     }
     EXPECT_TRUE(sidestepped);
+    EXPECT_EQ(BoatTable[a].sidestepSide, 1u);   // the other dead ahead: to the right
 }
 
 TEST_F(MotionTest, CellsOfLoneAndNeighbouringBoats)
@@ -276,7 +349,14 @@ TEST_F(MotionTest, ContactBoardsEnemiesTargetsAndBoardingFriends)
     BoatTable[a].orderedTarget = b;
     EXPECT_EQ(Boat_ContactBoards(a, b), 1);
     BoatTable[a].orderedTarget = -1;
+    BoatTable[a].boatEngagement = 1;   // the mover's own boarding counts for nothing
+    BoatTable[a].townEngagement = 1;
+    EXPECT_EQ(Boat_ContactBoards(a, b), 0);
+    BoatTable[a].boatEngagement = BoatTable[a].townEngagement = 0;
     BoatTable[b].boatEngagement = 1;
+    EXPECT_EQ(Boat_ContactBoards(a, b), 1);
+    BoatTable[b].boatEngagement = 0;
+    BoatTable[b].townEngagement = 1;
     EXPECT_EQ(Boat_ContactBoards(a, b), 1);
     EXPECT_EQ(Boat_ContactBoards(a, 63), 0);
 }
@@ -319,6 +399,138 @@ TEST_F(MotionTest, SailSpeedReadFromTheGameplayFile)
     BoatMove_LoadSailSpeed();
     Ini_Close(&GameplayIni);
     EXPECT_EQ(TRICEUPSPEED, 40);
+}
+
+TEST_F(MotionTest, ALoneBoatMovedACellOnEitherAxisKeepsItsNineCells)
+{
+    LoadIsland();
+    i32 a = NewBoat(5 * 32 + 16, 5 * 32 + 16);
+    BoatRecord& b = BoatTable[a];
+    auto ownCells = [a](i32 cx, i32 cy) {
+        i32 n = 0;
+        for (i32 y = cy - 1; y <= cy + 1; ++y)
+            for (i32 x = cx - 1; x <= cx + 1; ++x)
+                n += OccupancyMap[y * 32 + x] == (OCC_ONE_BOAT | a);
+        return n;
+    };
+    struct Step { i32 dx, dy; };
+    i32 cx = 5, cy = 5;
+    for (Step s : {Step{1, 0}, Step{0, 1}, Step{-1, 0}, Step{0, -1}, Step{1, 1}}) {
+        cx += s.dx, cy += s.dy;
+        Vector2 to{cx * 32 + 16.0f, cy * 32 + 16.0f};
+        Occupancy_MoveBoat(&b, to);
+        b.position = to;
+        EXPECT_EQ(ownCells(cx, cy), 9) << cx << "," << cy;
+        EXPECT_EQ(ProximityGrid.usedCount, 0) << cx << "," << cy;
+    }
+    // Added to a cell that already names it, then taken off once: the
+    // cell names it alone again.
+    i32 cell = cy * 32 + cx;
+    Occupancy_AddBoat(a, cell);
+    EXPECT_EQ(OccupancyMap[cell] & OCC_CLASS_MASK, OCC_SEVERAL_BOATS);
+    EXPECT_EQ(Proximity_Count(OccupancyMap[cell] & OCC_INDEX_MASK), 2);
+    Occupancy_RemoveBoatFromCell(a, cell);
+    EXPECT_EQ(OccupancyMap[cell], OCC_ONE_BOAT | a);
+    EXPECT_EQ(ProximityGrid.usedCount, 0);
+}
+
+TEST_F(MotionTest, SailingIntoANewCellRevealsThereAndRedrawsTheMinimapOverIt)
+{
+    LoadIsland();
+    static std::vector<std::array<i32, 4>> rects;
+    rects.clear();
+    MiniMapState.drawRect = [](i32 x, i32 y, i32 w, i32 h) { rects.push_back({x, y, w, h}); };
+    i32 s = NewBoat(3 * 32 + 16, 5 * 32 + 16, 4);
+    BoatRecord& b = BoatTable[s];
+    i32 r = Fow_BoatRadius(b.type);
+    b.sailLevel = 2;
+    BoatMove_SetDestination(&b, 9 * 32 + 16, 5 * 32 + 16);
+    for (i32 t = 0; t < 400 && b.head.x >> 5 == 3; ++t)
+        Tick(s);
+    MiniMapState.drawRect = nullptr;
+    ASSERT_EQ(b.head.x >> 5, 4);
+    ASSERT_FALSE(rects.empty());
+    // The square of side 2R + 3 round the new cell, within cells 1 .. 30.
+    i32 x0 = std::max(1, 4 - r - 1), y0 = std::max(1, 5 - r - 1);
+    i32 x1 = std::min(30, 4 + r + 1), y1 = std::min(30, 5 + r + 1);
+    EXPECT_EQ(rects.back(), (std::array<i32, 4>{x0, y0, x1 - x0 + 1, y1 - y0 + 1}));
+    EXPECT_GE(Fow_SightCount(4 + r, 5), 1);
+}
+
+// Three islands in a row: the search round them records an alternative
+// goal, which a later refused search must not hand to another boat.
+TEST_F(MotionTest, ARefusedSearchLeavesNothingOfTheLastOne)
+{
+    LoadMap({{1, WORLD_ISLAND_RECT, 6, 10, 8, 20, 0, 0, 0},
+             {2, WORLD_ISLAND_RECT, 13, 10, 15, 20, 0, 0, 0},
+             {3, WORLD_ISLAND_RECT, 20, 10, 22, 20, 0, 0, 0}});
+    i32 a = NewBoat(3 * 32 + 16, 15 * 32 + 16, 4), other = NewBoat(26 * 32 + 16, 4 * 32 + 16);
+    BoatMove_SetDestination(&BoatTable[a], 27 * 32 + 16, 15 * 32 + 16);
+    ASSERT_GT(Nav_ListCount() + BoatTable[a].waypointCount, 0);
+    // Whatever the first search left, a goal out of bounds starts afresh.
+    BoatTable[other].replanOnArrival = 1;
+    i32 before = NavFreshSearches;
+    BoatMove_SetDestination(&BoatTable[other], 40, 4 * 32 + 16);
+    EXPECT_EQ(NavFreshSearches, before + 1);   // no alternative search after it
+    EXPECT_EQ(BoatTable[other].replanOnArrival, 0);
+    EXPECT_EQ(BoatTable[other].pathFailed, 1u);
+    EXPECT_EQ(BoatTable[other].waypointCount, 0);
+    EXPECT_EQ(BoatTable[other].motionState, MOTION_IDLE);
+}
+
+// Numbers from edited data files: each kept within a range that holds every
+// shipped value, and the speed products done without wrapping.
+TEST_F(MotionTest, EditedNumbersStayInRangeAndKeepTheShippedOnes)
+{
+    struct SpeedCase { const char* text; float kept; };
+    for (SpeedCase c : {SpeedCase{"9.0", 9}, {"1e6", BOAT_SPEED_LIMIT}, {"2e8", BOAT_SPEED_LIMIT},
+                        {"1e300", BOAT_SPEED_LIMIT}, {"-1e30", 0}, {"nan", 0}, {"inf", BOAT_SPEED_LIMIT}})
+        EXPECT_EQ(BoatType_ClampSpeed(std::strtod(c.text, nullptr)), c.kept) << c.text;
+
+    LoadIsland();
+    i32 s = NewBoat(100, 100);
+    BoatRecord& b = BoatTable[s];
+    b.sailLevel = 2;
+    BoatNewSpeedMethod = 0;
+    struct Extreme { i32 factor, strength; float typeSpeed; i32 speed; };
+    for (Extreme c : {Extreme{INT32_MAX, WIND_MAX_STRENGTH, BOAT_SPEED_LIMIT, 8},
+                      {INT32_MAX, INT32_MAX, BOAT_SPEED_LIMIT, 8},
+                      {INT32_MIN, INT32_MAX, BOAT_SPEED_LIMIT, 1}, {16, 128, 9, 1}, {16, 1024, 9, 8}}) {
+        BoatTypes[b.type].speed = c.typeSpeed;
+        for (i32& v : BoatSpeeds[b.type].byAngle)
+            v = c.factor;
+        BoatSpeeds[b.type].stern = c.factor;
+        WindState.strength = c.strength;
+        for (i32 h = 0; h < 16; ++h) {
+            b.heading = static_cast<u8>(h);
+            EXPECT_EQ(BoatMove_ComputeSpeed(&b), c.speed) << c.factor << " " << c.strength << " " << h;
+        }
+    }
+
+    struct ReadCase { const char* text; i32 wind, sailTicks; };
+    const ReadCase reads[] = {
+        {"200", 200, 200},          {"40", 40, 40},
+        {"5000000", WIND_MAX_STRENGTH, BOATMOVE_MAX_SAIL_TICKS},
+        {"1073741824", WIND_MAX_STRENGTH, BOATMOVE_MAX_SAIL_TICKS},
+        {"99999999999", WIND_MAX_STRENGTH, BOATMOVE_MAX_SAIL_TICKS},
+        {"-2147483648", 0, 1},      {"0", 0, 1},
+    };
+    for (const ReadCase& c : reads) {
+        ASSERT_TRUE(IniWriter_Write(root, "EDITED.INI", {{"TEST", {{"WINDFORCE", c.text}}},
+                                                         {"NAVIGATION", {{"TRICEUPSPEED", c.text}}}}));
+        std::string path = DataSet_HostPath(root, "EDITED.INI");
+        Mission_ReadTestSettingsFrom(path.c_str());
+        EXPECT_EQ(TestSettings.windStrength, c.wind) << c.text;
+        Ini_Open(path.c_str(), &GameplayIni);
+        BoatMove_LoadSailSpeed();
+        Ini_Close(&GameplayIni);
+        EXPECT_EQ(TRICEUPSPEED, c.sailTicks) << c.text;
+        BoatMove_SetSailTarget(&b, 2);
+        EXPECT_EQ(b.sailTicksTarget, 2 * c.sailTicks) << c.text;
+    }
+    TRICEUPSPEED = 40;
+    LENGTHBETWEENBOATS = 40;
+    GameOverSwitch = 1;
 }
 
 // No path starts on a coast line; a boat pushed onto one (a sidestep off

@@ -7,8 +7,10 @@
 #include <string>
 #include <vector>
 
+// Private to this file; inline so the writers we do not use raise no warnings.
 #define STB_IMAGE_WRITE_STATIC
 #define STB_IMAGE_WRITE_IMPLEMENTATION
+#define STBIWDEF static inline
 #include <stb_image_write.h>
 
 #include "campaign/mission.h"

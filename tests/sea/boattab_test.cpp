@@ -28,8 +28,9 @@ static void ExpectPartition()
     ASSERT_EQ(live, byNation);
     for (i32 s = 0; s < BOAT_SLOTS; ++s) {
         ASSERT_EQ(BoatTable[s].type == BOAT_FREE_TYPE, free.count(s) == 1) << s;
-        if (live.count(s))
+        if (live.count(s)) {
             ASSERT_EQ(BoatTable[s].head.pick & 0xFFFFFF, BOAT_ID_KIND | u32(s));
+        }
     }
 }
 

@@ -13,6 +13,8 @@
 #include "engine/blit.h"
 #include "engine/layer.h"
 #include "engine/ourmem.h"
+#include "engine/view.h"
+#include "interface/office.h"
 #include "engine/pal.h"
 #include "engine/ssliste.h"
 #include "engine/state.h"
@@ -174,6 +176,50 @@ TEST_F(SeaGameTest, TheViewOpensOnBoatZeroAndThePlayersDiscUncoversTheSea)
     EXPECT_EQ(SysDisplay_WritePng((std::string(ZZ_TEST_OUT) + "/sea_boats.png").c_str()), 1);
     State_Change(STATE_EMPTY);
     BoatTypes[0].usedInMission = BoatTypes[1].usedInMission = 0;
+}
+
+// The demonstration camera the mission start set up survives the enter.
+TEST_F(SeaGameTest, TheDemonstrationCameraKeepsTheBoatItFollows)
+{
+    PlayerNation = 1;
+    BoatTypes[0].usedInMission = BoatTypes[1].usedInMission = 1;
+    ASSERT_EQ(Boattab_Create(0, 20 * 32 + 16, 20 * 32 + 16, BOAT_ID_KIND, 4, 1, 2, "OWN"), 0);
+    ASSERT_EQ(Boattab_Create(1, 44 * 32 + 16, 40 * 32 + 16, BOAT_ID_KIND, 12, 2, 2, "OTHER"), 1);
+    FollowMode = 1;
+    FollowedNation = 2;
+    View_FollowOtherNation();
+    ASSERT_EQ(ViewState.followed, &BoatTable[1].head);
+    State_Change(STATE_SEA);
+    EXPECT_EQ(ViewState.followed, &BoatTable[1].head);
+    EXPECT_EQ(ViewState.scrollX, (44 * 32 + 16 - 320) >> 5);
+    EXPECT_EQ(ViewState.scrollY, (40 * 32 + 16 - 320) >> 5);
+    State_Change(STATE_EMPTY);
+    FollowMode = 0;
+    FollowedNation = 1;
+    ViewState.followed = nullptr;
+    BoatTypes[0].usedInMission = BoatTypes[1].usedInMission = 0;
+}
+
+// Until the dashboard draws it, the panel keeps the wait picture's right
+// part, and presenting it covers whatever was there (the in-game menu).
+TEST_F(SeaGameTest, ThePanelKeepsThePictureTheSeaGameOpenedWith)
+{
+    PlayerNation = 1;
+    State_Change(STATE_SEA);
+    ASSERT_NE(PanelBuffer, nullptr);
+    i32 coloured = 0;
+    for (i32 i = 0; i < PANEL_WIDTH * PANEL_HEIGHT; ++i)
+        coloured += PanelBuffer[i] != 0;
+    EXPECT_GT(coloured, 0);
+    Office_GreyScreen();
+    Blit_PresentPanel();
+    i32 wrong = 0;
+    for (i32 y = 0; y < PANEL_HEIGHT; y += 7)
+        for (i32 x = 0; x < PANEL_WIDTH; ++x)
+            wrong += TestKit_ScreenPixel(PANEL_X + x, y) != PanelBuffer[y * PANEL_WIDTH + x];
+    EXPECT_EQ(wrong, 0);
+    State_Change(STATE_EMPTY);
+    EXPECT_EQ(PanelBuffer, nullptr);
 }
 
 // The data set's markers on a selected boat of a group: bars in the boat's

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "campaign/town.h"
+#include "engine/view.h"
 #include "game/statedump.h"
 #include "sea/session.h"
 #include "tests/sea/boatfixture.h"
@@ -57,6 +58,27 @@ TEST_F(StateDumpTest, BoatLinesHoldEveryFieldInOrderAndSkipFreeSlots)
     EXPECT_EQ(out, "boat\t" + std::to_string(slot) +
                        "\t3\t1\t100\t200\t55\t-3\t10\t20\t30\t40\t50\t60\t70\t80\t90\t100"
                        "\t3\t4\t12\t2\t5\tAB\\tC\\\\D\xC2\xB0" "EFGHIJKL\n");
+}
+
+TEST_F(StateDumpTest, TheViewLineGivesTheScrollAndTheFollowedBoat)
+{
+    i32 slot = Create(3, "X");
+    ViewStateRecord saved = ViewState;
+    ViewState = {40, 7, 31, 0, &BoatTable[slot].head};
+    std::string out;
+    StateDump_WriteView(&out);
+    EXPECT_EQ(out, "view\t40\t7\t31\t0\t" + std::to_string(slot) + "\n");
+    ViewState.followed = nullptr;
+    out.clear();
+    StateDump_WriteView(&out);
+    EXPECT_EQ(out, "view\t40\t7\t31\t0\t-1\n");
+    ViewState = saved;
+    i32 mission = CurrentMission;
+    CurrentMission = 22;
+    out.clear();
+    StateDump_WriteMission(&out);
+    EXPECT_EQ(out, "mission\t22\t1\n");   // the fixture's player is RED
+    CurrentMission = mission;
 }
 
 TEST_F(StateDumpTest, TownLinesCoverTheMapTownsAndKeepTheTabBeforeAnEmptyName)

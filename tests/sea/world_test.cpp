@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+
 #include "tests/sea/worldfixture.h"
+#include "tests/support/testkit.h"
 #include "tools/mapwriter.h"
 
 TEST_F(WorldTest, CoordinatesWrapAndStepAcrossEveryEdge)
@@ -204,8 +208,17 @@ TEST_F(WorldFixtureMap, OutOfRangeValuesAreReportedOnceAndClamped)
     for (const TownRecord& town : TownTable)
         EXPECT_EQ(town.buildings[BUILDING_FORTRESS].displayEntry, 0u);
     // One report each: island count, island points, towns (count, cell and
-    // kind together), fortress id, harbours.
+    // kind together), fortress id, harbours; each names the line of its own
+    // rule.
     EXPECT_EQ(Codes(), std::vector<u32>(5, ERR_WORLD_DATA));
+    std::set<std::string> lines;
+    for (int i = 0; i < SysWin_BoxCount(); ++i) {
+        std::string text = TestKit_BoxText(i);
+        size_t at = text.find(" LINE:");
+        ASSERT_NE(at, std::string::npos) << text;
+        lines.insert(text.substr(at, text.find(' ', at + 1) - at));
+    }
+    EXPECT_EQ(lines.size(), 5u);
 }
 
 TEST_F(WorldFixtureMap, MissingAndShortCompanionsLeaveEmptyTables)

@@ -117,22 +117,28 @@ TEST_F(MusicTest, TheDirectorAddsTheOffsetToEveryTrack)
 {
     StartWithTracks(7, 300);
     EXPECT_EQ(CdAudio.trackCount, 7);
-    std::set<int> menu, afterSea;
+    std::set<int> menu, afterSea[3];
+    const int seaStarts[3] = {2, 3, 5};   // the sea themes, and a track of another mode
     for (u32 seed = 1; seed <= 12; ++seed) {
         SysRand_Seed(seed);
         CdMusic_PlayMenuTheme();
         menu.insert(CdAudio.track);
         EXPECT_EQ(SysCd_PlayingTrack(), CdAudio.track);
-        CdMusic_Play(2, MUSIC_SEA);
-        EXPECT_EQ(CdAudio.track, 3);
-        SysRun_AdvanceClock(320);
-        CdMusic_Update();
-        afterSea.insert(CdAudio.track);
-        EXPECT_EQ(CdAudio.playing, 1);
-        CdMusic_Stop();
+        for (int k = 0; k < 3; ++k) {
+            CdMusic_Play(seaStarts[k], MUSIC_SEA);
+            EXPECT_EQ(CdAudio.track, seaStarts[k] + 1);
+            SysRun_AdvanceClock(320);
+            CdMusic_Update();
+            afterSea[k].insert(CdAudio.track);
+            EXPECT_EQ(CdAudio.playing, 1);
+            CdMusic_Stop();
+        }
     }
     EXPECT_EQ(menu, (std::set<int>{6, 7}));
-    EXPECT_EQ(afterSea, (std::set<int>{3, 4}));
+    // 3 after 2, 2 after any other (or, one time in five, the same again).
+    EXPECT_EQ(afterSea[0], (std::set<int>{3, 4}));
+    EXPECT_EQ(afterSea[1], (std::set<int>{3, 4}));
+    EXPECT_EQ(afterSea[2], (std::set<int>{3, 6}));
 }
 
 TEST_F(MusicTest, ModesAndTheTrackAlreadyPlaying)

@@ -63,6 +63,8 @@ TEST_F(SfxTest, WorldSoundsFadeWithDistanceFromTheView)
             EXPECT_EQ(PendingVolume(), c.volume) << c.dx << "," << c.dy;
         }
     }
+    // In range, but a request the voices refuse (no such bank) played nothing.
+    EXPECT_EQ(Sfx_PlayAtWorld('C', 0x010300, nullptr, 0, 200, 50 * 32, 50 * 32), 0);
 }
 
 TEST_F(SfxTest, BattleSoundsPlayOnlyInsideTheBattleView)
@@ -81,6 +83,8 @@ TEST_F(SfxTest, BattleSoundsPlayOnlyInsideTheBattleView)
         EXPECT_EQ(Sfx_PlayAtBattleCell('A', 0x090100, nullptr, 0, 200, 3, 4), c.played)
             << c.cameraX << "," << c.cameraY;
     }
+    BattleCameraX = BattleCameraY = 0;
+    EXPECT_EQ(Sfx_PlayAtBattleCell('C', 0x090100, nullptr, 0, 200, 3, 4), 0);
 }
 
 TEST_F(SfxTest, BanksByLetterAndTheMenuSoundsThatStartAtOnce)

@@ -114,7 +114,9 @@ static bool WritePalSeeds(const std::string& dir)
     return ok;
 }
 
-// A small world with every kind of cell, and the default mission's.
+// A small world with every kind of cell, and one of the largest the entry
+// loads (64 cells) with an ordinary town, a port, a lair and a town of the
+// other side.
 static bool WriteWorldSeeds(const std::string& dir)
 {
     bool ok = true;
@@ -124,12 +126,22 @@ static bool WriteWorldSeeds(const std::string& dir)
                               {{"SEED", 0, 8, 8, 1, {9, 15, 2, 6}, 16, 12}},
                               {{9, 14, 13, 18}},
                               {{1, {2, 29, 24, 29}}}};
-    for (const WorldDescription* world : {&small, &WorldSet_DefaultWorld()}) {
+    const WorldDescription towns = {64, 64,
+                              {{1, WORLD_ISLAND_RECT, 8, 8, 27, 23, 0, 0, 0},
+                               {2, WORLD_ISLAND_RECT, 36, 36, 50, 50, 0, 0, 0},
+                               {3, WORLD_ISLAND_DIAMOND, 0, 0, 0, 0, 52, 14, 6}},
+                              {{"ALPHA", 0, 10, 8, 1, {11, 16, 2, 6}, -1, -1},
+                               {"PORTO", 20, 37, 37, 2, {38, 42, 30, 34}, -1, -1},
+                               {"LAIR", 24, 45, 45, 2, {52, 55, 45, 48}, -1, -1},
+                               {"DELTA", 8, 16, 16, 1, {17, 22, 25, 28}, -1, -1}},
+                              {{30, 34, 28, 33}},
+                              {{1, {2, 61, 56, 61}}}};
+    for (const WorldDescription* world : {&small, &towns}) {
         BuiltWorld built = WorldSet_Build(*world);
         WorldFrameBytes frame = WorldFrame_Encode(
             {WorldSet_MapFile(built), WorldSet_OldMapFile(built), WorldSet_IslandsFile(*world),
              WorldSet_TownsFile(*world), WorldSet_WaterFile(*world)});
-        ok &= DataSet_WriteFile(dir, world == &small ? "world/small.bin" : "world/default.bin", frame);
+        ok &= DataSet_WriteFile(dir, world == &small ? "world/small.bin" : "world/towns.bin", frame);
     }
     return ok;
 }
