@@ -279,6 +279,36 @@ TEST_F(BroadsideTest, DamagePartsKeepAManAboardAndNoStockBelowZero)
     }
 }
 
+TEST_F(BroadsideTest, EachBallKindStrikesItsOwnPart)
+{
+    for (i32 k = 0; k < BALL_PART_CODES; ++k) {
+        CanballSettings.normalParts[k] = DAMAGE_CANNONS;
+        CanballSettings.exploParts[k] = DAMAGE_CANNONS;
+    }
+    struct Case {
+        i32 kind;
+        bool hull, sails, men;
+    } cases[] = {{BALL_NORMAL, true, false, false},
+                 {BALL_CHAIN, false, true, false},
+                 {BALL_EXPLOSIVE, true, false, false},
+                 {BALL_CROCKERY, false, false, true}};
+    for (const Case& c : cases) {
+        Boattab_DeleteAll();
+        Canball_ClearAll();
+        i32 shooter = Armed(800, 800, 1);
+        i32 enemy = Armed(320, 320, 2, 0, 12, 40, 40);
+        BoatRecord& e = BoatTable[enemy];
+        i32 hull = e.hull, sails = e.sails, men = e.stock[GOODS_MEN];
+        i32 ball = BallFrom(shooter, 320, 320);
+        CannonballTable.balls[ball].kind = static_cast<u8>(c.kind);
+        Canball_HitBoat(ball, enemy);
+        SCOPED_TRACE(testing::Message() << "kind " << c.kind);
+        EXPECT_EQ(e.hull < hull, c.hull);
+        EXPECT_EQ(e.sails < sails, c.sails);
+        EXPECT_EQ(e.stock[GOODS_MEN] < men, c.men);
+    }
+}
+
 TEST_F(BroadsideTest, AHitScalesWithTheShootersGunsAndASinkingHullTakesNoSecondRoll)
 {
     for (i32 k = 0; k < BALL_PART_CODES; ++k)
@@ -322,7 +352,8 @@ TEST_F(BroadsideTest, GunsReloadForThirtyTicksAndANewBoatInTheSlotFiresAtOnce)
     Bgtir_FireBroadside(&b);
     i32 fired = Shots();
     ASSERT_GT(fired, 0);
-    for (i32 tick = 1; tick < RELOAD_TICKS; ++tick) {
+    const i32 reloadTicks = 30;   // guns reload for 30 ticks
+    for (i32 tick = 1; tick < reloadTicks; ++tick) {
         Reload_UpdateAll();
         Bgtir_FireBroadside(&b);
         ASSERT_EQ(Shots(), fired) << tick;
