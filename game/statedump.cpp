@@ -9,7 +9,12 @@
 #include "platform/sysrun.h"
 #include "platform/systext.h"
 #include "sea/boattab.h"
+#include "sea/cloud.h"
+#include "sea/effect.h"
+#include "sea/gull.h"
 #include "sea/session.h"
+#include "sea/whale.h"
+#include "sea/wind.h"
 #include "sea/world.h"
 
 // ---- Lines ----
@@ -129,6 +134,48 @@ void StateDump_WriteMission(std::string* out)
     Dump_End(line);
 }
 
+// wind DIRECTION STRENGTH
+void StateDump_WriteWind(std::string* out)
+{
+    DumpLine line = Dump_Begin(out, "wind");
+    Dump_Int(line, WindState.direction);
+    Dump_Int(line, WindState.strength);
+    Dump_End(line);
+}
+
+// cloud INDEX SPRITE X Y, in index order; gull INDEX DIRECTION X Y; animal
+// INDEX BEHAVIOUR STEP X Y FADE in the used list's order; effects LIVE.
+// Positions in map pixels.
+void StateDump_WriteAmbient(std::string* out)
+{
+    for (i32 i = 0; i < CloudCount && i < CLOUD_RECORDS; ++i) {
+        DumpLine line = Dump_Begin(out, "cloud");
+        const CloudRecord& c = CloudTable[i];
+        for (i64 value : {i64{i}, i64{c.sprite}, i64{c.head.x}, i64{c.head.y}})
+            Dump_Int(line, value);
+        Dump_End(line);
+    }
+    for (i32 i = 0; i < GullCount && i < GULL_RECORDS; ++i) {
+        DumpLine line = Dump_Begin(out, "gull");
+        const SeaGull& g = GullTable[i];
+        for (i64 value : {i64{i}, i64{g.direction}, i64{g.head.x}, i64{g.head.y}})
+            Dump_Int(line, value);
+        Dump_End(line);
+    }
+    i32 a = WhalePool.usedHead;
+    for (i32 visits = 0; a >= 0 && a < WHALE_RECORDS && visits < WhalePool.count; ++visits, a = WhaleTable[a].next) {
+        const SeaAnimal& animal = WhaleTable[a];
+        DumpLine line = Dump_Begin(out, "animal");
+        for (i64 value : {i64{a}, i64{Whale_BehaviourIndex(&animal)}, i64{animal.step}, i64{animal.head.x},
+                          i64{animal.head.y}, i64{animal.head.fade}})
+            Dump_Int(line, value);
+        Dump_End(line);
+    }
+    DumpLine line = Dump_Begin(out, "effects");
+    Dump_Int(line, EffectLiveCount);
+    Dump_End(line);
+}
+
 namespace {
 
 struct DumpKind {
@@ -148,6 +195,8 @@ const DumpKind DumpKinds[] = {
     {"engagement", true, StateDump_WriteEngagements},
     {"view", true, StateDump_WriteView},
     {"mission", true, StateDump_WriteMission},
+    {"wind", true, StateDump_WriteWind},
+    {"ambient", true, StateDump_WriteAmbient},
 };
 
 bool DumpWritten = false;

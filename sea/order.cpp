@@ -1,4 +1,5 @@
 #include "sea/order.h"
+#include "sea/ordernames.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -591,3 +592,13 @@ void Order_AppendSimple(i32 slot, u32 kind, i32 duration, i32 target)
 {
     AppendSimple(slot, kind, duration, target);
 }
+
+const char* const BehaviourKindName[BEHAVIOUR_MAX + 1] = {
+    "FREE", "AVOID", "GOBOARDING", "BOARDING", "PF",  "CT",     "FIRE",   "PLAYER",      "REAC",
+    "FLEE", "IA",    "HELP_OTHER", "GOD",      "REPAIR", "ESCORT", "ATTACK_TOWN", "MAX",
+};
+const char* const OrderKindName[ORDER_MAX + 1] = {
+    "NONE",      "GUARD",        "PARALELFIGHT", "FLEE",    "GOBOARDING",        "AVOID",
+    "CONTOURNEMENT", "GOTOPOINT", "GOTOTOWN",    "WAIT",    "FIRE",              "FOLLOWROAD",
+    "FOLLOWMROAD", "CMD_GOTO",   "CMD_PROGRESSIFEQU", "REPAIR", "ESCORT",        "MAX",
+};

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "tools/ambientset.h"
 #include "tools/boardingset.h"
 #include "tools/boatset.h"
 #include "tools/bookset.h"
@@ -40,6 +41,7 @@ static const DataSetPart DataSetParts[] = {
     {"cursors and selection markers", CursorSet_Generate},
     {"town capacities, trading posts and flags", TownSet_Generate},
     {"broadside and fort smoke", CombatSet_Generate},
+    {"effects, wakes, clouds, gulls and whales", AmbientSet_Generate},
     {"boarding strength tables", BoardingSet_Generate},
     {"price tables", PriceSet_Generate},
     // Last: every palette is written by now.
