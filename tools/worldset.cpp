@@ -505,7 +505,7 @@ const WorldDescription& WorldSet_DefaultWorld()
         {{38, 86, 46, 94}},
         // Zone 0: open sea below the player's town, under the first view's
         // lower right; zone 1 the wide water of the south-east.
-        {{1, Rect(33, 44, 52, 60)}, {1, Rect(80, 120, 62, 120)}},
+        {{1, Rect(33, 44, 46, 60)}, {1, Rect(80, 120, 62, 120)}},
     };
     return world;
 }

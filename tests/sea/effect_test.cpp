@@ -282,18 +282,23 @@ TEST_F(WakeTest, SlowBoatsLeaveTheFirstFrameFastOnesTheThird)
 {
     WakeConfig.frequency = 1;
     i32 slot = Sailing(0);
-    BoatTable[slot].heading = 5;
-    for (i32 sail = 0; sail <= 2; ++sail) {
-        BoatTable[slot].sailLevel = static_cast<i8>(sail);
+    BoatTable[slot].sailLevel = 2;
+    // Round the wind the factor passes 7: both kinds of trail appear.
+    std::vector<i32> factors;
+    for (i32 heading = 0; heading < 16; ++heading) {
+        BoatTable[slot].heading = static_cast<u8>(heading);
         FrameCounter = 0;
         Wake_EmitAll();
         EffectRecord* e = Effect_Record(EffectPool->usedHead);
         ASSERT_NE(e, nullptr);
-        i32 factor = Wind_SpeedFactor(BoatTable[slot].type, 5, sail);
-        EXPECT_EQ(e->firstFrame, Wake_SequenceFrame(5, factor < 7 ? 0 : 2)) << "sail " << sail;
+        i32 factor = Wind_SpeedFactor(BoatTable[slot].type, heading, 2);
+        factors.push_back(factor);
+        EXPECT_EQ(e->firstFrame, Wake_SequenceFrame(heading, factor < 7 ? 0 : 2)) << "heading " << heading;
         EXPECT_EQ(e->plane, 1);
         EXPECT_EQ(e->frameMask, 1);
     }
+    EXPECT_TRUE(std::count_if(factors.begin(), factors.end(), [](i32 f) { return f < 7; }) > 0);
+    EXPECT_TRUE(std::count_if(factors.begin(), factors.end(), [](i32 f) { return f >= 7; }) > 0);
 }
 
 TEST(WakeSequence, ShortAnimationsStopAtTheirLastFrameOrGiveNoWakes)
