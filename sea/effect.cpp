@@ -193,9 +193,3 @@ void Effect_UpdateAll()
         i = next;
     }
 }
-
-AnmFrame* Effect_WorkerAnim(i32)
-{
-    // not yet built
-    return nullptr;
-}
