@@ -36,3 +36,11 @@ void Character_PushFront(i32, u32*)
 {
     // not yet built
 }
+
+CharacterRecord CharacterTable[CHARACTER_RECORDS] = {};
+
+i32 Character_FindByName(const char*)
+{
+    // not yet built
+    return -1;
+}

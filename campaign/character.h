@@ -20,3 +20,20 @@ i32 Character_IsInList(i32 character, const u32* head);
 void Character_Unlink(i32 character, u32* head);
 // At the front of the list.
 void Character_PushFront(i32 character, u32* head);
+
+enum : i32 { CHARACTER_RECORDS = 8, CHARACTER_NAME_SIZE = 64, CHARACTER_STAMP_SIZE = 20 };
+// One of the mission's characters; next and prev are index + 1 (0 none),
+// holder the code of the list that holds it (0 none).
+struct CharacterRecord {
+    char name[CHARACTER_NAME_SIZE];
+    i32 index;
+    i32 type;       // 0: the nation's default character
+    u8 nation;
+    u32 next, prev;
+    u32 holder;
+    char stamp[CHARACTER_STAMP_SIZE];
+    i32 state;      // 0 alive
+};
+extern CharacterRecord CharacterTable[CHARACTER_RECORDS];
+// The record of that name (case-blind), -1 none.
+i32 Character_FindByName(const char* name);

@@ -24,3 +24,17 @@ void Item_PushFront(i32, u32*)
 {
     // not yet built
 }
+
+ItemRecord ItemTable[ITEM_RECORDS] = {};
+
+i32 Item_FindByName(const char*)
+{
+    // not yet built
+    return -1;
+}
+
+i32 Item_IsInList(i32, const u32*)
+{
+    // not yet built
+    return 0;
+}

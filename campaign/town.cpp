@@ -704,3 +704,9 @@ void Town_LighthouseCell(i32 town, i32* cx, i32* cy)
     *cx = c.x;
     *cy = c.y;
 }
+
+i32 Town_FindByName(const char*)
+{
+    // not yet built
+    return -1;
+}

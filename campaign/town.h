@@ -163,3 +163,7 @@ i32 Town_Orientation(i32 town);
 
 // The cell of the town's lighthouse.
 void Town_LighthouseCell(i32 town, i32* cx, i32* cy);
+
+// The first mission town whose name equals the word over 14 characters,
+// case-blind; -1 for none, ANY or ALL.
+i32 Town_FindByName(const char* name);

@@ -688,3 +688,9 @@ i32 Boattab_BuildBoat(i32 type, i32 nation, const char* name, i32 x, i32 y, i32 
     Occupancy_PlaceBoat(slot);
     return slot;
 }
+
+i32 Boattab_FindByName(const char*)
+{
+    // not yet built
+    return -1;
+}

@@ -234,3 +234,7 @@ struct BuildingRecord;
 i32 Boattab_CanBuild(i32 type, const BuildingRecord* shipyard, i32 skipLimit);
 // A new boat with empty holds at (x, y), at town (or -1: none); its slot or -1.
 i32 Boattab_BuildBoat(i32 type, i32 nation, const char* name, i32 x, i32 y, i32 town);
+
+// The first boat of the all-boats list bearing the name (14 characters,
+// case-blind); -1 for none, ANY or ALL.
+i32 Boattab_FindByName(const char* name);
