@@ -706,7 +706,7 @@ static void PatchBoatNameObjectives(i32 a, i32 e, i32 slot)
 static void ScaleOnce(BoatRecord* b, const ArmadaRecord& A)
 {
     b->hull = static_cast<i32>(static_cast<i64>(b->hull) * A.hullPercent / 100);
-    b->sails = static_cast<i32>(static_cast<i64>(b->sails) * A.sailPercent / 100);
+    b->sails = static_cast<i32>(static_cast<i64>(b->sails) * A.sailsPercent / 100);
 }
 
 // One entry's boat at (x, y); 0 when the reward must stop.

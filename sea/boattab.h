@@ -190,6 +190,9 @@ void Boattab_UpdateAll();
 // The live boat in the slot, or null for a free or out-of-range slot.
 BoatRecord* Boattab_Boat(i32 slot);
 i32 Boattab_SlotOf(const BoatRecord* boat);
+// The first boat of the all-boats list whose name equals the text over 14
+// characters, ignoring case; -1 for none, ANY or ALL.
+i32 Boattab_FindByName(const char* name);
 
 // What a cannonball hit damages; other codes do nothing.
 enum DamagePart : i32 {
@@ -234,7 +237,3 @@ struct BuildingRecord;
 i32 Boattab_CanBuild(i32 type, const BuildingRecord* shipyard, i32 skipLimit);
 // A new boat with empty holds at (x, y), at town (or -1: none); its slot or -1.
 i32 Boattab_BuildBoat(i32 type, i32 nation, const char* name, i32 x, i32 y, i32 town);
-
-// The first boat of the all-boats list bearing the name (14 characters,
-// case-blind); -1 for none, ANY or ALL.
-i32 Boattab_FindByName(const char* name);

@@ -183,7 +183,11 @@ static IniDocument OneObjective(const std::string& realization, const std::strin
 TEST_F(ObjWorldTest, KeywordsAndParametersParseIntoTheirCodes)
 {
     i32 hawk = Create(2, "HAWK");
-    ASSERT_GE(hawk, 0);
+    ASSERT_EQ(hawk, 0);
+    Armada_ResetAll(ARMADA_RECORDS);
+    std::strcpy(ArmadaTable[1].name, "Second");
+    ArmadaTable[1].number = 3;
+    std::strcpy(ArmadaTable[1].boatNames[2], "CORVUS");
     struct Case {
         std::string realization, reward;
         i32 code, p1, p2, p3;       // realization
@@ -204,7 +208,16 @@ TEST_F(ObjWorldTest, KeywordsAndParametersParseIntoTheirCodes)
         {"MAX_REALIZATION_CONDITION,1,1,1", "END_OBJECTIVE,64,BLUE,0", -1, -1, -1, -1, REW_END_OBJECTIVE,
          OBJ_BAD_OBJECTIVE, 2, 0},
         {"ARMADA_DESTROYED,Nobody,0,0", "CHANGE_NATION,BOAT,Hawk,BLACK_2", REAL_ARMADA_DESTROYED, -1, 0, 0,
-         REW_CHANGE_NATION, OBJ_CONTAINER_BOAT, -1 /* until boat names are looked up */, 8},
+         REW_CHANGE_NATION, OBJ_CONTAINER_BOAT, 0, 8},
+        {"TOWN_CAPTURED,san albaro,red,0", "CHANGE_NATION,TOWN,isla VERDE,GREEN", REAL_TOWN_CAPTURED, 0, 1, 0,
+         REW_CHANGE_NATION, OBJ_CONTAINER_TOWN, 1, 3},
+        {"BOATNAME_IN_TOWN,ANY,corvus,7", "GIVE_ARMADA_SCENARIO,second,4,0", REAL_BOATNAME_IN_TOWN, OBJ_ANY,
+         100 * (1 + 1) + 2, -1, REW_GIVE_ARMADA_SCENARIO, 1, 4, 0},
+        {"BOATNAME_IN_TOWN,ALL,hawk,7", "CHANGE_NATION,ARMADA,SECOND,RED", REAL_BOATNAME_IN_TOWN, OBJ_ALL, 0, -1,
+         REW_CHANGE_NATION, OBJ_CONTAINER_ARMADA, 1, 1},
+        {"ARMADA_IN_TOWN,Baie Sombre,second,-4", "CHANGE_NATION,OBJECT,Nothing,RED", REAL_ARMADA_IN_TOWN, 3, 1, 3,
+         REW_CHANGE_NATION, OBJ_CONTAINER_OBJECT, -1, 1},
+        {"ARMADA_CAPTURED,second,4,0", "NO_REWARD,0,0,0", REAL_ARMADA_CAPTURED, 1, -1, 0, REW_NO_REWARD, 0, 0, 0},
         {"FLEET_DESTROYED,WHITE,0,0", "TYPE_BOARDING,7,1,1", REAL_FLEET_DESTROYED, 6, 0, 0, REW_TYPE_BOARDING, 0,
          -1, -1},
         {"FLEET_DESTROYED,PLAYER_NATION,0,0", "CREATE_SPY,CHEST,x,RED", REAL_FLEET_DESTROYED, 1, 0, 0,
@@ -228,6 +241,7 @@ TEST_F(ObjWorldTest, KeywordsAndParametersParseIntoTheirCodes)
         EXPECT_EQ(r.rewardParam[2], c.r3);
         EXPECT_EQ(ObjectiveTable[1][1].finished, 1);
     }
+    Armada_ResetAll(ARMADA_RECORDS);
 }
 
 TEST_F(ObjWorldTest, SectionsOfDefaultsAreAbsentAndANewMissionForgetsTheLast)

@@ -107,3 +107,60 @@ TEST(EndToEndObjectives, ASectionPastTheLastObjectiveIsNeverRead)
     ASSERT_TRUE(IniWriter_Write(dir, PlayerFile, doc));
     EXPECT_EQ(Play(dir, 12000), STILL_AT_SEA);
 }
+
+TEST(EndToEndObjectives, BringingTheViewBoatIntoSanAlbaroWins)
+{
+    // The view boat VALIANT lies at the view's centre; SAN ALBARO's harbour
+    // centre is at screen (96, 304).
+    for (bool toHarbour : {true, false}) {
+        std::string dir = CopyOfGameData("obj_harbour");
+        ObjectivesAlone(dir);
+        std::string script = "2000 click 336 336\n";
+        if (toHarbour)
+            script += "2600 click 96 304\n";
+        EXPECT_EQ(Play(dir, 60000, script), toHarbour ? WON : STILL_AT_SEA);
+    }
+}
+
+// The lines of one kind in a state dump.
+static std::vector<std::vector<std::string>> DumpLines(const std::string& path, const std::string& kind)
+{
+    std::vector<std::vector<std::string>> lines;
+    for (const std::string& line : TestKit_ReadLines(path)) {
+        std::vector<std::string> f = Fields(line);
+        if (!f.empty() && f[0] == kind)
+            lines.push_back(f);
+    }
+    return lines;
+}
+
+TEST(EndToEndObjectives, TheRivalsSquadronSailsInWhenItsTimeIsOut)
+{
+    // The rival (red) realises its time-out at frame 8 + 576, about 35 s in.
+    std::string dir = CopyOfGameData("obj_armada");
+    ObjectivesAlone(dir);
+    for (int ms : {32000, 40000}) {
+        std::string dump = dir + "/dump" + std::to_string(ms) + ".txt";
+        ASSERT_EQ(RunInside(dir, "--until " + std::to_string(ms) + " --state-dump " + dump + " /RB"), 0);
+        bool after = ms > 35000;
+        int named = 0;
+        for (const auto& boat : DumpLines(dump, "boat")) {
+            const std::string& name = boat.back();
+            if (name != "ARGUS" && name != "BOREAS" && name != "CORVUS")
+                continue;
+            ++named;
+            EXPECT_EQ(boat[2], "1") << name;   // the rival's
+            EXPECT_EQ(boat[3], name == "BOREAS" ? "2" : "1") << name;
+            EXPECT_EQ(boat[17], "1000") << name;   // the armada's gold
+            int dx = std::stoi(boat[4]) - 1936, dy = std::stoi(boat[5]) - 1296;
+            EXPECT_LT(dx * dx + dy * dy, 400 * 400) << name;
+        }
+        EXPECT_EQ(named, after ? 3 : 0) << ms;
+        auto armadas = DumpLines(dump, "armada");
+        ASSERT_EQ(armadas.size(), 1u);
+        EXPECT_EQ(armadas[0][7] != "-1", after) << "entry 0's slot";
+        auto reserve = DumpLines(dump, "reserve");
+        ASSERT_EQ(reserve.size(), 1u);
+        EXPECT_EQ(reserve[0][1], after ? "0" : "3");
+    }
+}
