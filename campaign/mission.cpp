@@ -656,6 +656,8 @@ i32 Mission_Load()
     Obj_SetPeriod(Ini_GetInt("MANAGE", "OBJ_TIME", OBJ_PERIOD_DEFAULT, &GameplayIni));
     if (LoadSlot != -1)
         return 1;
+    // Nothing of the last mission's objectives survives a new game.
+    Obj_InitAll();
     std::snprintf(path, sizeof path, "%s.pl", stem);
     Obj_LoadFile(path, PlayerNation);
     for (i32 n = 1; n <= MISSION_COMPUTER_LAST; ++n) {

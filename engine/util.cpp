@@ -111,3 +111,8 @@ i32 Util_ClipRect(i32* x, i32* y, i32* w, i32* h, i32 xmin, i32 ymin, i32 xmax, 
     *h = (y2 < ymax ? y2 : ymax) - *y + 1;
     return 1;
 }
+
+i32 Util_IsAlnum(i32 ch)
+{
+    return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9');
+}

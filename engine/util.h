@@ -47,3 +47,6 @@ i32 Util_ClipRect(i32* x, i32* y, i32* w, i32* h, i32 xmin, i32 ymin, i32 xmax, 
 
 // Index of the highest set bit (0 for 0, which callers never pass).
 i32 LogBase2(u32 z);
+
+// 1 for A-Z, a-z and 0-9, whatever the locale.
+i32 Util_IsAlnum(i32 ch);

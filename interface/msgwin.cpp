@@ -97,3 +97,13 @@ void MsgWin_Reset()
 {
     // not yet built
 }
+
+void MsgWin_PostObjectiveEvent(i32)
+{
+    // not yet built
+}
+
+void MsgWin_ShowEndMessage(i32, i32)
+{
+    // not yet built
+}

@@ -29,3 +29,8 @@ void MsgWin_TestPrev();
 
 // Mission start and end: no message shown or pending.
 void MsgWin_Reset();
+
+// An objective's message (3 x objective + type) for the player.
+void MsgWin_PostObjectiveEvent(i32 code);
+// The objective's end message, or the mission's free text.
+void MsgWin_ShowEndMessage(i32 objective, i32 failed);

@@ -7,6 +7,7 @@
 #include "tools/frontset.h"
 #include "tools/missionrules.h"
 #include "tools/missionworld.h"
+#include "tools/objset.h"
 
 
 static const char* const NationWords[6] = {"", "RED", "BLUE", "GREEN", "YELLOW", "ORANGE"};
@@ -392,6 +393,7 @@ static bool WriteMission(const std::string& root, const MissionPlan& plan)
     }
     ok &= IniWriter_Write(root, "DATA\\" + dir + stem + ".sno", MissionSet_MissionFileOf(plan));
     ok &= IniWriter_Write(root, "DATA\\" + dir + stem + ".ENG", MissionSet_LocalNamesOf(plan));
+    ok &= ObjSet_Write(root, plan);
     return ok;
 }
 

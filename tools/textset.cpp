@@ -417,7 +417,7 @@ IniDocument TextSet_NationSections(int level)
               {"MAX_PERCENT_OF_FLEET_IN_ATTACK", pirate ? "70" : "50"},
               {"GOLD_ON_NEW_BOAT", "1000"},
               {"MULTIPLY_MEN", std::to_string(men)},
-              {"ATTACK_FREQUENCY", merchant ? "999999" : std::to_string(6000 - 1000 * level)},
+              {"ATTACK_FREQUENCY", merchant ? "999999" : "600"},
               {"TACTICS_RATIO", "100.0"}}});
     }
     return document;

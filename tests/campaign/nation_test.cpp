@@ -199,7 +199,7 @@ TEST_F(NationTuningTest, TheGeneratedFilesTuneEveryNationAndMakeItsPools)
     EXPECT_EQ(NationTable[2].multiplyMen, 120);
     EXPECT_EQ(NationTable[8].multiplyMen, 140);
     EXPECT_FLOAT_EQ(NationTable[6].buildingsHealthMod, 1.5f);
-    EXPECT_EQ(NationTable[3].lastAttackTime, 4000 * 3 / 11);
+    EXPECT_EQ(NationTable[3].lastAttackTime, 600 * 3 / 11);
     EXPECT_EQ(NationTable[5].reputation, 2);
     EXPECT_EQ(NationTable[5].startReputation, 2);
     EXPECT_EQ(ReputSettings.warPoint, 100);

@@ -1,5 +1,5 @@
 // fuzzseeds DIR: a few small valid files for each loader's fuzz entry, in
-// DIR/tga, DIR/anm, DIR/pal, DIR/bank, DIR/world, DIR/seatex, DIR/book and DIR/mission, made by the data-set
+// DIR/tga, DIR/anm, DIR/pal, DIR/bank, DIR/world, DIR/seatex, DIR/book, DIR/mission, DIR/objtext and DIR/objfile, made by the data-set
 // writers. ANM seeds start with the entry's frames-per-sequence byte.
 #include <cstdio>
 #include <string>
@@ -9,6 +9,7 @@
 #include "tools/bookset.h"
 #include "tools/iniwriter.h"
 #include "tools/missionset.h"
+#include "tools/objset.h"
 #include "tools/palwriter.h"
 #include "tools/pictureset.h"
 #include "tools/seaset.h"
@@ -180,6 +181,27 @@ static bool WriteMissionSeeds(const std::string& dir)
     return ok;
 }
 
+// The objective and message files of every written mission.
+static bool WriteObjectiveSeeds(const std::string& dir)
+{
+    bool ok = true;
+    for (const auto& [mission, code] : MissionSet_Written()) {
+        if (mission != 1 && mission != 21)
+            continue;
+        MissionPlan plan = MissionSet_Plan(mission, code);
+        std::string stem = std::to_string(mission) + code;
+        std::string text = ObjSet_Messages(plan);
+        ok &= DataSet_WriteFile(dir, "objtext/" + stem + ".ENG", Bytes(text.begin(), text.end()));
+        for (const auto& [name, doc] : {std::pair{".pl", ObjSet_PlayerFile(plan)},
+                                        std::pair{"R.IA", ObjSet_RivalFile(plan)},
+                                        std::pair{"BLA.IA", ObjSet_PirateFile(plan)}}) {
+            std::string file = IniWriter_Text(doc);
+            ok &= DataSet_WriteFile(dir, "objfile/" + stem + name, Bytes(file.begin(), file.end()));
+        }
+    }
+    return ok;
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2) {
@@ -189,7 +211,7 @@ int main(int argc, char** argv)
     std::string dir = argv[1];
     if (!WriteTgaSeeds(dir) || !WriteAnmSeeds(dir) || !WritePalSeeds(dir) || !WriteBankSeeds(dir) ||
         !WriteWorldSeeds(dir) || !WriteSeaTexSeeds(dir) || !WriteBookSeeds(dir) ||
-        !WriteMissionSeeds(dir)) {
+        !WriteMissionSeeds(dir) || !WriteObjectiveSeeds(dir)) {
         std::fprintf(stderr, "fuzzseeds: could not write the seeds in %s\n", dir.c_str());
         return 1;
     }
