@@ -50,3 +50,15 @@ void Obj_OnCaptureByPlayer(i32, i32)
 {
     // not yet built
 }
+
+const char* Obj_Text(i32, i32)
+{
+    // not yet built
+    return nullptr;
+}
+
+i32 Obj_IsSucceeded(i32, i32)
+{
+    // not yet built
+    return 0;
+}

@@ -33,3 +33,9 @@ extern i32 ObjF1Pressed;
 // The player's boat took a boat or town of the nation: the objective
 // character of that nation may come aboard.
 void Obj_OnCaptureByPlayer(i32 nation, i32 boat);
+
+// The player's message text of the objective for a message type (0
+// activation, 1 realisation, 2 failure); null when it has none.
+const char* Obj_Text(i32 objective, i32 type);
+// 1 when the nation's objective has succeeded.
+i32 Obj_IsSucceeded(i32 nation, i32 objective);

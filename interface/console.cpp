@@ -2,3 +2,8 @@
 
 i32 ConsoleOpen = 0;
 i32 ConsoleMapAct = 0;
+
+void Console_DrawDebugOverlay()
+{
+    // not yet built
+}

@@ -10,3 +10,6 @@
 // The MAPACT switch: the map pass shows every occupied cell in its
 // occupancy class colour instead of its picture (off at start).
 extern i32 ConsoleMapAct;
+
+// The debug overlay over the map view, each composed frame.
+void Console_DrawDebugOverlay();

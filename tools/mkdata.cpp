@@ -10,6 +10,7 @@
 #include "tools/cursorset.h"
 #include "tools/fontset.h"
 #include "tools/frontset.h"
+#include "tools/messageset.h"
 #include "tools/missionset.h"
 #include "tools/pictureset.h"
 #include "tools/priceset.h"
@@ -42,6 +43,7 @@ static const DataSetPart DataSetParts[] = {
     {"broadside and fort smoke", CombatSet_Generate},
     {"boarding strength tables", BoardingSet_Generate},
     {"price tables", PriceSet_Generate},
+    {"message window pictures and alert icons", MessageSet_Generate},
     // Last: every palette is written by now.
     {"scaffold colour, the boat palette's own", BoatSet_ScaffoldColourIsOwn},
 };
