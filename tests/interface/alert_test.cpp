@@ -59,6 +59,7 @@ TEST(AlertPlacement, IconsSitOnTheEdgeTowardTheirObject)
         {-300, 300, 1000, 2576},    // Y held to the bottom
         {300, -300, 1581, 2000},    // X past 608 - w comes back to 605 - w
         {283, -300, 1583, 2000},    // between the two, X stays
+        {0, 0, 1581, 2576},         // on the centre: both count as 1
     };
     for (const Case& c : cases) {
         i32 x = 0, y = 0;
@@ -268,6 +269,8 @@ TEST_F(AlertTest, VoicesSpeakOncePerAttackerAndCountDown)
             Alert_BoatAttacked(2, 11);
         Alert_UpdateBoatStates();
     }
+    Alert_BoatAttacked(2, 11);   // the same attacker again: still silent
+    EXPECT_EQ(Voices.size(), 1u);
     Alert_BoatAttacked(2, 10);
     EXPECT_EQ(Voices.size(), 2u);
     // A boat of an armada stays silent.
