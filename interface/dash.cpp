@@ -120,3 +120,8 @@ void Dash_ResetTooltipDelay()
 {
     // not yet built
 }
+
+void Dash_RefreshBuildingPage(i32)
+{
+    // not yet built
+}
