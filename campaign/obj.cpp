@@ -736,3 +736,10 @@ void Obj_TerminateTexts(i32 objective, char* buffer, i32 size)
         }
     }
 }
+
+i32 Obj_IsSucceeded(i32 nation, i32 objective)
+{
+    if (nation < 0 || nation >= OBJ_NATIONS || objective < 0 || objective >= OBJ_PER_NATION)
+        return 0;
+    return ObjectiveTable[nation][objective].succeeded ? 1 : 0;
+}

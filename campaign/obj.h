@@ -199,3 +199,6 @@ extern i32 ObjF1Pressed;
 // The player's boat took a boat or town of the nation: the objective
 // character of that nation may come aboard.
 void Obj_OnCaptureByPlayer(i32 nation, i32 boat);
+
+// 1 when the nation's objective has succeeded.
+i32 Obj_IsSucceeded(i32 nation, i32 objective);

@@ -116,6 +116,11 @@ i32 Dash_SumFleetGold()
     return 0;
 }
 
+void Dash_ResetTooltipDelay()
+{
+    // not yet built
+}
+
 void Dash_RefreshBuildingPage(i32)
 {
     // not yet built

@@ -47,5 +47,10 @@ void Dash_RefreshSailPage();
 // The gold of the player's boats in no armada.
 i32 Dash_SumFleetGold();
 
+// The bottom frame and its two message buttons, whose labels show the
+// message window's unread counts.
+enum : i32 { DASH_FRAME_BOTTOM = 3, DASH_BOTTOM_INFO = 1, DASH_BOTTOM_OBJECTIVES = 3 };
+// The cursor must rest its full delay again before a tool-tip shows.
+void Dash_ResetTooltipDelay();
 // The buildings page drawn again when it shows a building of that kind.
 void Dash_RefreshBuildingPage(i32 kind);

@@ -387,7 +387,7 @@ static void ApplyPace(i32 percent)
         return;
     FramePacing.percent = percent;
     FramePacing.period = static_cast<u32>(percent * FRAME_PERIOD_MS / 100);
-    MsgWin_SetStatusf(0, TextTable[VS_VITESSEJEU], PACE_PERCENT_LIMIT - percent);
+    MsgWin_SetStatusf(TextTable[VS_VITESSEJEU], 0, static_cast<u16>(PACE_PERCENT_LIMIT - percent));
 }
 
 void Session_SlowDown()
@@ -444,10 +444,10 @@ void Session_WatchGameOver()
     }
     if (!PlayerHasBoats() && GameOverSwitch) {
         EndMission(END_LOST);
-        MsgWin_ShowNow(TextTable[VS_FLEETDESTROYED]);
+        MsgWin_ShowNow(-1, 0, VS_FLEETDESTROYED);
     } else if (PlayerNation < NATION_COUNT && NationTable[PlayerNation].flagshipLost &&
                GameOverSwitch) {
-        MsgWin_ShowNow(TextTable[VS_VESPAROKILLED]);
+        MsgWin_ShowNow(-1, 0, VS_VESPAROKILLED);
         EndMission(END_LOST);
     }
     if (GameOverState.objectivesEnded) {

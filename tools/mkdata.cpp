@@ -11,6 +11,7 @@
 #include "tools/cursorset.h"
 #include "tools/fontset.h"
 #include "tools/frontset.h"
+#include "tools/messageset.h"
 #include "tools/missionset.h"
 #include "tools/namewriter.h"
 #include "tools/pictureset.h"
@@ -45,6 +46,7 @@ static const DataSetPart DataSetParts[] = {
     {"effects, wakes, clouds, gulls and whales", AmbientSet_Generate},
     {"boarding strength tables", BoardingSet_Generate},
     {"price tables", PriceSet_Generate},
+    {"message window pictures and alert icons", MessageSet_Generate},
     {"boat name lists", NameWriter_Generate},
     // Last: every palette is written by now.
     {"scaffold colour, the boat palette's own", BoatSet_ScaffoldColourIsOwn},

@@ -252,6 +252,18 @@ void PictureSet_Outline(std::vector<uint8_t>& index, std::vector<uint8_t>& level
         }
 }
 
+Palette555 PictureSet_AlertPalette()
+{
+    Palette555 palette;
+    for (int i = 0; i < 256; ++i)
+        palette[i] = i < 16 * 11 ? BoatSet_SailColour(i / 16, i % 16)
+                                 : PalWriter_Colour(4 + i % 8, 6 + i % 8, 8 + i % 8);
+    // No icon draws colour 0: a shade of its own tells this file from the
+    // sails' palette.
+    palette[0] = PalWriter_Colour(9, 9, 12);
+    return palette;
+}
+
 struct FixedPaletteFile {
     const char* name;
     int palettes;
@@ -284,6 +296,8 @@ static bool WriteFixedPalettes(const std::string& root)
                                        ? PictureSet_AnchorPalette()
                                    : std::strcmp(file.name, "selectgp") == 0
                                        ? PictureSet_MarkerPalette()
+                                   : std::strcmp(file.name, "Alerts\\Alertes") == 0
+                                       ? PictureSet_AlertPalette()
                                        : PictureSet_FixedPalette(seed, p));
         ok &= DataSet_WriteFile(root, std::string("DATA\\") + file.name + ".555",
                                 PalWriter_Write(palettes));

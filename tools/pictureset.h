@@ -35,6 +35,9 @@ enum : int {
     MARKER_VANE_HEAD = 150,    // frame k's head: 150 + k
 };
 Palette555 PictureSet_MarkerPalette();
+// The alert icons' palette, "Alerts\Alertes": nation n's 16 sail colours at
+// 16 n for n 0 to 10.
+Palette555 PictureSet_AlertPalette();
 // Rings every drawn pixel of an indexed picture (index, level by row, w x
 // h) with the outline index where the picture is clear.
 void PictureSet_Outline(std::vector<uint8_t>& index, std::vector<uint8_t>& level, int width,

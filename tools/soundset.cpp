@@ -52,6 +52,10 @@ BankPlan PlanOf(char bank)
         for (int n : {31, 32, 33, 35, 43, 47, 59})
             plan.ids.push_back(Id(8, n, 0));
         plan.ids.push_back(Id(8, 34, 0));   // a ship launched or bought
+        // The alerts: supplies needed, towns attacked, buildings lost, boats
+        // under fire.
+        for (int n : {19, 22, 23, 24, 25, 61, 62, 63, 64, 65, 72, 73})
+            plan.ids.push_back(Id(8, n, 0));
     }
     return plan;
 }

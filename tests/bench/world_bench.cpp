@@ -43,6 +43,9 @@
 #include "sea/terrain.h"
 #include "sea/view.h"
 #include "sea/world.h"
+#include "engine/lang.h"
+#include "interface/alert.h"
+#include "interface/msgwin.h"
 #include "tests/bench/seascene.h"
 #include "sea/cloud.h"
 #include "sea/effect.h"
@@ -51,6 +54,7 @@
 #include "sea/whale.h"
 #include "tools/ambientset.h"
 #include "tools/anmwriter.h"
+#include "tools/messageset.h"
 #include "tools/cursorset.h"
 #include "tools/fontset.h"
 #include "tools/pictureset.h"
@@ -462,6 +466,70 @@ static void BM_SeaFrameAmbient(benchmark::State& state)
     SetAmbient(false);
 }
 BENCHMARK(BM_SeaFrameAmbient)->Name("BM_SeaFrame")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// BM_SeaFrame with the objective window open on a six-page text, the
+// status line on and the icons of the player's boats outside the view at
+// its edge.
+static std::vector<u16> MessagePixels[MSG_SPRITES];
+static std::string MessageText;
+
+static void OpenLongMessage()
+{
+    for (i32 k = 0; k < MSG_SPRITES; ++k) {
+        i32 w = k == MSG_SPRITE_BACKGROUND ? 480 : k == MSG_SPRITE_STRIP ? 496 : 18;
+        i32 h = k == MSG_SPRITE_BACKGROUND ? 160 : k == MSG_SPRITE_STRIP ? 32 : 18;
+        MessagePixels[k].assign(static_cast<size_t>(w * h), static_cast<u16>(0x5294 + k));
+        for (size_t i = 0; i < MessagePixels[k].size(); i += 7)
+            MessagePixels[k][i] = MSG_PICTURE_KEY;
+        MessageSprites[k] = {MessagePixels[k].data(), w, h};
+    }
+    MessageText.clear();
+    for (int i = 0; i < 60; ++i)
+        MessageText += "The governor asks for gold and guns before the storm season ";
+    TextTable[VS_MISSIONACCOMPLISHED] = MessageText.data();
+    MsgWin_ShowNow(-1, 0, VS_MISSIONACCOMPLISHED);
+}
+
+static void BM_SeaFrameMessages(benchmark::State& state)
+{
+    std::string root = (std::filesystem::temp_directory_path() / "zz_bench_world").string();
+    if (!EnsureSeaScene() || !EnsureSeaBoats() || !MessageSet_Generate(root)) {
+        state.SkipWithError("the generated map, its boats or the alert icons could not be set up");
+        return;
+    }
+    FontBook = Font_Load(Path_InData("BOOK.F32"));
+    FontMain = Font_Load(Path_InData("VESP1.F32"));
+    Alert_Init();
+    char* keptText = TextTable[VS_MISSIONACCOMPLISHED];
+    OpenLongMessage();
+    i32 icons = 0;
+    for (auto _ : state) {
+        // Kept open and on: the window re-justifies its text every frame.
+        ObjectiveMessages.state.countdown = MSG_OPEN_FRAMES;
+        MsgWin_SetStatus("A sail on the horizon", 0);
+        SeaScene_TickBoats();
+        View_FollowTick();
+        SeaTex_Update();
+        Layer_RenderAndPresent();
+        benchmark::DoNotOptimize(ViewBuffer[0]);
+    }
+    for (i32 s = 0; s < BOAT_SLOTS; ++s) {
+        const BoatRecord* boat = Boattab_Boat(s);
+        icons += boat && boat->nation == PlayerNation && !(boat->head.pick & SPRITE_DRAWN);
+    }
+    state.counters["frames/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["edge icons"] = icons;
+    MsgWin_Reset();
+    for (MessagePicture& p : MessageSprites)
+        p = {};   // the pictures are the benchmark's own
+    TextTable[VS_MISSIONACCOMPLISHED] = keptText;
+    Alert_Free();
+    Text_Free(FontBook);
+    Text_Free(FontMain);
+    FontBook = FontMain = nullptr;
+}
+BENCHMARK(BM_SeaFrameMessages)->Unit(benchmark::kMillisecond);
 
 static void FreeSeaScene()
 {

@@ -145,7 +145,9 @@ TEST(EndToEndBoarding, PicketGrapplesWandererAndTakesItIntoThePlayersColours)
 
     ASSERT_EQ(BoatKey(TestKit_ReadFile(MissionFile(dir)), "Wanderer", "NATION"), "GREEN");
     std::string shot = dir + "/shot.png", boxes = dir + "/boxes.txt";
-    Dump after = RunAndDump(dir, 60000, arguments + " --screenshot " + shot + " --boxes " + boxes);
+    // At 40 s: later the rival's warship may sink the player's flagship,
+    // and the mission ends on the result screen.
+    Dump after = RunAndDump(dir, 40000, arguments + " --screenshot " + shot + " --boxes " + boxes);
     ExpectWandererTaken(after);
     EXPECT_EQ(TestKit_ReadLines(boxes), OnlyTheLaunchBox());
     TestImage image;

@@ -3,6 +3,7 @@
 #include "campaign/mission.h"
 #include "campaign/nation.h"
 #include "engine/state.h"
+#include "interface/msgwin.h"
 #include "platform/sysclock.h"
 #include "sea/boattab.h"
 #include "sea/session.h"
@@ -109,10 +110,16 @@ TEST_F(SessionTest, LosingTheFleetEndsTheMissionFortyTicksLater)
         Session_WatchGameOver();
         ASSERT_EQ(State_GetCurrent(), STATE_EMPTY) << tick;
     }
+    // The result waits while the fleet's loss is still shown.
+    Session_WatchGameOver();
+    EXPECT_EQ(State_GetCurrent(), STATE_EMPTY);
+    EXPECT_TRUE(MsgWin_ShowNowOpen());
+    MsgWin_Close();
     Session_WatchGameOver();
     EXPECT_EQ(State_GetCurrent(), STATE_RESULT);
     EXPECT_EQ(MissionResult, END_LOST);
     State_Change(STATE_EMPTY);
+    MsgWin_Reset();
     SysRun_StopHeadless();
 }
 
