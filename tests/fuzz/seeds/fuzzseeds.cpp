@@ -1,5 +1,5 @@
 // fuzzseeds DIR: a few small valid files for each loader's fuzz entry, in
-// DIR/tga, DIR/anm, DIR/pal, DIR/bank, DIR/world, DIR/seatex, DIR/book and DIR/mission, made by the data-set
+// DIR/tga, DIR/anm, DIR/pal, DIR/bank, DIR/world, DIR/seatex, DIR/book, DIR/names and DIR/mission, made by the data-set
 // writers. ANM seeds start with the entry's frames-per-sequence byte.
 #include <cstdio>
 #include <string>
@@ -9,6 +9,7 @@
 #include "tools/bookset.h"
 #include "tools/iniwriter.h"
 #include "tools/missionset.h"
+#include "tools/namewriter.h"
 #include "tools/palwriter.h"
 #include "tools/pictureset.h"
 #include "tools/seaset.h"
@@ -180,6 +181,16 @@ static bool WriteMissionSeeds(const std::string& dir)
     return ok;
 }
 
+// The default set's boat-name lists, as stored.
+static bool WriteNameSeeds(const std::string& dir)
+{
+    bool ok = true;
+    for (int list = 0; list < NAMEWRITER_LISTS; ++list)
+        ok &= DataSet_WriteFile(dir, std::string("names/") + NameWriter_FileName(list),
+                                IniWriter_Scramble(NameWriter_Text(NameWriter_Names(list))));
+    return ok;
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2) {
@@ -189,7 +200,7 @@ int main(int argc, char** argv)
     std::string dir = argv[1];
     if (!WriteTgaSeeds(dir) || !WriteAnmSeeds(dir) || !WritePalSeeds(dir) || !WriteBankSeeds(dir) ||
         !WriteWorldSeeds(dir) || !WriteSeaTexSeeds(dir) || !WriteBookSeeds(dir) ||
-        !WriteMissionSeeds(dir)) {
+        !WriteMissionSeeds(dir) || !WriteNameSeeds(dir)) {
         std::fprintf(stderr, "fuzzseeds: could not write the seeds in %s\n", dir.c_str());
         return 1;
     }
