@@ -132,8 +132,12 @@ void Names_RandomName(i32 nation, char* out)
         return;
     }
     i32 others = BoatsNamedLike(name);
-    if (others > 0 && std::strlen(name) < 12)
-        std::snprintf(out, BOAT_NAME_SIZE, "%s %d", name, others + 1);
+    if (others > 0 && std::strlen(name) < 12) {
+        // At most 64 boats share a name, so the number has two digits and
+        // eleven letters, a space and the number fit the boat's name field.
+        i32 number = others + 1 > 99 ? 99 : others + 1;
+        std::snprintf(out, BOAT_NAME_SIZE, "%.11s %d", name, number);
+    }
     else
         std::snprintf(out, BOAT_NAME_SIZE, "%s", name);
 }

@@ -1,6 +1,6 @@
 // fuzzseeds DIR: a few small valid files for each loader's fuzz entry, in
-// DIR/tga, DIR/anm, DIR/pal, DIR/bank, DIR/world, DIR/seatex, DIR/book, DIR/mission, DIR/objtext and DIR/objfile, made by the data-set
-// writers. ANM seeds start with the entry's frames-per-sequence byte.
+// DIR/tga, DIR/anm, DIR/pal, DIR/bank, DIR/world, DIR/seatex, DIR/book, DIR/names, DIR/mission,
+// DIR/objtext and DIR/objfile, made by the data-set writers. ANM seeds start with the entry's frames-per-sequence byte.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -10,6 +10,7 @@
 #include "tools/iniwriter.h"
 #include "tools/missionset.h"
 #include "tools/objset.h"
+#include "tools/namewriter.h"
 #include "tools/palwriter.h"
 #include "tools/pictureset.h"
 #include "tools/seaset.h"
@@ -202,6 +203,16 @@ static bool WriteObjectiveSeeds(const std::string& dir)
     return ok;
 }
 
+// The default set's boat-name lists, as stored.
+static bool WriteNameSeeds(const std::string& dir)
+{
+    bool ok = true;
+    for (int list = 0; list < NAMEWRITER_LISTS; ++list)
+        ok &= DataSet_WriteFile(dir, std::string("names/") + NameWriter_FileName(list),
+                                IniWriter_Scramble(NameWriter_Text(NameWriter_Names(list))));
+    return ok;
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2) {
@@ -211,7 +222,7 @@ int main(int argc, char** argv)
     std::string dir = argv[1];
     if (!WriteTgaSeeds(dir) || !WriteAnmSeeds(dir) || !WritePalSeeds(dir) || !WriteBankSeeds(dir) ||
         !WriteWorldSeeds(dir) || !WriteSeaTexSeeds(dir) || !WriteBookSeeds(dir) ||
-        !WriteMissionSeeds(dir) || !WriteObjectiveSeeds(dir)) {
+        !WriteMissionSeeds(dir) || !WriteObjectiveSeeds(dir) || !WriteNameSeeds(dir)) {
         std::fprintf(stderr, "fuzzseeds: could not write the seeds in %s\n", dir.c_str());
         return 1;
     }
