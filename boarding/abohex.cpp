@@ -513,3 +513,67 @@ void AboHex_FreePathNodes()
         OurMem_Free(&PathNodes, ERR_MEM_FREE);
     PathNodeCount = 0;
 }
+
+// ---------------------------------------------------------------------------
+// The ship band
+
+u16* BitMapBackground = nullptr;
+i32 Draw_abo_y = 0;
+i32 Draw_abo_h = 0;
+
+static i32 WorldRow(i32 row)
+{
+    return row < 0 ? 0 : row > ABO_WORLD_HEIGHT ? ABO_WORLD_HEIGHT : row;
+}
+
+void AboHex_FreeBackground()
+{
+    if (BitMapBackground)
+        OurMem_Free(&BitMapBackground, ERR_MEM_FREE);
+    Draw_abo_h = 0;
+}
+
+// Rows of a picture from buffer row 'at' on (negative: its first rows lie
+// above the band and are left out), keyed or not.
+static void CopyRows(const u16* picture, i32 width, i32 height, i32 at, bool keyed)
+{
+    if (!picture || width <= 0 || height <= 0)
+        return;
+    i32 columns = width < ABO_WORLD_WIDTH ? width : ABO_WORLD_WIDTH;
+    for (i32 row = 0; row < height; ++row) {
+        i64 target = static_cast<i64>(at) + row;
+        if (target < 0)
+            continue;
+        if (target >= Draw_abo_h)
+            break;
+        const u16* from = picture + static_cast<size_t>(row) * width;
+        u16* to = BitMapBackground + static_cast<size_t>(target) * ABO_WORLD_WIDTH;
+        for (i32 x = 0; x < columns; ++x)
+            if (!keyed || from[x] != ABO_SEA_KEY)
+                to[x] = from[x];
+    }
+}
+
+void AboHex_BuildBackground(const u16* upper, i32 upperWidth, i32 upperHeight, i32 yHaut,
+                            const u16* lower, i32 lowerWidth, i32 lowerHeight, i32 yBas)
+{
+    AboHex_FreeBackground();
+    yHaut = WorldRow(yHaut);
+    yBas = WorldRow(yBas);
+    Draw_abo_y = yHaut;
+    if (!lower || lowerWidth <= 0 || lowerHeight <= 0)
+        return;
+    i64 bottom = static_cast<i64>(yBas) + lowerHeight;
+    i64 rows = (bottom < i64{ABO_WORLD_HEIGHT} ? bottom : i64{ABO_WORLD_HEIGHT}) - yHaut;
+    if (rows <= 0)
+        return;
+    u32 pixels = static_cast<u32>(rows) * ABO_WORLD_WIDTH;
+    BitMapBackground = static_cast<u16*>(OurMem_Alloc(2 * pixels, ERR_MEM_ALLOC));
+    if (!BitMapBackground)
+        return;
+    Draw_abo_h = static_cast<i32>(rows);
+    for (u32 i = 0; i < pixels; ++i)
+        BitMapBackground[i] = ABO_SEA_KEY;
+    CopyRows(upper, upperWidth, upperHeight, 0, false);
+    CopyRows(lower, lowerWidth, lowerHeight, yBas - yHaut, true);
+}

@@ -134,3 +134,18 @@ void AboHex_FreeDecor();
 void AboHex_FreeZones();
 void AboHex_FreeWay();
 void AboHex_FreePathNodes();
+
+// The ship band: BitMapBackground holds Draw_abo_h rows of 1920 pixels,
+// row k showing world row Draw_abo_y + k; 0x7C1F shows the sea.
+enum : i32 { ABO_WORLD_WIDTH = 1920, ABO_WORLD_HEIGHT = 1200 };
+enum : u16 { ABO_SEA_KEY = 0x7C1F };
+extern u16* BitMapBackground;
+extern i32 Draw_abo_y, Draw_abo_h;
+
+// The band from the upper picture at world row yHaut and the lower one at
+// yBas (its sea pixels letting the upper show through). Pictures of any
+// width give at most 1920 columns of their own rows; the rows are held to
+// the world; without a lower picture, or with no rows left, there is no band.
+void AboHex_BuildBackground(const u16* upper, i32 upperWidth, i32 upperHeight, i32 yHaut,
+                            const u16* lower, i32 lowerWidth, i32 lowerHeight, i32 yBas);
+void AboHex_FreeBackground();

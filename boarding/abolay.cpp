@@ -132,3 +132,34 @@ i32 AboLay_DrawSprite(const BattleSprite* entry, i32 world)
     return PsListe_DrawFrameTo(entry->frame, entry->palette, static_cast<i32>(x),
                                static_cast<i32>(y), view);
 }
+
+#include "boarding/abohex.h"
+
+void Draw_abo(i32 x, i32 y, const u16* ptr_graph, u16* ptr_dest, const u16* ptr_bitmap,
+              i32 wat_curs)
+{
+    if (!ptr_dest)
+        return;
+    constexpr i32 maxX = i32{ABO_WORLD_WIDTH} - i32{ABO_VIEW_WIDTH};
+    constexpr i32 maxY = i32{ABO_WORLD_HEIGHT} - i32{ABO_VIEW_HEIGHT};
+    x = x < 0 ? 0 : x > maxX ? maxX : x;
+    y = y < 0 ? 0 : y > maxY ? maxY : y;
+    for (i32 k = 0; k < ABO_VIEW_HEIGHT; ++k) {
+        i32 w = y + k;
+        u16* out = ptr_dest + static_cast<size_t>(k) * ABO_SCREEN_PITCH;
+        const u16* sea = nullptr;
+        if (ptr_graph) {
+            i64 start = (static_cast<i64>(w - w % 32) * 1924 + wat_curs + x) % 1024;
+            if (start < 0)
+                start += 1024;
+            sea = ptr_graph + (w % 32) * 1024 + start;   // runs on into the next stored row
+        }
+        bool inBand = ptr_bitmap && w >= Draw_abo_y && w < Draw_abo_y + Draw_abo_h;
+        const u16* band = inBand ? ptr_bitmap + static_cast<size_t>(w - Draw_abo_y) * ABO_WORLD_WIDTH + x
+                                 : nullptr;
+        for (i32 i = 0; i < ABO_VIEW_WIDTH; ++i) {
+            u16 pixel = band ? band[i] : u16{ABO_SEA_KEY};
+            out[i] = pixel != ABO_SEA_KEY ? pixel : sea ? sea[i] : 0;
+        }
+    }
+}

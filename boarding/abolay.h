@@ -41,3 +41,11 @@ BattleSprite* AboLay_Sprite(i32 list, i32 index);   // null for -1
 // mode), clipped to the 608 x 600 view of the 800-wide ViewBuffer; mixed
 // runs at half their level. 1 when its box touches the view.
 i32 AboLay_DrawSprite(const BattleSprite* entry, i32 world);
+
+// The battle's background into the 800-wide screen: 600 rows of 608 pixels
+// from world pixel (x, y), the band's rows from the background (its sea
+// pixels and every row outside the band from the sea texture phase, 1024
+// wide, 33 stored rows, each band of 32 rows shifted against the one above).
+// Without a texture the sea is 0.
+void Draw_abo(i32 x, i32 y, const u16* ptr_graph, u16* ptr_dest, const u16* ptr_bitmap,
+              i32 wat_curs);
