@@ -106,3 +106,61 @@ TEST_F(BattleDrawTest, TheBackgroundShowsTheSeaAroundAndThroughTheBand)
     EXPECT_EQ(at(205, 300), 0);
     AboHex_FreeBackground();
 }
+
+#include <cstring>
+#include <string>
+
+#include "boarding/abomsg.h"
+#include "boarding/abosmoke.h"
+#include "engine/anm.h"
+
+TEST_F(BattleDrawTest, APuffPlaysItsDirectionOnceAndThePoolHoldsTwoHundred)
+{
+    // Twelve directions of three frames.
+    AnmFrame* frames = Anm_AllocFrames(36);
+    ASSERT_NE(frames, nullptr);
+    AboSmoke_Init();
+    AboSmoke_SetAnim(frames);
+    ASSERT_EQ(SmokeFrames, 3);
+    AboSmoke_Add(10, 10, 4);
+    SmokePuff* puff = static_cast<SmokePuff*>(Pool_Record(SmokePool, SmokePool->usedHead));
+    BattleSprite* sprite = AboLay_Sprite(SMOKE_LIST, puff->sprite);
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_EQ(sprite->frame, &frames[12]);
+    AboSmoke_Tick();
+    EXPECT_EQ(sprite->frame, &frames[13]);
+    AboSmoke_Tick();
+    EXPECT_EQ(sprite->frame, &frames[14]);
+    AboSmoke_Tick();
+    EXPECT_EQ(SmokePool->usedCount, 0);
+    EXPECT_EQ(AboLists[SMOKE_LIST]->usedCount, 0);
+    for (int k = 0; k < 205; ++k)
+        AboSmoke_Add(10, 10, k % 12);
+    EXPECT_EQ(SmokePool->usedCount, SMOKE_PUFFS_MAX);
+    AboSmoke_Add(10, 10, 12);   // no such direction
+    AboSmoke_Free();
+    EXPECT_EQ(AboLists[SMOKE_LIST]->usedCount, 0);
+    AboSmoke_FreeAnim();
+    Anm_Free(&frames);
+}
+
+TEST_F(BattleDrawTest, AMessageTakesTheFramesTheTimerHasLeft)
+{
+    MessageTimer = ABO_MSG_FRAMES;
+    MessageShown = 0;
+    AboMsg_Post("first", nullptr);
+    AboMsg_Post("second", nullptr);   // the same frame: only the second shows
+    EXPECT_STREQ(MessageText, "second");
+    for (int k = 0; k < 10; ++k)
+        AboMsg_Tick();
+    AboMsg_Post(std::string(150, 'x').c_str(), nullptr);
+    EXPECT_EQ(std::strlen(MessageText), 99u);
+    for (int k = 0; k < 19; ++k)
+        AboMsg_Tick();
+    EXPECT_EQ(MessageShown, 1);
+    AboMsg_Tick();                    // thirty frames after the first post
+    EXPECT_EQ(MessageShown, 0);
+    EXPECT_EQ(MessageTimer, ABO_MSG_FRAMES);
+    AboMsg_Tick();                    // nothing shown: the timer waits
+    EXPECT_EQ(MessageTimer, ABO_MSG_FRAMES);
+}
