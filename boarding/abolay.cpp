@@ -163,3 +163,19 @@ void Draw_abo(i32 x, i32 y, const u16* ptr_graph, u16* ptr_dest, const u16* ptr_
         }
     }
 }
+
+#include "boarding/abofighter.h"
+
+void AboLay_CentreOn(const Fighter* fighter)
+{
+    if (!fighter)
+        return;
+    i32 x, y;
+    AboHex_CellToPixel(fighter->column, fighter->row, &x, &y);
+    constexpr i32 maxX = i32{ABO_WORLD_WIDTH} - i32{ABO_VIEW_WIDTH} - 1;
+    constexpr i32 maxY = i32{ABO_WORLD_HEIGHT} - i32{ABO_VIEW_HEIGHT} - 1;
+    x -= 304;
+    y -= 300;
+    BattleCamX = x < 0 ? 0 : x > maxX ? maxX : x;
+    BattleCamY = y < 0 ? 0 : y > maxY ? maxY : y;
+}

@@ -49,3 +49,8 @@ i32 AboLay_DrawSprite(const BattleSprite* entry, i32 world);
 // Without a texture the sea is 0.
 void Draw_abo(i32 x, i32 y, const u16* ptr_graph, u16* ptr_dest, const u16* ptr_bitmap,
               i32 wat_curs);
+
+struct Fighter;
+// The camera on the fighter's cell: its pixel less (304, 300), held to
+// x 0..1311 and y 0..599. Nothing for no fighter.
+void AboLay_CentreOn(const Fighter* fighter);

@@ -164,3 +164,21 @@ TEST_F(BattleDrawTest, AMessageTakesTheFramesTheTimerHasLeft)
     AboMsg_Tick();                    // nothing shown: the timer waits
     EXPECT_EQ(MessageTimer, ABO_MSG_FRAMES);
 }
+
+#include "boarding/abobattle.h"
+
+TEST_F(BattleDrawTest, TheCameraCentresOnAManWithinTheWorld)
+{
+    const struct { i32 column, row, x, y; } cases[] = {
+        {40, 19, 40 * 24 - 304, 38 * 16 - 300}, {0, 0, 0, 0}, {79, 37, 1311, 599}, {79, 0, 1311, 0},
+    };
+    for (const auto& c : cases) {
+        Fighter f = {};
+        f.column = c.column;
+        f.row = c.row;
+        AboLay_CentreOn(&f);
+        EXPECT_EQ(BattleCamX, c.x) << c.column << "," << c.row;
+        EXPECT_EQ(BattleCamY, c.y) << c.column << "," << c.row;
+    }
+    BattleCamX = BattleCamY = 0;
+}
