@@ -31,3 +31,35 @@ void AboFighter_FreePool()
     FighterPool = nullptr;
     LiveFighters = 0;
 }
+
+FighterKind FighterKinds[FIGHTER_KINDS];
+const char* const FighterKindSections[FIGHTER_KINDS] = {
+    "VESPAROE", "CAPITAINE", "LIEUTENANT VESPAROE", "MATELOT",
+    "GOUVERNEUR", "SOLDAT", "LIEUTENANT VILLE", "BRISQUARD",
+};
+i32 RegenFrames = FIGHTER_KEY_DEFAULT;
+i32 RegenHp = 0;
+
+void AboFighter_LoadKinds(const IniHandle* abo)
+{
+    for (i32 k = 0; k < FIGHTER_KINDS; ++k) {
+        const char* section = FighterKindSections[k];
+        auto value = [&](const char* key, i32 fallback = FIGHTER_KEY_DEFAULT) {
+            return Ini_GetInt(section, key, fallback, abo);
+        };
+        FighterKind& kind = FighterKinds[k];
+        kind.pdv = value("PDV");
+        kind.detect = value("DETECT");
+        kind.portee = value("PORTEE");
+        kind.apport = value("APPORT");
+        kind.swordChance = value("TOUCHER1PORTEE1");
+        kind.swordDamage = value("DEGAT1ARME1");
+        kind.shots = value("NB");
+        kind.reload = value("RECHARGE");
+        kind.gunRange = value("PORTEE1ARME2");
+        kind.gunDamage = value("DEGAT1ARME2");
+        kind.guardRay = value("GUARD_RAY", 2);
+    }
+    RegenFrames = Ini_GetInt("REGEN", "NB_FRAMES", FIGHTER_KEY_DEFAULT, abo);
+    RegenHp = Ini_GetInt("REGEN", "REGEN_HP", 0, abo);
+}

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/pool.h"
+#include "engine/ini.h"
 #include "platform/systypes.h"
 
 enum : i32 {
@@ -68,3 +69,27 @@ Fighter* AboFighter_Get(i32 index);
 i32 AboFighter_CreatePool(i32 capacity);
 // Frees every live fighter's path buffer, then the pool.
 void AboFighter_FreePool();
+
+// The eight kinds of men, their fighting values read from ABO.CRK at the
+// battle's entry (999 for a key that is missing, GUARD_RAY 2).
+enum : i32 { FIGHTER_KINDS = 8, FIGHTER_KEY_DEFAULT = 999 };
+
+struct FighterKind {
+    i32 pdv;           // hit points at creation and at most
+    i32 detect;        // rings in which a computer man notices enemies
+    i32 portee;        // kept, not used
+    i32 apport;        // kept, not used
+    i32 swordChance;   // percent
+    i32 swordDamage;
+    i32 shots;
+    i32 reload;        // ticks after a shot
+    i32 gunRange;      // rings
+    i32 gunDamage;
+    i32 guardRay;      // rings of the idle local men's defence
+};
+
+extern FighterKind FighterKinds[FIGHTER_KINDS];
+extern const char* const FighterKindSections[FIGHTER_KINDS];
+extern i32 RegenFrames, RegenHp;
+
+void AboFighter_LoadKinds(const IniHandle* abo);

@@ -170,7 +170,8 @@ TEST_F(HexGridTest, TheHexFileMakesCellsJumpPointsAndNodes)
     // Nodes for the walkable cells and the jump point, numbered in cell order.
     EXPECT_EQ(PathNodeCount, 1 + 9);
     EXPECT_EQ(HexCells[Cell(3, 3)].pathNode, 0);
-    EXPECT_EQ(PathNodes[1].cell, static_cast<u32>(Cell(10, 5)));
+    u32 secondCell = PathNodes[1].cell;   // a packed field: read by value
+    EXPECT_EQ(secondCell, static_cast<u32>(Cell(10, 5)));
     EXPECT_EQ(HexCells[Cell(14, 5)].pathNode, -1);
     // The short file and the bad code give one report; the missing decor its
     // own from the file services.
@@ -252,4 +253,40 @@ TEST(BattleSidesTest, ACappedSideKeepsTheRatioOfTheCrews)
         EXPECT_EQ(fl, c.fl) << c.l << " against " << c.o;
         EXPECT_EQ(fo, c.fo) << c.l << " against " << c.o;
     }
+}
+
+#include "tools/iniwriter.h"
+
+TEST_F(HexGridTest, FighterKindsComeFromTheirSectionsWithTheirDefaults)
+{
+    IniDocument doc = {
+        {"MATELOT", {{"PDV", "12"}, {"DETECT", "6"}, {"TOUCHER1PORTEE1", "50"}, {"DEGAT1ARME1", "3"},
+                     {"NB", "0"}, {"RECHARGE", "20"}, {"PORTEE1ARME2", "4"}, {"DEGAT1ARME2", "5"},
+                     {"GUARD_RAY", "3"}, {"PORTEE", "7"}, {"APPORT", "8"}}},
+        {"LIEUTENANT VILLE", {{"PDV", "20"}}},
+        {"REGEN", {{"NB_FRAMES", "30"}, {"REGEN_HP", "1"}}},
+    };
+    ASSERT_TRUE(IniWriter_Write(root, "ABO.CRK", doc));
+    IniHandle abo = {};
+    Ini_Open(DataSet_HostPath(root, "ABO.CRK").c_str(), &abo);
+    AboFighter_LoadKinds(&abo);
+    Ini_Close(&abo);
+    const FighterKind& sailor = FighterKinds[3];
+    EXPECT_EQ(sailor.pdv, 12);
+    EXPECT_EQ(sailor.detect, 6);
+    EXPECT_EQ(sailor.portee, 7);
+    EXPECT_EQ(sailor.apport, 8);
+    EXPECT_EQ(sailor.swordChance, 50);
+    EXPECT_EQ(sailor.swordDamage, 3);
+    EXPECT_EQ(sailor.shots, 0);
+    EXPECT_EQ(sailor.reload, 20);
+    EXPECT_EQ(sailor.gunRange, 4);
+    EXPECT_EQ(sailor.gunDamage, 5);
+    EXPECT_EQ(sailor.guardRay, 3);
+    EXPECT_EQ(FighterKinds[6].pdv, 20);
+    EXPECT_EQ(FighterKinds[6].detect, 999);
+    EXPECT_EQ(FighterKinds[6].guardRay, 2);
+    EXPECT_EQ(FighterKinds[0].pdv, 999);
+    EXPECT_EQ(RegenFrames, 30);
+    EXPECT_EQ(RegenHp, 1);
 }

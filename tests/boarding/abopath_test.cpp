@@ -53,8 +53,10 @@ TEST_F(BattlePathTest, AClearLineAndAWallOfCratesAreWalkedCellByCell)
     EXPECT_EQ(probe->pathIndex, 0);
     // Every node the search touched is left unreached.
     for (i32 n = 0; n < PathNodeCount; ++n) {
-        ASSERT_EQ(PathNodes[n].cost, static_cast<i32>(PATH_COST_UNREACHED));
-        ASSERT_EQ(PathNodes[n].closed, 0);
+        i32 cost = PathNodes[n].cost;   // packed fields: read by value
+        u8 closed = PathNodes[n].closed;
+        ASSERT_EQ(cost, static_cast<i32>(PATH_COST_UNREACHED));
+        ASSERT_EQ(closed, 0);
     }
 }
 
