@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "tools/battleset.h"
 #include "tools/boardingset.h"
 #include "tools/boatset.h"
 #include "tools/bookset.h"
@@ -42,6 +43,7 @@ static const DataSetPart DataSetParts[] = {
     {"town capacities, trading posts and flags", TownSet_Generate},
     {"broadside and fort smoke", CombatSet_Generate},
     {"boarding strength tables", BoardingSet_Generate},
+    {"boarding battle terrains", BattleSet_Generate},
     {"price tables", PriceSet_Generate},
     {"boat name lists", NameWriter_Generate},
     // Last: every palette is written by now.

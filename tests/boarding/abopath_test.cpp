@@ -238,3 +238,45 @@ TEST_F(BattlePathTest, JumpPointsLandOnTheSecondFreeCellAndKeepTheHalvesEven)
     AboJump_UpdateAll();
     EXPECT_EQ(ActiveJumpPoints, 0);
 }
+
+#include "tools/battleset.h"
+
+// The data set's terrains: the bridge is the only way between the decks, and
+// every swing lands two rows into the other deck.
+TEST_F(BattlePathTest, TheGeneratedTerrainsJoinTheDecksByTheBridgeAndTheSwingsCrossIt)
+{
+    for (bool quay : {false, true}) {
+        SCOPED_TRACE(quay ? "QUAY" : "DECKS");
+        AboJump_FreePool();   // a new battle's points
+        AboJump_CreatePool();
+        codes = BattleSet_Codes(quay);
+        zones = BattleSet_Zones(codes);
+        Load();
+        LoadZonesAndWay(BATTLESET_ZONES);
+        ASSERT_EQ(ZoneCount, BATTLESET_ZONES);
+        ASSERT_EQ(WayN, BATTLESET_ZONES);
+        EXPECT_EQ(HexCells[Cell(39, 18)].zone, 6);
+        EXPECT_EQ(HexCells[Cell(30, 18)].walkable, 0);   // the sea between the ships
+        EXPECT_EQ(HexCells[Cell(7, 8)].walkable, 0);
+
+        // From the upper deck's first zone to the lower deck's last, through the bridge.
+        std::vector<int> route;
+        for (int at = 1, hops = 0; at != 11 && hops < BATTLESET_ZONES; ++hops)
+            route.push_back(at = WayTable[11 * BATTLESET_ZONES + at].next);
+        EXPECT_EQ(route, (std::vector<int>{2, 3, 6, 9, 10, 11}));
+
+        Fighter* across = Walker(10, 8, 66, 33);
+        ASSERT_EQ(AboPath_Plan(across), 1);
+        EXPECT_TRUE(StepsAreNeighbours(*across));
+        EXPECT_TRUE(PathAvoids(*across, codes));
+
+        ASSERT_EQ(JumpPointCount, 4);
+        for (i32 i = 0; i < JumpPointCount; ++i) {
+            AboJump_Update(i);
+            const JumpPoint& point = JumpPoints[i];
+            bool upper = point.cell / HEX_COLUMNS == BATTLESET_UPPER_LAST;
+            EXPECT_EQ(point.usable, 1) << point.cell;
+            EXPECT_EQ(point.landing, point.cell + (upper ? 6 : -6) * HEX_COLUMNS) << point.cell;
+        }
+    }
+}
