@@ -48,3 +48,134 @@ void AboLay_DrawRectFrame(i32 x1, i32 y1, i32 x2, i32 y2, i32 pitch)
     VerticalRun(left, top, bottom, pitch, bounds);
     VerticalRun(right, top, bottom, pitch, bounds);
 }
+
+// ---------------------------------------------------------------------------
+// Sprite lists
+
+#include <cstddef>
+
+#include "boarding/abobattle.h"
+#include "engine/anm.h"
+#include "engine/err.h"
+#include "engine/psliste.h"
+
+RecordPool* AboLists[ABO_LISTS] = {};
+
+static const i32 ListCapacity[ABO_LISTS] = {150, 235, 200, 30, 200, 1};
+
+i32 AboLay_CreateLists()
+{
+    AboLay_FreeLists();
+    i32 ok = 1;
+    for (i32 list = 0; list < ABO_LISTS; ++list) {
+        AboLists[list] = Pool_Create(sizeof(BattleSprite), ListCapacity[list],
+                                     offsetof(BattleSprite, link));
+        ok &= AboLists[list] ? 1 : 0;
+    }
+    return ok;
+}
+
+void AboLay_FreeLists()
+{
+    for (RecordPool*& pool : AboLists) {
+        Pool_Destroy(pool);
+        pool = nullptr;
+    }
+}
+
+i32 AboLay_AddSprite(AnmFrame* frame, i32 list, const u16* palette, i32 x, i32 y)
+{
+    RecordPool* pool = list >= 0 && list < ABO_LISTS ? AboLists[list] : nullptr;
+    i32 index = Pool_Alloc(pool);
+    if (index < 0) {
+        Err_Report(ERR_ABO_LIST_FULL, ERR_HERE);
+        return -1;
+    }
+    BattleSprite* sprite = static_cast<BattleSprite*>(Pool_Record(pool, index));
+    sprite->x = x;
+    sprite->y = y;
+    sprite->frame = frame;
+    sprite->palette = palette;
+    return index;
+}
+
+void AboLay_RemoveSprite(i32 list, i32 index)
+{
+    if (list >= 0 && list < ABO_LISTS && index >= 0)
+        Pool_Free(AboLists[list], index);
+}
+
+BattleSprite* AboLay_Sprite(i32 list, i32 index)
+{
+    if (list < 0 || list >= ABO_LISTS || index < 0)
+        return nullptr;
+    return static_cast<BattleSprite*>(Pool_Record(AboLists[list], index));
+}
+
+i32 AboLay_DrawSprite(const BattleSprite* entry, i32 world)
+{
+    if (!entry || !entry->frame || !entry->palette || !ViewBuffer)
+        return 0;
+    i64 x = static_cast<i64>(entry->x) - entry->frame->hotX;
+    i64 y = static_cast<i64>(entry->y) - entry->frame->hotY;
+    if (world) {
+        x -= BattleCamX;
+        y -= BattleCamY;
+    }
+    if (x <= -static_cast<i64>(entry->frame->width) || y <= -static_cast<i64>(entry->frame->height) ||
+        x >= ABO_VIEW_WIDTH || y >= ABO_VIEW_HEIGHT)
+        return 0;
+    // Only the rows the buffer has: the sea's smaller buffer is never overrun.
+    i32 rows = Draw_BufferRows(ViewBuffer, ABO_SCREEN_PITCH);
+    const RunTarget view = {ViewBuffer, ABO_SCREEN_PITCH, ABO_VIEW_WIDTH,
+                            rows < ABO_VIEW_HEIGHT ? rows : ABO_VIEW_HEIGHT, 1};
+    return PsListe_DrawFrameTo(entry->frame, entry->palette, static_cast<i32>(x),
+                               static_cast<i32>(y), view);
+}
+
+#include "boarding/abohex.h"
+
+void Draw_abo(i32 x, i32 y, const u16* ptr_graph, u16* ptr_dest, const u16* ptr_bitmap,
+              i32 wat_curs)
+{
+    if (!ptr_dest)
+        return;
+    constexpr i32 maxX = i32{ABO_WORLD_WIDTH} - i32{ABO_VIEW_WIDTH};
+    constexpr i32 maxY = i32{ABO_WORLD_HEIGHT} - i32{ABO_VIEW_HEIGHT};
+    x = x < 0 ? 0 : x > maxX ? maxX : x;
+    y = y < 0 ? 0 : y > maxY ? maxY : y;
+    for (i32 k = 0; k < ABO_VIEW_HEIGHT; ++k) {
+        i32 w = y + k;
+        u16* out = ptr_dest + static_cast<size_t>(k) * ABO_SCREEN_PITCH;
+        const u16* sea = nullptr;
+        if (ptr_graph) {
+            i64 start = (static_cast<i64>(w - w % 32) * 1924 + wat_curs + x) % 1024;
+            if (start < 0)
+                start += 1024;
+            sea = ptr_graph + (w % 32) * 1024 + start;   // runs on into the next stored row
+        }
+        bool inBand = ptr_bitmap && w >= Draw_abo_y && w < Draw_abo_y + Draw_abo_h;
+        const u16* band = inBand ? ptr_bitmap + static_cast<size_t>(w - Draw_abo_y) * ABO_WORLD_WIDTH + x
+                                 : nullptr;
+        for (i32 i = 0; i < ABO_VIEW_WIDTH; ++i) {
+            u16 pixel = band ? band[i] : u16{ABO_SEA_KEY};
+            out[i] = pixel != ABO_SEA_KEY ? pixel : sea ? sea[i] : 0;
+        }
+    }
+}
+
+#include "boarding/abofighter.h"
+
+void AboLay_CentreOn(const Fighter* fighter)
+{
+    if (!fighter)
+        return;
+    i32 x, y;
+    AboHex_CellToPixel(fighter->column, fighter->row, &x, &y);
+    constexpr i32 maxX = i32{ABO_WORLD_WIDTH} - i32{ABO_VIEW_WIDTH} - 1;
+    constexpr i32 maxY = i32{ABO_WORLD_HEIGHT} - i32{ABO_VIEW_HEIGHT} - 1;
+    x -= 304;
+    y -= 300;
+    BattleCamX = x < 0 ? 0 : x > maxX ? maxX : x;
+    BattleCamY = y < 0 ? 0 : y > maxY ? maxY : y;
+}

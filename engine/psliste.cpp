@@ -141,6 +141,24 @@ void PsListe_SetFrame(DisplayEntry* entry, AnmFrame* frame)
 enum : u32 { SPREAD_MASK = 0x03E07C1F, FADE_LOW_BITS = 0x0421, TOP_BIT = 0x8000 };
 enum : i32 { LANES = 8 };
 
+static inline u16* TargetRow(const RunTarget& target, i32 xo, i32 yo)
+{
+    return target.pixels + static_cast<ptrdiff_t>(yo) * target.pitch + xo;
+}
+
+// Rows must hold the clip box; a shift past the level's bits is no level.
+static bool TargetUsable(const RunTarget& target)
+{
+    return target.pixels && target.width > 0 && target.height > 0 &&
+           target.width <= target.pitch && target.mixShift >= 0 && target.mixShift < 16;
+}
+
+// The sea's map view, as every unclipped blitter and the display list draw.
+static RunTarget ViewTarget()
+{
+    return {ViewBuffer, VIEW_BUFFER_WIDTH, VIEW_BUFFER_WIDTH, VIEW_BUFFER_HEIGHT, 0};
+}
+
 static inline u16* ViewRow(i32 xo, i32 yo)
 {
     return reinterpret_cast<u16*>(reinterpret_cast<u8*>(ViewBuffer) + ViewRowTable[yo]) + xo;
@@ -166,9 +184,9 @@ static inline u16 BlendLevel(u32 level, u32 background, u32 sprite)
 
 // A mixed element: level 32 copies the colour and level 0 keeps the
 // background, both as they are, top bit included.
-static inline u16 MixPixel(const u8* element, u16 background, const u16* palette)
+static inline u16 MixPixel(const u8* element, u16 background, const u16* palette, u32 shift)
 {
-    u32 level = element[1] & SPRITE_FADE_MASK;
+    u32 level = (element[1] & SPRITE_FADE_MASK) >> shift;
     u16 sprite = palette[element[0]];
     u16 mixed = BlendLevel(level, background, sprite);
     mixed = level == PS_MAX_LEVEL ? sprite : mixed;
@@ -318,15 +336,17 @@ static const u16 FirstLanes[2 * LANES] = {
 struct MixRule {
     static constexpr i32 ELEMENT_BYTES = 2;
     const u16* palette;
+    u32 shift = 0;   // the target's mixShift
 
     u16 Pixel(const u8* element, u16 background) const
     {
-        return MixPixel(element, background, palette);
+        return MixPixel(element, background, palette, shift);
     }
 #if defined(__SSE2__)
     __m128i Lanes(const u8* elements, __m128i background) const
     {
-        __m128i level = LevelLanes(Load(elements));
+        __m128i level = _mm_srl_epi16(LevelLanes(Load(elements)),
+                                      _mm_cvtsi32_si128(static_cast<i32>(shift)));
         __m128i sprite = PaletteLanes<2>(palette, elements);
         __m128i mixed = BlendLanes(background, sprite, level);
         mixed = Select(_mm_cmpeq_epi16(level, Splat(PS_MAX_LEVEL)), sprite, mixed);
@@ -379,10 +399,11 @@ enum RunSource { ANY_ELEMENTS, STREAM_ELEMENTS };
 // eight or more go eight at a time; their last eight are computed from the
 // background before anything is stored, so the pixels they share with the
 // group before them are written twice with the same values. Shorter runs
-// from a stream go as one group of eight when the row has room for it:
-// the lanes past the run are written back as they were.
+// from a stream go as one group of eight when the row has room for it (room:
+// the pixels of the row's storage from out on): the lanes past the run are
+// written back as they were.
 template <RunSource SOURCE, class Rule>
-static inline void BlendRun(u16* out, [[maybe_unused]] i32 x, i32 count, const u8* elements,
+static inline void BlendRun(u16* out, [[maybe_unused]] i32 room, i32 count, const u8* elements,
                             const Rule& rule)
 {
     constexpr i32 BYTES = Rule::ELEMENT_BYTES;
@@ -395,7 +416,7 @@ static inline void BlendRun(u16* out, [[maybe_unused]] i32 x, i32 count, const u
         Store(out + last, tail);
         return;
     }
-    if (SOURCE == STREAM_ELEMENTS && count * BYTES >= 4 && x + LANES <= VIEW_BUFFER_WIDTH) {
+    if (SOURCE == STREAM_ELEMENTS && count * BYTES >= 4 && room >= LANES) {
         alignas(16) u8 lanes[16];
         _mm_store_si128(reinterpret_cast<__m128i*>(lanes), ShortElements(elements, count * BYTES));
         __m128i background = Load(out);
@@ -438,22 +459,61 @@ void PSFullDisplay(i32 xo, i32 yo, i32 lendata, const u16* palette, const u8* da
 
 void PSMixDisplay(i32 xo, i32 yo, i32 lendata, const u16* palette, const u8* datas)
 {
-    BlendRun<ANY_ELEMENTS>(ViewRow(xo, yo), xo, lendata, datas, MixRule{palette});
+    BlendRun<ANY_ELEMENTS>(ViewRow(xo, yo), VIEW_BUFFER_WIDTH - xo, lendata, datas,
+                           MixRule{palette});
 }
 
 void PSFullOpacDisplay(i32 xo, i32 yo, i32 lendata, const u16* palette, const u8* datas,
                        i32 opacity)
 {
     if (opacity < PSLISTE_MAX_OPACITY)
-        BlendRun<ANY_ELEMENTS>(ViewRow(xo, yo), xo, lendata, datas,
+        BlendRun<ANY_ELEMENTS>(ViewRow(xo, yo), VIEW_BUFFER_WIDTH - xo, lendata, datas,
                                ShareRule{palette, ShareOf(opacity)});
 }
 
 void PSMixOpacDisplay(i32 xo, i32 yo, i32 lendata, const u16* palette, const u8* datas,
                       i32 opacity)
 {
-    BlendRun<ANY_ELEMENTS>(ViewRow(xo, yo), xo, lendata, datas,
+    BlendRun<ANY_ELEMENTS>(ViewRow(xo, yo), VIEW_BUFFER_WIDTH - xo, lendata, datas,
                            MixOpacRule{palette, MixOpacity(opacity)});
+}
+
+// Keeps the part of a run inside the target's clip box; false when none is.
+static bool ClipRun(const RunTarget& target, i32* xo, i32 yo, i32* count, i32* skipped)
+{
+    *skipped = 0;
+    if (!TargetUsable(target) || yo < 0 || yo >= target.height || *count <= 0)
+        return false;
+    i64 left = *xo, right = static_cast<i64>(*xo) + *count;
+    if (right > target.width)
+        right = target.width;
+    if (left < 0) {
+        *skipped = static_cast<i32>(-left);
+        left = 0;
+    }
+    if (right <= left)
+        return false;
+    *xo = static_cast<i32>(left);
+    *count = static_cast<i32>(right - left);
+    return true;
+}
+
+void PSFullDisplayTo(const RunTarget& target, i32 xo, i32 yo, i32 lendata, const u16* palette,
+                     const u8* datas)
+{
+    i32 skipped;
+    if (ClipRun(target, &xo, yo, &lendata, &skipped))
+        CopyRun(TargetRow(target, xo, yo), lendata, palette, datas + skipped);
+}
+
+void PSMixDisplayTo(const RunTarget& target, i32 xo, i32 yo, i32 lendata, const u16* palette,
+                    const u8* datas)
+{
+    i32 skipped;
+    if (ClipRun(target, &xo, yo, &lendata, &skipped))
+        BlendRun<ANY_ELEMENTS>(TargetRow(target, xo, yo), target.pitch - xo, lendata,
+                               datas + 2 * skipped,
+                               MixRule{palette, static_cast<u32>(target.mixShift)});
 }
 
 // ---------------------------------------------------------------------------
@@ -500,6 +560,7 @@ static inline bool ReadRun(const AnmFrame& frame, u32 position, u16 control, Run
 // Drawing one entry
 
 struct SpriteDraw {
+    const RunTarget* target;
     const u16* palette;
     u32 pickValue;
     i32 opacity;          // faded: 0..31
@@ -534,16 +595,20 @@ template <bool FADED, bool PICK>
 static inline void DrawPiece(const SpriteDraw& draw, u16 control, i32 x, i32 y, i32 count,
                              const u8* elements, PickRun* pick)
 {
-    u16* out = ViewRow(x, y);
+    const RunTarget& target = *draw.target;
+    u16* out = TargetRow(target, x, y);
+    i32 room = target.pitch - x;
     bool full = (control & PS_FULL) != 0;
     if (!FADED && full)
         CopyRun(out, count, draw.palette, elements);
     else if (!FADED)
-        BlendRun<STREAM_ELEMENTS>(out, x, count, elements, MixRule{draw.palette});
+        BlendRun<STREAM_ELEMENTS>(out, room, count, elements,
+                                  MixRule{draw.palette, static_cast<u32>(target.mixShift)});
     else if (full)
-        BlendRun<STREAM_ELEMENTS>(out, x, count, elements, ShareRule{draw.palette, draw.share});
+        BlendRun<STREAM_ELEMENTS>(out, room, count, elements, ShareRule{draw.palette, draw.share});
     else
-        BlendRun<STREAM_ELEMENTS>(out, x, count, elements, MixOpacRule{draw.palette, draw.opacity});
+        BlendRun<STREAM_ELEMENTS>(out, room, count, elements,
+                                  MixOpacRule{draw.palette, draw.opacity});
     if (PICK)
         AddPick(pick, x, y, count, draw.pickValue);
 }
@@ -599,26 +664,27 @@ static void DecodeInside(const SpriteDraw& draw, const AnmFrame& frame, i32 x, i
         FlushPick(&pick, draw.pickValue);
 }
 
-// Clipping is per run: rows outside the buffer are jumped over whole, and
-// each run keeps only its columns inside 0..639.
+// Clipping is per run: rows outside the target are jumped over whole, and
+// each run keeps only its columns inside the target's width.
 template <bool FADED, bool PICK>
 static void DecodeClipped(const SpriteDraw& draw, const AnmFrame& frame, i32 x, i32 y)
 {
     const u8* data = frame.data;
+    const i64 width = draw.target->width, height = draw.target->height;
     u32 position = 0;
     u64 row = 0;
     u16 control = 0;
     PickRun pick = {0, 0, 0};
     while (NextRunRecord(frame, &position, &row, &control)) {
         i64 bufferRow = static_cast<i64>(y) + static_cast<i64>(row);
-        if (bufferRow >= VIEW_BUFFER_HEIGHT)
+        if (bufferRow >= height)
             break;
         RunRecord run;
         if (!ReadRun(frame, position, control, &run))
             break;
         i64 left = static_cast<i64>(x) + run.column;
         bool rowAbove = bufferRow < 0;
-        if (rowAbove || left >= VIEW_BUFFER_WIDTH) {
+        if (rowAbove || left >= width) {
             if (control & PS_PICTURE_END)
                 break;
             position += control & PS_LOW_BITS;
@@ -628,7 +694,7 @@ static void DecodeClipped(const SpriteDraw& draw, const AnmFrame& frame, i32 x, 
         i64 right = left + run.count;
         if (right > 0) {
             i32 skipped = left < 0 ? static_cast<i32>(-left) : 0;
-            i64 end = right < VIEW_BUFFER_WIDTH ? right : i64{VIEW_BUFFER_WIDTH};
+            i64 end = right < width ? right : width;
             i32 visible = static_cast<i32>(end - left) - skipped;
             u32 elementBytes = (control & PS_FULL) ? 1 : 2;
             DrawPiece<FADED, PICK>(draw, control, static_cast<i32>(left) + skipped,
@@ -652,6 +718,28 @@ static void Decode(const SpriteDraw& draw, const AnmFrame& frame, i32 x, i32 y, 
         DecodeClipped<FADED, PICK>(draw, frame, x, y);
 }
 
+static bool BoxTouches(const AnmFrame& frame, i64 x, i64 y, const RunTarget& target)
+{
+    return x + frame.width >= 1 && y + frame.height >= 1 && x < target.width && y < target.height;
+}
+
+static bool BoxInside(const AnmFrame& frame, i64 x, i64 y, const RunTarget& target)
+{
+    return x >= 0 && y >= 0 && x + frame.width <= target.width && y + frame.height <= target.height;
+}
+
+i32 PsListe_DrawFrameTo(AnmFrame* frame, const u16* palette, i32 x, i32 y,
+                        const RunTarget& target)
+{
+    if (!frame || !palette || !TargetUsable(target) || !BoxTouches(*frame, x, y, target))
+        return 0;
+    if (!Anm_FrameRunsValid(frame))
+        return 1;
+    SpriteDraw draw = {&target, palette, 0, 0, ShareOf(0)};
+    Decode<false, false>(draw, *frame, x, y, BoxInside(*frame, x, y, target));
+    return 1;
+}
+
 static i32 DrawEntry(DisplayEntry* entry, i32 world, bool faded, bool paintPick, i32 opacity)
 {
     if (!entry || !entry->frame || !entry->palette || !entry->pos)
@@ -666,9 +754,8 @@ static i32 DrawEntry(DisplayEntry* entry, i32 world, bool faded, bool paintPick,
         x = static_cast<i64>(pos->x) - frame.hotX + ViewState.offsetX;
         y = static_cast<i64>(pos->y) - frame.hotY + ViewState.offsetY;
     }
-    i64 width = frame.width;
-    i64 height = frame.height;
-    if (x + width < 1 || y + height < 1 || x >= VIEW_BUFFER_WIDTH || y >= VIEW_BUFFER_HEIGHT) {
+    RunTarget target = ViewTarget();
+    if (!BoxTouches(frame, x, y, target)) {
         pos->pick &= ~SPRITE_DRAWN;
         return 0;
     }
@@ -680,9 +767,8 @@ static i32 DrawEntry(DisplayEntry* entry, i32 world, bool faded, bool paintPick,
         return 1;
     if (!Anm_FrameRunsValid(entry->frame))
         return 1;
-    SpriteDraw draw = {entry->palette, pos->pick, opacity, ShareOf(faded ? opacity : 0)};
-    bool inside = x >= 0 && y >= 0 && x + width <= VIEW_BUFFER_WIDTH &&
-                  y + height <= VIEW_BUFFER_HEIGHT;
+    SpriteDraw draw = {&target, entry->palette, pos->pick, opacity, ShareOf(faded ? opacity : 0)};
+    bool inside = BoxInside(frame, x, y, target);
     i32 left = static_cast<i32>(x), top = static_cast<i32>(y);
     if (faded)
         Decode<true, true>(draw, frame, left, top, inside);

@@ -60,6 +60,29 @@ i32 PsListe_Draw(DisplayEntry* entry, i32 world, i32 pick);
 // PsListe_Draw.
 i32 PsListe_DrawFaded(DisplayEntry* entry, i32 opacity, i32 world);
 
+// A buffer the decoder and the run blitters draw into: rows of pitch pixels,
+// clipped to width x height from (0, 0). mixShift lowers the level of mixed
+// elements (bits 8-13 of the element) by that many bits first: pictures
+// whose levels run 0-63 draw with mixShift 1.
+struct RunTarget {
+    u16* pixels;
+    i32 pitch;
+    i32 width, height;
+    i32 mixShift;
+};
+
+// The frame with its top-left at (x, y) of the target, clipped to it, with no
+// pick spans. 1 when its box lies at least partly inside the target (even
+// when its stream shows nothing), 0 otherwise or without a frame, palette or
+// pixels.
+i32 PsListe_DrawFrameTo(AnmFrame* frame, const u16* palette, i32 x, i32 y,
+                        const RunTarget& target);
+// One run into row yo of the target from column xo, clipped to the target.
+void PSFullDisplayTo(const RunTarget& target, i32 xo, i32 yo, i32 lendata, const u16* palette,
+                     const u8* datas);
+void PSMixDisplayTo(const RunTarget& target, i32 xo, i32 yo, i32 lendata, const u16* palette,
+                    const u8* datas);
+
 // Run blitters: count pixels into row yo of the view buffer from column xo,
 // unclipped. Full runs take index bytes, mixed runs index | level << 8.
 // The faded ones take a negative opacity as 0.

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "boarding/abobattle.h"
 #include "boarding/abohex.h"
 #include "engine/app.h"
 #include "engine/ourmem.h"
@@ -118,8 +119,8 @@ int Sfx_PlayAtBattleCell(i32 bankLetter, u32 sampleId, i32* handle, i32 loop, i3
 {
     i32 x = 0, y = 0;
     AboHex_CellToPixel(column, row, &x, &y);
-    x -= BattleCameraX;
-    y -= BattleCameraY;
+    x -= BattleCamX;
+    y -= BattleCamY;
     if (x < 0 || x > 608 || y < 0 || y > 600)
         return 0;
     return Sfx_Play(bankLetter, sampleId, handle, loop, volume);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "tools/ambientset.h"
+#include "tools/battleset.h"
 #include "tools/boardingset.h"
 #include "tools/boatset.h"
 #include "tools/bookset.h"
@@ -45,6 +46,7 @@ static const DataSetPart DataSetParts[] = {
     {"broadside and fort smoke", CombatSet_Generate},
     {"effects, wakes, clouds, gulls and whales", AmbientSet_Generate},
     {"boarding strength tables", BoardingSet_Generate},
+    {"boarding battle terrains", BattleSet_Generate},
     {"price tables", PriceSet_Generate},
     {"message window pictures and alert icons", MessageSet_Generate},
     {"boat name lists", NameWriter_Generate},

@@ -693,3 +693,72 @@ TEST_F(PsListeTest, PlanesElevenAndTwelveAreLeftToTheirOwners)
     EXPECT_EQ(ViewAt(61, 61), 0);
     EXPECT_EQ(alert.pick & SPRITE_DRAWN, 0u);
 }
+
+// The naive renderer into a box of width x height inside rows of pitch
+// pixels, mixed levels lowered by shift bits.
+static void RenderReferenceTo(const TestSprite& sprite, i32 left, i32 top, std::vector<u16>* pixels,
+                              i32 pitch, i32 width, i32 height, i32 shift)
+{
+    const AnmPicture& picture = sprite.picture;
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x) {
+            size_t at = static_cast<size_t>(y) * picture.width + x;
+            u8 level = picture.level[at];
+            i32 bx = left + x, by = top + y;
+            if (level == ANM_PIXEL_CLEAR || bx < 0 || bx >= width || by < 0 || by >= height)
+                continue;
+            u16& pixel = (*pixels)[static_cast<size_t>(by) * pitch + bx];
+            u16 colour = sprite.palette[picture.index[at]];
+            u32 mixed = static_cast<u32>(level) >> shift;
+            pixel = level == ANM_PIXEL_FULL ? colour
+                    : mixed == 0            ? pixel
+                                            : BlendReference(pixel, colour, mixed);
+        }
+}
+
+TEST_F(PsListeTest, ATargetClipsToItsBoxInsideItsRowsAndLowersMixedLevels)
+{
+    TestSprite sprite;
+    TestSprite_Build(&sprite, MixedPicture(), 5, 7);
+    // The battle's view: 608 x 600 of rows of 800 pixels, one guard row below.
+    const i32 pitch = 800, width = 608, height = 600;
+    std::vector<u16> pixels(static_cast<size_t>(pitch) * (height + 1));
+    std::vector<u16> expected(pixels.size());
+    const struct { i32 left, top, drawn; } placements[] = {
+        {100, 100, 1}, {-15, 50, 1}, {590, 50, 1}, {600, 590, 1}, {200, -10, 1},
+        {300, 590, 1}, {-20, -12, 1}, {607, 599, 1}, {-39, 300, 1}, {608, 300, 0},
+        {-40, 300, 0}, {300, 600, 0}, {300, -24, 0},
+    };
+    for (i32 shift : {1, 0})
+        for (const auto& p : placements) {
+            for (size_t i = 0; i < pixels.size(); ++i)
+                pixels[i] = expected[i] = static_cast<u16>((i * 41 + i / 800 * 7) & 0x7FFF);
+            RenderReferenceTo(sprite, p.left, p.top, &expected, pitch, width, height, shift);
+            RunTarget target = {pixels.data(), pitch, width, height, shift};
+            EXPECT_EQ(PsListe_DrawFrameTo(&sprite.frame, sprite.palette, p.left, p.top, target), p.drawn)
+                << p.left << "," << p.top;
+            i32 wrong = 0;
+            for (size_t i = 0; i < pixels.size(); ++i)
+                wrong += pixels[i] != expected[i];
+            EXPECT_EQ(wrong, 0) << p.left << "," << p.top << " shift " << shift;
+        }
+    // One run through each blitter, clipped the same way.
+    const u8 indexes[12] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+    u8 elements[24];
+    for (int k = 0; k < 12; ++k) {
+        elements[2 * k] = indexes[k];
+        elements[2 * k + 1] = 32;   // drawn at 16 here
+    }
+    std::fill(pixels.begin(), pixels.end(), u16{0x1234});
+    RunTarget target = {pixels.data(), pitch, width, height, 1};
+    PSFullDisplayTo(target, 600, 3, 12, sprite.palette, indexes);
+    PSMixDisplayTo(target, -4, 4, 12, sprite.palette, elements);
+    PSFullDisplayTo(target, 10, 600, 12, sprite.palette, indexes);
+    for (i32 x = 596; x < 612; ++x)
+        EXPECT_EQ(pixels[3 * pitch + x], x >= 600 && x < 608 ? sprite.palette[x - 599] : 0x1234) << x;
+    EXPECT_EQ(pixels[4 * pitch + 0], BlendReference(0x1234, sprite.palette[5], 16));
+    EXPECT_EQ(pixels[4 * pitch + 7], BlendReference(0x1234, sprite.palette[12], 16));
+    EXPECT_EQ(pixels[4 * pitch + 8], 0x1234);
+    EXPECT_EQ(pixels[4 * pitch + pitch - 1], 0x1234);
+    EXPECT_EQ(pixels[static_cast<size_t>(600) * pitch + 10], 0x1234);
+}

@@ -3,6 +3,7 @@
 #include "sea/world.h"
 #include <filesystem>
 
+#include "boarding/abobattle.h"
 #include "boarding/abohex.h"
 #include "engine/ourmem.h"
 #include "platform/sysprofile.h"
@@ -30,7 +31,7 @@ protected:
     {
         ViewState = ViewStateRecord();
         LastAlert = {0, 0, -1, 0, 0, 0};
-        BattleCameraX = BattleCameraY = 0;
+        BattleCamX = BattleCamY = 0;
         SoundTest::TearDown();
     }
 
@@ -75,15 +76,16 @@ TEST_F(SfxTest, BattleSoundsPlayOnlyInsideTheBattleView)
         i32 cameraX, cameraY;
         int played;
     };
-    // The cell's pixel is (0, 0) less the camera.
-    for (Case c : {Case{0, 0, 1}, Case{-608, -600, 1}, Case{-609, 0, 0}, Case{1, 0, 0}, Case{0, 1, 0}}) {
+    // The cell's pixel, (72, 144), less the camera, within 0..608 x 0..600.
+    for (Case c : {Case{0, 0, 1}, Case{72, 144, 1}, Case{73, 0, 0}, Case{0, 145, 0},
+                   Case{-536, -456, 1}, Case{-537, 0, 0}, Case{0, -457, 0}}) {
         Voice_StopAll();
-        BattleCameraX = c.cameraX;
-        BattleCameraY = c.cameraY;
+        BattleCamX = c.cameraX;
+        BattleCamY = c.cameraY;
         EXPECT_EQ(Sfx_PlayAtBattleCell('A', 0x090100, nullptr, 0, 200, 3, 4), c.played)
             << c.cameraX << "," << c.cameraY;
     }
-    BattleCameraX = BattleCameraY = 0;
+    BattleCamX = BattleCamY = 0;
     EXPECT_EQ(Sfx_PlayAtBattleCell('C', 0x090100, nullptr, 0, 200, 3, 4), 0);
 }
 

@@ -1,6 +1,7 @@
 // fuzzseeds DIR: a few small valid files for each loader's fuzz entry, in
 // DIR/tga, DIR/anm, DIR/pal, DIR/bank, DIR/world, DIR/seatex, DIR/book, DIR/names, DIR/mission,
-// DIR/objtext and DIR/objfile, made by the data-set writers. ANM seeds start with the entry's frames-per-sequence byte.
+// DIR/objtext and DIR/objfile, made by the data-set writers.
+// ANM seeds start with the entry's frames-per-sequence byte.
 #include <cstdio>
 #include <string>
 #include <vector>
