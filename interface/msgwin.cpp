@@ -94,3 +94,13 @@ void MsgWin_Reset()
 {
     // not yet built
 }
+
+void MsgWin_ShowTooltip(i32)
+{
+    // not yet built
+}
+
+void MsgWin_OpenInfo()
+{
+    // not yet built
+}

@@ -21,6 +21,10 @@ void MsgWin_Close();
 // Click handler of the message window's pick kind.
 void MsgWin_OnClick();
 void MsgWin_HideTooltip();
+// The dashboard button's tool-tip on the status line.
+void MsgWin_ShowTooltip(i32 button);
+// The info messages' window.
+void MsgWin_OpenInfo();
 void MsgWin_ToggleTooltips();
 // Developer keys of the sea game.
 void MsgWin_TestObjectiveMessage();
