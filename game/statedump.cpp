@@ -3,13 +3,21 @@
 #include <cstring>
 
 #include "boarding/aboengage.h"
+#include "campaign/character.h"
+#include "campaign/item.h"
 #include "campaign/mission.h"
 #include "campaign/town.h"
 #include "engine/view.h"
 #include "platform/sysrun.h"
 #include "platform/systext.h"
+#include "sea/armada.h"
 #include "sea/boattab.h"
+#include "sea/cloud.h"
+#include "sea/effect.h"
+#include "sea/gull.h"
 #include "sea/session.h"
+#include "sea/whale.h"
+#include "sea/wind.h"
 #include "sea/world.h"
 
 // ---- Lines ----
@@ -108,6 +116,56 @@ void StateDump_WriteEngagements(std::string* out)
     }
 }
 
+// item INDEX HOLDER STATE NAME, for the records with a name
+void StateDump_WriteItems(std::string* out)
+{
+    for (i32 index = 0; index < ITEM_RECORDS; ++index) {
+        const ItemRecord& item = ItemTable[index];
+        if (!item.name[0])
+            continue;
+        DumpLine line = Dump_Begin(out, "item");
+        for (i64 value : {i64{index}, i64{item.holder}, i64{item.state}})
+            Dump_Int(line, value);
+        Dump_Text(line, item.name, sizeof item.name);
+    }
+}
+
+// character INDEX HOLDER TYPE NATION STATE NAME, for the records with a name
+void StateDump_WriteCharacters(std::string* out)
+{
+    for (i32 index = 0; index < CHARACTER_RECORDS; ++index) {
+        const CharacterRecord& c = CharacterTable[index];
+        if (!c.name[0])
+            continue;
+        DumpLine line = Dump_Begin(out, "character");
+        for (i64 value : {i64{index}, i64{c.holder}, i64{c.type}, i64{c.nation}, i64{c.state}})
+            Dump_Int(line, value);
+        Dump_Text(line, c.name, sizeof c.name);
+    }
+}
+
+// armada INDEX NATION NUMBER X Y SCENARIO SLOT0..SLOT15 NAME, for the
+// armadas a mission describes; then reserve R, the boats they hold back
+void StateDump_WriteArmadas(std::string* out)
+{
+    for (i32 index = 0; index < ARMADA_RECORDS; ++index) {
+        const ArmadaRecord& a = ArmadaTable[index];
+        std::string name(a.name, strnlen(a.name, sizeof a.name));
+        if (name == "DEFAULT" || name == "INIT")
+            continue;
+        DumpLine line = Dump_Begin(out, "armada");
+        for (i64 value : {i64{index}, i64{a.nation}, i64{a.number}, i64{a.x}, i64{a.y},
+                          i64{a.scenario}})
+            Dump_Int(line, value);
+        for (i32 k = 0; k < ARMADA_BOATS; ++k)
+            Dump_Int(line, a.boatSlots[k]);
+        Dump_Text(line, a.name, sizeof a.name);
+    }
+    DumpLine line = Dump_Begin(out, "reserve");
+    Dump_Int(line, ArmadaBoatReserve);
+    Dump_End(line);
+}
+
 // view SCROLLX SCROLLY OFFSETX OFFSETY FOLLOWED: the scroll cell, the
 // sub-cell offset and the slot of the boat the camera follows (-1 none)
 void StateDump_WriteView(std::string* out)
@@ -129,6 +187,48 @@ void StateDump_WriteMission(std::string* out)
     Dump_End(line);
 }
 
+// wind DIRECTION STRENGTH
+void StateDump_WriteWind(std::string* out)
+{
+    DumpLine line = Dump_Begin(out, "wind");
+    Dump_Int(line, WindState.direction);
+    Dump_Int(line, WindState.strength);
+    Dump_End(line);
+}
+
+// cloud INDEX SPRITE X Y, in index order; gull INDEX DIRECTION X Y; animal
+// INDEX BEHAVIOUR STEP X Y FADE in the used list's order; effects LIVE.
+// Positions in map pixels.
+void StateDump_WriteAmbient(std::string* out)
+{
+    for (i32 i = 0; i < CloudCount && i < CLOUD_RECORDS; ++i) {
+        DumpLine line = Dump_Begin(out, "cloud");
+        const CloudRecord& c = CloudTable[i];
+        for (i64 value : {i64{i}, i64{c.sprite}, i64{c.head.x}, i64{c.head.y}})
+            Dump_Int(line, value);
+        Dump_End(line);
+    }
+    for (i32 i = 0; i < GullCount && i < GULL_RECORDS; ++i) {
+        DumpLine line = Dump_Begin(out, "gull");
+        const SeaGull& g = GullTable[i];
+        for (i64 value : {i64{i}, i64{g.direction}, i64{g.head.x}, i64{g.head.y}})
+            Dump_Int(line, value);
+        Dump_End(line);
+    }
+    i32 a = WhalePool.usedHead;
+    for (i32 visits = 0; a >= 0 && a < WHALE_RECORDS && visits < WhalePool.count; ++visits, a = WhaleTable[a].next) {
+        const SeaAnimal& animal = WhaleTable[a];
+        DumpLine line = Dump_Begin(out, "animal");
+        for (i64 value : {i64{a}, i64{Whale_BehaviourIndex(&animal)}, i64{animal.step}, i64{animal.head.x},
+                          i64{animal.head.y}, i64{animal.head.fade}})
+            Dump_Int(line, value);
+        Dump_End(line);
+    }
+    DumpLine line = Dump_Begin(out, "effects");
+    Dump_Int(line, EffectLiveCount);
+    Dump_End(line);
+}
+
 namespace {
 
 struct DumpKind {
@@ -146,8 +246,13 @@ const DumpKind DumpKinds[] = {
     {"boat", true, StateDump_WriteBoats},
     {"town", true, StateDump_WriteTowns},
     {"engagement", true, StateDump_WriteEngagements},
+    {"item", true, StateDump_WriteItems},
+    {"character", true, StateDump_WriteCharacters},
+    {"armada", true, StateDump_WriteArmadas},
     {"view", true, StateDump_WriteView},
     {"mission", true, StateDump_WriteMission},
+    {"wind", true, StateDump_WriteWind},
+    {"ambient", true, StateDump_WriteAmbient},
 };
 
 bool DumpWritten = false;

@@ -32,8 +32,13 @@ void StateDump_WriteFrame(std::string* out);
 void StateDump_WriteBoats(std::string* out);
 void StateDump_WriteTowns(std::string* out);
 void StateDump_WriteEngagements(std::string* out);
+void StateDump_WriteItems(std::string* out);
+void StateDump_WriteCharacters(std::string* out);
+void StateDump_WriteArmadas(std::string* out);
 void StateDump_WriteView(std::string* out);
 void StateDump_WriteMission(std::string* out);
+void StateDump_WriteWind(std::string* out);
+void StateDump_WriteAmbient(std::string* out);
 
 // 1 while a mission's world is loaded: the kinds of the mission are written.
 i32 StateDump_MissionLoaded();

@@ -1,7 +1,10 @@
 #include "interface/msgwin.h"
 
+#include "interface/console.h"
+
 void MsgWin_Draw()
 {
+    Console_DrawDebugOverlay();
     // not yet built
 }
 

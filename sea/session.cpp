@@ -1,9 +1,10 @@
 #include "sea/session.h"
 
 #include <cstdio>
+#include <cstring>
 
-#include "boarding/abopanel.h"
 #include "boarding/aboengage.h"
+#include "boarding/abopanel.h"
 #include "campaign/aiplanner.h"
 #include "campaign/building.h"
 #include "campaign/mission.h"
@@ -14,17 +15,22 @@
 #include "engine/app.h"
 #include "engine/blit.h"
 #include "engine/callup.h"
+#include "engine/config.h"
 #include "engine/cursor.h"
 #include "engine/display.h"
 #include "engine/draw.h"
 #include "engine/dxddraw.h"
 #include "engine/font.h"
+#include "engine/ini.h"
 #include "engine/input.h"
 #include "engine/lang.h"
 #include "engine/layer.h"
 #include "engine/mousezone.h"
 #include "engine/ourmem.h"
 #include "engine/path.h"
+#include "engine/pixel.h"
+#include "engine/psliste.h"
+#include "engine/ssliste.h"
 #include "engine/state.h"
 #include "engine/text.h"
 #include "engine/tga.h"
@@ -42,8 +48,8 @@
 #include "sea/anchor.h"
 #include "sea/attackgroup.h"
 #include "sea/bgtir.h"
-#include "sea/boattab.h"
 #include "sea/boatsprite.h"
+#include "sea/boattab.h"
 #include "sea/boattype.h"
 #include "sea/canball.h"
 #include "sea/cloud.h"
@@ -51,9 +57,13 @@
 #include "sea/effect.h"
 #include "sea/fort.h"
 #include "sea/gull.h"
+#include "sea/occupancy.h"
+#include "sea/order.h"
 #include "sea/reload.h"
+#include "sea/route.h"
 #include "sea/seatex.h"
 #include "sea/select.h"
+#include "sea/terrain.h"
 #include "sea/view.h"
 #include "sea/whale.h"
 #include "sea/wind.h"
@@ -458,12 +468,89 @@ void Session_ShowWaitScreen(i32 kind)
 }
 
 // ---------------------------------------------------------------------------
-// The new-game set-up state: nothing enters it.
+// The new-game set-up state: the fixed world map with the current mission's
+// contents. Nothing enters it; it is kept with the table's other states.
+
+static const char* const NewGameCaptains[5] = {"RED NOSE", "BLUE FEAR", "GREEN CARD", "YELLOWSUBMARIN",
+                                               "ORANGE MECANIC"};
+
+static void CloseIfOpenHandle(IniHandle* handle)
+{
+    if (handle->data)
+        Ini_Close(handle);
+}
+
+static void MarkAllCells(bool explored)
+{
+    if (!MapGrid)
+        return;
+    for (i32 i = 0; i < MapWidth * MapHeight; ++i)
+        MapGrid[i] = explored ? (MapGrid[i] | CELL_EXPLORED) : (MapGrid[i] & ~CELL_EXPLORED);
+}
 
 void Session_NewGameEnter()
 {
+    Mission_ResetGlobals();
+    Mission_ReadTestSettings();
+    std::memset(NationTable, 0, sizeof NationTable);
+    AttackGroup_DisbandAll();
+    for (i32 n = 1; n <= 5; ++n)
+        Nation_SetCaptainName(n, NewGameCaptains[n - 1]);
+    Layer_CreateAll();
+    SsListe_Create();
+    Town_LoadCapacities();
+    Building_LoadLevels();
+    Canball_LoadParams();
+    Pixel_Init();
+    Boattab_Init();
+
+    // The fixed world's map and old map lie in the data directory, their
+    // companions beside them.
+    char map[WORLD_PATH_SIZE], oldMap[WORLD_PATH_SIZE];
+    std::snprintf(map, sizeof map, "%s", Path_InData("Map\\Antilles.prm"));
+    std::snprintf(oldMap, sizeof oldMap, "%s", Path_InData("Map\\Vantille.prm"));
+    World_Load(map, oldMap);
+    if (MapGrid)
+        Terrain_OpenMapBank();
+    Terrain_CloseMapBank();
+    Occupancy_Build();
+    Debris_LoadAnims();
+    Effect_Init();
+    Wind_Setup(TestSettings.windDirection, TestSettings.windStrength);
+    Route_CreatePool();
+    Order_ClearScenarios();
+    MapInput_InitHoverTests();
+    MapInput_InitClickHandlers();
+    Cursor_InitClickMarker();
+
+    CloseIfOpenHandle(&GameplayIni);
+    Ini_Open(ConfigPaths.gameplay ? ConfigPaths.gameplay : "", &GameplayIni);
+    Mission_Load();
+    CloseIfOpenHandle(&MissionFile);
+    CloseIfOpenHandle(&GameplayIni);
+    FrameCounter = 0;
+    Reput_LoadSettings();
+    AboEngage_ResetAll();
+    MarkAllCells(!DisplaySwitches.oldMap);
 }
 
+// What the enter made, in the mission end's order.
 void Session_NewGameLeave()
 {
+    AttackGroup_DisbandAll();
+    Obj_FreeTexts();
+    Anchor_FreeRecords();
+    Cursor_ExitClickMarker();
+    Order_FreeScenarios();
+    Effect_Shutdown();
+    Debris_FreeAnims();
+    Occupancy_Free();
+    Terrain_FreeSections();
+    AboEngage_ResetAll();
+    Route_DeleteAll();
+    Boattab_DeleteAll();
+    World_Free();
+    Nation_FreeAttackGroupPools();
+    SsListe_Free();
+    Layer_FreeAll();
 }

@@ -52,6 +52,8 @@ IniDocument BoatSet_TypesDocument()
     IniDocument document = {{"BOATS", {{"TYPES_NUMBER", std::to_string(BOATSET_TYPES)}}}};
     for (int i = 0; i < BOATSET_TYPES; ++i)
         document.push_back(TypeSection(i, BoatSetTypes[i]));
+    // A wake every sixth tick per boat, its frames stepping every other tick.
+    document.push_back({"NEW_WAKE", {{"WAKE_ANM_FREQUENCY", "6"}, {"WAKE_ANM_MODULO", "1"}}});
     return document;
 }
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "tools/ambientset.h"
 #include "tools/boardingset.h"
 #include "tools/boatset.h"
 #include "tools/bookset.h"
@@ -12,6 +13,7 @@
 #include "tools/fontset.h"
 #include "tools/frontset.h"
 #include "tools/missionset.h"
+#include "tools/namewriter.h"
 #include "tools/pictureset.h"
 #include "tools/priceset.h"
 #include "tools/seaset.h"
@@ -41,8 +43,10 @@ static const DataSetPart DataSetParts[] = {
     {"cursors and selection markers", CursorSet_Generate},
     {"town capacities, trading posts and flags", TownSet_Generate},
     {"broadside and fort smoke", CombatSet_Generate},
+    {"effects, wakes, clouds, gulls and whales", AmbientSet_Generate},
     {"boarding strength tables", BoardingSet_Generate},
     {"price tables", PriceSet_Generate},
+    {"boat name lists", NameWriter_Generate},
     {"dashboard pictures, panel edge and town-name parchments", DashSet_Generate},
     // Last: every palette is written by now.
     {"scaffold colour, the boat palette's own", BoatSet_ScaffoldColourIsOwn},

@@ -503,7 +503,9 @@ const WorldDescription& WorldSet_DefaultWorld()
             {"SAN ALBARO", 8, 20, 32, 1, Rect(21, 26, 41, 45), -1, -1},
         },
         {{38, 86, 46, 94}},
-        {{1, Rect(80, 120, 62, 120)}},
+        // Zone 0: open sea below the player's town, under the first view's
+        // lower right; zone 1 the wide water of the south-east.
+        {{1, Rect(33, 44, 46, 60)}, {1, Rect(80, 120, 62, 120)}},
     };
     return world;
 }
@@ -645,5 +647,11 @@ bool WorldSet_Generate(const std::string& root)
         ok &= DataSet_WriteFile(root, base + "v" + stem.substr(1) + ".prm",
                                 WorldSet_OldMapFile(built));
     }
+    // The fixed world of the new-game set-up, its companions beside it.
+    ok &= DataSet_WriteFile(root, "DATA\\Map\\Antilles.prm", WorldSet_MapFile(built));
+    ok &= DataSet_WriteFile(root, "DATA\\Map\\Vantille.prm", WorldSet_OldMapFile(built));
+    ok &= DataSet_WriteFile(root, "DATA\\Map\\Antilles.ISL", WorldSet_IslandsFile(world));
+    ok &= DataSet_WriteFile(root, "DATA\\Map\\Antilles.TOW", WorldSet_TownsFile(world));
+    ok &= DataSet_WriteFile(root, "DATA\\Map\\Antilles.WTR", WorldSet_WaterFile(world));
     return ok;
 }

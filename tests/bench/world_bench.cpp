@@ -30,6 +30,7 @@
 #include "engine/pal.h"
 #include "campaign/mission.h"
 #include "campaign/town.h"
+#include "platform/sysclock.h"
 #include "platform/sysrun.h"
 #include "sea/anchor.h"
 #include "sea/boatsprite.h"
@@ -43,6 +44,12 @@
 #include "sea/view.h"
 #include "sea/world.h"
 #include "tests/bench/seascene.h"
+#include "sea/cloud.h"
+#include "sea/effect.h"
+#include "sea/gull.h"
+#include "sea/wake.h"
+#include "sea/whale.h"
+#include "tools/ambientset.h"
 #include "tools/anmwriter.h"
 #include "tools/cursorset.h"
 #include "tools/fontset.h"
@@ -376,6 +383,86 @@ static void BM_SeaFrame(benchmark::State& state)
 }
 BENCHMARK(BM_SeaFrame)->Unit(benchmark::kMillisecond);
 
+// The bench's own clock for the whales' timers: a paced frame's 60 ms a call
+// of the frame below.
+static u32 AmbientClockNow = 0;
+static u32 AmbientClock() { return AmbientClockNow; }
+
+static bool AmbientReady = false;
+
+static bool EnsureAmbient()
+{
+    if (AmbientReady)
+        return true;
+    std::string root = (std::filesystem::temp_directory_path() / "zz_bench_world").string();
+    if (!AmbientSet_Generate(root))
+        return false;
+    Pal_FreeAll();
+    Terrain_OpenMapBank();
+    Pal_LoadAll();
+    Terrain_CloseMapBank();
+    Effect_Init();
+    Wake_Init();
+    WakeConfig = {6, 1};
+    WhaleClock = AmbientClock;
+    AmbientReady = true;
+    return true;
+}
+
+// Argument 1: the sea's life on (128 clouds, 30 gulls, a used water zone
+// under the view with animals appearing on the bench's clock, wakes behind
+// the moving boats); 0: the same steps with none of it.
+static void SetAmbient(bool on)
+{
+    Gull_Shutdown();
+    Cloud_Shutdown();
+    Whale_Shutdown();
+    DisplaySwitches.ambient = on ? 1 : 0;
+    for (WaterZone& zone : WaterZones)
+        zone = {};
+    if (on)
+        WaterZones[0] = {1, ViewState.scrollX, ViewState.scrollX + 19, ViewState.scrollY, ViewState.scrollY + 19};
+    Whale_Init();
+    // The first appearance at once, and then every 25 to 35 s of bench time.
+    WhaleTimer.appearDelay = 0;
+    if (on) {
+        Cloud_Init();
+        Gull_Init();
+    }
+}
+
+static void BM_SeaFrameAmbient(benchmark::State& state)
+{
+    if (!EnsureSeaScene() || !EnsureSeaBoats() || !EnsureAmbient()) {
+        state.SkipWithError("the generated map, its boats or the sea's life could not be set up");
+        return;
+    }
+    bool on = state.range(0) != 0;
+    SetAmbient(on);
+    for (auto _ : state) {
+        AmbientClockNow += 60;
+        SeaScene_TickBoats();
+        Effect_UpdateAll();
+        Whale_UpdateAll();
+        Cloud_UpdateAll();
+        Gull_UpdateAll();
+        View_FollowTick();
+        SeaTex_Update();
+        Layer_RenderAndPresent();
+        benchmark::DoNotOptimize(ViewBuffer[0]);
+    }
+    state.counters["frames/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["clouds"] = CloudCount;
+    state.counters["gulls"] = GullCount;
+    state.counters["effects"] = EffectLiveCount;
+    state.counters["animals"] = WhalePool.count;
+    if (on && (CloudCount != CLOUD_RECORDS || GullCount != GULL_RECORDS))
+        state.SkipWithError("the sea's life was not all made");
+    SetAmbient(false);
+}
+BENCHMARK(BM_SeaFrameAmbient)->Name("BM_SeaFrame")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
 static void FreeSeaScene()
 {
     if (SeaBoatsReady) {
@@ -386,6 +473,15 @@ static void FreeSeaScene()
         Text_Free(FontSmall);
         FontSmall = nullptr;
         SeaBoatsReady = false;
+    }
+    if (AmbientReady) {
+        Gull_Shutdown();
+        Cloud_Shutdown();
+        Whale_Shutdown();
+        Wake_Free();
+        Effect_Shutdown();
+        WhaleClock = SysClock_Now;
+        AmbientReady = false;
     }
     if (!Sea.ready)
         return;
