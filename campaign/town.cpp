@@ -34,7 +34,6 @@ i32 MAXCTUREPAIRE[TOWN_CAPACITY_GOODS] = {500, 500, 500, 500, 500, 500, 500, 500
 TownProductionSettings TownProduction = {1000, 1000, 1000, 1000, 1000};
 u32 TownProductionCounter = 0;
 
-enum : i32 { DASH_PAGE_TRADE = 4, DASH_PAGE_TOWN = 6 };
 enum : i32 { TOWN_POST_SECTION = 28, TOWN_POST_KIND0_SHIFT = 100, FIRST_VISIT_SIGHT = 6 };
 
 i32 Town_IsMapTown(i32 town)
@@ -689,9 +688,9 @@ void Town_ProductionTick()
     for (i32 t = 0; t < MissionTownCount && Town_IsMapTown(t); ++t)
         Produce(TownTable[t]);
     // The pages that show town stocks follow them.
-    if (DashMode == DASH_PAGE_TOWN)
-        Dash_SetMode(DASH_PAGE_TOWN);
-    else if (DashMode == DASH_PAGE_TRADE)
+    if (DashMode == DASH_TOWNS_LIST)
+        Dash_SetMode(DASH_TOWNS_LIST);
+    else if (DashMode == DASH_TRADE)
         Dash_RefreshTradePage();
 }
 

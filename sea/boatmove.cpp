@@ -417,7 +417,7 @@ void BoatMove_SetSailTarget(BoatRecord* boat, i32 level) { boat->sailTicksTarget
 void BoatMove_SetSailSetting(BoatRecord* boat, i32 level)
 {
     boat->sailSetting = level;
-    Dash_RefreshSailPage();
+    Dash_RefreshSailPage(boat);
     BoatMove_SetSailTarget(boat, level);
 }
 

@@ -210,8 +210,7 @@ static i32 DiscSquare(i32 cx, i32 cy, i32 r, i32* x, i32* y, i32* w, i32* h)
 
 void Fow_RedrawMiniMap(i32 x, i32 y, i32 w, i32 h)
 {
-    if (MiniMapState.drawRect)
-        MiniMapState.drawRect(x, y, w, h);
+    MiniMap_DrawRect(x, y, w, h);
 }
 
 void Fow_ExploreDisc(i32 cx, i32 cy, i32 r)

@@ -111,44 +111,6 @@ static i32 OpeningBoat()
     return PlayerNation >= 1 && PlayerNation <= BOAT_NATIONS ? BoatListHead[PlayerNation] : -1;
 }
 
-// Until the dashboard draws the right-hand panel, the panel keeps the part
-// of the picture the sea game opened with (its wait screen): presenting it
-// after the in-game menu then covers the office picture there.
-static u16* OpeningPanel = nullptr;
-
-static void KeepOpeningPanel()
-{
-    if (OpeningPanel)
-        Draw_FreeBuffer(&OpeningPanel, ERR_MEM_FREE);
-    OpeningPanel = Draw_AllocBuffer(PANEL_WIDTH, PANEL_HEIGHT, ERR_MEM_ALLOC);
-    if (!OpeningPanel || !WindowActive || !Dxddraw_Lock())
-        return;
-    for (i32 y = 0; y < PANEL_HEIGHT; ++y) {
-        const u16* row = reinterpret_cast<const u16*>(DisplaySurface.lockedPixels +
-                                                      y * DisplaySurface.pitchBytes) + PANEL_X;
-        for (i32 x = 0; x < PANEL_WIDTH; ++x)
-            OpeningPanel[y * PANEL_WIDTH + x] = ScreenIs555 ? row[x] : Pixel565To555(row[x]);
-    }
-    Dxddraw_Unlock();
-}
-
-// A dashboard that made a panel of its own keeps it.
-static void UseOpeningPanel()
-{
-    if (!PanelBuffer)
-        PanelBuffer = OpeningPanel;
-    else if (OpeningPanel)
-        Draw_FreeBuffer(&OpeningPanel, ERR_MEM_FREE);
-}
-
-static void FreeOpeningPanel()
-{
-    if (PanelBuffer && PanelBuffer == OpeningPanel)
-        PanelBuffer = nullptr;
-    if (OpeningPanel)
-        Draw_FreeBuffer(&OpeningPanel, ERR_MEM_FREE);
-}
-
 static void RebuildDamageSmoke()
 {
     for (i32 s = BoatListHead[0]; s >= 0 && s < BOAT_SLOTS; s = BoatTable[s].next) {
@@ -163,7 +125,6 @@ void Session_Enter()
 {
     Session_ResetInput();
     Session_ShowWaitScreen(0);
-    KeepOpeningPanel();
     WindowActive = 0;
 
     Cheat_InitCommands();
@@ -176,8 +137,7 @@ void Session_Enter()
     Select_UpdateMarkers();
     MapInput_Init();
 
-    if (MiniMapState.drawRect)
-        MiniMapState.drawRect(0, 0, MapWidth, MapHeight);
+    MiniMap_DrawRect(0, 0, MapWidth, MapHeight);
 
     Anchor_Init();
     Whale_Init();
@@ -202,7 +162,6 @@ void Session_Enter()
 
     SysWin_ShowCursor(0);
     Dash_Init();
-    UseOpeningPanel();
     if (LoadSlot != -1)
         MsgWin_DrawCounters();
     Alert_Init();
@@ -233,7 +192,6 @@ void Session_Leave()
     MsgWin_FreeSprites();
     Alert_Free();
     Dash_Free();
-    FreeOpeningPanel();
     Wind_FreeVane();
     AboPanel_FreePictures();
     Gull_Shutdown();

@@ -195,10 +195,13 @@ void Supply_ShowGold(const BoatRecord* boat)
     if (!boat)
         return;
     if (SelectionList.count == 0) {
-        if (IsPlayers(boat))
+        if (IsPlayers(boat)) {
             Dash_DrawGold(Dash_SumFleetGold());
+            Dash_BlitZone(1);
+        }
     } else if (boat == DashboardBoat()) {
         Dash_DrawGold(boat->stock[GOODS_GOLD]);
+        Dash_BlitZone(1);
     }
 }
 

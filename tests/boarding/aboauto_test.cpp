@@ -8,6 +8,7 @@
 #include "platform/syswin.h"
 #include "sound/sndevent.h"
 #include "tests/boarding/boardingfixture.h"
+#include "tests/support/testkit.h"
 
 using AutoFightTest = BoardingTest;
 
@@ -144,7 +145,7 @@ TEST_F(AutoFightTest, TablesRepeatTheRowBeforeAMissingOneAndReadNegativeLossesAs
     std::filesystem::remove(DataSet_HostPath(root, "DATA\\CRK\\ABO.CRK"));
     AboEngage_LoadTables();
     EXPECT_EQ(AboTables.losses[7][2][1], 0);
-    EXPECT_EQ(SysWin_BoxCount(), 0);
+    EXPECT_TRUE(TestKit_ReportTexts().empty());
 }
 
 TEST_F(AutoFightTest, FortyMenOfTheDataSetTakeTwentyInOneToThreeSeconds)

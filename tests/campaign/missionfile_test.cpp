@@ -496,9 +496,10 @@ TEST_F(MissionStateTest, AMissingMissionFileIsReportedOnceAndTheMissionGoesOn)
     State_Change(STATE_MISSION);
     EXPECT_EQ(MissionMapMissing, 0);
     EXPECT_EQ(BoatListHead[0], -1);
-    ASSERT_EQ(SysWin_BoxCount(), 1);
-    EXPECT_NE(TestKit_BoxText(0).find("10000001"), std::string::npos);
-    EXPECT_NE(TestKit_BoxText(0).find("MIS09RED.sno"), std::string::npos);
+    std::vector<std::string> reports = TestKit_ReportTexts();
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_NE(reports[0].find("10000001"), std::string::npos);
+    EXPECT_NE(reports[0].find("MIS09RED.sno"), std::string::npos);
 }
 
 TEST_F(MissionStateTest, WithoutAMapNoSeaGameRunsAndTheOfficeFollows)
@@ -753,7 +754,7 @@ TEST_F(MissionStateTest, StartPicturesComeFromTheDataDirectoryOnly)
         WriteMission({{"MISSION", {{"TOWNS_NUMBER", "0"}, {"STARTTGAFILE", c.name}}}});
         State_Change(STATE_MISSION);
         EXPECT_EQ(StartPictureShown, c.shown) << c.name;
-        EXPECT_EQ(SysWin_BoxCount(), c.reports) << c.name;
+        EXPECT_EQ(static_cast<int>(TestKit_ReportTexts().size()), c.reports) << c.name;
         if (std::string(c.name) == "Ecrans\\True.TGA") {
             EXPECT_EQ(TestKit_ScreenPixel(400, 300), (31 << 10) | (16 << 5) | 1);
         }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tests/support/testkit.h"
+#include "tools/dashset.h"
 #include "tools/frontset.h"
 
 namespace {
@@ -117,7 +118,8 @@ TEST(EndToEndCampaign, BriefingIntoTheFirstMissionAndVolumesKeptForTheNextStart)
     // volumes, every other line as it was.
     ASSERT_TRUE(run.Go(walk, 45000, run.dir + "/sea.png"));
     EXPECT_EQ(run.boxes, "");
-    EXPECT_TRUE(PixelIs(run.image, 700, 570, Rgb555(27, 25, 20)));
+    // The panel is the dashboard's: the select-all button at (64, 570).
+    EXPECT_TRUE(PixelIs(run.image, 700, 570, DashSet_Picture("W4SELEC", 'N', false).At(28, 0)));
     std::vector<std::string> expected = settings;
     for (std::string& line : expected) {
         std::string end = !line.empty() && line.back() == '\r' ? "\r" : "";

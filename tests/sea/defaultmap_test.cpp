@@ -143,10 +143,10 @@ TEST_F(WorldTest, ScaledWorldLoadsAtTheBenchmarkSize)
 {
     WorldDescription world = WorldSet_ScaledWorld(512, 512);
     EXPECT_EQ(world.towns.size(), 32u);
-    std::vector<u16> image(MINIMAP_SIZE * MINIMAP_SIZE, 0xDEAD);
-    MiniMapState.image = image.data();
     WriteWorld(world, WorldSet_Build(world));
     ASSERT_EQ(Load(), 1);
+    const u16* image = MiniMapState.image;   // the map's own minimap
+    ASSERT_NE(image, nullptr);
     EXPECT_EQ(MapTownCount, 32);
     EXPECT_GT(CoastWalkLimit, 100);
     for (i32 y = 0; y < 512; ++y)

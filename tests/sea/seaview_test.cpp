@@ -49,8 +49,6 @@ protected:
         SsListe_Create();
         panel.assign(192 * 600, 0);
         PanelBuffer = panel.data();
-        minimap.assign(128 * 128, 0);
-        MiniMapState.image = minimap.data();
         CurrentMission = 1;
         PlayerNation = 1;
         LoadSlot = -1;
@@ -121,7 +119,7 @@ protected:
     }
 
     std::string root;
-    std::vector<u16> panel, minimap;
+    std::vector<u16> panel;
 };
 
 }  // namespace
@@ -170,7 +168,8 @@ TEST_F(SeaViewTest, AWorldFrameShowsTheSeaTheCoastsTheBarsAndTheAnchors)
     EXPECT_EQ(Pixel(20, 70), 0);
 
     // The minimap image went into the panel.
-    EXPECT_EQ(panel[414 * 192 + 34 + 100], minimap[100]);
+    ASSERT_NE(MiniMapState.image, nullptr);
+    EXPECT_EQ(panel[414 * 192 + 34 + 100], MiniMapState.image[100]);
 
     // Valmora's harbour, six cells wide (cells 25-31 x 13-18): the large
     // anchor at cell (28, 15), here view cell (16, 13), in its own colours.

@@ -134,9 +134,9 @@ TEST_F(TerrainTest, OldMapTilesInLoadOrderAndTheExploredBitsFromTheSwitch)
     built.oldCells[3] = 7u << 7 | 0;      // a section the bank does not load
     built.oldCells[128] = 4u << 7;        // a minimap pixel of plain land
     WriteWorld(world, built);
-    std::vector<u16> image(MINIMAP_SIZE * MINIMAP_SIZE, 0xDEAD);
-    MiniMapState.image = image.data();
     ASSERT_EQ(Load(), 1);
+    const u16* image = MiniMapState.image;   // the map's own minimap
+    ASSERT_NE(image, nullptr);
     EXPECT_EQ(OldMapTileCount, 24);
     EXPECT_EQ(OldMapCells[0], 5);
     EXPECT_EQ(OldMapCells[1], 11);
@@ -208,8 +208,12 @@ TEST_F(TerrainTest, MissingOldMapOrMasksShowOneBoxAndLeaveTheFogBlocks)
     EXPECT_EQ(VisibilityMap, saved);
     EXPECT_EQ(VisibilityMap[40], 0x123);
     EXPECT_EQ(FowMaskSet, nullptr);
-    ASSERT_EQ(BoxCount(), 1);
-    EXPECT_EQ(TestKit_BoxText(0), std::string("Pas trouv\xE9 ") + Path_InData("Fow\\fow_msk.bg"));
+    // The 32-wide map also gets no minimap, with its own box.
+    ASSERT_EQ(BoxCount(), 2);
+    std::string texts = TestKit_BoxText(0) + "|" + TestKit_BoxText(1);
+    EXPECT_NE(texts.find(std::string("Pas trouv\xE9 ") + Path_InData("Fow\\fow_msk.bg")),
+              std::string::npos);
+    EXPECT_NE(texts.find("Taille de carte non conforme !"), std::string::npos);
 }
 
 TEST_F(TerrainTest, MiniMapBackgroundByWidth)

@@ -134,7 +134,7 @@ TEST_F(WorldFixtureMap, NewGameDerivesTownsPointsAndCells)
     EXPECT_EQ(CellAt(12, 5), CELL_LAND | CELL_KIND_HOUSE | 16u << CELL_ID_SHIFT);
     EXPECT_EQ(CellAt(13, 5), CELL_LAND | CELL_KIND_HOUSE | 16u << CELL_ID_SHIFT);
     EXPECT_TRUE(Codes().empty());
-    EXPECT_EQ(BoxCount(), 0);
+    EXPECT_TRUE(TestKit_ReportTexts().empty());
 }
 
 TEST_F(WorldFixtureMap, SavedGameKeepsTownRecordsButSetsAnchorsAndIslandIds)
@@ -212,8 +212,7 @@ TEST_F(WorldFixtureMap, OutOfRangeValuesAreReportedOnceAndClamped)
     // rule.
     EXPECT_EQ(Codes(), std::vector<u32>(5, ERR_WORLD_DATA));
     std::set<std::string> lines;
-    for (int i = 0; i < SysWin_BoxCount(); ++i) {
-        std::string text = TestKit_BoxText(i);
+    for (const std::string& text : TestKit_ReportTexts()) {
         size_t at = text.find(" LINE:");
         ASSERT_NE(at, std::string::npos) << text;
         lines.insert(text.substr(at, text.find(' ', at + 1) - at));

@@ -88,6 +88,15 @@ std::string TestKit_BoxText(int index)
     return text ? text : "";
 }
 
+std::vector<std::string> TestKit_ReportTexts()
+{
+    std::vector<std::string> texts;
+    for (int i = 0; i < SysWin_BoxCount(); ++i)
+        if (TestKit_BoxText(i) != "Taille de carte non conforme !")
+            texts.push_back(TestKit_BoxText(i));
+    return texts;
+}
+
 u16 TestKit_ScreenPixel(i32 x, i32 y)
 {
     i32 pitch = 0;

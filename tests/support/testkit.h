@@ -26,6 +26,10 @@ std::vector<std::string> TestKit_Boxes();
 // The text of box index ("" when there is none).
 std::string TestKit_BoxText(int index);
 
+// The texts of the boxes shown so far, leaving out the minimap's box about a
+// map width it does not support (the small test maps have no minimap).
+std::vector<std::string> TestKit_ReportTexts();
+
 // The pixel at (x, y) of what the headless screen shows.
 u16 TestKit_ScreenPixel(i32 x, i32 y);
 

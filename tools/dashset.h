@@ -1,0 +1,17 @@
+// The dashboard's pictures: every motif the panel loads, the edge picture
+// beside the map view and the two town-name parchments.
+#pragma once
+
+#include <string>
+
+#include "tools/frontset.h"
+
+// Width and height of a dashboard picture by its base name (no suffix letter);
+// 0 x 0 for a name the panel does not load.
+void DashSet_Size(const std::string& base, int* width, int* height);
+// The picture of base name with suffix letter D, L, N, P (or 0), keyed or not.
+Canvas DashSet_Picture(const std::string& base, char suffix, bool keyed);
+// Colours the pages draw text and gauges in: no panel picture uses them.
+bool DashSet_IsReservedColour(uint16_t colour);
+
+bool DashSet_Generate(const std::string& root);
