@@ -170,10 +170,6 @@ const char* MsgWin_ShownText();
 
 void MsgWin_ShowTooltip(i32 button);
 void MsgWin_HideTooltip();
-// The dashboard button's tool-tip on the status line.
-void MsgWin_ShowTooltip(i32 button);
-// The info messages' window.
-void MsgWin_OpenInfo();
 void MsgWin_ToggleTooltips();
 // The tool-tip number linked to the motif slot's picture, or -1.
 i32 MsgWin_TooltipOfPicture(i32 slot);
