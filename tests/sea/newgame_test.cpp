@@ -6,6 +6,7 @@
 #include "engine/ourmem.h"
 #include "sea/boattab.h"
 #include "sea/effect.h"
+#include "sea/fow.h"
 #include "sea/session.h"
 #include "sea/world.h"
 #include "tests/interface/officefixture.h"
@@ -19,10 +20,11 @@ TEST_F(NewGameState, EnteredAndLeftThreeTimesFreesWhatItMade)
     State_LeaveCurrent();
     CurrentMission = 1;
     PlayerNation = 2;
-    // The first round may leave the blocks the mission's loader keeps for
-    // the next mission (as a mission's start and end do); no later round
-    // adds to them.
-    i32 live = -1;
+    // The sight discs' span tables are a cache kept for the program's life
+    // (freed with the boat types); emptied before the start and after each
+    // round, every block the rounds made is gone again.
+    Fow_FreeDiscCache();
+    const i32 start = OurMem_LiveBlocks();
     for (i32 round = 0; round < 3; ++round) {
         Session_NewGameEnter();
         EXPECT_EQ(MapWidth, 128) << "the fixed world's map";
@@ -33,9 +35,8 @@ TEST_F(NewGameState, EnteredAndLeftThreeTimesFreesWhatItMade)
             << "the old chart shows over every cell unless its switch is off";
         Session_NewGameLeave();
         EXPECT_EQ(MapGrid, nullptr);
-        if (live < 0)
-            live = OurMem_LiveBlocks();
-        EXPECT_EQ(OurMem_LiveBlocks(), live) << "round " << round;
+        Fow_FreeDiscCache();
+        EXPECT_EQ(OurMem_LiveBlocks(), start) << "round " << round;
     }
     State_Start(STATE_OFFICE);
 }
