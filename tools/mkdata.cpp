@@ -8,6 +8,7 @@
 #include "tools/bookset.h"
 #include "tools/combatset.h"
 #include "tools/cursorset.h"
+#include "tools/dashpageset.h"
 #include "tools/fontset.h"
 #include "tools/frontset.h"
 #include "tools/missionset.h"
@@ -42,6 +43,7 @@ static const DataSetPart DataSetParts[] = {
     {"broadside and fort smoke", CombatSet_Generate},
     {"boarding strength tables", BoardingSet_Generate},
     {"price tables", PriceSet_Generate},
+    {"dashboard town pages' pictures", DashPageSet_Generate},
     // Last: every palette is written by now.
     {"scaffold colour, the boat palette's own", BoatSet_ScaffoldColourIsOwn},
 };
