@@ -321,13 +321,10 @@ void PlunderTown(TownRecord& t, BoatRecord* to, i32 gold)
         Lang_FillText(text, sizeof text, TextTable[VS_TOWNPILLED], "i", values);
         MsgWin_SetStatus(text, 0);
     }
-    u32 characters = static_cast<u32>(t.characterHead), items = static_cast<u32>(t.itemHead);
-    if (Boat_MoveCharacters(&characters, &to->characterHead))
+    if (Boat_MoveCharacters(&t.characterHead, &to->characterHead))
         Status(VS_CHARACTERCAPTURED, 1);
-    if (Boat_MoveItems(&items, &to->itemHead))
+    if (Boat_MoveItems(&t.itemHead, &to->itemHead))
         Status(VS_ITEMFOUND, 1);
-    t.characterHead = static_cast<i32>(characters);
-    t.itemHead = static_cast<i32>(items);
 }
 
 void TellTownTaken(const TownRecord& t, i32 nation)

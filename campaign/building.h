@@ -4,6 +4,8 @@
 #include <cstddef>
 
 #include "engine/psliste.h"
+
+struct DisplayEntry;
 #include "platform/systypes.h"
 
 enum BuildingKind : i32 {
@@ -38,6 +40,27 @@ struct BuildingRecord {
 static_assert(sizeof(BuildingRecord) == 64, "saved games hold the building records raw");
 static_assert(offsetof(BuildingRecord, displayEntry) == 56);
 
+enum : i32 { BUILDING_LEVELS = 3, BUILDING_BALL_KINDS = 5, BUILDING_LEVEL_DEFAULT = 999 };
+
+// The level tables of CRK\TOWNS.CRK, by level (ball kind for the damages).
+struct BuildingLevelTables {
+    i32 drydockHealth[BUILDING_LEVELS], drydockSwiftness[BUILDING_LEVELS];
+    i32 drydockShipwrights[BUILDING_LEVELS], drydockDamage[BUILDING_BALL_KINDS];
+    i32 lighthouseHealth[BUILDING_LEVELS], lighthouseStairs[BUILDING_LEVELS];
+    i32 lighthouseRange[BUILDING_LEVELS], lighthouseDamage[BUILDING_BALL_KINDS];
+    i32 houseMen[BUILDING_LEVELS], houseOfficers[BUILDING_LEVELS];
+    i32 fortressHealth[BUILDING_LEVELS], fortressCannons[BUILDING_LEVELS];
+    i32 fortressRange[BUILDING_LEVELS], fortressDamage[BUILDING_BALL_KINDS];
+};
+extern BuildingLevelTables BuildingLevels;
+
+// The player's selected building: town -1 for none.
+struct BuildingSelectionRecord {
+    i32 town;
+    i32 kind;
+};
+extern BuildingSelectionRecord BuildingSelection;
+
 // The health bar of the selected building, each composed frame.
 void Building_DrawSelectedHealthBar();
 void Town_LoadConstructionAnims();
@@ -52,11 +75,39 @@ void Building_Deselect();
 // release (sea-game enter and leave).
 void Building_LoadAnims();
 void Building_FreeAnims();
+// The building cells of an ordinary town: the footprint (10 x 8 cells for
+// kinds 0 and 8, 8 x 10 for 4 and 12) house ground, then the drydock and
+// lighthouse cells by orientation; only the cell-kind bits change.
+void Building_MarkCells(i32 town);
+// The health bar painted into the selection picture: rows up from row 57
+// in columns 3 to 6, green above half health, yellow above a quarter, else
+// red; only inside the picture.
+void Building_PaintBar(u16* picture, i32 width, i32 height, i32 health, i32 max);
 // The sprites of a town's four buildings, and their removal.
 void Building_CreateTownSprites(i32 town);
 void Building_RemoveTownSprites(i32 town);
-// How far a lighthouse of that level lights the fog, in cells (0 for -1).
-i32 Building_LighthouseRange(i32 level);
+// One building's sprite (its position first, sprite or not), and its removal.
+void Building_CreateSprite(i32 town, i32 kind);
+void Building_RemoveSprite(BuildingRecord* building);
+// The plane-2 entry of the building's sprite, or null.
+DisplayEntry* Building_Entry(const BuildingRecord* building);
+
+// Level accessors: 0 for level -1, -1 for a level outside -1 .. 2.
+i32 Building_LighthouseRange(i32 level);   // cells of fog lit, 0 to 29
+i32 Building_LighthouseStairs(i32 level);
+i32 Building_DrydockSwiftness(i32 level);
+i32 Building_DrydockShipwrights(i32 level);
+i32 Building_HouseOfficers(i32 level);
+i32 Building_FortressRange(i32 level);
+// Health, stats and officers from the tables for the building's level.
+void Building_UpdateStats(BuildingRecord* building);
+i32 Building_NeedsRepair(const BuildingRecord* building);
+i32 Building_IsBadlyDamaged(const BuildingRecord* building);
+// After a hit: the dashboard, the damaged look, destruction, hostile acts.
+void Building_Damage(BuildingRecord* building, i32 maxHealth, i32 oldHealth, i32 attacker);
+void Building_FinishUpgrade(BuildingRecord* building);
+i32 Building_RepairWork(const BuildingRecord* building);
+i32 Building_UpgradeWork(const BuildingRecord* building);
 
 // The level tables of CRK\TOWNS.CRK and the map towns' buildings (mission start).
 void Building_LoadLevels();

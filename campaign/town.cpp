@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "campaign/construction.h"
+#include "campaign/holder.h"
 #include "campaign/mission.h"
 #include "campaign/nation.h"
 #include "engine/anm.h"
@@ -635,7 +637,19 @@ void Town_AnimateFlags()
 
 void Town_UpdateBuildingWork()
 {
-    // not yet built
+    for (i32 t = 0; Town_IsMapTown(t); ++t) {
+        if (!IsOrdinary(TownTable[t]))
+            continue;
+        for (i32 k = 0; k < BUILDING_KINDS; ++k) {
+            BuildingRecord& b = TownTable[t].buildings[k];
+            b.town = t;
+            b.kind = k;
+            if (b.state == 2)
+                Construction_StepRepair(&b);
+            else if (b.state == 3)
+                Construction_StepUpgrade(&b);
+        }
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -703,4 +717,14 @@ void Town_LighthouseCell(i32 town, i32* cx, i32* cy)
     CellPoint c = Town_IsMapTown(town) ? LighthouseCell(TownTable[town]) : CellPoint{0, 0};
     *cx = c.x;
     *cy = c.y;
+}
+
+i32 Town_FindByName(const char* name)
+{
+    if (Holder_NamesNobody(name))
+        return -1;
+    for (i32 t = 0; t < MissionTownCount && Town_IsMapTown(t); ++t)
+        if (Holder_SameName(TownTable[t].name, name))
+            return t;
+    return -1;
 }

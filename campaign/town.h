@@ -57,7 +57,7 @@ struct TownRecord {
     SpritePos flagPos;
     u32 flagEntry;                  // plane-2 entry + 1, 0 none
     i32 stock[TOWN_STOCKS];         // by goods code
-    i32 itemHead, characterHead;    // record + 1, 0 none
+    u32 itemHead, characterHead;    // record + 1, 0 none
     i32 grille;
     i32 notKnown;
     i32 harbourX, harbourY, harbourW, harbourH;   // cells
@@ -163,3 +163,7 @@ i32 Town_Orientation(i32 town);
 
 // The cell of the town's lighthouse.
 void Town_LighthouseCell(i32 town, i32* cx, i32* cy);
+
+// The first mission town whose name equals the text over 14 characters,
+// ignoring case; -1 for none, ANY or ALL.
+i32 Town_FindByName(const char* name);

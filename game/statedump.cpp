@@ -3,11 +3,14 @@
 #include <cstring>
 
 #include "boarding/aboengage.h"
+#include "campaign/character.h"
+#include "campaign/item.h"
 #include "campaign/mission.h"
 #include "campaign/town.h"
 #include "engine/view.h"
 #include "platform/sysrun.h"
 #include "platform/systext.h"
+#include "sea/armada.h"
 #include "sea/boattab.h"
 #include "sea/session.h"
 #include "sea/world.h"
@@ -108,6 +111,56 @@ void StateDump_WriteEngagements(std::string* out)
     }
 }
 
+// item INDEX HOLDER STATE NAME, for the records with a name
+void StateDump_WriteItems(std::string* out)
+{
+    for (i32 index = 0; index < ITEM_RECORDS; ++index) {
+        const ItemRecord& item = ItemTable[index];
+        if (!item.name[0])
+            continue;
+        DumpLine line = Dump_Begin(out, "item");
+        for (i64 value : {i64{index}, i64{item.holder}, i64{item.state}})
+            Dump_Int(line, value);
+        Dump_Text(line, item.name, sizeof item.name);
+    }
+}
+
+// character INDEX HOLDER TYPE NATION STATE NAME, for the records with a name
+void StateDump_WriteCharacters(std::string* out)
+{
+    for (i32 index = 0; index < CHARACTER_RECORDS; ++index) {
+        const CharacterRecord& c = CharacterTable[index];
+        if (!c.name[0])
+            continue;
+        DumpLine line = Dump_Begin(out, "character");
+        for (i64 value : {i64{index}, i64{c.holder}, i64{c.type}, i64{c.nation}, i64{c.state}})
+            Dump_Int(line, value);
+        Dump_Text(line, c.name, sizeof c.name);
+    }
+}
+
+// armada INDEX NATION NUMBER X Y SCENARIO SLOT0..SLOT15 NAME, for the
+// armadas a mission describes; then reserve R, the boats they hold back
+void StateDump_WriteArmadas(std::string* out)
+{
+    for (i32 index = 0; index < ARMADA_RECORDS; ++index) {
+        const ArmadaRecord& a = ArmadaTable[index];
+        std::string name(a.name, strnlen(a.name, sizeof a.name));
+        if (name == "DEFAULT" || name == "INIT")
+            continue;
+        DumpLine line = Dump_Begin(out, "armada");
+        for (i64 value : {i64{index}, i64{a.nation}, i64{a.number}, i64{a.x}, i64{a.y},
+                          i64{a.scenario}})
+            Dump_Int(line, value);
+        for (i32 k = 0; k < ARMADA_BOATS; ++k)
+            Dump_Int(line, a.boatSlots[k]);
+        Dump_Text(line, a.name, sizeof a.name);
+    }
+    DumpLine line = Dump_Begin(out, "reserve");
+    Dump_Int(line, ArmadaBoatReserve);
+    Dump_End(line);
+}
+
 // view SCROLLX SCROLLY OFFSETX OFFSETY FOLLOWED: the scroll cell, the
 // sub-cell offset and the slot of the boat the camera follows (-1 none)
 void StateDump_WriteView(std::string* out)
@@ -146,6 +199,9 @@ const DumpKind DumpKinds[] = {
     {"boat", true, StateDump_WriteBoats},
     {"town", true, StateDump_WriteTowns},
     {"engagement", true, StateDump_WriteEngagements},
+    {"item", true, StateDump_WriteItems},
+    {"character", true, StateDump_WriteCharacters},
+    {"armada", true, StateDump_WriteArmadas},
     {"view", true, StateDump_WriteView},
     {"mission", true, StateDump_WriteMission},
 };

@@ -32,6 +32,9 @@ void StateDump_WriteFrame(std::string* out);
 void StateDump_WriteBoats(std::string* out);
 void StateDump_WriteTowns(std::string* out);
 void StateDump_WriteEngagements(std::string* out);
+void StateDump_WriteItems(std::string* out);
+void StateDump_WriteCharacters(std::string* out);
+void StateDump_WriteArmadas(std::string* out);
 void StateDump_WriteView(std::string* out);
 void StateDump_WriteMission(std::string* out);
 

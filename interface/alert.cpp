@@ -40,3 +40,8 @@ void Alert_BoatNeedsSupply(i32, i32)
 {
     // not yet built
 }
+
+void Alert_BuildingDestroyed(const BuildingRecord*)
+{
+    // not yet built
+}

@@ -19,3 +19,7 @@ void Alert_BoatAttacked(i32 boat, i32 attacker);
 void Alert_TownAttacked(i32 town, i32 nation, i32 group);
 // A boat's supply alert when a need arises (need: the NeedsFlags bit).
 void Alert_BoatNeedsSupply(i32 slot, i32 need);
+
+struct BuildingRecord;
+// A building of the player's town destroyed.
+void Alert_BuildingDestroyed(const BuildingRecord* building);

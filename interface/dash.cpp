@@ -115,3 +115,8 @@ i32 Dash_SumFleetGold()
     // not yet built
     return 0;
 }
+
+void Dash_RefreshBuildingPage(i32)
+{
+    // not yet built
+}

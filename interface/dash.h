@@ -46,3 +46,6 @@ void Dash_RefreshSailPage();
 
 // The gold of the player's boats in no armada.
 i32 Dash_SumFleetGold();
+
+// The buildings page drawn again when it shows a building of that kind.
+void Dash_RefreshBuildingPage(i32 kind);

@@ -4,6 +4,7 @@
 
 #include "campaign/building.h"
 #include "campaign/character.h"
+#include "campaign/holder.h"
 #include "campaign/item.h"
 #include "campaign/mission.h"
 #include "campaign/nation.h"
@@ -67,6 +68,17 @@ BoatRecord* Boattab_Boat(i32 slot)
 i32 Boattab_SlotOf(const BoatRecord* boat)
 {
     return boat ? static_cast<i32>(boat - BoatTable) : -1;
+}
+
+i32 Boattab_FindByName(const char* name)
+{
+    if (Holder_NamesNobody(name))
+        return -1;
+    i32 slot = BoatListHead[0];
+    for (i32 steps = 0; IsSlot(slot) && steps < BOAT_SLOTS; ++steps, slot = BoatTable[slot].next)
+        if (Boattab_Boat(slot) && Holder_SameName(BoatTable[slot].name, name))
+            return slot;
+    return -1;
 }
 
 void Boattab_Init()

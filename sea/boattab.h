@@ -190,6 +190,9 @@ void Boattab_UpdateAll();
 // The live boat in the slot, or null for a free or out-of-range slot.
 BoatRecord* Boattab_Boat(i32 slot);
 i32 Boattab_SlotOf(const BoatRecord* boat);
+// The first boat of the all-boats list whose name equals the text over 14
+// characters, ignoring case; -1 for none, ANY or ALL.
+i32 Boattab_FindByName(const char* name);
 
 // What a cannonball hit damages; other codes do nothing.
 enum DamagePart : i32 {

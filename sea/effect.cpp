@@ -42,3 +42,9 @@ i32 Effect_CreateKind(DisplayEntry*, i32, SpritePos*, i32* outIndex, i32, i32, i
         *outIndex = -1;
     return -1;
 }
+
+AnmFrame* Effect_WorkerAnim(i32)
+{
+    // not yet built
+    return nullptr;
+}

@@ -29,3 +29,8 @@ i32 Effect_Create(DisplayEntry* planeArray, i32 plane, SpritePos* follow, i32* o
 // The same with the animation and palette of a standard kind (1 to 11).
 i32 Effect_CreateKind(DisplayEntry* planeArray, i32 plane, SpritePos* follow, i32* outIndex, i32 x,
                       i32 y, i32 kind, i32 delay, i32 loops, i32 nation);
+
+// The construction workers' animations: 0 saw, 1 trowel, 2 hammer, 3
+// soldier; null when not loaded.
+enum : i32 { EFFECT_WORKER_SAW = 0, EFFECT_WORKER_TROWEL = 1, EFFECT_WORKER_HAMMER = 2, EFFECT_WORKER_SOLDIER = 3 };
+AnmFrame* Effect_WorkerAnim(i32 k);

@@ -412,7 +412,13 @@ void Fort_HideRange(i32 town)
         Fow_HideDisc(cx, cy, FortParams.radius);
 }
 
-void Fort_RefreshTownVision(BuildingRecord*, i32)
+void Fort_RefreshTownVision(BuildingRecord* building, i32 oldLevel)
 {
-    // not yet built
+    if (!building || !Town_IsMapTown(building->town))
+        return;
+    i32 level = building->level;
+    building->level = oldLevel;
+    Town_CoverArea(building->town);
+    building->level = level;
+    Town_RevealArea(building->town);
 }

@@ -7,9 +7,11 @@
 #include <initializer_list>
 
 #include "boarding/aboengage.h"
+#include "campaign/town.h"
 #include "engine/callup.h"
 #include "engine/ini.h"
 #include "engine/ourmem.h"
+#include "engine/util.h"
 #include "sea/boatmove.h"
 #include "sea/boattab.h"
 
@@ -456,9 +458,78 @@ void Order_GuardHere(i32 slot)
     boat->guardY = boat->head.y;
 }
 
-void Order_PlanTradeRoute(i32, i32)
+enum : i32 { ROUTE_DRAWS = 3, ROUTE_PICKS = 2 * ROUTE_DRAWS + 2, ROUTE_REDRAWS = 64 };
+
+// The towns of the owner's list, at most TOWN_SLOTS.
+static i32 OwnedTowns(i32 owner, i32* towns)
 {
-    // not yet built
+    if (owner < 0 || owner >= TOWN_OWNERS)
+        return 0;
+    i32 count = 0;
+    for (i32 t = TownOwnerHead[owner]; Town_IsMapTown(t) && count < TOWN_SLOTS; t = TownTable[t].next)
+        towns[count++] = t;
+    return count;
+}
+
+// One town of the list other than the last pick; -1 when the list holds
+// none (a single town equal to the last pick).
+static i32 DrawOther(const i32* towns, i32 count, i32 last)
+{
+    for (i32 tries = 0; tries < ROUTE_REDRAWS; ++tries) {
+        i32 t = towns[Util_Random(count)];
+        if (t != last)
+            return t;
+    }
+    for (i32 i = 0; i < count; ++i)
+        if (towns[i] != last)
+            return towns[i];
+    return -1;
+}
+
+// Up to three draws of the list (all of them when it holds fewer than four).
+static void DrawPicks(const i32* towns, i32 count, i32* picks, i32* picked)
+{
+    i32 draws = count < 4 ? count : ROUTE_DRAWS;
+    for (i32 d = 0; d < draws; ++d) {
+        i32 last = *picked > 0 ? picks[*picked - 1] : -1;
+        i32 t = DrawOther(towns, count, last);
+        if (t >= 0)
+            picks[(*picked)++] = t;
+    }
+}
+
+static void AddIfNew(i32 town, i32* picks, i32* picked)
+{
+    if (town >= 0 && (*picked == 0 || picks[*picked - 1] != town))
+        picks[(*picked)++] = town;
+}
+
+void Order_PlanTradeRoute(i32 slot, i32 town)
+{
+    BoatRecord* boat = BoatOf(slot);
+    if (!boat)
+        return;
+    i32 own[TOWN_SLOTS], ports[TOWN_SLOTS];
+    i32 ownCount = OwnedTowns(boat->nation, own);
+    i32 portCount = OwnedTowns(6, ports);
+    if (ownCount + portCount < 2) {
+        Order_GuardHere(slot);
+        boat->supplyThreshold = 0;
+        Order_RemoveBehaviour(slot, BEHAVIOUR_REPAIR);
+        return;
+    }
+    i32 picks[ROUTE_PICKS];
+    i32 picked = 0;
+    DrawPicks(own, ownCount, picks, &picked);
+    DrawPicks(ports, portCount, picks, &picked);
+    if (town != -1 && Town_IsMapTown(town))
+        AddIfNew(town, picks, &picked);
+    AddIfNew(Town_WeakestOfNation(boat->nation), picks, &picked);
+    if (picked == 0 || !Order_PushBehaviour(slot, BEHAVIOUR_FREE, PRIORITY_FREE, picked))
+        return;
+    // Sailed from the last pick to the first, then round again.
+    for (i32 i = picked - 1; i >= 0; --i)
+        AppendSimple(slot, ORDER_GOTOTOWN, ORDER_UNTIL_FINISHED, picks[i]);
 }
 
 // ---------------------------------------------------------------------------

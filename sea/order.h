@@ -137,7 +137,8 @@ void Order_ResetKeepBoarding(i32 slot);
 i32 Order_FightTargetState(i32 slot, i32 target);
 void Order_SetGuardPoint(BoatRecord* boat, i32 x, i32 y);
 void Order_GuardHere(i32 slot);
-// A trade route for a computer boat, from that town or -1 for the nearest.
+// A looping trade route for a computer boat: its nation's towns, the merchant
+// ports, then that town (-1: none) and the nation's weakest town.
 void Order_PlanTradeRoute(i32 slot, i32 town);
 
 struct IniHandle;

@@ -12,6 +12,7 @@
 #include "tools/fontset.h"
 #include "tools/frontset.h"
 #include "tools/missionset.h"
+#include "tools/namewriter.h"
 #include "tools/pictureset.h"
 #include "tools/priceset.h"
 #include "tools/seaset.h"
@@ -44,6 +45,7 @@ static const DataSetPart DataSetParts[] = {
     {"boarding strength tables", BoardingSet_Generate},
     {"price tables", PriceSet_Generate},
     {"dashboard town pages' pictures", DashPageSet_Generate},
+    {"boat name lists", NameWriter_Generate},
     // Last: every palette is written by now.
     {"scaffold colour, the boat palette's own", BoatSet_ScaffoldColourIsOwn},
 };

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "tools/tgawriter.h"
+
 static const char* const CapacityKeys[10] = {
     "CTU_MEN",          "CTU_CANONS",       "CTU_CANBALLS", "CTU_MERCHANDISE", "CTU_MERCHANDISE1",
     "CTU_MERCHANDISE2", "CTU_PRECIOUS",     "CTU_PRECIOUS1", "CTU_PRECIOUS2",  "CTU_GOLD"};
@@ -23,9 +25,24 @@ IniDocument TownSet_TownsDocument()
     for (int s = 0; s < 2; ++s)
         for (int g = 0; g < 10; ++g)
             document[s].entries.push_back({CapacityKeys[g], std::to_string(Capacities[s][g])});
+    document.push_back({"DRYDOCK",
+                        {{"HEALTH_fLEVEL", "300,400,500"},
+                         {"SWIFTNESS_fLEVEL", "120,90,60"},
+                         {"SHIPWRIGHT_fLEVEL", "2,4,6"},
+                         {"DAMAGES_fCANNONBALL", "20,8,30,4,40"}}});
+    document.push_back({"LIGHTHOUSE",
+                        {{"HEALTH_fLEVEL", "150,220,300"},
+                         {"STAIRS_fLEVEL", "1,2,3"},
+                         {"RANGE_fLEVEL", "9,11,13"},
+                         {"DAMAGES_fCANNONBALL", "15,6,25,3,30"}}});
+    document.push_back({"HOUSE", {{"MENNUMBER_fLEVEL", "20,35,50"}, {"OFFICERSNUMBER_fLEVEL", "2,3,5"}}});
     document.push_back({"FORTRESS",
                         {{"RELOADTIME", std::to_string(TOWNSET_FORT_RELOAD)},
-                         {"RADIUS", std::to_string(TOWNSET_FORT_RADIUS)}}});
+                         {"RADIUS", std::to_string(TOWNSET_FORT_RADIUS)},
+                         {"HEALTH_fLEVEL", "333,450,600"},
+                         {"CANNONSNUMBERS_fLEVEL", "48,72,96"},
+                         {"RANGE_fLEVEL", "5,6,7"},
+                         {"DAMAGES_fCANNONBALL", "10,4,16,2,20"}}});
     return document;
 }
 
@@ -103,9 +120,161 @@ static Bytes AnimationFile(const std::vector<AnmPicture>& pictures, int hotX, in
     return AnmWriter_File(frames);
 }
 
+// Cell rectangles (x0, x1, y0, y1) from a town's corner, by orientation.
+struct CellRect {
+    int x0, x1, y0, y1;
+};
+static const CellRect DrydockCells[4] = {{6, 8, 2, 4}, {3, 6, 2, 3}, {1, 3, 3, 5}, {1, 4, 2, 3}};
+static const CellRect LighthouseCells[4] = {{9, 9, 0, 1}, {7, 7, 7, 8}, {5, 5, 5, 6}, {0, 0, 7, 8}};
+// The berth's centre from the drydock's position, by orientation.
+static const int BerthCentre[4][2] = {{142, 119}, {194, 114}, {77, 190}, {70, 112}};
+
+static bool InRect(const CellRect& r, int cx, int cy)
+{
+    return cx >= r.x0 && cx <= r.x1 && cy >= r.y0 && cy <= r.y1;
+}
+
+// A look of its own per frame: frames 0 to 2 the levels, 3 the damaged one.
+static int BuildingIndex(int base, int frame, int x, int y)
+{
+    return base + frame * 24 + ((x / 4 + y / 4) % 8) + (frame == 3 ? (x * y) % 5 : 0);
+}
+
+AnmPicture TownSet_DrydockPicture(int orientation, int frame)
+{
+    const CellRect& r = DrydockCells[orientation & 3];
+    int shift = (orientation & 3) == 0 ? 100 : 0;
+    AnmPicture picture = Blank((r.x1 + 1) * 32 - shift, (r.y1 + 1) * 32);
+    int bx = BerthCentre[orientation & 3][0], by = BerthCentre[orientation & 3][1];
+    for (int y = r.y0 * 32; y < (r.y1 + 1) * 32; ++y)
+        for (int x = r.x0 * 32 - shift; x < (r.x1 + 1) * 32 - shift; ++x) {
+            if (x >= bx - 32 && x < bx + 32 && y >= by - 32 && y < by + 32)
+                continue;   // the berth stays clear: the boat in it shows
+            Put(&picture, x, y, BuildingIndex(20, frame, x, y));
+        }
+    return picture;
+}
+
+AnmPicture TownSet_HousePicture(int orientation, int frame)
+{
+    bool wide = (orientation & 1) == 0;
+    int w = wide ? 10 : 8, h = wide ? 8 : 10;
+    AnmPicture picture = Blank(w * 32, h * 32);
+    for (int cy = 0; cy < h; ++cy)
+        for (int cx = 0; cx < w; ++cx) {
+            if (InRect(DrydockCells[orientation & 3], cx, cy) ||
+                InRect(LighthouseCells[orientation & 3], cx, cy))
+                continue;
+            for (int y = cy * 32; y < cy * 32 + 32; ++y)
+                for (int x = cx * 32; x < cx * 32 + 32; ++x)
+                    Put(&picture, x, y, BuildingIndex(120, frame, x, y));
+        }
+    return picture;
+}
+
+// A tower that stays inside the lighthouse cells of every orientation.
+enum : int { TOWER_W = 21, TOWER_H = 50, TOWER_HOT_X = 6, TOWER_HOT_Y = 40 };
+
+AnmPicture TownSet_LighthousePicture(int frame)
+{
+    AnmPicture picture = Blank(TOWER_W, TOWER_H);
+    for (int y = 0; y < TOWER_H; ++y)
+        for (int x = 0; x < TOWER_W; ++x)
+            Put(&picture, x, y, BuildingIndex(20, frame, x, y));
+    return picture;
+}
+
+AnmPicture TownSet_FortressPicture(int frame)
+{
+    AnmPicture picture = Blank(96, 80);
+    for (int y = 0; y < 80; ++y)
+        for (int x = 0; x < 96; ++x)
+            if (y > 8 || x % 16 < 8)   // battlements along the top
+                Put(&picture, x, y, BuildingIndex(120, frame, x, y));
+    return picture;
+}
+
+// A scaffold growing frame by frame.
+AnmPicture TownSet_WorkSitePicture(int frame, int frames)
+{
+    enum : int { SITE = 48 };
+    AnmPicture picture = Blank(SITE, SITE);
+    int rows = (frame + 1) * SITE / frames;
+    for (int y = SITE - rows; y < SITE; ++y)
+        for (int x = 0; x < SITE; ++x)
+            if (x % 8 < 2 || y % 8 < 2)
+                Put(&picture, x, y, 200 + frame % 8);
+    return picture;
+}
+
+static bool WriteAnimation(const std::string& root, const std::string& name,
+                           const std::vector<AnmPicture>& pictures, int hotX = 0, int hotY = 0)
+{
+    Bytes file = AnimationFile(pictures, hotX, hotY);
+    return !file.empty() && DataSet_WriteFile(root, "DATA\\EDIFICES\\" + name, file);
+}
+
+static bool WriteBuildings(const std::string& root)
+{
+    static const char* const Drydocks[4] = {"CSN", "CSE", "CSS", "CSW"};
+    static const char* const Houses[4] = {"Level_n", "Level_e", "Level_s", "Level_w"};
+    static const char* const Sites[4] = {"N", "E", "S", "W"};
+    bool ok = true;
+    for (int o = 0; o < 4; ++o) {
+        std::vector<AnmPicture> drydock, house, drydockSite, houseSite;
+        for (int f = 0; f < TOWNSET_BUILDING_FRAMES; ++f) {
+            drydock.push_back(TownSet_DrydockPicture(o, f));
+            house.push_back(TownSet_HousePicture(o, f));
+        }
+        for (int f = 0; f < TOWNSET_DRYDOCK_SITE_FRAMES; ++f)
+            drydockSite.push_back(TownSet_WorkSitePicture(f, TOWNSET_DRYDOCK_SITE_FRAMES));
+        for (int f = 0; f < TOWNSET_HOUSE_SITE_FRAMES; ++f)
+            houseSite.push_back(TownSet_WorkSitePicture(f, TOWNSET_HOUSE_SITE_FRAMES));
+        ok &= WriteAnimation(root, std::string(Drydocks[o]) + ".ANM", drydock);
+        ok &= WriteAnimation(root, std::string(Houses[o]) + ".ANM", house);
+        ok &= WriteAnimation(root, std::string("CS") + Sites[o] + "_CONS.ANM", drydockSite);
+        ok &= WriteAnimation(root, std::string("MG") + Sites[o] + "_CONS.ANM", houseSite);
+    }
+    std::vector<AnmPicture> tower, fort, towerSite, fortSite;
+    for (int f = 0; f < TOWNSET_BUILDING_FRAMES; ++f) {
+        tower.push_back(TownSet_LighthousePicture(f));
+        fort.push_back(TownSet_FortressPicture(f));
+    }
+    for (int f = 0; f < TOWNSET_LIGHTHOUSE_SITE_FRAMES; ++f)
+        towerSite.push_back(TownSet_WorkSitePicture(f, TOWNSET_LIGHTHOUSE_SITE_FRAMES));
+    for (int f = 0; f < TOWNSET_FORTRESS_SITE_FRAMES; ++f)
+        fortSite.push_back(TownSet_WorkSitePicture(f, TOWNSET_FORTRESS_SITE_FRAMES));
+    ok &= WriteAnimation(root, "PHARE.ANM", tower, TOWER_HOT_X, TOWER_HOT_Y);
+    ok &= WriteAnimation(root, "FORT.ANM", fort);
+    ok &= WriteAnimation(root, "Pha_Cons.ANM", towerSite);
+    ok &= WriteAnimation(root, "FORT_CON.ANM", fortSite);
+    ok &= DataSet_WriteFile(root, "DATA\\EDIFICES\\Bat_sel.tga",
+                            TgaWriter_Write(TownSet_SelectionPicture(), TGA_WRITE_TRUE_COLOUR));
+    return ok;
+}
+
+TgaPicture TownSet_SelectionPicture()
+{
+    enum : int { W = 8, H = 60 };
+    TgaPicture picture;
+    picture.width = W;
+    picture.height = H;
+    picture.bitsPerPixel = 16;
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) {
+            bool frame = x == 0 || x == W - 1 || y == 0 || y == H - 1 || x == 2 || x == 7 ||
+                         y == 16 || y == 58;
+            uint16_t c = frame ? 0x0842 : 0x7C1F;
+            picture.pixels.push_back(static_cast<uint8_t>(c & 0xFF));
+            picture.pixels.push_back(static_cast<uint8_t>(c >> 8));
+        }
+    return picture;
+}
+
 bool TownSet_Generate(const std::string& root)
 {
     bool ok = IniWriter_Write(root, "DATA\\CRK\\TOWNS.CRK", TownSet_TownsDocument());
+    ok &= WriteBuildings(root);
     std::vector<AnmPicture> flag;
     for (int f = 0; f < TOWNSET_FLAG_FRAMES; ++f)
         flag.push_back(TownSet_FlagPicture(f));

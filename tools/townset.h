@@ -23,6 +23,25 @@ AnmPicture TownSet_FlagPicture(int frame);
 // The trading post of orientation 0 to 3 (N, E, S, W), its awning stirring.
 AnmPicture TownSet_PostPicture(int orientation, int frame);
 
+// The buildings "EDIFICES\\...": four frames each (levels 0 to 2, then level 2
+// damaged), each drawn over its building's cells from the sprite position;
+// the drydock leaves its berth clear. The work sites grow a scaffold.
+enum : int {
+    TOWNSET_BUILDING_FRAMES = 4,
+    TOWNSET_DRYDOCK_SITE_FRAMES = 39,
+    TOWNSET_HOUSE_SITE_FRAMES = 24,
+    TOWNSET_LIGHTHOUSE_SITE_FRAMES = 27,
+    TOWNSET_FORTRESS_SITE_FRAMES = 51,
+};
+AnmPicture TownSet_DrydockPicture(int orientation, int frame);
+AnmPicture TownSet_HousePicture(int orientation, int frame);
+AnmPicture TownSet_LighthousePicture(int frame);
+AnmPicture TownSet_FortressPicture(int frame);
+AnmPicture TownSet_WorkSitePicture(int frame, int frames);
+struct TgaPicture;
+// "EDIFICES\\Bat_sel.tga": 8 x 60, the key 0x7C1F inside a dark frame.
+TgaPicture TownSet_SelectionPicture();
+
 bool TownSet_Generate(const std::string& root);
 
 // Tuning the missions' placement rules rely on: the fort's scan radius

@@ -139,8 +139,9 @@ TEST_F(ConfigTest, AnInstallPathTooLongForTheGamesPathsIsReportedOnce)
         App_SetDefaults();
         Config_Init();
         EXPECT_EQ(SysWin_BoxCount(), c.reports) << c.length;
-        if (c.reports)
+        if (c.reports) {
             EXPECT_NE(TestKit_BoxText(0).find(dir.substr(dir.size() - 20)), std::string::npos);
+        }
         EXPECT_NE(std::string(Path_InData("CRK\\X.CRK")), "") << c.length;
         Path_InData("MISSIONS\\MIS40\\YEL\\INT\\INT40YEL.ENG");
         Err_Report(ERR_FILE_OPEN, ERR_HERE);

@@ -1,0 +1,295 @@
+// Armadas as the mission describes them, the computer nations' attack
+// groups, and the trade routes computer boats plan.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "campaign/nation.h"
+#include "campaign/reput.h"
+#include "engine/ini.h"
+#include "sea/armada.h"
+#include "sea/attackgroup.h"
+#include "sea/order.h"
+#include "tests/sea/economyfixture.h"
+
+namespace {
+
+class ArmadaTest : public EconomyTest {
+protected:
+    void SetUp() override
+    {
+        EconomyTest::SetUp();
+        LoadEconomyWorld();
+        Armada_ResetAll(ARMADA_RECORDS);
+    }
+
+    void LoadArmadas(const std::string& text, i32 count)
+    {
+        std::string path = Write("armada.sno", Bytes(text.begin(), text.end()));
+        IniHandle h = {};
+        Ini_Open(path.c_str(), &h);
+        ASSERT_NE(h.data, nullptr);
+        for (i32 i = 0; i < count; ++i)
+            Armada_Load(&h, i);
+        Ini_Close(&h);
+    }
+};
+
+TEST_F(ArmadaTest, SectionsReadWithTheirBoundsAndTheReserveCountsKeptNumbers)
+{
+    std::string twenty;
+    for (i32 i = 0; i < 20; ++i)
+        twenty += std::string(i ? "," : "") + "TN" + std::to_string(i % 4);
+    LoadArmadas("[ARMADA_00]\nNAME=Grey Squadron\nNATION=BLUE\nNUMBER=3\nPOSX=1936\nPOSY=1296\n"
+                "BOATTYPE=TN2,TN5,X\nBOATNAME=ARGUS,A NAME FAR TOO LONG\nSCENARIO=0\n"
+                "CHARACTER=\nITEM=-1\n"
+                "[ARMADA_01]\nNAME=" + std::string(300, 'Q') + "\nNUMBER=40\nSCENARIO=500\n"
+                "BOATTYPE=" + twenty + "\n"
+                "[ARMADA_02]\nNAME=Strays\nNUMBER=-7\nSCENARIO=63\n",
+                3);
+    const ArmadaRecord& a = ArmadaTable[0];
+    EXPECT_EQ(a.nation, 2);
+    EXPECT_EQ(a.x, 1936);
+    EXPECT_EQ(a.number, 3);
+    // Only four types exist: TN5 and a bare word name none.
+    EXPECT_EQ(std::vector<i32>(a.boatTypes, a.boatTypes + 4), (std::vector<i32>{2, -1, -1, -1}));
+    EXPECT_EQ(Codes(), (std::vector<u32>{0x00030001}));
+    EXPECT_STREQ(a.boatNames[0], "ARGUS");
+    EXPECT_STREQ(a.boatNames[1], "A NAME FAR TOO");
+    EXPECT_STREQ(a.boatNames[2], "INIT");
+    EXPECT_EQ(a.character, -1);
+    EXPECT_EQ(a.item, -1);
+    EXPECT_EQ(a.scenario, 0);
+    EXPECT_EQ(a.hullPercent, 100);
+    EXPECT_EQ(a.sailMax, 2);
+
+    const ArmadaRecord& b = ArmadaTable[1];
+    EXPECT_EQ(std::strlen(b.name), 31u);
+    EXPECT_EQ(b.number, 16);
+    EXPECT_EQ(b.scenario, -1);
+    EXPECT_EQ(b.boatTypes[15], 3);
+    EXPECT_EQ(ArmadaTable[2].number, -1);
+    EXPECT_EQ(ArmadaTable[2].scenario, 63);
+    EXPECT_EQ(ArmadaBoatReserve, 3 + 16);
+
+    EXPECT_EQ(Armada_FindByName("grey squadron"), 0);
+    EXPECT_EQ(Armada_FindByName("Nobody"), -1);
+}
+
+TEST_F(ArmadaTest, CheckBoatLetsGoOfALostBoatButNotOfTheSlotsNextBoat)
+{
+    ArmadaRecord& a = ArmadaTable[0];
+    a.nation = OWNER;
+    i32 slot = BoatAt(OWNER, 1, -1, 640, 640);
+    a.boatSlots[0] = slot;
+    a.boatSerials[0] = static_cast<i32>(BoatTable[slot].head.owner);
+    a.boatFlags[0] = 1;
+    BoatTable[slot].armada = 0;
+    BoatTable[slot].armadaIndex = 0;
+    EXPECT_EQ(Armada_CheckBoat(0, 0), 1);
+    EXPECT_EQ(Armada_CheckBoat(1, 0), 1);   // an entry without a boat
+    EXPECT_EQ(Armada_CheckBoat(0, 16), 0);
+    EXPECT_EQ(Armada_CheckBoat(-1, 0), 0);
+
+    Boattab_Delete(slot);
+    EXPECT_EQ(a.boatFlags[0], 0u);
+    i32 again = BoatAt(OWNER, 1, -1, 640, 640);
+    ASSERT_EQ(again, slot);
+    BoatTable[again].armada = 3;
+    BoatTable[again].armadaIndex = 5;
+    a.boatFlags[0] = 1;   // even flagged, the serial tells the boats apart
+    EXPECT_EQ(Armada_CheckBoat(0, 0), 0);
+    EXPECT_EQ(a.boatFlags[0], 0u);
+    EXPECT_EQ(BoatTable[again].armada, 3);
+    EXPECT_EQ(BoatTable[again].armadaIndex, 5);
+
+    // The recorded boat itself, gone over to another nation, is let go.
+    a.boatSerials[0] = static_cast<i32>(BoatTable[again].head.owner);
+    a.boatFlags[0] = 1;
+    BoatTable[again].nation = PIRATE;
+    EXPECT_EQ(Armada_CheckBoat(0, 0), 0);
+    EXPECT_EQ(BoatTable[again].armada, -1);
+    EXPECT_EQ(BoatTable[again].armadaIndex, -1);
+}
+
+TEST_F(ArmadaTest, FillBoatGivesStocksAndGoldWithinTheTypesCapacities)
+{
+    i32 slot = BoatAt(OWNER, 1, -1, 640, 640);
+    ArmadaRecord& a = ArmadaTable[0];
+    for (i32 g = 0; g < ARMADA_PERCENT_GOODS; ++g)
+        a.percent[g] = static_cast<u8>(g == 0 ? 50 : 250);
+    a.hullPercent = 40;
+    a.sailsPercent = 300;
+    a.gold = 2000000000;
+    a.seuil = 2;
+    Armada_FillBoat(0, slot);
+    const BoatTypeRecord& type = BoatTypes[1];
+    const BoatRecord& boat = BoatTable[slot];
+    EXPECT_EQ(boat.stock[GOODS_MEN], type.capacity[GOODS_MEN] / 2);
+    for (i32 g = 2; g <= 9; ++g)
+        EXPECT_EQ(boat.stock[g], type.capacity[g]) << g;
+    EXPECT_EQ(boat.stock[GOODS_GOLD], type.capacity[GOODS_GOLD]);
+    EXPECT_EQ(boat.hull, BoatLimits[1].hull * 40 / 100);
+    EXPECT_EQ(boat.sails, BoatLimits[1].sails);
+    EXPECT_EQ(boat.supplyThreshold, 2);
+}
+
+class GroupTest : public ArmadaTest {
+protected:
+    enum : i32 { ATTACKER = 3 };
+
+    void SetUp() override
+    {
+        ArmadaTest::SetUp();
+        Nation_LoadTuning();
+        for (i32 t = 0; t < 3; ++t)
+            Town_UnlinkFromOwner(t);
+        Town_LinkToOwner(DOCK_TOWN, OWNER);
+        Town_LinkToOwner(PORT, 6);
+        Town_LinkToOwner(LAIR, ATTACKER);
+        Nation_SetAggression(ATTACKER, OWNER, 255);
+    }
+
+    void TearDown() override
+    {
+        Nation_FreeAttackGroupPools();
+        ArmadaTest::TearDown();
+    }
+
+    static const BoatBehaviour* Top(i32 slot) { return Order_Top(slot); }
+    // The top behaviour's kind, -1 with an empty stack.
+    static i64 TopKind(i32 slot) { return Order_Top(slot) ? i64{Order_Top(slot)->kind} : -1; }
+};
+
+TEST_F(GroupTest, TheTwoMembersLaunchOnlyOnceGatheredWithinSight)
+{
+    i32 g = AttackGroup_Create(ATTACKER, LAIR, DOCK_TOWN);
+    ASSERT_GE(g, 0);
+    i32 near = BoatAt(ATTACKER, 1, LAIR);
+    i32 far = BoatAt(ATTACKER, 1, -1, 1200, 1200);
+    EXPECT_GE(AttackGroup_AddMember(ATTACKER, g, near), 0);
+    EXPECT_GE(AttackGroup_AddMember(ATTACKER, g, far), 0);
+    EXPECT_LT(AttackGroup_AddMember(ATTACKER, g, far), 0);   // already in a group
+    ASSERT_EQ(BoatTable[near].placeKind, PLACE_LAIR);
+
+    AttackGroup_CheckReady(ATTACKER, g);
+    EXPECT_NE(TopKind(near), BEHAVIOUR_ATTACK_TOWN);
+    EXPECT_NE(TopKind(far), BEHAVIOUR_ATTACK_TOWN);
+
+    BoatTable[near].seenBoats[far / 32] |= 1u << (far % 32);
+    AttackGroup_CheckReady(ATTACKER, g);
+    EXPECT_NE(TopKind(far), BEHAVIOUR_ATTACK_TOWN);   // the first is seen by nobody
+    BoatTable[far].seenBoats[near / 32] |= 1u << (near % 32);
+    AttackGroup_CheckReady(ATTACKER, g);
+    for (i32 slot : {near, far}) {
+        ASSERT_EQ(TopKind(slot), BEHAVIOUR_ATTACK_TOWN);
+        const BoatBehaviour* top = Top(slot);
+        EXPECT_EQ(top->priority, u32{PRIORITY_ATTACK});
+        ASSERT_EQ(top->orderCount, 2u);
+        const BoatOrder* orders = Order_OrdersOf(top);
+        EXPECT_EQ(orders[0].target, LAIR);
+        EXPECT_EQ(orders[1].target, DOCK_TOWN);
+        EXPECT_EQ(orders[1].kind, u32{ORDER_GOTOTOWN});
+    }
+    i32 count = BoatTable[near].behaviourCount;
+    AttackGroup_CheckReady(ATTACKER, g);   // launched once only
+    EXPECT_EQ(BoatTable[near].behaviourCount, count);
+}
+
+TEST_F(GroupTest, AGroupFacingAStrongerUndefendedTownDisbandsAndItsMembersTrade)
+{
+    SetLevels(DOCK_TOWN, -1, -1, 2, -1);
+    TownTable[DOCK_TOWN].buildings[BUILDING_HOUSE].health = 5000;
+    i32 g = AttackGroup_Create(ATTACKER, LAIR, DOCK_TOWN);
+    i32 member = BoatAt(ATTACKER, 1, LAIR);
+    BoatTable[member].stock[GOODS_MEN] = 10;
+    AttackGroup_AddMember(ATTACKER, g, member);
+    AttackGroup_LaunchMember(member);
+    ASSERT_EQ(TopKind(member), BEHAVIOUR_ATTACK_TOWN);
+
+    // A defended town keeps the group, whatever the garrison.
+    SetLevels(DOCK_TOWN, -1, 0, 2, -1);
+    TownTable[DOCK_TOWN].buildings[BUILDING_HOUSE].health = 5000;
+    EXPECT_EQ(AttackGroup_ShouldDisband(ATTACKER, g), 0);
+    SetLevels(DOCK_TOWN, -1, -1, 2, -1);
+    TownTable[DOCK_TOWN].buildings[BUILDING_HOUSE].health = 5000;
+    EXPECT_EQ(AttackGroup_ShouldDisband(ATTACKER, g), 1);
+
+    AttackGroup_UpdateNation(ATTACKER);
+    EXPECT_EQ(AttackGroup_Record(ATTACKER, g), nullptr);
+    EXPECT_EQ(BoatTable[member].attackGroup, -1);
+    EXPECT_EQ(BoatTable[member].attackMember, -1);
+    ASSERT_EQ(TopKind(member), BEHAVIOUR_FREE);
+    const BoatBehaviour* top = Top(member);
+    EXPECT_EQ(Order_OrdersOf(top)[0].kind, u32{ORDER_GOTOTOWN});
+
+    // At peace the group is pointless whatever the town.
+    i32 again = AttackGroup_Create(ATTACKER, LAIR, DOCK_TOWN);
+    AttackGroup_AddMember(ATTACKER, again, member);
+    Nation_SetAggression(ATTACKER, OWNER, 0);
+    EXPECT_EQ(AttackGroup_ShouldDisband(ATTACKER, again), 1);
+}
+
+TEST_F(GroupTest, ADeletedMemberLeavesWithoutARouteAndThePoolHasItsRoom)
+{
+    i32 g = AttackGroup_Create(ATTACKER, LAIR, DOCK_TOWN);
+    i32 member = BoatAt(ATTACKER, 1, LAIR);
+    i32 m = AttackGroup_AddMember(ATTACKER, g, member);
+    Boattab_Delete(member);
+    EXPECT_EQ(AttackGroup_Members(ATTACKER, g, nullptr, 0), 0);
+    EXPECT_EQ(BoatTable[member].attackGroup, -1);
+    EXPECT_EQ(BoatTable[member].behaviourCount, 0);
+    AttackGroup_RemoveMember(ATTACKER, g, m);   // no longer in use: nothing
+    AttackGroup_Disband(ATTACKER, 7);           // not in use: nothing
+    EXPECT_EQ(Codes(), std::vector<u32>{});
+
+    for (i32 i = 1; i < NATION_ATTACK_GROUPS; ++i)
+        EXPECT_GE(AttackGroup_Create(ATTACKER, LAIR, DOCK_TOWN), 0);
+    EXPECT_LT(AttackGroup_Create(ATTACKER, LAIR, DOCK_TOWN), 0);
+    EXPECT_LT(AttackGroup_Create(0, LAIR, DOCK_TOWN), 0);   // no pool
+    AttackGroup_DisbandAll();
+    EXPECT_GE(AttackGroup_Create(ATTACKER, LAIR, DOCK_TOWN), 0);
+}
+
+// The GOTOTOWN targets of the boat's top behaviour, in sailing order.
+std::vector<i32> RouteOf(i32 slot)
+{
+    std::vector<i32> towns;
+    const BoatBehaviour* top = Order_Top(slot);
+    if (!top || top->kind != BEHAVIOUR_FREE)
+        return towns;
+    const BoatOrder* orders = Order_OrdersOf(top);
+    for (u32 i = 0; orders && i < top->orderCount; ++i)
+        towns.push_back(orders[i].kind == ORDER_GOTOTOWN ? orders[i].target : -100);
+    return towns;
+}
+
+TEST_F(GroupTest, TradeRoutesVisitTheWeakestTownThenTheGivenOneThenPortsAndOwnTowns)
+{
+    // One own town and one port: own, port, the weakest (own) again.
+    i32 trader = BoatAt(OWNER, 1, -1, 640, 640);
+    Order_PlanTradeRoute(trader, -1);
+    EXPECT_EQ(RouteOf(trader), (std::vector<i32>{DOCK_TOWN, PORT, DOCK_TOWN}));
+    ASSERT_EQ(TopKind(trader), BEHAVIOUR_FREE);
+    EXPECT_EQ(Top(trader)->priority, u32{PRIORITY_FREE});
+    i32 given = BoatAt(OWNER, 1, -1, 700, 640);
+    Order_PlanTradeRoute(given, LAIR);
+    EXPECT_EQ(RouteOf(given), (std::vector<i32>{DOCK_TOWN, LAIR, PORT, DOCK_TOWN}));
+
+    // The merchants' single port is both lists: one pick, no endless redraw.
+    i32 merchant = BoatAt(6, 1, -1, 800, 640);
+    Order_PlanTradeRoute(merchant, PORT);
+    EXPECT_EQ(RouteOf(merchant), (std::vector<i32>{PORT}));
+
+    // Under two towns in all: the boat guards where it lies.
+    i32 lonely = BoatAt(5, 1, -1, 900, 640);
+    Order_PlanTradeRoute(lonely, -1);
+    const BoatBehaviour* top = Top(lonely);
+    ASSERT_NE(top, nullptr);
+    EXPECT_EQ(Order_OrdersOf(top)[0].kind, u32{ORDER_GUARD});
+    EXPECT_EQ(BoatTable[lonely].supplyThreshold, 0);
+}
+
+}  // namespace
