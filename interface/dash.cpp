@@ -100,11 +100,6 @@ void Dash_DrawGold(i32)
     // not yet built
 }
 
-void Dash_RefreshTradePage()
-{
-    // not yet built
-}
-
 void Dash_RefreshSailPage()
 {
     // not yet built
@@ -116,7 +111,73 @@ i32 Dash_SumFleetGold()
     return 0;
 }
 
-void Dash_RefreshBuildingPage(i32)
+// not yet built: kept by the dashboard's frame
+DashFrameStateRecord DashFrameState = {0};
+DashRepeatStateRecord DashRepeat = {};
+DashYardStateRecord DashYard = {0, 0, -1, 0, 0, 0, 0};
+i32 DashGoods = 1;
+DashTradeStateRecord DashTrade = {};
+DashHoldStateRecord DashHold = {};
+DashTownsListStateRecord DashTownsList = {0, 0, 0, 0, -1};
+char* TownsListEntries = nullptr;
+DashMarketStateRecord DashMarket = {};
+PartnerListRecord PartnerList = {};
+
+void Dash_BlitZone(i32)
 {
     // not yet built
+}
+
+BoatRecord* Dash_ShowNextBoat()
+{
+    // not yet built
+    return nullptr;
+}
+
+BoatRecord* Dash_ShowPreviousBoat()
+{
+    // not yet built
+    return nullptr;
+}
+
+i32 Dash_RepeatStep(i32 request)
+{
+    // not yet built
+    return request < 1 ? request : 1;
+}
+
+i32 Dash_BuildPartnerList()
+{
+    // not yet built
+    return 0;
+}
+
+i32 Dash_GetPartnerCount()
+{
+    // not yet built
+    return 0;
+}
+
+i32 Dash_PartnerAt(i32)
+{
+    // not yet built
+    return -1;
+}
+
+i32 Dash_FirstPartner(i32)
+{
+    // not yet built
+    return -1;
+}
+
+i32 Dash_NextPartner(i32, i32)
+{
+    // not yet built
+    return -1;
+}
+
+i32 Dash_PrevPartner(i32, i32)
+{
+    // not yet built
+    return -1;
 }
