@@ -29,7 +29,6 @@ enum : i32 {
     PRICE_DEFAULT = 999,
     BUY_STOCK_WITHOUT_TOWN = 320,   // what town -1 counts as its stock
     MERCHANT_NATION = 6,
-    DASH_PAGE_TOWN = 6,
 };
 
 static const char* const TableSuffix[PRICE_TABLES] = {"UK", "FR", "ESP", "NL"};
@@ -473,8 +472,7 @@ void Trade_ReportSpottedBoat(BoatRecord* boat, i32 town)
         for (i32 k = 1; k < MARKET_NATIONS; ++k)
             if (Trade_SpiesAt(town, k, watched) > 0 && !Sighting_IsSeenBy(slot, k))
                 Sighting_SetFromTown(slot, town, k);
-    if (DashMode == DASH_PAGE_TOWN)
-        Dash_SetMode(DASH_PAGE_TOWN);
+    Dash_RefreshTownPage(town);
 }
 
 // ---------------------------------------------------------------------------

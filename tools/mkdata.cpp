@@ -11,6 +11,7 @@
 #include "tools/combatset.h"
 #include "tools/cursorset.h"
 #include "tools/dashset.h"
+#include "tools/dashpageset.h"
 #include "tools/fontset.h"
 #include "tools/frontset.h"
 #include "tools/messageset.h"
@@ -50,6 +51,7 @@ static const DataSetPart DataSetParts[] = {
     {"boarding battle terrains", BattleSet_Generate},
     {"price tables", PriceSet_Generate},
     {"message window pictures and alert icons", MessageSet_Generate},
+    {"dashboard town pages' pictures", DashPageSet_Generate},
     {"boat name lists", NameWriter_Generate},
     {"dashboard pictures, panel edge and town-name parchments", DashSet_Generate},
     // Last: every palette is written by now.
