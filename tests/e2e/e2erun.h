@@ -56,6 +56,15 @@ inline void MakePeace(const std::string& missionPath)
     TestKit_WriteFile(missionPath, text);
 }
 
+// The player's objectives of the default mission made one that never ends
+// it, for runs whose boats may moor at the town that would win it.
+inline void KeepMissionOpen(const std::string& dir)
+{
+    TestKit_WriteFile(dir + "/DATA/MISSIONS/MIS01/BLU/MIS01BLU.pl",
+                      "[OBJ_00]\r\nPRTY=PRIMARY\r\nACTIVATION=ALWAYS_TRUE,-1,-1,-1\r\n"
+                      "REALIZATION=ALWAYS_FALSE,-1,-1,-1\r\nREWARD=END_MISSION,1,0,0\r\n");
+}
+
 // A pixel of a screenshot against a 5-5-5 colour, each channel widened as
 // the screenshot writer widens it.
 inline bool ScreenshotPixelIs(const TestImage& image, int x, int y, u16 colour)

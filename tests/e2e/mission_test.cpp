@@ -89,6 +89,7 @@ TEST(EndToEnd, AClickedBoatSailsWhereTheSeaIsClicked)
     for (int k = 0; k < 3; ++k) {
         std::string dir = CopyOfGameData("e2e_click_move" + std::to_string(k));
         MakePeace(dir + "/DATA/MISSIONS/MIS01/BLU/MIS01BLU.sno");
+        KeepMissionOpen(dir);   // the point clicked is SAN ALBARO's harbour
         std::string script = WriteScript(dir, *scripts[k]);
         ASSERT_EQ(RunInside(dir, "--until 37000 --script " + script + " --screenshot " + dir +
                                      "/shot.png /RB"),
