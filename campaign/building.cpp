@@ -132,3 +132,13 @@ void Building_StartUpgrade(BuildingRecord*)
 {
     // not yet built
 }
+
+void Construction_PackSlots(u8*)
+{
+    // not yet built
+}
+
+void Construction_UnpackSlots(const u8*)
+{
+    // not yet built
+}

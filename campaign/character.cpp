@@ -36,3 +36,13 @@ void Character_PushFront(i32, u32*)
 {
     // not yet built
 }
+
+void Character_PackTable(u8*)
+{
+    // not yet built
+}
+
+void Character_UnpackTable(const u8*)
+{
+    // not yet built
+}

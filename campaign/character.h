@@ -20,3 +20,8 @@ i32 Character_IsInList(i32 character, const u32* head);
 void Character_Unlink(i32 character, u32* head);
 // At the front of the list.
 void Character_PushFront(i32 character, u32* head);
+
+// The 8 character records of 109 bytes as a saved game keeps them: links as
+// byte offsets, holders boat + 0x10000, town + 0x20000 or 0.
+void Character_PackTable(u8* out);
+void Character_UnpackTable(const u8* in);

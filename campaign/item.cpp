@@ -24,3 +24,13 @@ void Item_PushFront(i32, u32*)
 {
     // not yet built
 }
+
+void Item_PackTable(u8*)
+{
+    // not yet built
+}
+
+void Item_UnpackTable(const u8*)
+{
+    // not yet built
+}

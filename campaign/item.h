@@ -16,3 +16,8 @@ void Item_Load(const IniHandle* handle, i32 i);
 void Item_Unlink(i32 item, u32* head);
 // At the front of the list.
 void Item_PushFront(i32 item, u32* head);
+
+// The 8 item records of 104 bytes as a saved game keeps them, converted as
+// the characters are.
+void Item_PackTable(u8* out);
+void Item_UnpackTable(const u8* in);

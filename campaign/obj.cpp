@@ -50,3 +50,13 @@ void Obj_OnCaptureByPlayer(i32, i32)
 {
     // not yet built
 }
+
+void Obj_PackAll(u8*)
+{
+    // not yet built
+}
+
+void Obj_UnpackAll(const u8*)
+{
+    // not yet built
+}

@@ -33,3 +33,8 @@ extern i32 ObjF1Pressed;
 // The player's boat took a boat or town of the nation: the objective
 // character of that nation may come aboard.
 void Obj_OnCaptureByPlayer(i32 nation, i32 boat);
+
+// The objective records of all 11 nations as a saved game keeps them
+// (59136 bytes).
+void Obj_PackAll(u8* out);
+void Obj_UnpackAll(const u8* in);

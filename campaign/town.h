@@ -163,3 +163,8 @@ i32 Town_Orientation(i32 town);
 
 // The cell of the town's lighthouse.
 void Town_LighthouseCell(i32 town, i32* cx, i32* cy);
+
+// The saved-game form of one record: TOWN_SAVED_BYTES bytes, the buildings
+// raw inside.
+void Town_PackRecord(const TownRecord* town, u8* out);
+void Town_UnpackRecord(const u8* in, TownRecord* town);

@@ -115,3 +115,13 @@ i32 Dash_SumFleetGold()
     // not yet built
     return 0;
 }
+
+void Dash_PackPages(u8*)
+{
+    // not yet built
+}
+
+void Dash_UnpackPages(const u8*)
+{
+    // not yet built
+}

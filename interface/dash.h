@@ -46,3 +46,9 @@ void Dash_RefreshSailPage();
 
 // The gold of the player's boats in no armada.
 i32 Dash_SumFleetGold();
+
+// The dashboard's and its pages' words after DashMode as a saved game keeps
+// them (684 bytes: the previous mode, the page records, the trade rows, the
+// partner count and list).
+void Dash_PackPages(u8* out);
+void Dash_UnpackPages(const u8* in);

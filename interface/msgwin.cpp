@@ -94,3 +94,13 @@ void MsgWin_Reset()
 {
     // not yet built
 }
+
+void MsgWin_PackQueues(u8*, u8*)
+{
+    // not yet built
+}
+
+void MsgWin_UnpackQueues(const u8*, const u8*)
+{
+    // not yet built
+}

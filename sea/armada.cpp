@@ -16,3 +16,13 @@ void Armada_Load(const IniHandle*, i32)
 {
     // not yet built
 }
+
+void Armada_PackAll(u8*)
+{
+    // not yet built
+}
+
+void Armada_UnpackAll(const u8*)
+{
+    // not yet built
+}

@@ -15,3 +15,7 @@ struct IniHandle;
 void Armada_ResetAll(i32 n);
 // Section ARMADA_nn of the mission file into armada i.
 void Armada_Load(const IniHandle* ini, i32 i);
+
+// The 16 armada records of 855 bytes as a saved game keeps them.
+void Armada_PackAll(u8* out);
+void Armada_UnpackAll(const u8* in);
