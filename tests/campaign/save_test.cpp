@@ -188,9 +188,25 @@ TEST_F(SaveTest, WrittenFileHoldsTheTableOfChunksAndItsLandmarks)
     ASSERT_GT(bytes.size(), 8u);
     EXPECT_EQ(std::memcmp(bytes.data(), "V1.0\0\0\0\0", 8), 0);
     std::vector<Chunk> list = ChunksOf(bytes);
-    ASSERT_EQ(list.size(), static_cast<size_t>(SAVE_CHUNKS));
-    for (i32 i = 0; i < SAVE_CHUNKS; ++i)
-        EXPECT_EQ(list[i].id, Save_ChunkId(i)) << i;
+    // The file format: ids in order, fixed sizes (0: worked out).
+    const std::pair<u16, u32> table[] = {
+        {0x100, 128}, {0x1D0, 16}, {0x101, 4}, {0x110, 84744}, {0x200, 4}, {0x201, 1},
+        {0xC00, 3498}, {0xC01, 240}, {0xC02, 1920}, {0xC03, 1920}, {0xC04, 10240}, {0xA02, 44},
+        {0xA01, 22496}, {0xA00, 4}, {0xB02, 44}, {0xB01, 64256}, {0xB03, 4}, {0xB04, 256},
+        {0xB05, 4}, {0xB10, 0}, {0x900, 4}, {0x901, 12341}, {0xB20, 4}, {0xB21, 1204},
+        {0xB22, 4}, {0xB23, 2828}, {0x400, 4}, {0x310, 512}, {0x320, 8192}, {0xD00, 6976},
+        {0xA11, 24}, {0xA12, 4608 * 44}, {0xA20, 4}, {0xA21, 24}, {0xA22, 32 * 245},
+        {0xB31, 24}, {0xB32, 128 * 16}, {0xB33, 0}, {0x800, 4}, {0x801, 1}, {0xE01, 59136},
+        {0x501, 572}, {0x502, 132}, {0xE11, 872}, {0xE12, 832},
+    };
+    ASSERT_EQ(list.size(), std::size(table));
+    for (size_t i = 0; i < list.size(); ++i) {
+        EXPECT_EQ(list[i].id, table[i].first) << i;
+        EXPECT_EQ(Save_ChunkId(static_cast<i32>(i)), table[i].first);
+        if (table[i].second) {
+            EXPECT_EQ(list[i].size, table[i].second) << std::hex << table[i].first;
+        }
+    }
     const Chunk& last = list.back();
     u32 end;
     std::memcpy(&end, &bytes[last.dataAt + last.size], 4);
