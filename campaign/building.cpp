@@ -688,3 +688,13 @@ void Town_FreeConstructionAnims()
 {
     Construction_FreeAnims();
 }
+
+void Construction_PackSlots(u8*)
+{
+    // not yet built
+}
+
+void Construction_UnpackSlots(const u8*)
+{
+    // not yet built
+}

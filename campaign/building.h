@@ -132,3 +132,8 @@ i32 Building_MaxHealth(i32 kind, i32 level, i32 nation);
 i32 Building_ShipBuildTime(i32 type, i32 drydockLevel);
 void Building_StartRepair(BuildingRecord* building);
 void Building_StartUpgrade(BuildingRecord* building);
+
+// The construction word and the 128 work slots of 12 bytes as a saved game
+// keeps them (1540 bytes); a set work-site reference is kept as 1.
+void Construction_PackSlots(u8* out);
+void Construction_UnpackSlots(const u8* in);

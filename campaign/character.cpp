@@ -116,3 +116,13 @@ i32 Character_NthOfBoat(i32 boat, i32 n)
     BoatRecord* b = Boattab_Boat(boat);
     return b ? CharacterList::Nth(CharacterTable, &b->characterHead, n) : -1;
 }
+
+void Character_PackTable(u8*)
+{
+    // not yet built
+}
+
+void Character_UnpackTable(const u8*)
+{
+    // not yet built
+}

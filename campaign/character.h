@@ -54,3 +54,8 @@ void Character_Unlink(i32 character, u32* head);
 void Character_PushFront(i32 character, u32* head);
 // The n-th character (from 1) of the boat's list, -1 when there is none.
 i32 Character_NthOfBoat(i32 boat, i32 n);
+
+// The 8 character records of 109 bytes as a saved game keeps them: links as
+// byte offsets, holders boat + 0x10000, town + 0x20000 or 0.
+void Character_PackTable(u8* out);
+void Character_UnpackTable(const u8* in);

@@ -74,3 +74,13 @@ i32 Item_NthOfBoat(i32 boat, i32 n)
     BoatRecord* b = Boattab_Boat(boat);
     return b ? ItemList::Nth(ItemTable, &b->itemHead, n) : -1;
 }
+
+void Item_PackTable(u8*)
+{
+    // not yet built
+}
+
+void Item_UnpackTable(const u8*)
+{
+    // not yet built
+}

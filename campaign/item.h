@@ -43,3 +43,8 @@ void Item_PushFront(i32 item, u32* head);
 i32 Item_IsInList(i32 item, const u32* head);
 // The n-th item (from 1) of the boat's list, -1 when there is none.
 i32 Item_NthOfBoat(i32 boat, i32 n);
+
+// The 8 item records of 104 bytes as a saved game keeps them, converted as
+// the characters are.
+void Item_PackTable(u8* out);
+void Item_UnpackTable(const u8* in);

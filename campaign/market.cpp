@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "campaign/town.h"
+#include "engine/pack.h"
 
 RecordPool* MarketPool = nullptr;
 
@@ -52,4 +53,25 @@ MarketRecord* Market_Of(i32 town)
     if (town < 0 || town >= TOWN_SLOTS || !MarketPool)
         return nullptr;
     return static_cast<MarketRecord*>(Pool_Record(MarketPool, TownTable[town].marketIndex));
+}
+
+// ---------------------------------------------------------------------------
+// Saved-game form
+
+template <class Cursor, class Record> static void MarketFields(Cursor c, Record& r)
+{
+    c(r.link)(r.spies)(r.onSale);
+    for (auto& slot : r.slots)
+        c(slot.type)(slot.name)(slot.hull)(slot.sails);
+}
+
+void Market_PackRecord(const MarketRecord* market, u8* out)
+{
+    MarketFields(PackCursor{out}, *market);
+}
+
+void Market_UnpackRecord(const u8* in, MarketRecord* market)
+{
+    *market = {};
+    MarketFields(UnpackCursor{in}, *market);
 }

@@ -54,3 +54,7 @@ void Market_InitAll();
 void Market_FreeAll();
 // The town's market, or null (no market, or an index the pool does not hold).
 MarketRecord* Market_Of(i32 town);
+
+// The saved-game form of one record: MarketSerialisedBytes bytes.
+void Market_PackRecord(const MarketRecord* market, u8* out);
+void Market_UnpackRecord(const u8* in, MarketRecord* market);

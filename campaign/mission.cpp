@@ -749,8 +749,13 @@ void Mission_Enter()
     Route_CreatePool();
     AboEngage_ResetAll();
 
-    if (!newGame)
-        Save_Load(LoadSlot);
+    // A file changed since the page checked it runs no sea game, as a
+    // missing map does.
+    if (!newGame && !Save_Load(LoadSlot)) {
+        MissionMapMissing = 1;
+        CloseIfOpen(&GameplayIni);
+        return;
+    }
 
     LoadMap();
     if (MissionMapMissing) {

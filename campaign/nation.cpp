@@ -8,6 +8,7 @@
 #include "engine/ini.h"
 #include "sea/boattab.h"
 #include "sea/session.h"
+#include "engine/pack.h"
 
 // Until a game's tuning is read, every nation has the tuning's defaults.
 static constexpr NationRecord DefaultNation()
@@ -81,6 +82,12 @@ static void CreatePools(i32 n)
         auto* group = static_cast<AttackGroupRecord*>(Pool_Record(groups, g));
         group->memberPool = MemberPools[word] ? word : NATION_NO_POOL;
     }
+}
+
+void Nation_CreateAttackGroupPools()
+{
+    for (i32 n = 1; n < NATION_COUNT; ++n)
+        CreatePools(n);
 }
 
 void Nation_FreeAttackGroupPools()
@@ -289,4 +296,27 @@ i32 Nation_Aggression(i32 n, i32 k)
 {
     return IsRelationNation(n) && IsRelationNation(k) ? NationTable[n].aggression[k].aggression
                                                       : 0;
+}
+
+// ---------------------------------------------------------------------------
+// Saved-game form
+
+template <class Cursor, class Record> static void NationFields(Cursor c, Record& r)
+{
+    c(r.flagshipLost)(r.captainName)(r.reputation)(r.startReputation)(r.boatCount)(r.homeX)(r.homeY)(r.buildingsHealthMod)(r.boatBuilderStimulus)(r.edificeBuilderStimulus)(r.minTradeValue)(r.randomTradeValue)(r.percentGoldToBank)(r.percentMenToLair)(r.courageInBoarding)(r.maxPercentFleetInAttack)(r.goldOnNewBoat)(r.multiplyMen)(r.attackFrequency)(r.lastAttackTime)(r.attackGroupPool);
+    for (auto& cell : r.aggression)
+        c(cell.aggression)(cell.actCount)(cell.secondActCount)(cell.forgetTimer);
+    c(r.townTakenTime)(r.boatTakenTime)(r.tacticsRatio);
+}
+
+void Nation_PackRecord(const NationRecord* nation, u8* out)
+{
+    std::memset(out, 0, NATION_SAVED_BYTES);
+    NationFields(PackCursor{out}, *nation);
+}
+
+void Nation_UnpackRecord(const u8* in, NationRecord* nation)
+{
+    *nation = {};
+    NationFields(UnpackCursor{in}, *nation);
 }

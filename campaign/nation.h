@@ -91,6 +91,8 @@ RecordPool* Nation_AttackMemberPool(i32 word);
 // game-play file open).
 void Nation_LoadTuning();
 void Nation_FreeAttackGroupPools();
+// Fresh empty pools for nations 1 to 10 (a saved game then fills them).
+void Nation_CreateAttackGroupPools();
 // The section of the nation's tuning ("NATIONRED" ...), empty for 0.
 void Nation_KeyName(char* out, u32 size, i32 nation);
 
@@ -123,3 +125,7 @@ void Nation_ComputeHomePoints();
 // outside the nations do nothing (set) or give 0 (get).
 void Nation_SetAggression(i32 n, i32 k, i32 value);
 i32 Nation_Aggression(i32 n, i32 k);
+
+// The saved-game form of one record: NATION_SAVED_BYTES bytes.
+void Nation_PackRecord(const NationRecord* nation, u8* out);
+void Nation_UnpackRecord(const u8* in, NationRecord* nation);

@@ -743,3 +743,13 @@ i32 Obj_IsSucceeded(i32 nation, i32 objective)
         return 0;
     return ObjectiveTable[nation][objective].succeeded ? 1 : 0;
 }
+
+void Obj_PackAll(u8*)
+{
+    // not yet built
+}
+
+void Obj_UnpackAll(const u8*)
+{
+    // not yet built
+}

@@ -202,3 +202,7 @@ void Obj_OnCaptureByPlayer(i32 nation, i32 boat);
 
 // 1 when the nation's objective has succeeded.
 i32 Obj_IsSucceeded(i32 nation, i32 objective);
+// The objective records of all 11 nations as a saved game keeps them
+// (59136 bytes).
+void Obj_PackAll(u8* out);
+void Obj_UnpackAll(const u8* in);

@@ -24,6 +24,7 @@
 #include "sea/terrain.h"
 #include "sea/world.h"
 #include "sound/sndevent.h"
+#include "engine/pack.h"
 
 TownRecord TownTable[TOWN_SLOTS];
 i32 MapTownCount = 0;
@@ -726,4 +727,22 @@ i32 Town_FindByName(const char* name)
         if (Holder_SameName(TownTable[t].name, name))
             return t;
     return -1;
+// ---------------------------------------------------------------------------
+// Saved-game form
+
+template <class Cursor, class Record> static void TownFields(Cursor c, Record& r)
+{
+    c(r.x)(r.y)(r.island)(r.kind)(r.name)(r.localName)(r.shortName)(r.owner)(r.next)(r.prev)(r.aboType)(r.orientation)(r.index)(r.nameWidth)(r.marketIndex)(r.buildings)(r.postPos)(r.postEntry)(r.flagPos)(r.flagEntry)(r.stock)(r.itemHead)(r.characterHead)(r.grille)(r.notKnown)(r.harbourX)(r.harbourY)(r.harbourW)(r.harbourH)(r.drydockBoat)(r.stageLength)(r.buildStage)(r.fortReload)(r.gunReady);
+}
+
+void Town_PackRecord(const TownRecord* town, u8* out)
+{
+    std::memset(out, 0, TOWN_SAVED_BYTES);
+    TownFields(PackCursor{out}, *town);
+}
+
+void Town_UnpackRecord(const u8* in, TownRecord* town)
+{
+    *town = {};
+    TownFields(UnpackCursor{in}, *town);
 }

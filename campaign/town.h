@@ -167,3 +167,7 @@ void Town_LighthouseCell(i32 town, i32* cx, i32* cy);
 // The first mission town whose name equals the text over 14 characters,
 // ignoring case; -1 for none, ANY or ALL.
 i32 Town_FindByName(const char* name);
+// The saved-game form of one record: TOWN_SAVED_BYTES bytes, the buildings
+// raw inside.
+void Town_PackRecord(const TownRecord* town, u8* out);
+void Town_UnpackRecord(const u8* in, TownRecord* town);

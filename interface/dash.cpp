@@ -1167,3 +1167,12 @@ void Dash_DrawNationInfo()
 // ---------------------------------------------------------------------------
 // The town pages' entries.
 
+void Dash_PackPages(u8*)
+{
+    // not yet built
+}
+
+void Dash_UnpackPages(const u8*)
+{
+    // not yet built
+}

@@ -453,3 +453,9 @@ i32 Dash_NextListNation(i32 nation);
 i32 Dash_PrevListNation(i32 nation);
 void Dash_OrderToTown(i32 town);
 void Dash_DrawMarketInfo();
+
+// The dashboard's and its pages' words after DashMode as a saved game keeps
+// them (684 bytes: the previous mode, the page records, the trade rows, the
+// partner count and list).
+void Dash_PackPages(u8* out);
+void Dash_UnpackPages(const u8* in);

@@ -832,3 +832,13 @@ void MsgWin_TestPrev()
     if (MsgWinTestIndex > 0)
         --MsgWinTestIndex;
 }
+
+void MsgWin_PackQueues(u8*, u8*)
+{
+    // not yet built
+}
+
+void MsgWin_UnpackQueues(const u8*, const u8*)
+{
+    // not yet built
+}

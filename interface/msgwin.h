@@ -181,3 +181,8 @@ void MsgWin_TestPrev();
 
 // Mission start and end: no message shown or pending.
 void MsgWin_Reset();
+
+// The objective message queue (572 bytes, its pending flag written 0) and
+// the information message queue (132 bytes) as a saved game keeps them.
+void MsgWin_PackQueues(u8* objective, u8* information);
+void MsgWin_UnpackQueues(const u8* objective, const u8* information);

@@ -34,6 +34,7 @@ static int OpenFiles[MAX_OPEN_FILES];   // host descriptors, -1 when free
 static bool OpenFilesReady = false;
 static FindRecord Finds[MAX_OPEN_FINDS];
 static u32 LastError = SYS_ERROR_SUCCESS;
+static i64 FakedFreeSpace = -1;   // tests: -1 asks the volume
 
 static void PrepareFileTable()
 {
@@ -55,6 +56,7 @@ void SysFile_ResetState()
     for (FindRecord& find : Finds)
         find = FindRecord();
     LastError = SYS_ERROR_SUCCESS;
+    FakedFreeSpace = -1;
 }
 
 u32 SysFile_LastError()
@@ -173,6 +175,7 @@ static u32 ErrorFromErrno(int code, const char* hostPath)
     case ENOSPC:
     case EDQUOT: return SYS_ERROR_DISK_FULL;
     case EBADF: return SYS_ERROR_INVALID_HANDLE;
+    case EEXIST: return SYS_ERROR_FILE_EXISTS;
     default: return SYS_ERROR_ACCESS_DENIED;
     }
 }
@@ -230,6 +233,8 @@ static int OpenFlags(u32 access, u32 disposition)
                                           : O_RDONLY;
     if (disposition == SYS_FILE_CREATE_ALWAYS)
         flags |= O_CREAT | O_TRUNC;
+    else if (disposition == SYS_FILE_CREATE_NEW)
+        flags |= O_CREAT | O_EXCL;
     else if (disposition == SYS_FILE_OPEN_ALWAYS)
         flags |= O_CREAT;
     return flags | O_CLOEXEC;
@@ -398,6 +403,7 @@ static std::vector<SysFindData> ListMatches(const std::string& hostDir, const st
         SysFindData data = {};
         std::memcpy(data.name, entry->d_name, length + 1);
         data.size = static_cast<u64>(info.st_size);
+        data.writeTime = static_cast<i64>(info.st_mtime);
         found.push_back(data);
     }
     closedir(stream);
@@ -483,6 +489,40 @@ int SysFile_Delete(const char* path)
     return 1;
 }
 
+int SysFile_Rename(const char* from, const char* to)
+{
+    char hostFrom[HOST_PATH_SIZE], hostTo[HOST_PATH_SIZE];
+    if (!SysFile_MapPath(from, hostFrom, sizeof hostFrom) ||
+        !SysFile_MapPath(to, hostTo, sizeof hostTo)) {
+        LastError = SYS_ERROR_PATH_NOT_FOUND;
+        return 0;
+    }
+    if (rename(hostFrom, hostTo) != 0) {
+        LastError = ErrorFromErrno(errno, hostFrom);
+        return 0;
+    }
+    return 1;
+}
+
+int SysFile_MakeDir(const char* path)
+{
+    char host[HOST_PATH_SIZE];
+    if (!SysFile_MapPath(path, host, sizeof host)) {
+        LastError = SYS_ERROR_PATH_NOT_FOUND;
+        return 0;
+    }
+    struct stat info;
+    if (stat(host, &info) == 0)
+        return S_ISDIR(info.st_mode) ? 1 : 0;
+    if (mkdir(host, 0755) != 0) {
+        LastError = ErrorFromErrno(errno, host);
+        return 0;
+    }
+    return 1;
+}
+
+void SysFile_FakeFreeSpace(i64 bytes) { FakedFreeSpace = bytes; }
+
 // "E:\", "e:" and "C:/..." name drives of the old system, none of which
 // exist here.
 static bool IsDriveLetterPath(const char* path)
@@ -493,6 +533,8 @@ static bool IsDriveLetterPath(const char* path)
 
 u64 SysFile_FreeSpace(const char* path)
 {
+    if (FakedFreeSpace >= 0)
+        return static_cast<u64>(FakedFreeSpace);
     if (path && IsDriveLetterPath(path))
         return 0;
     char host[HOST_PATH_SIZE];

@@ -18,13 +18,19 @@ FILE* SysFile_Open(const char* path, const char* mode);
 
 // Handle-based access with a last-error value.
 enum : u32 { SYS_FILE_READ = 1, SYS_FILE_WRITE = 2 };
-enum : u32 { SYS_FILE_CREATE_ALWAYS = 1, SYS_FILE_OPEN_EXISTING = 2, SYS_FILE_OPEN_ALWAYS = 3 };
+// CREATE_NEW makes a file only where none is: a taken name fails with
+// SYS_ERROR_FILE_EXISTS and the file there stays as it was.
+enum : u32 {
+    SYS_FILE_CREATE_ALWAYS = 1, SYS_FILE_OPEN_EXISTING = 2, SYS_FILE_OPEN_ALWAYS = 3,
+    SYS_FILE_CREATE_NEW = 4,
+};
 enum : u32 { SYS_SEEK_SET = 0, SYS_SEEK_CUR = 1, SYS_SEEK_END = 2 };
 // Last-error numbers (the old system's).
 enum : u32 {
     SYS_ERROR_SUCCESS = 0, SYS_ERROR_FILE_NOT_FOUND = 2, SYS_ERROR_PATH_NOT_FOUND = 3,
     SYS_ERROR_TOO_MANY_OPEN = 4, SYS_ERROR_ACCESS_DENIED = 5, SYS_ERROR_INVALID_HANDLE = 6,
     SYS_ERROR_HANDLE_EOF = 38, SYS_ERROR_DISK_FULL = 112, SYS_ERROR_NO_MORE_FILES = 18,
+    SYS_ERROR_FILE_EXISTS = 80,
 };
 typedef i32 SysFileHandle;   // -1 = invalid
 
@@ -42,6 +48,7 @@ void SysFile_SetLastError(u32 code);
 struct SysFindData {
     char name[260];
     u64 size;
+    i64 writeTime;   // last write, seconds since 1970 (UTC)
 };
 typedef i32 SysFindHandle;   // -1 = nothing found
 SysFindHandle SysFile_FindFirst(const char* pattern, SysFindData* out);
@@ -49,8 +56,14 @@ int SysFile_FindNext(SysFindHandle find, SysFindData* out);   // 1 or 0
 void SysFile_FindClose(SysFindHandle find);
 
 int SysFile_Delete(const char* path);   // 1 or 0
+// Moves a file to a new name, replacing a file of that name: 1 or 0.
+int SysFile_Rename(const char* from, const char* to);
+// Makes a directory; 1 when it exists afterwards.
+int SysFile_MakeDir(const char* path);
 // Free bytes on the volume holding path; 0 when unknown.
 u64 SysFile_FreeSpace(const char* path);
+// Tests only: every free-space query answers bytes (-1: ask the volume).
+void SysFile_FakeFreeSpace(i64 bytes);
 
 enum SysDriveType : i32 {
     SYS_DRIVE_UNKNOWN = 0, SYS_DRIVE_NO_ROOT = 1, SYS_DRIVE_REMOVABLE = 2,

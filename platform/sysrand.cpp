@@ -11,6 +11,10 @@ void SysRand_Seed(u32 seed)
     RandState = seed;
 }
 
+u32 SysRand_State() { return RandState; }
+
+void SysRand_SetState(u32 state) { RandState = state; }
+
 i32 SysRand_Next()
 {
     RandState = RandState * 214013u + 2531011u;

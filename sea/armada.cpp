@@ -216,3 +216,13 @@ void Armada_FillBoat(i32 armada, i32 slot)
     boat->supplyThreshold = r.seuil;
     Boat_AfterDamage(slot);
 }
+
+void Armada_PackAll(u8*)
+{
+    // not yet built
+}
+
+void Armada_UnpackAll(const u8*)
+{
+    // not yet built
+}

@@ -62,3 +62,7 @@ i32 Armada_CheckBoat(i32 k, i32 armada);
 // The armada's stocks, gold, hull, sails and supply threshold given to the
 // boat in the slot.
 void Armada_FillBoat(i32 armada, i32 slot);
+
+// The 16 armada records of 855 bytes as a saved game keeps them.
+void Armada_PackAll(u8* out);
+void Armada_UnpackAll(const u8* in);

@@ -20,6 +20,7 @@
 #include "sea/proximity.h"
 #include "sea/world.h"
 #include "sound/sndevent.h"
+#include "engine/pack.h"
 
 CannonballTableRecord CannonballTable = {{}, -1};
 CannonballSettings CanballSettings = {};
@@ -41,6 +42,11 @@ static void ReadParts(const char* key, i32 parts[BALL_PART_CODES])
 void Canball_LoadParams()
 {
     Canball_ClearAll();
+    Canball_ReadSettings();
+}
+
+void Canball_ReadSettings()
+{
     static const char* const RangeKeys[BALL_KINDS] = {"RANGE_NORMAL", "RANGE_CHAIN", "RANGE_EXPLOSIVE",
                                                       "RANGE_CROCKERY", "RANGE_FORTRESS"};
     static const char* const DamageKeys[BALL_FORTRESS] = {"DAMAGE_NORMAL", "DAMAGE_CHAIN",
@@ -353,4 +359,23 @@ void Canball_Land(i32 index)
         }
     }
     Canball_Remove(index);
+}
+
+// ---------------------------------------------------------------------------
+// Saved-game form
+
+template <class Cursor, class Record> static void BallFields(Cursor c, Record& r)
+{
+    c(r.x)(r.y)(r.shooterSerial)(r.shooterCannons)(r.shooterNation)(r.spare)(r.vx)(r.vy)(r.lifetime)(r.age)(r.shooter)(r.kind);
+}
+
+void Canball_PackRecord(const CannonballRecord* ball, u8* out)
+{
+    BallFields(PackCursor{out}, *ball);
+}
+
+void Canball_UnpackRecord(const u8* in, CannonballRecord* ball)
+{
+    *ball = {};
+    BallFields(UnpackCursor{in}, *ball);
 }

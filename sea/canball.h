@@ -72,6 +72,8 @@ struct CannonballSettings {
 extern CannonballSettings CanballSettings;
 
 void Canball_LoadParams();
+// The [CANBALLS] settings alone: the balls in flight stay.
+void Canball_ReadSettings();
 void Canball_ClearAll();
 // The boat's ammunition, kinds 0 to 3 (others are ignored).
 void Canball_SetBoatAmmo(i32 slot, i32 kind);
@@ -87,3 +89,7 @@ i32 Canball_IsValidTarget(i32 index, i32 slot);
 void Canball_HitBoat(i32 index, i32 slot);
 // The last ball moves into the hole.
 void Canball_Remove(i32 index);
+
+// The saved-game form of one ball: CANNONBALL_SAVED_BYTES bytes.
+void Canball_PackRecord(const CannonballRecord* ball, u8* out);
+void Canball_UnpackRecord(const u8* in, CannonballRecord* ball);

@@ -8,6 +8,7 @@
 #include "campaign/aiplanner.h"
 #include "campaign/building.h"
 #include "campaign/mission.h"
+#include "campaign/save.h"
 #include "campaign/nation.h"
 #include "campaign/obj.h"
 #include "campaign/reput.h"
@@ -173,11 +174,16 @@ void Session_Enter()
         RebuildDamageSmoke();
     Select_ShowSeenMarkers();
 
-    Obj_Evaluate(PlayerNation);
+    // A loaded game's objectives were evaluated before it was saved: once
+    // more here would take OBJ_TIME ticks off every timed one.
+    if (LoadSlot == -1)
+        Obj_Evaluate(PlayerNation);
     CallUps.renderAndPresent();
     WindowActive = 1;
     Blit_PresentPanel();
 
+    if (LoadSlot != -1)
+        Save_ResumeDraws();
     LoadSlot = -1;
     BoardingStartFlag = 0;
     Cursor_ResetHoverCache();

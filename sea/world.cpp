@@ -19,6 +19,7 @@
 #include "engine/reader.h"
 #include "interface/console.h"
 #include "interface/flashlib.h"
+#include "platform/sysfile.h"
 #include "platform/systext.h"
 #include "sea/fow.h"
 #include "sea/occupancy.h"
@@ -854,4 +855,41 @@ void World_CenterView(i32 x, i32 y)
         View_ToggleFollow();
     CentreAxis(x, MapWidth, &ViewState.scrollX, &ViewState.offsetX);
     CentreAxis(y, MapHeight, &ViewState.scrollY, &ViewState.offsetY);
+}
+
+int World_MissionMapFacts(i32 mission, i32 nation, i32* width, i32* height, i32* towns)
+{
+    char map[PATH_BUFFER_SIZE], oldMap[PATH_BUFFER_SIZE], base[PATH_BUFFER_SIZE];
+    if (!World_MissionMapPaths(mission, nation, map, oldMap, sizeof map))
+        return 0;
+    if (MapInMissionDir) {
+        const char* zero = mission >= 0 && mission < 10 ? "0" : "";
+        char relative[PATH_BUFFER_SIZE + 32];
+        std::snprintf(relative, sizeof relative, "MISSIONS\\MIS%s%d\\%s\\%s", zero, mission,
+                      NationCodeOf(nation), FileNameOf(map));
+        std::snprintf(base, sizeof base, "%s", Path_InData(relative));
+    } else {
+        std::snprintf(base, sizeof base, "%s", map);
+    }
+    MapFileHeader header = {};
+    FILE* file = SysFile_Open(map, "rb");
+    if (!file)
+        return 0;
+    bool whole = std::fread(&header, 1, sizeof header, file) == sizeof header;
+    std::fclose(file);
+    if (!whole || header.width < WORLD_MIN_CELLS || header.width > WORLD_MAX_CELLS ||
+        header.height < WORLD_MIN_CELLS || header.height > WORLD_MAX_CELLS)
+        return 0;
+    char townPath[PATH_BUFFER_SIZE];
+    WithExtension(base, ".TOW", townPath, sizeof townPath);
+    i64 size = 0;
+    if (FILE* tow = SysFile_Open(townPath, "rb")) {
+        size = File_SizeOfOpen(tow);
+        std::fclose(tow);
+    }
+    i64 count = size > 0 ? size / WORLD_TOWN_RECORD_BYTES : 0;
+    *width = header.width;
+    *height = header.height;
+    *towns = static_cast<i32>(count < i64{TOWN_SLOTS} ? count : i64{TOWN_SLOTS});
+    return 1;
 }

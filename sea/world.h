@@ -118,6 +118,10 @@ int World_MissionMapPaths(i32 mission, i32 nation, char* mapPath, char* oldMapPa
 // a grid was loaded. Reads CurrentMission, PlayerNation, LoadSlot and
 // MapInMissionDir.
 int World_Load(const char* mapPath, const char* oldMapPath);
+// What a saved game of the mission must match, read without loading the
+// map: the .prm header's size in cells and the .TOW's town count (at most
+// TOWN_SLOTS). 0 when the map cannot be read; nothing is reported.
+int World_MissionMapFacts(i32 mission, i32 nation, i32* width, i32* height, i32* towns);
 // Frees the old map and its fog data, then the grid; every size becomes 0.
 void World_Free();
 // The bank name without directory and extension ("DEFAULT" without a map).

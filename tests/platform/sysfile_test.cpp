@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -136,4 +138,57 @@ TEST_F(FileTest, DriveLettersNameNoRootAndTheModulePathFollowsRoot)
     ASSERT_GT(SysFile_ModulePath(out, sizeof out), 0);
     EXPECT_EQ(std::string(out), dir + "/zizezedo");
     EXPECT_EQ(SysFile_ModulePath(out, dir.size()), 0);
+}
+
+TEST_F(FileTest, CreateNewRefusesATakenNameAndRenameReplaces)
+{
+    WriteFile(dir + "/Savings/Old.sav", "old");
+    SysFileHandle taken = SysFile_CreateHandle((dir + "\\SAVINGS\\OLD.SAV").c_str(),
+                                               SYS_FILE_READ | SYS_FILE_WRITE, SYS_FILE_CREATE_NEW);
+    EXPECT_EQ(taken, -1);
+    EXPECT_EQ(SysFile_LastError(), SYS_ERROR_FILE_EXISTS);
+
+    std::string fresh = dir + "\\SAVINGS\\new.tmp";
+    SysFileHandle file = SysFile_CreateHandle(fresh.c_str(), SYS_FILE_WRITE, SYS_FILE_CREATE_NEW);
+    ASSERT_NE(file, -1);
+    u32 done = 0;
+    EXPECT_EQ(SysFile_WriteHandle(file, "new", 3, &done), 1);
+    EXPECT_EQ(SysFile_CloseHandle(file), 1);
+
+    // The rename lands on the stored name of the old file, whatever its case.
+    EXPECT_EQ(SysFile_Rename(fresh.c_str(), (dir + "\\savings\\old.sav").c_str()), 1);
+    std::ifstream in(dir + "/Savings/Old.sav");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, "new");
+    EXPECT_FALSE(fs::exists(dir + "/Savings/new.tmp"));
+    EXPECT_EQ(SysFile_Rename(fresh.c_str(), (dir + "\\x.sav").c_str()), 0);
+    EXPECT_EQ(SysFile_LastError(), SYS_ERROR_FILE_NOT_FOUND);
+
+    EXPECT_EQ(SysFile_Delete((dir + "\\SAVINGS\\OLD.SAV").c_str()), 1);
+    EXPECT_EQ(SysFile_Delete((dir + "\\SAVINGS\\OLD.SAV").c_str()), 0);
+    EXPECT_EQ(SysFile_LastError(), SYS_ERROR_FILE_NOT_FOUND);
+}
+
+TEST_F(FileTest, MakeDirIsIdempotentAndFreeSpaceCanBeFaked)
+{
+    std::string made = dir + "\\SAVINGS";
+    EXPECT_EQ(SysFile_MakeDir(made.c_str()), 1);
+    EXPECT_TRUE(fs::is_directory(dir + "/SAVINGS"));
+    EXPECT_EQ(SysFile_MakeDir((dir + "\\savings").c_str()), 1);
+    WriteFile(dir + "/plain", "x");
+    EXPECT_EQ(SysFile_MakeDir((dir + "/plain").c_str()), 0);
+
+    SysFile_FakeFreeSpace(1234);
+    EXPECT_EQ(SysFile_FreeSpace(dir.c_str()), 1234u);
+    SysFile_FakeFreeSpace(-1);
+    EXPECT_NE(SysFile_FreeSpace(dir.c_str()), 1234u);
+
+    SysFindData found = {};
+    WriteFile(dir + "/SAVINGS/A.SAV", "x");
+    fs::last_write_time(dir + "/SAVINGS/A.SAV",
+                        fs::file_time_type::clock::now() - std::chrono::hours(48));
+    SysFindHandle find = SysFile_FindFirst((dir + "\\savings\\*.sav").c_str(), &found);
+    ASSERT_NE(find, -1);
+    EXPECT_LT(found.writeTime, static_cast<i64>(std::time(nullptr)) - 47 * 3600);
+    SysFile_FindClose(find);
 }

@@ -1,0 +1,423 @@
+// Saved games in-process: a mission of the generated data set over a tiny
+// map, written, checked, loaded into a fresh mission and written again.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "boarding/aboengage.h"
+#include "campaign/gamesnapshot.h"
+#include "campaign/reput.h"
+#include "campaign/town.h"
+#include "engine/config.h"
+#include "engine/view.h"
+#include "interface/dash.h"
+#include "sea/armada.h"
+#include "sea/select.h"
+#include "sea/session.h"
+#include "campaign/mission.h"
+#include "campaign/obj.h"
+#include "campaign/save.h"
+#include "engine/app.h"
+#include "engine/path.h"
+#include "engine/state.h"
+#include "game/app.h"
+#include "interface/mapinput.h"
+#include "interface/savemenu.h"
+#include "platform/sysfile.h"
+#include "platform/syswin.h"
+#include "sea/boattab.h"
+#include "sea/world.h"
+#include "tests/support/testkit.h"
+#include "tools/iniwriter.h"
+#include "tools/worldset.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char MissionDir[] = "DATA\\MISSIONS\\MIS09\\RED\\";
+
+WorldDescription TinyWorld()
+{
+    return {64,
+            64,
+            {{1, WORLD_ISLAND_RECT, 8, 8, 27, 23, 0, 0, 0},
+             {2, WORLD_ISLAND_RECT, 36, 36, 50, 50, 0, 0, 0}},
+            {{"ALPHA", 0, 10, 8, 1, {11, 16, 2, 6}, -1, -1},
+             {"PORTO", 20, 37, 37, 2, {38, 42, 30, 34}, -1, -1}},
+            {},
+            {}};
+}
+
+std::string Pixel(int cell) { return std::to_string(cell * 32 + 16); }
+
+IniSection Boat(int i, const std::string& nation, int cx, int cy)
+{
+    return {"BOAT_0" + std::to_string(i),
+            {{"NAME", "Boat" + std::to_string(i)}, {"NATION", nation}, {"TYPE", "TN0"},
+             {"POSX", Pixel(cx)}, {"POSY", Pixel(cy)}}};
+}
+
+struct Chunk {
+    u16 id;
+    u32 tagAt, dataAt, size;
+};
+
+// The chunk list of a file image.
+std::vector<Chunk> ChunksOf(const std::vector<u8>& bytes)
+{
+    std::vector<Chunk> list;
+    u32 at = 8;
+    while (at + 4 <= bytes.size()) {
+        u32 tag;
+        std::memcpy(&tag, &bytes[at], 4);
+        if ((tag & 0xFFFF) == 0xFFFF)
+            break;
+        u32 size;
+        std::memcpy(&size, &bytes[at + 4], 4);
+        list.push_back({static_cast<u16>(tag & 0xFFFF), at, at + 8, size});
+        at += 8 + size;
+    }
+    return list;
+}
+
+const Chunk& Find(const std::vector<Chunk>& list, u16 id)
+{
+    for (const Chunk& c : list)
+        if (c.id == id)
+            return c;
+    static Chunk none = {};
+    return none;
+}
+
+i32 WordAt(const std::vector<u8>& bytes, u32 at)
+{
+    i32 value;
+    std::memcpy(&value, &bytes[at], 4);
+    return value;
+}
+
+class SaveTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        root = TestKit_FreshDir(std::string("Save_") +
+                               testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::copy(ZZ_GAME_DIR, root, fs::copy_options::recursive);
+        TestKit_StartHeadless(root);
+        App_SetDefaults();
+        ASSERT_EQ(App_Init(1, 1), 1);
+        State_Start(STATE_EMPTY);
+        MapInMissionDir = 0;
+        NetworkLaunch = 0;
+        LoadSlot = -1;
+        CurrentMission = 9;
+        PlayerNation = 1;
+        WorldDescription world = TinyWorld();
+        ASSERT_TRUE(WorldSet_WriteMapSet(root, MissionDir, "MIS09RED", world, WorldSet_Build(world)));
+        IniDocument doc = {
+            {"MISSION", {{"TOWNS_NUMBER", "2"}, {"BOATS_NUMBER", "3"}}},
+            {"TOWN_00", {{"NATION", "PLAYER_NATION"}}},
+            {"TOWN_01", {{"NATION", "WHITE"}}},
+            Boat(0, "RED", 4, 40),
+            Boat(1, "BLUE", 30, 4),
+            Boat(2, "RED", 6, 44),
+        };
+        ASSERT_TRUE(IniWriter_Write(root, std::string(MissionDir) + "MIS09RED.sno", doc));
+        ASSERT_TRUE(IniWriter_Write(root, std::string(MissionDir) + "MIS09RED.ENG", {}));
+        SysWin_ClearBoxes();
+    }
+
+    void TearDown() override
+    {
+        SysFile_FakeFreeSpace(-1);
+        if (State_GetCurrent() != STATE_EMPTY)
+            State_Change(STATE_EMPTY);
+        PlayerNation = 0;
+        CurrentMission = 1;
+        MapInMissionDir = 1;
+        App_Shutdown();
+        SysRun_StopHeadless();
+    }
+
+    // A game path (backslashes, any case) as the host names it.
+    static std::string Host(const std::string& path)
+    {
+        char out[4096];
+        return SysFile_MapPath(path.c_str(), out, sizeof out) ? out : path;
+    }
+
+    std::vector<u8> ReadFile(const std::string& path)
+    {
+        std::ifstream in(Host(path), std::ios::binary);
+        return std::vector<u8>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+
+    std::vector<std::string> Saves()
+    {
+        std::vector<std::string> names;
+        if (fs::exists(root + "/SAVINGS"))
+            for (const auto& e : fs::directory_iterator(root + "/SAVINGS"))
+                names.push_back(e.path().filename().string());
+        return names;
+    }
+
+    // The running mission written as a new file; its bytes.
+    std::vector<u8> SaveNew(const char* title)
+    {
+        Save_SetTitle(SAVE_QUICK_SLOT, title);
+        EXPECT_EQ(Save_Write(SAVE_QUICK_SLOT, 1), 1);
+        return ReadFile(Save_CurrentPath());
+    }
+
+    std::string root;
+};
+
+}  // namespace
+
+TEST_F(SaveTest, WrittenFileHoldsTheTableOfChunksAndItsLandmarks)
+{
+    State_Change(STATE_MISSION);
+    ASSERT_EQ(MissionMapMissing, 0);
+    ObjTime = 77;
+    std::vector<u8> bytes = SaveNew("HARBOUR");
+    ASSERT_GT(bytes.size(), 8u);
+    EXPECT_EQ(std::memcmp(bytes.data(), "V1.0\0\0\0\0", 8), 0);
+    std::vector<Chunk> list = ChunksOf(bytes);
+    // The file format: ids in order, fixed sizes (0: worked out).
+    const std::pair<u16, u32> table[] = {
+        {0x100, 128}, {0x1D0, 16}, {0x101, 4}, {0x110, 84744}, {0x200, 4}, {0x201, 1},
+        {0xC00, 3498}, {0xC01, 240}, {0xC02, 1920}, {0xC03, 1920}, {0xC04, 10240}, {0xA02, 44},
+        {0xA01, 22496}, {0xA00, 4}, {0xB02, 44}, {0xB01, 64256}, {0xB03, 4}, {0xB04, 256},
+        {0xB05, 4}, {0xB10, 0}, {0x900, 4}, {0x901, 12341}, {0xB20, 4}, {0xB21, 1204},
+        {0xB22, 4}, {0xB23, 2828}, {0x400, 4}, {0x310, 512}, {0x320, 8192}, {0xD00, 6976},
+        {0xA11, 24}, {0xA12, 4608 * 44}, {0xA20, 4}, {0xA21, 24}, {0xA22, 32 * 245},
+        {0xB31, 24}, {0xB32, 128 * 16}, {0xB33, 0}, {0x800, 4}, {0x801, 1}, {0xE01, 59136},
+        {0x501, 572}, {0x502, 132}, {0xE11, 872}, {0xE12, 832},
+    };
+    ASSERT_EQ(list.size(), std::size(table));
+    for (size_t i = 0; i < list.size(); ++i) {
+        EXPECT_EQ(list[i].id, table[i].first) << i;
+        EXPECT_EQ(Save_ChunkId(static_cast<i32>(i)), table[i].first);
+        if (table[i].second) {
+            EXPECT_EQ(list[i].size, table[i].second) << std::hex << table[i].first;
+        }
+    }
+    const Chunk& last = list.back();
+    u32 end;
+    std::memcpy(&end, &bytes[last.dataAt + last.size], 4);
+    EXPECT_EQ(end, 0x4B43FFFFu);
+    EXPECT_EQ(bytes.size(), last.dataAt + last.size + 4u);   // the end tag has no size
+
+    EXPECT_EQ(Find(list, 0x310).size, 64u * 64 / 8);
+    EXPECT_EQ(Find(list, 0x320).size, 64u * 64 * 2);
+    EXPECT_EQ(Find(list, 0xB01).size, 64256u);
+    EXPECT_EQ(Find(list, 0xB10).size % 36, 0u);
+    const Chunk& snap = Find(list, 0x110);
+    EXPECT_EQ(snap.size, 84744u);
+    EXPECT_EQ(WordAt(bytes, snap.dataAt + 15268), 77);
+    EXPECT_EQ(WordAt(bytes, snap.dataAt + 74492), MissionTownCount);
+    // Each town's first 25 bytes are its map record.
+    const Chunk& towns = Find(list, 0xA01);
+    EXPECT_EQ(WordAt(bytes, towns.dataAt), TownTable[0].x);
+    EXPECT_EQ(std::memcmp(&bytes[towns.dataAt + 703], &TownTable[1], 25), 0);
+    EXPECT_STREQ(reinterpret_cast<const char*>(&bytes[Find(list, 0x100).dataAt]), "HARBOUR");
+    EXPECT_EQ(Saves().size(), 1u);
+    EXPECT_EQ(Saves()[0].substr(0, 4), "HARB");
+}
+
+TEST_F(SaveTest, LoadedGameSavesTheSameBytes)
+{
+    State_Change(STATE_MISSION);
+    ASSERT_EQ(MissionMapMissing, 0);
+    BoatTable[BoatListHead[0]].stock[1] = 4321;
+    std::vector<u8> first = SaveNew("TIDE");
+    std::string name = fs::path(Host(Save_CurrentPath())).filename().string();
+    State_Change(STATE_EMPTY);
+    Boattab_DeleteAll();
+
+    SaveMenu_KeepFileName(3, name.c_str());
+    LoadSlot = 3;
+    State_Change(STATE_MISSION);
+    ASSERT_EQ(MissionMapMissing, 0);
+    EXPECT_EQ(BoatTable[BoatListHead[0]].stock[1], 4321);
+    std::vector<u8> image;
+    Save_BuildImage(&image);
+    ASSERT_EQ(image.size(), first.size());
+    std::vector<Chunk> a = ChunksOf(first), b = ChunksOf(image);
+    for (size_t i = 0; i < a.size(); ++i)
+        EXPECT_TRUE(std::equal(first.begin() + a[i].dataAt, first.begin() + a[i].dataAt + a[i].size,
+                               image.begin() + b[i].dataAt))
+            << std::hex << a[i].id;
+}
+
+TEST_F(SaveTest, DamagedFilesAreRefusedWholeAndAnOtherSnapshotSizeOnlyWarns)
+{
+    State_Change(STATE_MISSION);
+    ASSERT_EQ(MissionMapMissing, 0);
+    std::vector<u8> good = SaveNew("GOOD");
+    ASSERT_EQ(Save_CheckBytes(good.data(), static_cast<u32>(good.size()), nullptr), 1);
+    std::vector<Chunk> list = ChunksOf(good);
+    auto refused = [&](std::vector<u8> bytes) {
+        return Save_CheckBytes(bytes.data(), static_cast<u32>(bytes.size()), nullptr) == 0;
+    };
+    auto withWord = [&](u32 at, i32 value) {
+        std::vector<u8> bytes = good;
+        std::memcpy(&bytes[at], &value, 4);
+        return bytes;
+    };
+    for (const Chunk& c : list) {
+        EXPECT_TRUE(refused(std::vector<u8>(good.begin(), good.begin() + c.tagAt))) << c.id;
+        EXPECT_TRUE(refused(std::vector<u8>(good.begin(), good.begin() + c.dataAt + c.size / 2)));
+    }
+    std::vector<u8> v2 = good;
+    v2[1] = '2';
+    EXPECT_TRUE(refused(v2));
+    const Chunk& title = Find(list, 0x100);
+    EXPECT_TRUE(refused(withWord(title.tagAt + 4, 127)));           // a fixed size - 1
+    EXPECT_TRUE(refused(withWord(title.tagAt, 0x4B420100)));        // a bad tag
+    const Chunk& count = Find(list, 0xB03);
+    EXPECT_TRUE(refused(withWord(count.dataAt, 65)));               // a count past its table
+    const Chunk& heads = Find(list, 0xB02);
+    i32 firstBoat = WordAt(good, heads.dataAt);
+    ASSERT_GE(firstBoat, 0);
+    const Chunk& boats = Find(list, 0xB01);
+    EXPECT_TRUE(refused(withWord(boats.dataAt + firstBoat * 1004 + 20, firstBoat)));   // a cycle
+    EXPECT_TRUE(refused(withWord(Find(list, 0xB05).dataAt, 63)));   // a free slot followed
+    const Chunk& date = Find(list, 0x1D0);
+    std::vector<u8> missing(good.begin(), good.begin() + date.tagAt);
+    missing.insert(missing.end(), good.begin() + date.dataAt + date.size, good.end());
+    EXPECT_TRUE(refused(missing));
+    std::vector<u8> doubled(good.begin(), good.begin() + date.dataAt + date.size);
+    doubled.insert(doubled.end(), good.begin() + date.tagAt, good.end());
+    EXPECT_TRUE(refused(doubled));
+    std::vector<u8> swapped(good.begin(), good.begin() + title.tagAt);
+    swapped.insert(swapped.end(), good.begin() + date.tagAt, good.begin() + date.dataAt + date.size);
+    swapped.insert(swapped.end(), good.begin() + title.tagAt, good.begin() + date.tagAt);
+    swapped.insert(swapped.end(), good.begin() + date.dataAt + date.size, good.end());
+    EXPECT_TRUE(refused(swapped));
+    std::vector<u8> extra = good;
+    extra.push_back(0);
+    EXPECT_TRUE(refused(extra));
+
+    SaveImage image;
+    std::vector<u8> other = withWord(Find(list, 0x101).dataAt, 80000);
+    EXPECT_EQ(Save_CheckBytes(other.data(), static_cast<u32>(other.size()), &image), 1);
+    EXPECT_EQ(image.formatWarning, 1);
+
+    // Through the file: one report naming it with the code.
+    std::string bad = root + "/SAVINGS/BAD.SAV";
+    std::ofstream(bad, std::ios::binary).write(reinterpret_cast<const char*>(v2.data()), v2.size());
+    SysWin_ClearBoxes();
+    EXPECT_EQ(Save_Check(bad.c_str(), &image), 0);
+    ASSERT_EQ(TestKit_Boxes().size(), 1u);
+    EXPECT_NE(TestKit_Boxes()[0].find("10000020"), std::string::npos);
+    EXPECT_NE(TestKit_Boxes()[0].find("BAD.SAV"), std::string::npos);
+}
+
+TEST_F(SaveTest, NamesKeepOnlyLettersAndTitlesStopAt127)
+{
+    struct Row {
+        const char* title;
+        const char* stem;
+    } rows[] = {{"1 Port", "__Po"}, {"A\\B|x", "A_B_"}, {"", "____"}, {"\xE9t\xE9s", "_t_s"}};
+    for (const Row& row : rows) {
+        char name[64];
+        Save_NameFromTitle(row.title, 0x1a2b, name, sizeof name);
+        EXPECT_EQ(std::string(name), std::string(row.stem) + "1a2b.SAV") << row.title;
+    }
+    std::string longTitle(200, 'x');
+    Save_SetTitle(0, longTitle.c_str());
+    State_Change(STATE_MISSION);
+    std::vector<u8> bytes = SaveNew(longTitle.c_str());
+    std::vector<Chunk> list = ChunksOf(bytes);
+    Chunk title = Find(list, 0x100);
+    ASSERT_NE(title.dataAt, 0u);
+    EXPECT_EQ(std::strlen(reinterpret_cast<const char*>(&bytes[title.dataAt])), 127u);
+}
+
+TEST_F(SaveTest, LowDiskSpaceAndAFailedReplaceLeaveTheFilesAsTheyWere)
+{
+    State_Change(STATE_MISSION);
+    SysFile_FakeFreeSpace(3999 * 1024);
+    Save_SetTitle(SAVE_QUICK_SLOT, "LOW");
+    EXPECT_EQ(Save_Write(SAVE_QUICK_SLOT, 1), 0);
+    EXPECT_TRUE(Saves().empty());
+    ASSERT_EQ(TestKit_Boxes().size(), 1u);
+    SysFile_FakeFreeSpace(-1);
+
+    SaveNew("KEEP");
+    std::string kept = Host(Save_CurrentPath());
+    ASSERT_TRUE(fs::exists(kept));
+    Save_SetTitle(SAVE_QUICK_SLOT, "NEXT");
+    EXPECT_EQ(Save_Replace(SAVE_QUICK_SLOT, 1), 1);
+    EXPECT_FALSE(fs::exists(kept));
+    EXPECT_EQ(Saves().size(), 1u);
+    char title[128] = {}, date[16] = {};
+    EXPECT_EQ(Save_ReadHeader(Save_CurrentPath(), title, date, nullptr), 1);
+    EXPECT_STREQ(title, "NEXT");
+    EXPECT_EQ(std::strlen(date), 14u);
+    EXPECT_EQ(SaveMenu_CountSaves(), 1);
+}
+
+TEST(GameSnapshotTest, EachPieceLiesAtItsOffsetAndComesBack)
+{
+    struct Row {
+        i32* variable;
+        u32 offset;
+        i32 marker;
+    } rows[] = {
+        {&DifficultyLevel, 4, 2},
+        {&ArmadaBoatReserve, 1560, 11},
+        {&GameOverState.countdown, 1564, 12},
+        {&GameOverState.objectivesFailed, 1576, 13},
+        {&ObjTime, 15268, 14},
+        {&ReputSettings.aggressionPerAct[0], 74408, 15},
+        {&ReputSettings.chanceFor2Groups, 74432, 16},
+        {&ReputSettings.warPoint, 74448, 17},
+        {&ReputSettings.reputForgetTime, 74488, 18},
+        {&MissionTownCount, 74492, 19},
+        {&BoardingStartFlag, 74496, 1},
+        {&BattleEngIdx, 75740, 21},
+        {&IslandTable[1].y, 75752 + 27 + 4, 22},
+        {&IslandCount, 83528, 23},
+        {&MAXCTUREPAIRE[0], 83540, 24},
+        {&MAXCTUTOWN[9], 83628, 25},
+        {&TownProduction.period, 83648, 26},
+        {&DashMode, 83936, 3},
+        {&BoatFreeHead, 84644, 28},
+        {&ReputSettings.maxPathfindersPerFrame, 84648, 29},
+        {&ViewState.scrollX, 84652, 30},
+        {&ViewState.scrollY, 84656, 31},
+        {&SelectionGroups.clearBeforeRecall, 84740, 32},
+    };
+    std::vector<i32> kept;
+    for (const Row& row : rows) {
+        kept.push_back(*row.variable);
+        *row.variable = row.marker;
+    }
+    SelectionGroups.masks[9][1] = 0xABCD;
+    std::vector<u8> block(GAME_SNAPSHOT_BYTES, 0xEE);
+    GameSnapshot_Pack(block.data());
+    for (const Row& row : rows) {
+        i32 value;
+        std::memcpy(&value, &block[row.offset], 4);
+        EXPECT_EQ(value, row.marker) << row.offset;
+        *row.variable = 0;
+    }
+    u32 mask;
+    std::memcpy(&mask, &block[84660 + 9 * 8 + 4], 4);
+    EXPECT_EQ(mask, 0xABCDu);
+    EXPECT_EQ(block[SNAP_PANEL_PICTURES], 0);   // the panel pictures are never written
+    std::fill(block.begin() + SNAP_PANEL_PICTURES, block.begin() + SNAP_BATTLE_WORDS, 0x5A);
+    GameSnapshot_Unpack(block.data());
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        EXPECT_EQ(*rows[i].variable, rows[i].marker) << rows[i].offset;
+        *rows[i].variable = kept[i];
+    }
+    SelectionGroups.masks[9][1] = 0;
+}

@@ -1,0 +1,98 @@
+// The saved-games page over files of SAVINGS\: pages, rows, the new row and
+// the order of the list.
+#include <chrono>
+#include <cstring>
+#include <fstream>
+#include <vector>
+
+#include "interface/savemenu.h"
+#include "tests/interface/officefixture.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A file with only the title and date chunks: enough for the list.
+void WriteSave(const std::string& path, const std::string& title, const std::string& date)
+{
+    std::vector<u8> bytes = {'V', '1', '.', '0', 0, 0, 0, 0};
+    auto chunk = [&](u16 id, const std::string& text, u32 size) {
+        u32 tag = 0x4B430000u | id;
+        bytes.insert(bytes.end(), reinterpret_cast<u8*>(&tag), reinterpret_cast<u8*>(&tag) + 4);
+        bytes.insert(bytes.end(), reinterpret_cast<u8*>(&size), reinterpret_cast<u8*>(&size) + 4);
+        std::vector<u8> data(size, 0);
+        std::memcpy(data.data(), text.data(), std::min<size_t>(text.size(), size - 1));
+        bytes.insert(bytes.end(), data.begin(), data.end());
+    };
+    chunk(0x100, title, 128);
+    if (!date.empty())
+        chunk(0x1D0, date, 16);
+    u32 end = 0x4B43FFFF;
+    bytes.insert(bytes.end(), reinterpret_cast<u8*>(&end), reinterpret_cast<u8*>(&end) + 4);
+    fs::create_directories(fs::path(path).parent_path());
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+}
+
+class SaveMenuTest : public OfficeProgram {
+protected:
+    void MakeSaves(int count)
+    {
+        for (int i = 0; i < count; ++i) {
+            char date[32];
+            std::snprintf(date, sizeof date, "2000010100%04i", i % 10000);
+            WriteSave(Root() + "/SAVINGS/G" + std::to_string(1000 + i) + ".sav",
+                      "Game " + std::to_string(i), date);
+        }
+    }
+};
+
+}  // namespace
+
+TEST_F(SaveMenuTest, PagesOpenOnTheLastAndSaveModeAddsANewRowUnderTheLimit)
+{
+    struct Row {
+        int saves;
+        i32 mode;
+        i32 entries, pages, lastRows;
+    } rows[] = {
+        {17, SAVEMENU_LOAD, 17, 3, 1},
+        {16, SAVEMENU_SAVE, 17, 3, 1},
+        {0, SAVEMENU_LOAD, 0, 1, 0},
+        {128, SAVEMENU_SAVE, 128, 16, 8},
+        {129, SAVEMENU_LOAD, 128, 16, 8},
+    };
+    for (const Row& row : rows) {
+        fs::remove_all(Root() + "/SAVINGS");
+        MakeSaves(row.saves);
+        EXPECT_EQ(SaveMenu_CountSaves(), row.saves);
+        SaveMenu_Open(row.mode);
+        EXPECT_EQ(SaveMenu_EntryCount(), row.entries) << row.saves;
+        EXPECT_EQ(SaveMenu_PageCount(), row.pages) << row.saves;
+        EXPECT_EQ(SaveMenu_CurrentPage(), row.pages - 1);
+        EXPECT_EQ(SaveMenu_RowsOnPage(SaveMenu_CurrentPage()), row.lastRows) << row.saves;
+        if (row.mode == SAVEMENU_SAVE && row.saves < 128) {
+            EXPECT_STREQ(SaveMenu_Entry(row.entries - 1)->fileName, "");   // the new game
+        }
+        if (row.saves == 129) {   // the oldest is left out
+            EXPECT_STREQ(SaveMenu_Entry(0)->title, "Game 1");
+        }
+        SaveMenu_Back();
+    }
+}
+
+TEST_F(SaveMenuTest, ListSortsByDateTextOrByLastWriteTime)
+{
+    WriteSave(Root() + "/SAVINGS/NEWER.SAV", "Newer", "20300101000000");
+    WriteSave(Root() + "/SAVINGS/OLDER.SAV", "Older", "20000101000000");
+    WriteSave(Root() + "/SAVINGS/NODATE.sav", "Undated", "");
+    fs::last_write_time(Root() + "/SAVINGS/NODATE.sav",
+                        fs::file_time_type::clock::now() - std::chrono::hours(24 * 365 * 40));
+    WriteSave(Root() + "/SAVINGS/other.txt", "Not a save", "19000101000000");
+    std::vector<SaveListEntry> entries(SAVE_LIST_ENTRIES);
+    ASSERT_EQ(SaveMenu_ListSaves(entries.data()), 3);
+    EXPECT_STREQ(entries[0].title, "Undated");
+    EXPECT_STREQ(entries[1].title, "Older");
+    EXPECT_STREQ(entries[2].title, "Newer");
+    EXPECT_STREQ(entries[2].key, "20300101000000");
+    EXPECT_EQ(std::memcmp(entries[1].header, "V1.0", 4), 0);
+}
