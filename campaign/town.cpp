@@ -727,6 +727,8 @@ i32 Town_FindByName(const char* name)
         if (Holder_SameName(TownTable[t].name, name))
             return t;
     return -1;
+}
+
 // ---------------------------------------------------------------------------
 // Saved-game form
 

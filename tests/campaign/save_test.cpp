@@ -347,7 +347,7 @@ TEST_F(SaveTest, LowDiskSpaceAndAFailedReplaceLeaveTheFilesAsTheyWere)
     Save_SetTitle(SAVE_QUICK_SLOT, "LOW");
     EXPECT_EQ(Save_Write(SAVE_QUICK_SLOT, 1), 0);
     EXPECT_TRUE(Saves().empty());
-    ASSERT_EQ(TestKit_Boxes().size(), 1u);
+    ASSERT_EQ(TestKit_ReportTexts().size(), 1u);   // the fixture's small map also costs the minimap's box
     SysFile_FakeFreeSpace(-1);
 
     SaveNew("KEEP");
