@@ -261,14 +261,7 @@ static AnmFrame* AnimOf(const TownRecord& t, i32 kind)
     }
 }
 
-// Frame n along the next links; past the last, the last.
-static AnmFrame* FrameAt(AnmFrame* first, i32 n)
-{
-    AnmFrame* f = first;
-    for (i32 i = 0; f && i < n && f->next; ++i)
-        f = f->next;
-    return f;
-}
+static AnmFrame* FrameAt(AnmFrame* first, i32 n) { return Anm_FrameAt(first, n); }
 
 DisplayEntry* Building_Entry(const BuildingRecord* b)
 {

@@ -114,13 +114,7 @@ static AnmFrame* SiteAnim(const BuildingRecord& b)
     }
 }
 
-static AnmFrame* FrameAt(AnmFrame* first, i32 n)
-{
-    AnmFrame* f = first;
-    for (i32 i = 0; f && i < n && f->next; ++i)
-        f = f->next;
-    return f;
-}
+static AnmFrame* FrameAt(AnmFrame* first, i32 n) { return Anm_FrameAt(first, n); }
 
 // A fixed position head per slot: the work-site sprite needs one that lives
 // as long as it does.

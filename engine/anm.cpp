@@ -338,3 +338,11 @@ AnmFrame* Anm_SequenceFirst(AnmSequence* table, i32 count, i32 k)
 {
     return table && k >= 0 && k < count ? table[k].first : nullptr;
 }
+
+AnmFrame* Anm_FrameAt(AnmFrame* first, i32 n)
+{
+    AnmFrame* f = first;
+    for (i32 i = 0; f && i < n && f->next; ++i)
+        f = f->next;
+    return f;
+}

@@ -96,6 +96,8 @@ void Anm_FreeSequences(AnmSequence** handle);
 AnmSequence* Anm_LoadSequences(const char* path, i32 framesPerSequence, i32* count);
 // The first frame of sequence k, or null outside the count.
 AnmFrame* Anm_SequenceFirst(AnmSequence* table, i32 count, i32 k);
+// Frame n (from 0) along the next links from first; past the last, the last.
+AnmFrame* Anm_FrameAt(AnmFrame* first, i32 n);
 
 // 1 when every record of the stream lies inside size, every run inside
 // width x height, every blend level within 0..32, and the row distances

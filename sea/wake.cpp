@@ -82,10 +82,7 @@ AnmFrame* Wake_SequenceFrame(i32 heading, i32 n)
 {
     if (heading < 0 || heading >= WAKE_SEQUENCES)
         return nullptr;
-    AnmFrame* f = SequenceFirst[heading];
-    for (i32 i = 0; f && i < n && f->next; ++i)
-        f = f->next;
-    return f;
+    return Anm_FrameAt(SequenceFirst[heading], n);
 }
 
 static bool Emits(const BoatRecord& b, i32 frequency)

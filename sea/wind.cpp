@@ -66,10 +66,7 @@ void Wind_TurnAnticlockwise()
 // its last one.
 static AnmFrame* VaneFrame(i32 direction)
 {
-    AnmFrame* frame = WindState.vane;
-    for (i32 k = 0; frame && frame->next && k < direction; ++k)
-        frame = frame->next;
-    return frame;
+    return Anm_FrameAt(WindState.vane, direction);
 }
 
 void Wind_SetVaneFrame(i32 direction)
