@@ -18,6 +18,7 @@
 #include "engine/ini.h"
 #include "engine/layer.h"
 #include "engine/ourmem.h"
+#include "engine/pack.h"
 #include "engine/pal.h"
 #include "engine/path.h"
 #include "engine/view.h"
@@ -682,12 +683,25 @@ void Town_FreeConstructionAnims()
     Construction_FreeAnims();
 }
 
-void Construction_PackSlots(u8*)
+// The construction word this program does not keep is written 0. A work-site
+// reference names a display entry of the running program, so a set one is
+// written as the mark 1; the sea-game enter inserts the sprite again.
+void Construction_PackSlots(u8* out)
 {
-    // not yet built
+    PackCursor c{out};
+    c(u32{0});
+    for (const ConstructionSlot& slot : ConstructionSlots)
+        c(slot.steps)(slot.progress)(slot.workSite != 0 ? u32{1} : u32{0});
 }
 
-void Construction_UnpackSlots(const u8*)
+void Construction_UnpackSlots(const u8* in)
 {
-    // not yet built
+    UnpackCursor c{in + 4};
+    for (ConstructionSlot& slot : ConstructionSlots) {
+        c(slot.steps)(slot.progress)(slot.workSite);
+        slot.workSite = slot.workSite != 0 ? 1 : 0;
+        // A step count no work reaches would overflow the work-site frame.
+        if (slot.steps > CONSTRUCTION_MAX_STEPS)
+            slot.steps = CONSTRUCTION_MAX_STEPS;
+    }
 }

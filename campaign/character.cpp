@@ -8,6 +8,7 @@
 #include "campaign/holderlist.h"
 #include "campaign/mission.h"
 #include "engine/ini.h"
+#include "engine/pack.h"
 #include "sea/boattab.h"
 
 CharacterRecord CharacterTable[CHARACTER_RECORDS] = {};
@@ -117,12 +118,42 @@ i32 Character_NthOfBoat(i32 boat, i32 n)
     return b ? CharacterList::Nth(CharacterTable, &b->characterHead, n) : -1;
 }
 
-void Character_PackTable(u8*)
+namespace {
+// A link (record + 1, 0 none) as a byte offset in the saved table (-1 none),
+// and back; an offset off the table or between records reads as none.
+u32 CharacterLinkToOffset(u32 link)
 {
-    // not yet built
+    return link == 0 || link > CHARACTER_RECORDS ? 0xFFFFFFFFu : (link - 1) * CHARACTER_SAVED_BYTES;
+}
+u32 CharacterOffsetToLink(u32 offset)
+{
+    if (offset % CHARACTER_SAVED_BYTES != 0 || offset / CHARACTER_SAVED_BYTES >= CHARACTER_RECORDS)
+        return 0;
+    return offset / CHARACTER_SAVED_BYTES + 1;
+}
 }
 
-void Character_UnpackTable(const u8*)
+void Character_PackTable(u8* out)
 {
-    // not yet built
+    PackCursor c{out};
+    for (const auto& r : CharacterTable)
+    {
+        const u32 next = CharacterLinkToOffset(r.next), prev = CharacterLinkToOffset(r.prev);
+        c(r.name)(r.index)(r.type)(r.nation)(next)(prev)(r.holder)(r.stamp)(r.state);
+    }
+}
+
+void Character_UnpackTable(const u8* in)
+{
+    UnpackCursor c{in};
+    for (auto& r : CharacterTable)
+    {
+        c.at = in;
+        c(r.name)(r.index)(r.type)(r.nation)(r.next)(r.prev)(r.holder)(r.stamp)(r.state);
+        r.next = CharacterOffsetToLink(r.next);
+        r.prev = CharacterOffsetToLink(r.prev);
+        r.name[sizeof r.name - 1] = 0;
+        r.stamp[sizeof r.stamp - 1] = 0;
+        in += CHARACTER_SAVED_BYTES;
+    }
 }

@@ -22,7 +22,7 @@ struct CharacterRecord {
 enum : u32 { CHARACTER_SAVED_BYTES = 109 };
 inline constexpr u32 CharacterSerialisedBytes =
     CHARACTER_NAME_SIZE + 4 + 4 + 1 + 4 + 4 + 4 + CHARACTER_STAMP_SIZE + 4;
-static_assert(CharacterSerialisedBytes <= CHARACTER_SAVED_BYTES);
+static_assert(CharacterSerialisedBytes == CHARACTER_SAVED_BYTES);
 static_assert(sizeof(CharacterRecord) == 112);
 
 extern CharacterRecord CharacterTable[CHARACTER_RECORDS];

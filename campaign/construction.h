@@ -7,6 +7,8 @@
 struct BuildingRecord;
 
 enum : i32 { CONSTRUCTION_SLOTS = 128, CONSTRUCTION_PLANE = 6 };
+// Far beyond any work; a saved count above it is taken as this.
+enum : u32 { CONSTRUCTION_MAX_STEPS = 1u << 20 };
 
 // Index town x 4 + kind. Saved with the game.
 struct ConstructionSlot {

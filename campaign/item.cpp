@@ -7,6 +7,7 @@
 #include "campaign/holder.h"
 #include "campaign/holderlist.h"
 #include "engine/ini.h"
+#include "engine/pack.h"
 #include "sea/boattab.h"
 
 ItemRecord ItemTable[ITEM_RECORDS] = {};
@@ -75,12 +76,42 @@ i32 Item_NthOfBoat(i32 boat, i32 n)
     return b ? ItemList::Nth(ItemTable, &b->itemHead, n) : -1;
 }
 
-void Item_PackTable(u8*)
+namespace {
+// A link (record + 1, 0 none) as a byte offset in the saved table (-1 none),
+// and back; an offset off the table or between records reads as none.
+u32 ItemLinkToOffset(u32 link)
 {
-    // not yet built
+    return link == 0 || link > ITEM_RECORDS ? 0xFFFFFFFFu : (link - 1) * ITEM_SAVED_BYTES;
+}
+u32 ItemOffsetToLink(u32 offset)
+{
+    if (offset % ITEM_SAVED_BYTES != 0 || offset / ITEM_SAVED_BYTES >= ITEM_RECORDS)
+        return 0;
+    return offset / ITEM_SAVED_BYTES + 1;
+}
 }
 
-void Item_UnpackTable(const u8*)
+void Item_PackTable(u8* out)
 {
-    // not yet built
+    PackCursor c{out};
+    for (const auto& r : ItemTable)
+    {
+        const u32 next = ItemLinkToOffset(r.next), prev = ItemLinkToOffset(r.prev);
+        c(r.name)(r.index)(next)(prev)(r.holder)(r.stamp)(r.state);
+    }
+}
+
+void Item_UnpackTable(const u8* in)
+{
+    UnpackCursor c{in};
+    for (auto& r : ItemTable)
+    {
+        c.at = in;
+        c(r.name)(r.index)(r.next)(r.prev)(r.holder)(r.stamp)(r.state);
+        r.next = ItemOffsetToLink(r.next);
+        r.prev = ItemOffsetToLink(r.prev);
+        r.name[sizeof r.name - 1] = 0;
+        r.stamp[sizeof r.stamp - 1] = 0;
+        in += ITEM_SAVED_BYTES;
+    }
 }

@@ -19,7 +19,7 @@ struct ItemRecord {
 // A saved game keeps each record in 104 bytes, fields in order without padding.
 enum : u32 { ITEM_SAVED_BYTES = 104 };
 inline constexpr u32 ItemSerialisedBytes = ITEM_NAME_SIZE + 4 + 4 + 4 + 4 + ITEM_STAMP_SIZE + 4;
-static_assert(ItemSerialisedBytes <= ITEM_SAVED_BYTES);
+static_assert(ItemSerialisedBytes == ITEM_SAVED_BYTES);
 static_assert(sizeof(ItemRecord) == 104);
 
 extern ItemRecord ItemTable[ITEM_RECORDS];

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "boarding/aboengage.h"
+#include "engine/pack.h"
 #include "campaign/character.h"
 #include "campaign/holder.h"
 #include "campaign/item.h"
@@ -744,12 +745,35 @@ i32 Obj_IsSucceeded(i32 nation, i32 objective)
     return ObjectiveTable[nation][objective].succeeded ? 1 : 0;
 }
 
-void Obj_PackAll(u8*)
+namespace {
+// The 21 words of a record in their order; one list serves both directions.
+template <class Cursor, class Record> void ObjectiveFields(Cursor& c, Record& r)
 {
-    // not yet built
+    c(r.index)(r.name)(r.priority)(r.finished)(r.succeeded);
+    for (auto& p : r.realization)
+        c(p);
+    c(r.realizationCode)(r.realizationMessage)(r.active);
+    for (auto& p : r.activation)
+        c(p);
+    c(r.activationCode)(r.activationMessage)(r.reward);
+    for (auto& p : r.rewardParam)
+        c(p);
+    c(r.failureMessage);
+}
 }
 
-void Obj_UnpackAll(const u8*)
+void Obj_PackAll(u8* out)
 {
-    // not yet built
+    PackCursor c{out};
+    for (auto& nation : ObjectiveTable)
+        for (const ObjectiveRecord& r : nation)
+            ObjectiveFields(c, r);
+}
+
+void Obj_UnpackAll(const u8* in)
+{
+    UnpackCursor c{in};
+    for (auto& nation : ObjectiveTable)
+        for (ObjectiveRecord& r : nation)
+            ObjectiveFields(c, r);
 }

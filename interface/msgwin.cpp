@@ -15,6 +15,7 @@
 #include "engine/lang.h"
 #include "engine/motif.h"
 #include "engine/ourmem.h"
+#include "engine/pack.h"
 #include "engine/path.h"
 #include "engine/ssliste.h"
 #include "engine/text.h"
@@ -833,12 +834,47 @@ void MsgWin_TestPrev()
         --MsgWinTestIndex;
 }
 
-void MsgWin_PackQueues(u8*, u8*)
+namespace {
+template <class Cursor, class Entries, class State> void QueueFields(Cursor& c, Entries& entries, State& s)
 {
-    // not yet built
+    for (auto& e : entries)
+        c(e.objective)(e.type);
+    c(s.count)(s.countdown)(s.current)(s.open)(s.continuation)(s.scroll)(s.moreBelow)(s.moreAbove)(s.unread);
 }
 
-void MsgWin_UnpackQueues(const u8*, const u8*)
+// A queue read from a file keeps its count, shown entry and page inside
+// the arrays they index (a shown entry past the count is what an empty
+// queue keeps, and the window checks it against the count).
+void KeepInBounds(MessageQueueState& s, i32 capacity)
 {
-    // not yet built
+    if (s.count < 0 || s.count > capacity)
+        s.count = 0;
+    if (s.current < -1 || s.current >= capacity)
+        s.current = s.count - 1;
+    if (s.scroll < 0 || s.scroll > MSG_LAST_PAGE)
+        ClearScrollState(s);
+}
+}
+
+// The message shown at once names a text slot of the running program, so
+// the free-text slot and its pending flag are written 0.
+void MsgWin_PackQueues(u8* objective, u8* information)
+{
+    PackCursor o{objective};
+    QueueFields(o, ObjectiveMessages.entries, ObjectiveMessages.state);
+    o(i32{0})(i32{0});
+    PackCursor i{information};
+    QueueFields(i, InfoMessages.entries, InfoMessages.state);
+}
+
+void MsgWin_UnpackQueues(const u8* objective, const u8* information)
+{
+    UnpackCursor o{objective};
+    QueueFields(o, ObjectiveMessages.entries, ObjectiveMessages.state);
+    ObjectiveMessages.freeText = 0;
+    ObjectiveMessages.pending = 0;
+    KeepInBounds(ObjectiveMessages.state, MSG_OBJECTIVE_CAPACITY);
+    UnpackCursor i{information};
+    QueueFields(i, InfoMessages.entries, InfoMessages.state);
+    KeepInBounds(InfoMessages.state, MSG_INFO_CAPACITY);
 }

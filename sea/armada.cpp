@@ -9,6 +9,7 @@
 #include "campaign/mission.h"
 #include "engine/err.h"
 #include "engine/ini.h"
+#include "engine/pack.h"
 #include "sea/boattab.h"
 #include "sea/boattype.h"
 
@@ -217,12 +218,37 @@ void Armada_FillBoat(i32 armada, i32 slot)
     Boat_AfterDamage(slot);
 }
 
-void Armada_PackAll(u8*)
+namespace {
+// The fields in their order; one list serves both directions. The saved
+// record ends with zero bytes up to its 855.
+template <class Cursor, class Record> void ArmadaFields(Cursor& c, Record& r)
 {
-    // not yet built
+    c(r.name)(r.nation)(r.x)(r.y)(r.number)(r.boatNames)(r.boatTypes)(r.boatSlots)(r.boatSerials);
+    c(r.character)(r.item)(r.scenario)(r.seuil)(r.sailMax)(r.percent)(r.hullPercent)(r.sailsPercent);
+    c(r.gold)(r.boatFlags);
+}
 }
 
-void Armada_UnpackAll(const u8*)
+void Armada_PackAll(u8* out)
 {
-    // not yet built
+    for (const ArmadaRecord& r : ArmadaTable)
+    {
+        std::memset(out, 0, ARMADA_SAVED_BYTES);
+        PackCursor c{out};
+        ArmadaFields(c, r);
+        out += ARMADA_SAVED_BYTES;
+    }
+}
+
+void Armada_UnpackAll(const u8* in)
+{
+    for (ArmadaRecord& r : ArmadaTable)
+    {
+        UnpackCursor c{in};
+        ArmadaFields(c, r);
+        r.name[ARMADA_NAME_SIZE - 1] = 0;
+        for (auto& name : r.boatNames)
+            name[ARMADA_NAME_SIZE - 1] = 0;
+        in += ARMADA_SAVED_BYTES;
+    }
 }
