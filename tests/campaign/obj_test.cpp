@@ -6,6 +6,7 @@
 #include "boarding/aboengage.h"
 #include "campaign/aiplanner.h"
 #include "campaign/character.h"
+#include "campaign/holder.h"
 #include "campaign/item.h"
 #include "campaign/mission.h"
 #include "campaign/nation.h"
@@ -612,6 +613,42 @@ TEST_F(ObjWorldTest, MarksFollowThePlayersActiveObjectives)
     BoatTable[own].placeKind = PLACE_DRYDOCK;
     Obj_MarkTargets();
     EXPECT_EQ(ObjectiveTargetMask[0], 0u);
+}
+
+// A character's mark falls on the boat that holds it; one kept in a town marks
+// nothing, and a free default character marks its nation's boats.
+TEST_F(ObjWorldTest, ACharacterIsMarkedOnItsBoatNeverInATown)
+{
+    i32 rival = Create(2, "HAWK");
+    i32 holder = Create(7, "MARAUDER");
+    BoatTable[rival].shown = BoatTable[holder].shown = 1;
+    struct Case {
+        const char* name;
+        i32 code, type;
+        u32 holder;
+        u32 mask;
+    };
+    const Case cases[] = {
+        {"captured, on a boat", REAL_CHARACTER_CAPTURED, 1, HOLDER_BOAT + u32(holder), 1u << holder},
+        {"captured, in a town", REAL_CHARACTER_CAPTURED, 1, HOLDER_TOWN + 1, 0},
+        {"brought home, on a boat", REAL_BOAT_IN_TOWN, 1, HOLDER_BOAT + u32(holder), 1u << holder},
+        {"brought home, in a town", REAL_BOAT_IN_TOWN, 1, HOLDER_TOWN + 1, 0},
+        {"brought home, a free default", REAL_BOAT_IN_TOWN, 0, HOLDER_NONE, 1u << rival},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CharacterTable[3] = {};
+        CharacterTable[3].nation = 2;
+        CharacterTable[3].type = c.type;
+        CharacterTable[3].holder = c.holder;
+        if (c.code == REAL_CHARACTER_CAPTURED)
+            Active(1, 0, c.code, 3);
+        else
+            Active(1, 0, c.code, 0, 3, -1);
+        Obj_MarkTargets();
+        EXPECT_EQ(ObjectiveTargetMask[0], c.mask);
+    }
+    CharacterTable[3] = {};
 }
 
 // ---------------------------------------------------------------------------

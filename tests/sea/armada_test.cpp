@@ -2,16 +2,23 @@
 // groups, and the trade routes computer boats plan.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "campaign/aiplanner.h"
 #include "campaign/nation.h"
+#include "campaign/obj.h"
+#include "campaign/objcond.h"
 #include "campaign/reput.h"
 #include "engine/ini.h"
 #include "sea/armada.h"
 #include "sea/attackgroup.h"
+#include "sea/nav.h"
 #include "sea/order.h"
+#include "sea/select.h"
+#include "sea/world.h"
 #include "tests/sea/economyfixture.h"
 
 namespace {
@@ -290,6 +297,163 @@ TEST_F(GroupTest, TradeRoutesVisitTheWeakestTownThenTheGivenOneThenPortsAndOwnTo
     ASSERT_NE(top, nullptr);
     EXPECT_EQ(Order_OrdersOf(top)[0].kind, u32{ORDER_GUARD});
     EXPECT_EQ(BoatTable[lonely].supplyThreshold, 0);
+}
+
+// The planner's launch: the free boats nearest the gathering town join one by
+// one until their men beat the garrison, eight at most, and only while the
+// share of the fleet stays within the nation's limit.
+struct LaunchCase {
+    const char* name;
+    i32 boats, emptyNear, garrison, percent, sent;
+};
+
+class PlannerLaunchTest : public GroupTest, public testing::WithParamInterface<LaunchCase> {};
+
+TEST_P(PlannerLaunchTest, SendsJustTheBoatsThatBeatTheGarrison)
+{
+    const LaunchCase& c = GetParam();
+    SetLevels(DOCK_TOWN, -1, -1, 2, -1);
+    TownTable[DOCK_TOWN].buildings[BUILDING_HOUSE].health = c.garrison;
+    for (i32 n : {i32{ATTACKER}, i32{OWNER}}) {
+        NationTable[n].multiplyMen = 100;
+        NationTable[n].courageInBoarding = 100;
+    }
+    NationTable[ATTACKER].maxPercentFleetInAttack = static_cast<u8>(c.percent);
+    i32 cx = 0, cy = 0;
+    Town_CentrePixel(DOCK_TOWN, &cx, &cy);
+    i32 gathering = Town_NearestOfNationOrMerchant({static_cast<float>(cx), static_cast<float>(cy)}, ATTACKER);
+    ASSERT_GE(gathering, 0);
+    std::vector<i32> slots;
+    for (i32 i = 0; i < c.boats; ++i) {
+        // Empty boats wait at the gathering town, manned ones farther out.
+        bool empty = i < c.emptyNear;
+        i32 s = empty ? BoatAt(ATTACKER, 1, gathering) : BoatAt(ATTACKER, 1, c.emptyNear ? -1 : gathering, 1500, 1500);
+        BoatTable[s].stock[GOODS_MEN] = empty ? 0 : 60;
+        slots.push_back(s);
+    }
+    ASSERT_EQ(NationTable[ATTACKER].boatCount, c.boats);
+    AiPlanner_LaunchAttack(DOCK_TOWN, ATTACKER);
+    i32 sent = 0;
+    for (i32 s : slots) {
+        if (BoatTable[s].attackGroup < 0)
+            continue;
+        ++sent;
+        ASSERT_EQ(TopKind(s), BEHAVIOUR_ATTACK_TOWN);
+        EXPECT_EQ(Order_OrdersOf(Top(s))[0].target, gathering);
+    }
+    EXPECT_EQ(sent, c.sent);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PlannerLaunchTest,
+                         testing::Values(LaunchCase{"FourOf60MenBeat200", 6, 0, 200, 100, 4},
+                                         LaunchCase{"FourOfSixIsMoreThanHalf", 6, 0, 200, 50, 0},
+                                         LaunchCase{"FourOfSixWithinTwoThirds", 6, 0, 200, 67, 4},
+                                         LaunchCase{"NeverANinthBoat", 10, 8, 10, 100, 0},
+                                         LaunchCase{"TheNinthWouldBeTooLate", 10, 7, 10, 100, 8}),
+                         [](const testing::TestParamInfo<LaunchCase>& i) { return std::string(i.param.name); });
+
+// CREATE_ARMADA: the boats take only the formation's points that are water.
+class CreateArmadaTest : public ArmadaTest {
+protected:
+    void SetUp() override
+    {
+        ArmadaTest::SetUp();
+        Obj_InitAll();
+        ArmadaRecord& a = ArmadaTable[0];
+        std::strcpy(a.name, "Grey Squadron");
+        a.nation = 3;
+        a.number = 3;
+        for (i32 e = 0; e < 3; ++e) {
+            a.boatTypes[e] = 1;
+            a.boatSlots[e] = -1;
+            std::snprintf(a.boatNames[e], ARMADA_NAME_SIZE, "SHIP %d", e);
+        }
+        a.character = a.item = a.scenario = -1;
+        a.hullPercent = a.sailsPercent = 50;
+        ArmadaBoatReserve = 3;
+        // The fixture's types are none of them for sale; this one is.
+        savedBuildable = BoatTypes[1].buildable;
+        BoatTypes[1].buildable = 1;
+    }
+
+    void TearDown() override
+    {
+        BoatTypes[1].buildable = savedBuildable;
+        Obj_InitAll();
+        ArmadaTest::TearDown();
+    }
+
+    decltype(BoatTypeRecord::buildable) savedBuildable = 0;
+
+    // The centre of a cell whose block of cells around holds only `land` or
+    // only open water; false when the map has none.
+    static bool FindBlock(bool land, i32* x, i32* y)
+    {
+        for (i32 cy = 6; cy + 6 < MapHeight; ++cy)
+            for (i32 cx = 6; cx + 6 < MapWidth; ++cx) {
+                bool all = true;
+                for (i32 dy = -6; dy <= 6 && all; ++dy)
+                    for (i32 dx = -6; dx <= 6 && all; ++dx) {
+                        MapCell c = *World_CellAt(cx + dx, cy + dy);
+                        all = land ? (c & CELL_LAND) && !(c & CELL_COAST) : !(c & CELL_LAND);
+                    }
+                if (all)
+                    return *x = cx * 32 + 16, *y = cy * 32 + 16, true;
+            }
+        return false;
+    }
+
+    static i32 Built()
+    {
+        i32 count = 0;
+        for (i32 s = 0; s < BOAT_SLOTS; ++s)
+            count += Boattab_Boat(s) && BoatTable[s].armada == 0;
+        return count;
+    }
+};
+
+TEST_F(CreateArmadaTest, BoatsTakeWaterPointsWithHullAndSailsScaledTwice)
+{
+    ArmadaRecord& a = ArmadaTable[0];
+    ASSERT_TRUE(FindBlock(false, &a.x, &a.y));
+    // An objective waiting for entry 1 by name, of a nation within 1-7 and one outside.
+    for (i32 n : {2, 8}) {
+        ObjectiveRecord& r = ObjectiveTable[n][0];
+        r.realizationCode = REAL_BOATNAME_IN_TOWN;
+        r.realization[1] = 100 * (0 + 1) + 1;
+    }
+    ObjCond_CreateArmada(0);
+    ASSERT_EQ(Built(), 3);
+    EXPECT_EQ(ArmadaBoatReserve, 0);
+    for (i32 e = 0; e < 3; ++e) {
+        i32 s = a.boatSlots[e];
+        ASSERT_NE(Boattab_Boat(s), nullptr);
+        EXPECT_EQ(BoatTable[s].nation, 3);
+        EXPECT_EQ(BoatTable[s].armadaIndex, e);
+        EXPECT_EQ(a.boatFlags[e], 1u);
+        // 50 % once by the fill and once more: a quarter of the full points.
+        EXPECT_EQ(BoatTable[s].hull, BoatLimits[a.boatTypes[e]].hull / 4);
+        EXPECT_EQ(BoatTable[s].sails, BoatLimits[a.boatTypes[e]].sails / 4);
+    }
+    EXPECT_EQ(ObjectiveTable[2][0].realization[1], a.boatSlots[1]);
+    EXPECT_EQ(ObjectiveTable[8][0].realization[1], 101) << "only nations 1 to 7 are patched";
+}
+
+TEST_F(CreateArmadaTest, PointsAshoreAreRefused)
+{
+    ArmadaRecord& a = ArmadaTable[0];
+    if (!FindBlock(true, &a.x, &a.y))
+        GTEST_SKIP() << "the map has no inland block";
+    // Points ashore are refused; the boats that are built stand on water.
+    ObjCond_CreateArmada(0);
+    for (i32 e = 0; e < 3; ++e) {
+        const BoatRecord* b = Boattab_Boat(a.boatSlots[e]);
+        if (!b)
+            continue;
+        MapCell c = *World_CellAt(static_cast<i32>(b->position.x) >> 5, static_cast<i32>(b->position.y) >> 5);
+        EXPECT_TRUE(!(c & CELL_LAND) || (c & CELL_COAST)) << "entry " << e;
+    }
+    EXPECT_EQ(ArmadaBoatReserve, 3 - Built());
 }
 
 }  // namespace
