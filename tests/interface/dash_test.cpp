@@ -2,9 +2,11 @@
 // gauges, and the minimap's cell colours, on small hand-made fixtures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "campaign/mission.h"
 #include "campaign/town.h"
 #include "engine/blit.h"
 #include "engine/draw.h"
@@ -12,11 +14,14 @@
 #include "engine/lang.h"
 #include "engine/ourmem.h"
 #include "engine/util.h"
+#include "engine/view.h"
 #include "engine/widget.h"
 #include "interface/dash.h"
 #include "interface/gauge.h"
 #include "interface/minimap.h"
+#include "interface/parchment.h"
 #include "platform/syswin.h"
+#include "sea/boattab.h"
 #include "sea/world.h"
 
 namespace {
@@ -230,6 +235,117 @@ TEST(DashFigures, GaugesByThirdsOfTheirRange)
     Draw_FreeBuffer(&buffer, ERR_MEM_FREE);
 }
 
+// Which site page a moored boat may show, by the place it lies at, whose it
+// is, and whether any partner lies there too (the panel is not set up, so
+// the partner count stays as set).
+TEST(DashSiteModes, AvailabilityByPlaceOwnerMotionAndPartners)
+{
+    ASSERT_EQ(PanelBuffer, nullptr);
+    const i32 savedPlayer = PlayerNation, savedTowns = MapTownCount;
+    const i32 savedOwner = TownTable[0].owner;
+    const i32 savedMode = DashMode;
+    PlayerNation = 1;
+    MapTownCount = 1;
+    struct Case {
+        i32 place, owner, motion, atTown, partners;
+        i32 shipyard, buildings, trade, exchange, market, used, equipment;
+    };
+    const Case cases[] = {
+        {PLACE_TOWN, 1, 0, 1, 1, 1, 1, 1, 1, 0, 0, 0},
+        {PLACE_TOWN, 1, 0, 1, 0, 1, 1, 1, 0, 0, 0, 0},   // no partner: no exchange
+        {PLACE_TOWN, 2, 0, 1, 1, 0, 0, 0, 0, 0, 0, 0},   // a foreign dock town
+        {PLACE_TOWN, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0},   // under way
+        {PLACE_TOWN, 1, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0},   // not at the town
+        {PLACE_MERCHANT_PORT, 2, 0, 1, 1, 0, 0, 1, 1, 1, 1, 0},
+        {PLACE_MERCHANT_PORT, 2, 0, 1, 0, 0, 0, 1, 0, 1, 1, 0},
+        {PLACE_LAIR, 1, 0, 1, 1, 0, 0, 0, 1, 0, 0, 1},
+        {PLACE_LAIR, 2, 0, 1, 1, 0, 0, 0, 0, 0, 0, 0},
+        {0, 1, 0, 1, 1, 0, 0, 0, 0, 0, 0, 0},
+    };
+    const i32 modes[7] = {DASH_SHIPYARD, DASH_BUILDINGS, DASH_TRADE, DASH_EXCHANGE,
+                          DASH_MARKET_INFO, DASH_USED_BOATS, DASH_EQUIPMENT};
+    for (const Case& c : cases) {
+        BoatRecord boat{};
+        boat.placeKind = static_cast<decltype(boat.placeKind)>(c.place);
+        boat.placeIndex = 0;
+        boat.motionState = static_cast<u8>(c.motion);
+        boat.atTown = static_cast<u32>(c.atTown);
+        TownTable[0].owner = c.owner;
+        PartnerList.count = c.partners;
+        const i32 expected[7] = {c.shipyard, c.buildings, c.trade, c.exchange,
+                                 c.market, c.used, c.equipment};
+        for (i32 m = 0; m < 7; ++m) {
+            DashMode = modes[m];
+            EXPECT_EQ(Dash_SiteModeAvailable(&boat), expected[m])
+                << "place " << c.place << " owner " << c.owner << " motion " << c.motion
+                << " at " << c.atTown << " partners " << c.partners << " mode " << modes[m];
+        }
+    }
+    EXPECT_EQ(Dash_SiteModeAvailable(nullptr), 0);
+    PartnerList.count = 0;
+    TownTable[0].owner = savedOwner;
+    PlayerNation = savedPlayer;
+    MapTownCount = savedTowns;
+    DashMode = savedMode;
+}
+
+// A known town's parchment: the small one for names up to 96 pixels, the big
+// one past that, drawn whole inside the view's 32-pixel margin or not at all.
+TEST(Parchments, SizeByNameWidthAndWholeInsideTheMargin)
+{
+    std::vector<u16> view(VIEW_BUFFER_WIDTH * VIEW_BUFFER_HEIGHT, 0);
+    std::vector<u16> small(126 * 30, 0x1111), big(188 * 30, 0x2222);
+    small[0] = big[0] = 0x7C1F;   // a keyed corner
+    u16* const savedView = ViewBuffer;
+    const ViewStateRecord savedState = ViewState;
+    const i32 savedTowns = MapTownCount;
+    const TownRecord savedTown = TownTable[0];
+    ViewBuffer = view.data();
+    ParchmentSmall = {small.data(), 126, 30};
+    ParchmentBig = {big.data(), 188, 30};
+    MapTownCount = 1;
+    TownTable[0] = {};
+    TownTable[0].x = 0;   // drawn at ((x + 2) - scroll) * 32, (y - 1 - scroll) * 32
+    TownTable[0].y = 3;
+    struct Case { i32 width, notKnown, scrollX, scrollY, left, top; u16 fill; i32 pictureWidth; };
+    const Case cases[] = {
+        {96, 0, 0, 0, 64, 64, 0x1111, 126},
+        {97, 0, 0, 0, 64, 64, 0x2222, 188},
+        {96, 0, 1, 0, 32, 64, 0x1111, 126},   // on the margin
+        {96, 0, 2, 0, -1, 0, 0, 0},          // one cell across it
+        {96, 0, 0, 1, 64, 32, 0x1111, 126},
+        {96, 0, 0, 2, -1, 0, 0, 0},
+        {96, 0, -13, 0, 480, 64, 0x1111, 126},   // 480 + 126 runs past 576
+        {96, 1, 0, 0, -1, 0, 0, 0},            // not known
+    };
+    for (const Case& c : cases) {
+        std::fill(view.begin(), view.end(), 0);
+        TownTable[0].nameWidth = c.width;
+        TownTable[0].notKnown = c.notKnown;
+        ViewState.scrollX = c.scrollX;
+        ViewState.scrollY = c.scrollY;
+        Parchment_DrawTown(0);
+        const i32 drawn = static_cast<i32>(
+            std::count_if(view.begin(), view.end(), [](u16 p) { return p != 0; }));
+        SCOPED_TRACE(testing::Message() << "width " << c.width << " scroll " << c.scrollX
+                                        << "," << c.scrollY << " known " << !c.notKnown);
+        if (c.left < 0 || c.left + c.pictureWidth > PARCHMENT_LIMIT) {
+            EXPECT_EQ(drawn, 0);
+            continue;
+        }
+        EXPECT_EQ(drawn, c.pictureWidth * 30 - 1);   // all but the keyed corner
+        EXPECT_EQ(view[c.top * VIEW_BUFFER_WIDTH + c.left], 0);
+        EXPECT_EQ(view[c.top * VIEW_BUFFER_WIDTH + c.left + 1], c.fill);
+        EXPECT_EQ(view[(c.top + 29) * VIEW_BUFFER_WIDTH + c.left + c.pictureWidth - 1], c.fill);
+    }
+    ParchmentSmall = {};
+    ParchmentBig = {};
+    TownTable[0] = savedTown;
+    MapTownCount = savedTowns;
+    ViewState = savedState;
+    ViewBuffer = savedView;
+}
+
 class MiniMapTest : public testing::Test {
 protected:
     std::vector<MapCell> grid;
@@ -312,6 +428,35 @@ TEST_F(MiniMapTest, AnUnsupportedWidthGetsABoxAndNoOperation)
     ASSERT_EQ(SysWin_BoxCount(), 1);
     MiniMap_DrawRect(0, 0, 200, 40);   // skipped, no call through null
     SysWin_ClearBoxes();
+}
+
+// The minimap's 128 pixels, inclusive at both edges, and a click's world
+// point: a pixel covers 2^shift cells of 32 units.
+TEST_F(MiniMapTest, ClicksHitTheImageAndMapToWorldPoints)
+{
+    Map(256, 256, CELL_EXPLORED | CELL_SEA_SECTION);
+    const i32 left = PANEL_X + MiniMapState.x, top = MiniMapState.y;
+    struct Hit { i32 x, y, inside; };
+    const Hit hits[] = {
+        {left, top, 1}, {left + 127, top + 127, 1}, {left - 1, top, -1},
+        {left + 128, top, -1}, {left, top - 1, -1}, {left, top + 128, -1},
+    };
+    for (const Hit& h : hits) {
+        InputState.cursorX = h.x;
+        InputState.cursorY = h.y;
+        EXPECT_EQ(MiniMap_HitTest(), h.inside) << h.x - left << "," << h.y - top;
+    }
+    InputState.cursorX = left + 10;
+    InputState.cursorY = top + 5;
+    i32 x = 0, y = 0;
+    MiniMap_CursorPoint(&x, &y);
+    EXPECT_EQ(x, 10 * 2 * 32);
+    EXPECT_EQ(y, 5 * 2 * 32);
+    MiniMap_Free();
+    Map(512, 512, CELL_EXPLORED | CELL_SEA_SECTION);
+    MiniMap_CursorPoint(&x, &y);
+    EXPECT_EQ(x, 10 * 4 * 32);
+    EXPECT_EQ(y, 5 * 4 * 32);
 }
 
 }  // namespace
