@@ -861,6 +861,26 @@ static void FreeBeforeTheMap()
     Boattab_DeleteAll();
 }
 
+void Mission_FreeWorld()
+{
+    Anchor_FreeRecords();
+    Cursor_ExitClickMarker();
+    Order_FreeScenarios();
+    Effect_Shutdown();
+    Debris_FreeAnims();
+    Occupancy_Free();
+    Terrain_FreeSections();
+    FreeBeforeTheMap();
+    World_Free();
+}
+
+void Mission_FreeLayers()
+{
+    Nation_FreeAttackGroupPools();
+    SsListe_Free();
+    Layer_FreeAll();
+}
+
 void Mission_Leave()
 {
     if (MissionMapMissing) {
@@ -876,20 +896,8 @@ void Mission_Leave()
         Bgtir_Free();
         Obj_FreeTexts();
         MsgWin_Reset();
-        Anchor_FreeRecords();
-        Cursor_ExitClickMarker();
-        Order_FreeScenarios();
-        Effect_Shutdown();
-        Debris_FreeAnims();
-        Occupancy_Free();
-        Terrain_FreeSections();
-        AboEngage_ResetAll();
-        Route_DeleteAll();
-        Boattab_DeleteAll();
-        World_Free();
+        Mission_FreeWorld();
     }
-    Nation_FreeAttackGroupPools();
-    SsListe_Free();
-    Layer_FreeAll();
+    Mission_FreeLayers();
     Steer_ResetSpecialIslands();
 }

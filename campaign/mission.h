@@ -56,6 +56,12 @@ extern MissionTestSettings TestSettings;
 void Mission_Enter();
 void Mission_Run();
 void Mission_Leave();
+// What a mission's world took, freed in the mission end's order: anchors,
+// click marker, scenarios, effects, wrecks, occupancy, terrain sections,
+// engagements, routes, boats and the world.
+void Mission_FreeWorld();
+// The attack-group pools, the sprite lists and the layers.
+void Mission_FreeLayers();
 
 // The network launch's colour letter (B, G, O, R, Y): mission 1 of that
 // nation. 0 for any other letter.

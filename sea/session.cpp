@@ -545,18 +545,6 @@ void Session_NewGameLeave()
 {
     AttackGroup_DisbandAll();
     Obj_FreeTexts();
-    Anchor_FreeRecords();
-    Cursor_ExitClickMarker();
-    Order_FreeScenarios();
-    Effect_Shutdown();
-    Debris_FreeAnims();
-    Occupancy_Free();
-    Terrain_FreeSections();
-    AboEngage_ResetAll();
-    Route_DeleteAll();
-    Boattab_DeleteAll();
-    World_Free();
-    Nation_FreeAttackGroupPools();
-    SsListe_Free();
-    Layer_FreeAll();
+    Mission_FreeWorld();
+    Mission_FreeLayers();
 }
