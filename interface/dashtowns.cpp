@@ -293,22 +293,7 @@ void Dash_OrderToTown(i32 town)
         BoatRecord* boat = SelectionList.boats[i];
         if (!DashPage_IsPlayers(boat))
             continue;
-        i32 slot = Boattab_SlotOf(boat);
-        if (!Order_PushBehaviour(slot, BEHAVIOUR_PLAYER, PRIORITY_PLAYER, 2))
-            continue;
-        BoatOrder go = {};
-        go.kind = ORDER_GOTOTOWN;
-        go.duration = ORDER_UNTIL_FINISHED;
-        go.target = town;
-        Order_Append(slot, &go);
-        BoatOrder wait = {};
-        wait.kind = ORDER_WAIT;
-        wait.duration = ORDER_UNTIL_FINISHED;
-        wait.target = 200;
-        Order_Append(slot, &wait);
-        i32 x = 0, y = 0;
-        Town_RandomHarbourPoint(town, &x, &y);
-        Order_SetGuardPoint(boat, x, y);
+        Group_SendBoatToTown(boat, town);
     }
 }
 

@@ -671,27 +671,22 @@ void Group_FormationMove(i32 x, i32 y)
         PushMoveOrder(boats[i], static_cast<i32>(points[i].x), static_cast<i32>(points[i].y));
 }
 
+void Group_SendBoatToTown(BoatRecord* boat, i32 town)
+{
+    i32 slot = SlotOf(boat);
+    if (slot < 0 || !Order_PushBehaviour(slot, BEHAVIOUR_PLAYER, PRIORITY_PLAYER, 2))
+        return;
+    Order_AppendSimple(slot, ORDER_GOTOTOWN, ORDER_UNTIL_FINISHED, town);
+    Order_AppendSimple(slot, ORDER_WAIT, ORDER_UNTIL_FINISHED, 200);
+    i32 hx = 0, hy = 0;
+    Town_RandomHarbourPoint(town, &hx, &hy);
+    Order_SetGuardPoint(boat, hx, hy);
+}
+
 void Group_OrderGotoTown(i32 town)
 {
-    for (i32 i = 0; i < SelectionList.count; ++i) {
-        BoatRecord* boat = SelectionList.boats[i];
-        i32 slot = SlotOf(boat);
-        if (slot < 0 || !Order_PushBehaviour(slot, BEHAVIOUR_PLAYER, PRIORITY_PLAYER, 2))
-            continue;
-        BoatOrder order = {};
-        order.kind = ORDER_GOTOTOWN;
-        order.duration = ORDER_UNTIL_FINISHED;
-        order.target = town;
-        Order_Append(slot, &order);
-        BoatOrder wait = {};
-        wait.kind = ORDER_WAIT;
-        wait.duration = ORDER_UNTIL_FINISHED;
-        wait.target = 200;
-        Order_Append(slot, &wait);
-        i32 hx = 0, hy = 0;
-        Town_RandomHarbourPoint(town, &hx, &hy);
-        Order_SetGuardPoint(boat, hx, hy);
-    }
+    for (i32 i = 0; i < SelectionList.count; ++i)
+        Group_SendBoatToTown(SelectionList.boats[i], town);
 }
 
 void Group_OrderEscort(BoatRecord* target)

@@ -80,6 +80,9 @@ void Group_MoveSelectionTo(i32 x, i32 y);
 void Group_OrderMove(i32 x, i32 y, u32 cell);
 void Group_FormationMove(i32 x, i32 y);
 void Group_OrderGotoTown(i32 town);
+// One boat sent into the town under a player's order: there it waits,
+// guarding a point of the harbour.
+void Group_SendBoatToTown(BoatRecord* boat, i32 town);
 void Group_OrderEscort(BoatRecord* target);
 // The k-th point of a formation of `columns` columns around (x, y) facing
 // heading h; 1 when it passes the point rule (strict: its cell must also be
