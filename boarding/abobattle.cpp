@@ -1,30 +1,7 @@
 #include "boarding/abobattle.h"
 
-
 i32 BattleCamX = 0;
 i32 BattleCamY = 0;
-
-BattleSide SideLocal = {}, SideOpp = {};
-
-void AboBattle_SetupSides()
-{
-    // not yet built
-}
-
-void AboBattle_LoadBackground()
-{
-    // not yet built
-}
-
-void AboBattle_LoadTerrain()
-{
-    // not yet built
-}
-
-i32 AboBattle_PlayerDefends()
-{
-    return SideLocal.kind != SIDE_BOAT ? 1 : 0;
-}
 
 // A product of a ratio, truncated toward zero and held to the crew sizes
 // that can be fielded at all.
@@ -58,533 +35,257 @@ void AboBattle_FieldedMen(i32 localCrew, i32 oppCrew, i32 localCap, i32 oppCap, 
 }
 
 // ---------------------------------------------------------------------------
-// The battle state: entry, the six frame functions, the end and the leave.
+// The two sides, the terrain and the background
 
 #include <cstdio>
 
-#include "boarding/aboai.h"
-#include "boarding/abodeploy.h"
 #include "boarding/aboengage.h"
-#include "boarding/abofighter.h"
-#include "boarding/abofighterstate.h"
-#include "boarding/abogroup.h"
 #include "boarding/abohex.h"
-#include "boarding/aboinput.h"
-#include "boarding/abojump.h"
-#include "boarding/abolay.h"
-#include "boarding/abomark.h"
-#include "boarding/abomsg.h"
-#include "boarding/abomsgbox.h"
-#include "boarding/abopal.h"
-#include "boarding/abopanel.h"
-#include "boarding/abosel.h"
-#include "boarding/abosmoke.h"
-#include "engine/blit.h"
-#include "engine/config.h"
-#include "engine/font.h"
+#include "campaign/mission.h"
+#include "campaign/town.h"
 #include "engine/ini.h"
-#include "engine/input.h"
-#include "engine/lang.h"
-#include "engine/state.h"
-#include "engine/util.h"
-#include "engine/view.h"
-#include "interface/msgbox.h"
-#include "interface/office.h"
-#include "platform/sysclock.h"
-#include "platform/syswin.h"
-#include "sea/seatex.h"
-#include "sound/sndevent.h"
+#include "engine/ourmem.h"
+#include "engine/path.h"
+#include "engine/tga.h"
+#include "sea/boattab.h"
+#include "sea/boattype.h"
 
-i32 BattleSpeed = BATTLE_SPEED_START;
-u32 BattleLastTick = 0;
-i32 BattleCountdown = BATTLE_PREP_FRAMES;
-i32 EscAllowed = 1, OppMaySurrender = 1, LocalMaySurrender = 1, LeaderKilled = 0;
-i32 AmbientTimer = 0;
-i32 BattleCloseDelay = 150;
+BattleSide SideLocal = {};
+BattleSide SideOpp = {};
+i32 EscAllowed = 1;
+i32 OppMaySurrender = 1;
+i32 LocalMaySurrender = 1;
 i32 DragPending = 0, DragActive = 0, DragStartX = 0, DragStartY = 0;
-i32 BattleFrames = 0, BattleTicks = 0;
+BattleSetting BattleSetup = {};
 
-enum : i32 { AMBIENT_FRAMES = 75, BATTLE_STATE = 6, SEA_STATE = 10, KEY_ENTER = 13,
-             KEY_PAUSE = 19, KEY_ESCAPE = 27, KEY_SPACE = 32 };
+enum : i32 { NAME_ROOM = 101, CAP_DEFAULT = 10 };
 
-static SysRect SavedClip = {};
-static i32 OpenMessage = -1;   // text slot of the open box, -1 none
-static void (*CurrentRun)() = AboBattle_PrepFrame;
-
-static void SetRun(void (*run)())
+i32 AboBattle_NationIndex(i32 nation)
 {
-    CurrentRun = run;
-    State_SetRun(BATTLE_STATE, run);
+    if (nation >= 1 && nation <= 6)
+        return nation - 1;
+    return nation >= 7 && nation <= 10 ? 6 : 0;
 }
 
-static void ClipToView()
+static bool InUseEngagement(i32 index)
 {
-    SysWin_GetClipCursor(&SavedClip);
-    SysRect view = {0, 0, ABO_VIEW_WIDTH, ABO_VIEW_HEIGHT};
-    SysWin_ClipCursor(&view);
+    return index >= 0 && index < ENGAGEMENT_SLOTS && EngagementTable[index].state != ENGAGEMENT_FREE;
 }
 
-static void ClearDrag()
+static i32 BoatCategory(i32 slot)
 {
-    DragPending = DragActive = 0;
-    DragStartX = DragStartY = 0;
+    if (slot < 0 || slot >= BOAT_SLOTS || BoatTable[slot].type == BOAT_FREE_TYPE || !BoatTypes ||
+        BoatTable[slot].type >= BoatTypeCount)
+        return 0;
+    return BoatTypes[BoatTable[slot].type].category;
 }
 
-void AboBattle_Enter()
+static i32 BoatNation(i32 slot)
 {
-    u32 now = SysClock_Now();
-    AmbientTimer = AMBIENT_FRAMES + Util_Random(AMBIENT_FRAMES);
-    LeaderKilled = 0;
-    EscAllowed = 1;
-    OppMaySurrender = LocalMaySurrender = 1;
-    RegenCounter = 0;
-    BattleSpeed = BATTLE_SPEED_START;
-    BattleCountdown = BATTLE_PREP_FRAMES;
-    BattleLastTick = now;
-    LastShoutTime = now;
-    BattleFrames = BattleTicks = 0;
-    OpenMessage = -1;
-    CurrentRun = AboBattle_PrepFrame;
-
-    AboHex_AllocGrid();
-    IniHandle abo = {};
-    Ini_Open(ConfigPaths.boarding ? ConfigPaths.boarding : "", &abo);
-
-    AboHex_InitDirections();
-    AboPanel_ClearSlots();
-    AboAi_Init();
-    AboGroup_Init();
-    AboPal_Init();
-    AboLay_CreateLists();
-    AboJump_CreatePool();
-    AboJump_LoadAnims();
-    AboSmoke_Init();
-    AboSmoke_LoadAnim();
-    AboHex_ClearDecor();
-    AboFighter_InitStateTable();
-    AboBattle_SetupSides();
-    AboInput_LoadCursors();
-    AboFighter_LoadKinds(&abo);
-    AboFighter_LoadGroups(&abo);
-    AboFighter_LoadLooks(&abo);
-    AboMark_Init();
-    AboSel_Init();
-
-    ClearDrag();
-    AboBattle_LoadBackground();
-    AboBattle_LoadTerrain();
-    AboInput_CreateCursorSprite();
-
-    BattleCamX = 560;
-    BattleCamY = 308;
-    AboBattle_SpecialLeaderLook();
-    AboBattle_Deploy();
-    AboPanel_LoadSidePictures();
-    AboPanel_SideTexts();
-    AboPanel_Draw();
-    AboAi_SetupRegion();
-
-    BattleCloseDelay = Ini_GetInt("ABO_DB", "NB_FRAMES_BEFORE_CLOSE", 150, &abo);
-    Ini_Close(&abo);
-
-    AboAi_OpeningMoves();
-    AboLay_CentreOnLeader();
-    AboJump_UpdateAll();
-    AboMsg_Init();
-
-    ClipToView();
-    AboInput_LoadMoveMarker();
-    AboPanel_ComputeBalanceOffset();
+    return slot >= 0 && slot < BOAT_SLOTS ? BoatTable[slot].nation : -1;
 }
 
-// ---------------------------------------------------------------------------
-// Pace, keys and the camera
-
-static void ClampCamera()
+static i32 SectionCap(const char* section, const IniHandle* abo)
 {
-    BattleCamX = BattleCamX < 0 ? 0 : BattleCamX > BATTLE_CAM_MAX_X ? BATTLE_CAM_MAX_X : BattleCamX;
-    BattleCamY = BattleCamY < 0 ? 0 : BattleCamY > BATTLE_CAM_MAX_Y ? BATTLE_CAM_MAX_Y : BattleCamY;
+    return Ini_GetInt(section, "MAX_MEN", CAP_DEFAULT, abo);
 }
 
-static u32 NextMouseCode()
+// A side fought from a boat: the captain or the named captain leads it.
+static void BoatSide(BattleSide* side, bool named)
 {
-    u32 code = 0;
-    do
-        code = Input_QueueGet(&MouseQueue);
-    while (code == MOUSE_MOVED);
-    return code;
+    side->kind = SIDE_BOAT;
+    side->leaderKind = named ? 0 : 1;
+    side->officerKind = 2;
+    side->sailorKind = 3;
 }
 
-static void ChangeSpeed(u32 key)
+void AboBattle_SetupSides(const IniHandle* abo)
 {
-    if (key == '+' && BattleSpeed < BATTLE_SPEED_MAX)
-        BattleSpeed += 2;
-    else if (key == '-' && BattleSpeed > BATTLE_SPEED_MIN)
-        BattleSpeed -= 2;
-    const char* label = TextTable[VS_ABOSPEED] ? TextTable[VS_ABOSPEED] : "";
-    i32 shown = BattleSpeed - BATTLE_SPEED_START;
-    char text[ABO_MSG_TEXT];
-    std::snprintf(text, sizeof text, shown >= 0 ? "%s : +%i" : "%s : %i", label, shown);
-    AboMsg_Post(text, FontMain);
-}
-
-static void Pause()
-{
-    SysWin_ClipCursor(&SavedClip);
-    Office_GreyScreen();
-    SysWin_ShowCursor(1);
-    MsgBox_Show(1, "PAUSE", "", MSGBOX_OK);
-    SysWin_ShowCursor(0);
-    ClipToView();
-}
-
-static void OpenOne(i32 text)
-{
-    AboPanel_LoadMessagePictures();
-    AboMsgBox_SetupOne(&AboMsgOne, text, VS_OK);
-    OpenMessage = text;
-    SetRun(AboBattle_EndMessageFrame);
-}
-
-static void OpenTwo(i32 text, i32 first, i32 second, void (*run)())
-{
-    AboPanel_LoadMessagePictures();
-    AboMsgBox_SetupTwo(&AboMsgTwo, text, first, second);
-    OpenMessage = text;
-    SetRun(run);
-}
-
-static void CloseMessage()
-{
-    AboPanel_FreeMessagePictures();
-    OpenMessage = -1;
-    ClearDrag();
-}
-
-static void Escape(bool prep)
-{
-    if (!EscAllowed) {
-        AboMsg_Post(TextTable[VS_CANT_EXIT] ? TextTable[VS_CANT_EXIT] : "", FontMain);
-        return;
-    }
-    OpenTwo(VS_BOARDINGQUIT, VS_NO, VS_YES, prep ? AboBattle_PrepEscFrame : AboBattle_EscChoiceFrame);
-}
-
-static void HandleKey(u32 key, bool prep)
-{
-    switch (key) {
-    case KEY_PAUSE: Pause(); return;
-    case KEY_ESCAPE: Escape(prep); return;
-    case '+':
-    case '-': ChangeSpeed(key); return;
-    default: break;
-    }
-    if (key >= '0' && key <= '9') {
-        i32 n = static_cast<i32>(key - '0');
-        if (InputState.ctrlHeld) {
-            AboGroup_Store(n);
-        } else {
-            AboGroup_Select(n);
-            if (InputState.altHeld)
-                AboGroup_Centre(n);
-        }
-    }
-}
-
-static void EdgeScroll()
-{
-    const i32 x = InputState.cursorX, y = InputState.cursorY;
-    if (x <= 0)
-        BattleCamX -= BATTLE_CAMERA_STEP;
-    if (x >= ABO_VIEW_WIDTH - 1 && x < ABO_VIEW_WIDTH)
-        BattleCamX += BATTLE_CAMERA_STEP;
-    if (y <= 0)
-        BattleCamY -= BATTLE_CAMERA_STEP;
-    if (y >= ABO_VIEW_HEIGHT - 1)
-        BattleCamY += BATTLE_CAMERA_STEP;
-}
-
-static void Ambient()
-{
-    if (--AmbientTimer > 0)
-        return;
-    AmbientTimer = AMBIENT_FRAMES + Util_Random(AMBIENT_FRAMES);
-    static const i32 sounds[5][2] = {{8, 2}, {8, 4}, {8, 10}, {7, 0}, {7, 1}};
-    for (i32 k = 0; k < 2; ++k) {
-        const i32* s = sounds[Util_Random(5)];
-        SndEvent_PlayEffect(s[0], s[1], 0);
-    }
-}
-
-// 1 when a tick is due now: at most one a frame, at the battle's speed.
-static bool TickDue()
-{
-    u32 now = SysClock_Now();
-    i32 speed = BattleSpeed > 0 ? BattleSpeed : 1;
-    if (now - BattleLastTick < static_cast<u32>(1000 / speed))
-        return false;
-    BattleLastTick = now;
-    return true;
-}
-
-// The frame common to the preparation and the fight.
-static void PlayFrame(bool prep)
-{
-    BattleFrames += 1;
-    u32 key = Input_QueueGet(&KeyQueue);
-    u32 mouse = NextMouseCode();
-    AboJump_UpdateAll();
-    if (TickDue()) {
-        BattleTicks += 1;
-        AboSmoke_Tick();
-        SeaTex_StepDrift();
-        SeaTex_StepPhase();
-        if (prep) {
-            if (AboFighter_PrepTick())
-                BattleCountdown = 0;
-        } else {
-            AboFighter_BattleTick();
-        }
-    }
-    if (InputState.upArrowHeld)
-        BattleCamY -= BATTLE_CAMERA_STEP;
-    if (InputState.downArrowHeld)
-        BattleCamY += BATTLE_CAMERA_STEP;
-    if (InputState.leftArrowHeld)
-        BattleCamX -= BATTLE_CAMERA_STEP;
-    if (InputState.rightArrowHeld)
-        BattleCamX += BATTLE_CAMERA_STEP;
-    if (key)
-        HandleKey(key, prep);
-    if (CurrentRun != (prep ? AboBattle_PrepFrame : AboBattle_FightFrame))
-        return;   // Escape opened its question: this frame is the box's
-    AboInput_UpdateDrag();
-    if (!AboInput_HandleMouse(mouse) && mouse != MOUSE_LEFT_DOWN && mouse != MOUSE_RIGHT_DOWN &&
-        mouse != MOUSE_LEFT_UP && mouse != MOUSE_LEFT_DOUBLE)
-        EdgeScroll();
-    ClampCamera();
-    AboInput_UpdateCursor();
-    AboInput_StepMoveMarker();
-    AboMsg_Tick();
-    Ambient();
-    AboLay_DrawFrame();
-    AboLay_Present();
-}
-
-void AboBattle_PrepFrame()
-{
-    PlayFrame(true);
-    if (CurrentRun != AboBattle_PrepFrame)
-        return;
-    BattleCountdown -= 1;
-    if (BattleCountdown > 0)
-        return;
-    BattleCountdown = -1;
-    SetRun(AboBattle_FightFrame);
-    i32 r = Util_Random(100);
-    SndEvent_PlayVoice(3, r < 33 ? 7 : r < 66 ? 8 : 9, 0);
-}
-
-// Once the end is known the last deaths play for a few frames, then the
-// player is told, or asked about a surrender.
-static void EndDialogue()
-{
-    if (AboBattle_LocalCaptainDead()) {
-        AboBattle_LeaderKilledOutcome();
-        LeaderKilled = 1;
-        OpenOne(VS_VESPAROKILLED);
-        return;
-    }
-    if (SideLocal.result != SIDE_WON) {
-        LocalMaySurrender = 0;
-        if (SideLocal.alive <= 0)
-            OpenOne(VS_YOULOSEBOARDING);
-        else
-            OpenTwo(VS_YOURMENSURRENDER, VS_YES, VS_NO, AboBattle_ChoiceFrame);
-        return;
-    }
-    OppMaySurrender = 0;
-    if (SideOpp.alive <= 0) {
-        OpenOne(VS_YOUWINBOARDING);
-        return;
-    }
-    AboAi_AllAttack();
-    OpenTwo(VS_ENNEMYSURRENDER, VS_YES, VS_NO, AboBattle_ChoiceFrame);
-}
-
-void AboBattle_FightFrame()
-{
-    PlayFrame(false);
-    if (CurrentRun != AboBattle_FightFrame)
-        return;
-    if (BattleCountdown == -1) {
-        if (AboBattle_CheckEnd())
-            BattleCountdown = BATTLE_END_FRAMES;
-        return;
-    }
-    if (BattleCountdown > 0)
-        BattleCountdown -= 1;
-    if (BattleCountdown <= 0) {
-        BattleCountdown = 0;
-        EndDialogue();
-    }
-}
-
-// ---------------------------------------------------------------------------
-// The message frames
-
-// One frame under an open box: the clock kept, one key and one click read.
-// The answer is the key, and the button the click activated in *button.
-static u32 MessageFrame(AboMsgRecord* record, i32* button, bool two)
-{
-    BattleFrames += 1;
-    BattleLastTick = SysClock_Now();
-    u32 key = Input_QueueGet(&KeyQueue);
-    u32 mouse = NextMouseCode();
-    if (key == '+' || key == '-')
-        ChangeSpeed(key);
-    *button = AboMsgBox_UpdateButtons(record, mouse);
-    AboInput_UpdateCursor();
-    AboInput_StepMoveMarker();
-    AboMsg_Tick();
-    if (two)
-        AboLay_DrawFrameWithChoiceBox();
-    else
-        AboLay_DrawFrameWithEndBox();
-    AboLay_Present();
-    return key;
-}
-
-// The close countdown of the demonstration camera.
-static bool ClosesByItself(AboMsgRecord* record)
-{
-    if (!FollowMode)
-        return false;
-    record->closeCountdown -= 1;
-    return record->closeCountdown <= 0;
-}
-
-void AboBattle_EndMessageFrame()
-{
-    i32 button = 0;
-    u32 key = MessageFrame(&AboMsgOne, &button, false);
-    if (button == 1 || key == KEY_ENTER || key == KEY_SPACE || ClosesByItself(&AboMsgOne))
-        AboBattle_ReturnToSea();
-}
-
-void AboBattle_ChoiceFrame()
-{
-    i32 button = 0;
-    u32 key = MessageFrame(&AboMsgTwo, &button, true);
-    if (button == 1 || key == KEY_ENTER || key == KEY_SPACE || ClosesByItself(&AboMsgTwo)) {
-        AboBattle_ReturnToSea();
-    } else if (button == 2) {
-        CloseMessage();
-        BattleCountdown = -1;
-        SetRun(AboBattle_FightFrame);
-    }
-}
-
-static void EscapeQuestion(void (*back)())
-{
-    i32 button = 0;
-    u32 key = MessageFrame(&AboMsgTwo, &button, true);
-    // The keys answer as the first button does: no, the battle goes on.
-    if (button == 1 || key == KEY_ENTER || key == KEY_SPACE) {
-        CloseMessage();
-        SetRun(back);
-    } else if (button == 2) {
-        AboBattle_ReturnToSea();
-    }
-}
-
-void AboBattle_EscChoiceFrame()
-{
-    EscapeQuestion(AboBattle_FightFrame);
-}
-
-void AboBattle_PrepEscFrame()
-{
-    EscapeQuestion(AboBattle_PrepFrame);
-}
-
-// ---------------------------------------------------------------------------
-// The way out
-
-void AboBattle_ReturnToSea()
-{
-    AboPanel_FreeMessagePictures();
-    OpenMessage = -1;
-    AboBattle_WriteSurvivors();
-    Blit_FreeViewBuffer();
-    Blit_AllocViewBuffer();
-    AboEngage_ApplyOutcome(BattleEngIdx);
-    State_Change(SEA_STATE);
-}
-
-void AboBattle_Leave()
-{
-    AboInput_FreeMoveMarker();
-    SysWin_ClipCursor(&SavedClip);
-    SetRun(AboBattle_PrepFrame);
-    AboMsg_Free();
-    AboHex_FreeBackground();
-    SeaTex_Free();
-    AboLay_FreeLists();
-    AboMark_Free();
-    AboSel_Free();
-    AboFighter_FreePool();
-    AboFighter_FreeGroups();
-    AboInput_FreeCursors();
-    AboSmoke_FreeAnim();
-    AboSmoke_Free();
-    AboJump_FreeAnims();
-    AboJump_FreePool();
-    AboPanel_FreeSlots();
-    AboPal_FreeAll();
-    AboGroup_Free();
-    AboHex_FreeWay();
-    AboHex_FreeZones();
-    AboHex_FreeDecor();
-    AboHex_FreePathNodes();
-    AboHex_FreeGrid();
+    SideLocal = {};
+    SideOpp = {};
     SideLocal.leader = SideOpp.leader = -1;
-    BattleGroupCount = 0;
-    OpenMessage = -1;
-    SysWin_ShowCursor(1);
-}
-
-i32 AboBattle_Available()
-{
-    // The battle opens only where the harness asks for it, until its
-    // commands and panels are in place.
-    return BoardingModeAtStart == 2 ? 1 : 0;
-}
-
-const char* AboBattle_PhaseName()
-{
-    if (CurrentRun == AboBattle_FightFrame)
-        return "fight";
-    if (CurrentRun == AboBattle_EndMessageFrame)
-        return "endmessage";
-    if (CurrentRun == AboBattle_ChoiceFrame)
-        return "choice";
-    if (CurrentRun == AboBattle_EscChoiceFrame)
-        return "escchoice";
-    if (CurrentRun == AboBattle_PrepEscFrame)
-        return "prepesc";
-    return "prep";
-}
-
-const char* AboBattle_MessageName()
-{
-    switch (OpenMessage) {
-    case VS_BOARDINGQUIT: return "VS_BOARDINGQUIT";
-    case VS_VESPAROKILLED: return "VS_VESPAROKILLED";
-    case VS_YOULOSEBOARDING: return "VS_YOULOSEBOARDING";
-    case VS_YOURMENSURRENDER: return "VS_YOURMENSURRENDER";
-    case VS_YOUWINBOARDING: return "VS_YOUWINBOARDING";
-    case VS_ENNEMYSURRENDER: return "VS_ENNEMYSURRENDER";
-    default: return nullptr;
+    BattleSetup = {};
+    BattleSetup.town = -1;
+    OppMaySurrender = 1;
+    LocalMaySurrender = 1;
+    if (!InUseEngagement(BattleEngIdx))
+        return;   // nobody is fielded
+    const BoardingEngagement& e = EngagementTable[BattleEngIdx];
+    BattleSetup.engaged = 1;
+    bool localIsA = e.sideA.nation == PlayerNation || e.sideB.nation != PlayerNation;
+    EngagementSide local = localIsA ? e.sideA : e.sideB;
+    EngagementSide opp = localIsA ? e.sideB : e.sideA;
+    SideLocal.nation = AboBattle_NationIndex(local.nation);
+    SideOpp.nation = AboBattle_NationIndex(opp.nation);
+    // A pirate side is always led by its named captain.
+    if (local.nation >= 7)
+        local.ledByNamedCaptain = 1;
+    if (opp.nation >= 7)
+        opp.ledByNamedCaptain = 1;
+    if (local.ledByNamedCaptain) {
+        LocalMaySurrender = 0;
+        EscAllowed = 0;
     }
+    auto sideOf = [&](i32 nation) { return nation == local.nation ? &SideLocal : &SideOpp; };
+    auto named = [&](const BattleSide* side) {
+        return (side == &SideLocal ? local : opp).ledByNamedCaptain != 0;
+    };
+    auto cap = [&](const BattleSide* side) -> i32& {
+        return side == &SideLocal ? BattleSetup.localCap : BattleSetup.oppCap;
+    };
+    BoatSide(&SideLocal, named(&SideLocal));
+    BoatSide(&SideOpp, named(&SideOpp));
+    BattleSetup.localCap = BattleSetup.oppCap = CAP_DEFAULT;
+
+    char section[32];
+    BattleSetup.firstCategory = BoatCategory(e.leadA);
+    BattleSide* first = sideOf(BoatNation(e.leadA));
+    std::snprintf(section, sizeof(section), "CAT%i", BattleSetup.firstCategory);
+    cap(first) = SectionCap(section, abo);
+    BoatSide(first, named(first));
+    BattleSide* second = first == &SideLocal ? &SideOpp : &SideLocal;
+    i32 town = e.description.town;
+    if (town >= 0 && town < TOWN_SLOTS) {
+        const TownRecord& t = TownTable[town];
+        BattleSetup.town = town;
+        BattleSetup.townFolder = t.aboType != 0;
+        second = t.owner == local.nation ? &SideLocal : &SideOpp;
+        if (t.kind >= TOWN_KIND_SITES) {
+            cap(second) = SectionCap("REPAIRE PIRATE", abo);
+            BoatSide(second, named(second));
+            second->kind = SIDE_LAIR;
+        } else {
+            cap(second) = SectionCap("VILLE", abo);
+            BoatSide(second, named(second));
+            second->kind = SIDE_TOWN;
+            if (second->nation != 6) {
+                second->officerKind = 6;
+                second->sailorKind = 5;
+                second->leaderKind = named(second) ? 0 : 4;
+            }
+        }
+    } else {
+        std::snprintf(section, sizeof(section), "CAT%i", BoatCategory(e.leadB));
+        cap(second) = SectionCap(section, abo);
+        BoatSide(second, named(second));
+    }
+    // The categories of the player's boat and of the other one.
+    bool firstIsLocal = first == &SideLocal;
+    i32 secondCategory = town >= 0 ? BattleSetup.firstCategory : BoatCategory(e.leadB);
+    BattleSetup.localCategory = firstIsLocal ? BattleSetup.firstCategory : secondCategory;
+    BattleSetup.otherCategory = firstIsLocal ? secondCategory : BattleSetup.firstCategory;
+
+    AboBattle_FieldedMen(local.crewAtStart, opp.crewAtStart, BattleSetup.localCap,
+                         BattleSetup.oppCap, &SideLocal.fielded, &SideOpp.fielded);
+    SideLocal.alive = SideLocal.fielded;
+    SideOpp.alive = SideOpp.fielded;
+}
+
+// The town section the sides face: the lair's or the town's.
+static const char* TownSection()
+{
+    return SideLocal.kind == SIDE_LAIR || SideOpp.kind == SIDE_LAIR ? "REPAIRE PIRATE" : "VILLE";
+}
+
+static bool TownInvolved()
+{
+    return SideLocal.kind != SIDE_BOAT || SideOpp.kind != SIDE_BOAT;
+}
+
+void AboBattle_TerrainSection(char* out, i32 size)
+{
+    i32 kind = SideLocal.kind == SIDE_BOAT ? SideOpp.kind : SideLocal.kind;
+    if (kind == SIDE_TOWN)
+        std::snprintf(out, static_cast<size_t>(size), "V1B%i", BattleSetup.firstCategory);
+    else if (kind == SIDE_LAIR)
+        std::snprintf(out, static_cast<size_t>(size), "P1B%i", BattleSetup.firstCategory);
+    else
+        std::snprintf(out, static_cast<size_t>(size), "B%iB%i", BattleSetup.otherCategory,
+                      BattleSetup.localCategory);
+}
+
+// A file name of ABO.CRK: one the data folder refuses counts as absent,
+// which is the key's default.
+static void NameKey(const char* section, const char* key, char* out, const IniHandle* abo)
+{
+    Ini_GetString(section, key, "DEFAULT", out, NAME_ROOM, abo);
+    if (!Path_CheckDataName(out))
+        std::snprintf(out, NAME_ROOM, "DEFAULT");
+}
+
+// "Abordage\Terrains\<folder>[_2]\<name>" under the data directory.
+static const char* TerrainPath(const char* folder, const char* name, bool second)
+{
+    char relative[180];
+    std::snprintf(relative, sizeof(relative), "Abordage\\Terrains\\%s%s\\%s", folder,
+                  second ? "_2" : "", name);
+    return Path_InData(relative);
+}
+
+void AboBattle_LoadTerrain(const IniHandle* abo)
+{
+    char section[32];
+    AboBattle_TerrainSection(section, sizeof(section));
+    bool second = TownInvolved() && BattleSetup.townFolder;
+    char name[NAME_ROOM];
+    NameKey(section, "MAP", name, abo);
+    AboHex_LoadHexFile(TerrainPath("Hex", name, second));
+    NameKey(section, "ZONES", name, abo);
+    AboHex_LoadZones(TerrainPath("Zones", name, second));
+    NameKey(section, "WAY", name, abo);
+    AboHex_LoadWay(TerrainPath("Way", name, second));
+    AboHex_FreeGangplanks();
+    for (i32 i = 1; i <= GANGPLANKS_MAX; ++i) {
+        char kx[16], ky[16];
+        std::snprintf(kx, sizeof(kx), "BOARDX%i", i);
+        std::snprintf(ky, sizeof(ky), "BOARDY%i", i);
+        i32 x = Ini_GetInt(section, kx, 9999, abo), y = Ini_GetInt(section, ky, 9999, abo);
+        if (x != 9999 && y != 9999)
+            AboHex_AddGangplank(x, y);   // a pixel off the world is ignored
+    }
+}
+
+// A 16-bit picture, or none (null pixels) when it cannot be read as one.
+static TgaImage LoadPicture(const char* path)
+{
+    TgaImage image = {};
+    if (Tga_Load(path, &image) != TGA_OK || image.depth != 15) {
+        if (image.pixels)
+            OurMem_Free(&image.pixels, ERR_MEM_FREE);
+        image = {};
+    }
+    return image;
+}
+
+void AboBattle_LoadBackground(const IniHandle* abo)
+{
+    char upper[32], lower[32];
+    bool townUpper = TownInvolved();
+    if (townUpper) {
+        std::snprintf(upper, sizeof(upper), "%s", TownSection());
+        std::snprintf(lower, sizeof(lower), "CAT%i", BattleSetup.firstCategory);
+    } else {
+        std::snprintf(upper, sizeof(upper), "CAT%i", BattleSetup.otherCategory);
+        std::snprintf(lower, sizeof(lower), "CAT%i", BattleSetup.localCategory);
+    }
+    i32 yHaut = Ini_GetInt(upper, "Y_HAUT", 0, abo);
+    i32 yBas = Ini_GetInt(lower, "Y_BAS", 0, abo);
+    char name[NAME_ROOM];
+    NameKey(upper, "SPRITE", name, abo);
+    TgaImage top = LoadPicture(TerrainPath("BitMap", name, townUpper && BattleSetup.townFolder));
+    NameKey(lower, "SPRITE", name, abo);
+    TgaImage bottom = LoadPicture(TerrainPath("BitMap", name, false));
+    AboHex_BuildBackground(reinterpret_cast<const u16*>(top.pixels), static_cast<i32>(top.width),
+                           static_cast<i32>(top.height), yHaut,
+                           reinterpret_cast<const u16*>(bottom.pixels),
+                           static_cast<i32>(bottom.width), static_cast<i32>(bottom.height), yBas);
+    if (top.pixels)
+        OurMem_Free(&top.pixels, ERR_MEM_FREE);
+    if (bottom.pixels)
+        OurMem_Free(&bottom.pixels, ERR_MEM_FREE);
+}
+
+i32 AboBattle_PlayerDefends()
+{
+    return SideLocal.kind != SIDE_BOAT ? 1 : 0;
 }

@@ -7,7 +7,6 @@
 #include "boarding/abojump.h"
 #include "boarding/abolay.h"
 #include "boarding/abomark.h"
-#include "boarding/abopal.h"
 #include "boarding/abopanel.h"
 #include "boarding/abopath.h"
 #include "boarding/abosel.h"
@@ -71,22 +70,10 @@ bool AboFighter_IsAlive(i32 index)
 // ---------------------------------------------------------------------------
 // Pictures
 
-static const AnimSlot* SlotOf(const Fighter* f, i32 slot)
-{
-    if (!AnimGroups || AnimGroupCount <= 0 || f->kind < 0 || f->kind >= FIGHTER_KINDS ||
-        f->nation < 0 || f->nation > 6)
-        return nullptr;
-    i32 group = PersoLooks[f->kind * 7 + f->nation].group;
-    if (group < 0 || group >= AnimGroupCount)
-        group = 0;
-    return &AnimGroups[group].slots[slot];
-}
-
 // Frames of one direction; an empty slot counts one, so its states end.
 static i32 PerDirection(const Fighter* f, i32 slot)
 {
-    const AnimSlot* s = SlotOf(f, slot);
-    return s && s->animation && s->framesPerDirection > 0 ? s->framesPerDirection : 1;
+    return AboFighter_FramesPerDirection(f, slot);
 }
 
 static i32 DirectionIn(const Fighter* f, i32 slot)
@@ -108,12 +95,9 @@ static i32 DirectionIn(const Fighter* f, i32 slot)
 
 static AnmFrame* PictureOf(const Fighter* f, i32 slot)
 {
-    const AnimSlot* s = SlotOf(f, slot);
-    if (!s || !s->animation || s->framesPerDirection <= 0)
-        return nullptr;
-    i32 frame = f->frame < 0 ? 0 : f->frame >= s->framesPerDirection ? s->framesPerDirection - 1
-                                                                      : f->frame;
-    return s->animation + (DirectionIn(f, slot) * s->framesPerDirection + frame);
+    i32 per = PerDirection(f, slot);
+    i32 frame = f->frame < 0 ? 0 : f->frame >= per ? per - 1 : f->frame;
+    return AboFighter_SlotFrame(f, slot, DirectionIn(f, slot), frame);
 }
 
 static void Show(Fighter* f, i32 slot)
@@ -132,22 +116,6 @@ static void PutOnCellPixel(Fighter* f)
 {
     if (BattleSprite* s = AboLay_Sprite(1, f->sprite))
         AboHex_CellToPixel(f->column, f->row, &s->x, &s->y);
-}
-
-// The palette of the nation's sailors' look, held inside its file.
-static const u16* SailorPalette(i32 nation)
-{
-    if (nation < 0 || nation > 6)
-        return nullptr;
-    const PersoLook& look = PersoLooks[KIND_MATELOT * 7 + nation];
-    const u16* pal = AboPal_Get(look.palette);
-    if (!pal)
-        return nullptr;
-    u32 size = AboPal_Size(look.palette);
-    if (look.numPalette >= 0 &&
-        (static_cast<u64>(look.numPalette) + 1) * ABO_PAL_BYTES <= size)
-        return pal + static_cast<u64>(look.numPalette) * (ABO_PAL_BYTES / 2);
-    return pal;
 }
 
 // ---------------------------------------------------------------------------
@@ -1071,9 +1039,8 @@ static void EnterDead(i32 index)
     else
         AboMark_Remove(f);
     if (BattleSprite* s = AboLay_Sprite(1, f->sprite)) {
-        s->frame = DeathAnimation && DeathFrames > 0 ? DeathAnimation : nullptr;
-        if (const u16* pal = SailorPalette(f->nation))
-            s->palette = pal;
+        s->frame = AboFighter_DeathFrame(0);
+        s->palette = AboFighter_LookPalette(KIND_MATELOT, f->nation, 0);
     }
     SndEvent_PlayEffectAtCell(9, 10, 0, f->column, f->row);
 }
@@ -1085,7 +1052,7 @@ static i32 AnimateDead(i32 index)
     if (f->frame >= DeathFrames)
         return 0;
     if (BattleSprite* s = AboLay_Sprite(1, f->sprite))
-        s->frame = DeathAnimation ? DeathAnimation + f->frame : nullptr;
+        s->frame = AboFighter_DeathFrame(f->frame);
     return 1;
 }
 
