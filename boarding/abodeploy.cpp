@@ -196,10 +196,11 @@ static void CandidateRow(i32 side, i32 groups, std::vector<i32>& cells, std::vec
     zones.clear();
 }
 
-// Any cell from the side's edge that holds the group; -1 when none does.
+// Any cell of the side's own half, from its edge, that holds the group; -1
+// when none does (the crew never spills into the other side's half).
 static i32 AnyFittingCell(i32 side, i32 size)
 {
-    for (i32 k = 0; k < HEX_ROWS; ++k)
+    for (i32 k = 0; k < HEX_ROWS / 2; ++k)
         for (i32 c = 0; c < HEX_COLUMNS; ++c) {
             i32 cell = RowFromEdge(side, k) * HEX_COLUMNS + c;
             if (AboBattle_GroupFits(size, cell))
