@@ -29,6 +29,7 @@
 #include "interface/office.h"
 #include "platform/sysclock.h"
 #include "platform/sysrand.h"
+#include "platform/sysrun.h"
 #include "platform/syswin.h"
 #include "sea/boatmove.h"
 #include "sea/orderhandler.h"
@@ -90,6 +91,7 @@ static void LoadFonts()
 int App_Init(SysInstance instance, int showMode)
 {
     SysRand_Seed(SysClock_Now());
+    BoardingModeAtStart = SysRun_Options().boardingMode;
     Config_Init();
     SysWin_ShowCursor(0);
     if (!App_CreateWindow(instance, showMode))

@@ -246,6 +246,7 @@ const DumpKind DumpKinds[] = {
     {"boat", true, StateDump_WriteBoats},
     {"town", true, StateDump_WriteTowns},
     {"engagement", true, StateDump_WriteEngagements},
+    {"battle", true, StateDump_WriteBattle},
     {"item", true, StateDump_WriteItems},
     {"character", true, StateDump_WriteCharacters},
     {"armada", true, StateDump_WriteArmadas},

@@ -32,6 +32,8 @@ void StateDump_WriteFrame(std::string* out);
 void StateDump_WriteBoats(std::string* out);
 void StateDump_WriteTowns(std::string* out);
 void StateDump_WriteEngagements(std::string* out);
+// While the battle runs: battle, side, fighter and jump lines.
+void StateDump_WriteBattle(std::string* out);
 void StateDump_WriteItems(std::string* out);
 void StateDump_WriteCharacters(std::string* out);
 void StateDump_WriteArmadas(std::string* out);

@@ -114,6 +114,13 @@ static bool ApplyOption(const std::string& name, const std::string& value, SysRu
             return false;
         }
         o->pixelFormat = value == "565" ? 565 : 555;
+    } else if (name == "boarding-mode") {
+        // Any other value is reported and the run goes on without it.
+        if (value == "0" || value == "1" || value == "2")
+            o->boardingMode = value[0] - '0';
+        else
+            std::fprintf(stderr, "--boarding-mode is 0, 1 or 2, not '%s': ignored\n",
+                         value.c_str());
     }
     return true;
 }
@@ -122,7 +129,7 @@ static bool TakesValue(const std::string& name)
 {
     static const char* const Names[] = {"root", "script", "until", "screenshot", "boxes",
                                         "pixel-format", "sound-out", "media-log",
-                                        "state-dump"};
+                                        "state-dump", "boarding-mode"};
     for (const char* known : Names) {
         if (name == known)
             return true;

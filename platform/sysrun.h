@@ -39,6 +39,7 @@ struct SysRunOptions {
     bool window = false;       // SDL: a resizable window, not the full desktop
     std::string stateDumpPath; // written by the game's stop handler
     std::string commandLine;   // the game's switches
+    int boardingMode = -1;     // --boarding-mode 0, 1 or 2; -1 not given
 };
 
 // Parses argv into options; returns 0 and sets error on a bad option.
