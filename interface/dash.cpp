@@ -1184,7 +1184,7 @@ enum : u32 {
 
 // The frame words a save keeps: the four first button numbers name the
 // running program's widgets, which the sea game's enter opens again.
-enum : u32 { FRAME_SAVED_BYTES = 6 * 4 };
+constexpr u32 FRAME_SAVED_BYTES = 6 * 4;
 static_assert(offsetof(DashFrameStateRecord, topFirstButton) == FRAME_SAVED_BYTES);
 
 struct PagePiece {

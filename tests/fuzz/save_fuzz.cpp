@@ -48,10 +48,13 @@ static void StartOnce()
     ClearApplied();
 }
 
+// As a load does: the tables, then (the sea game's enter) the explored
+// bits and the sight counts on the map.
 static void Apply(const SaveImage& image)
 {
     ClearApplied();
     Save_ApplyImage(image);
+    Save_ApplyExploredBits();
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -62,10 +65,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     SaveImage image;
     if (!Save_CheckBytes(data, static_cast<u32>(size), &image))
         return 0;
-    i32 live = OurMem_LiveBlocks();
     Apply(image);
     std::vector<u8> again;
     Save_BuildImage(&again);
+    // The pools a file makes stay for the next one: what a second file
+    // applied leaves must be what the first left.
+    ClearApplied();
+    i32 live = OurMem_LiveBlocks();
     SaveImage second;
     if (!Save_CheckBytes(again.data(), static_cast<u32>(again.size()), &second))
         std::abort();   // the game's own file must pass its check

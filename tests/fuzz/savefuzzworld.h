@@ -7,6 +7,7 @@
 
 #include "campaign/mission.h"
 #include "campaign/nation.h"
+#include "campaign/town.h"
 #include "engine/app.h"
 #include "engine/config.h"
 #include "engine/ini.h"
