@@ -1,10 +1,16 @@
 // fuzzseeds DIR: a few small valid files for each loader's fuzz entry, in
 // DIR/tga, DIR/anm, DIR/pal, DIR/bank, DIR/world, DIR/seatex, DIR/book, DIR/names, DIR/mission,
-// DIR/objtext, DIR/objfile and DIR/battle, made by the data-set writers.
+// DIR/objtext, DIR/objfile, DIR/battle and DIR/save, made by the data-set
+// writers (the saves by the game's own writer).
 // ANM seeds start with the entry's frames-per-sequence byte.
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
+
+#include "campaign/save.h"
+#include "sea/session.h"
+#include "tests/fuzz/savefuzzworld.h"
 
 #include "tools/anmwriter.h"
 #include "tools/battleset.h"
@@ -237,6 +243,34 @@ static bool WriteBattleSeeds(const std::string& dir)
     return ok;
 }
 
+// Saves the game's own writer makes over the saved-game entry's mission,
+// and damaged copies of one (cut short, a bad tag, a count past its table).
+static bool WriteSaveSeeds(const std::string& dir)
+{
+    std::string root = dir + "/.save_mission";
+    std::filesystem::create_directories(root);
+    if (!SaveFuzz_WriteMission(root) || !SaveFuzz_StartMission(root))
+        return false;
+    std::vector<u8> good;
+    Save_SetTitle(SAVE_QUICK_SLOT, "SEED");
+    Save_BuildImage(&good);
+    bool ok = DataSet_WriteFile(dir, "save/start.sav", Bytes(good.begin(), good.end()));
+    if (BoatListHead[0] >= 0)
+        BoatTable[BoatListHead[0]].stock[1] = 77;
+    FrameCounter = 40;
+    std::vector<u8> later;
+    Save_BuildImage(&later);
+    ok &= DataSet_WriteFile(dir, "save/later.sav", Bytes(later.begin(), later.end()));
+    Bytes cut(good.begin(), good.begin() + static_cast<long>(good.size() / 2));
+    ok &= DataSet_WriteFile(dir, "save/cut.sav", cut);
+    Bytes tag(good.begin(), good.end());
+    tag[9] = 'X';
+    ok &= DataSet_WriteFile(dir, "save/badtag.sav", tag);
+    SysRun_StopHeadless();
+    std::filesystem::remove_all(root);
+    return ok;
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2) {
@@ -247,7 +281,7 @@ int main(int argc, char** argv)
     if (!WriteTgaSeeds(dir) || !WriteAnmSeeds(dir) || !WritePalSeeds(dir) || !WriteBankSeeds(dir) ||
         !WriteWorldSeeds(dir) || !WriteSeaTexSeeds(dir) || !WriteBookSeeds(dir) ||
         !WriteMissionSeeds(dir) || !WriteObjectiveSeeds(dir) || !WriteNameSeeds(dir) ||
-        !WriteBattleSeeds(dir)) {
+        !WriteBattleSeeds(dir) || !WriteSaveSeeds(dir)) {
         std::fprintf(stderr, "fuzzseeds: could not write the seeds in %s\n", dir.c_str());
         return 1;
     }
