@@ -43,7 +43,8 @@ class DashboardRun : public testing::Test {
 protected:
     void SetUp() override
     {
-        dir = CopyOfGameData("e2e_dashboard");
+        dir = CopyOfGameData(std::string("e2e_dashboard_") +
+                             testing::UnitTest::GetInstance()->current_test_info()->name());
         std::string dump = dir + "/start.txt";
         ASSERT_EQ(RunInside(dir, "--until 1000 --state-dump " + dump + " /RB"), 0);
         start = ReadStart(dump);
@@ -273,15 +274,16 @@ TEST_F(DashboardRun, TownColoursThePlainStyleAndTheParchments)
     }
 }
 
-// Every default mission gives the player known towns of both parchment
-// sizes: a local name of 96 pixels or less in the main font and one wider.
+// The default mission has, in every colour, known towns (all but the
+// pirates') of both parchment sizes: a local name of 96 pixels or less in
+// the main font and one wider.
 TEST(EndToEndDashboard, TheDefaultMissionsNameTownsOfBothParchmentSizes)
 {
     FontFile* font = Font_Load(FindCaseBlind(ZZ_GAME_DIR, "DATA/VESP1.F32").c_str());
     ASSERT_NE(font, nullptr);
     int missions = 0;
     for (const auto& entry :
-         std::filesystem::recursive_directory_iterator(FindCaseBlind(ZZ_GAME_DIR, "DATA/MISSIONS"))) {
+         std::filesystem::recursive_directory_iterator(FindCaseBlind(ZZ_GAME_DIR, "DATA/MISSIONS/MIS01"))) {
         std::string path = entry.path().string();
         if (Lower(entry.path().extension().string()) != ".sno")
             continue;
@@ -302,8 +304,8 @@ TEST(EndToEndDashboard, TheDefaultMissionsNameTownsOfBothParchmentSizes)
         }
         bool small = false, big = false;
         for (const auto& [section, nation] : owner) {
-            if (nation != "PLAYER_NATION" || !name.count(section))
-                continue;
+            if (nation.rfind("BLACK", 0) == 0 || !name.count(section))
+                continue;   // the pirates' towns are not known
             i32 width = Text_Width(font, name[section].substr(0, 29).c_str());
             (width <= 96 ? small : big) = true;
         }

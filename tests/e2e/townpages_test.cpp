@@ -59,7 +59,8 @@ class TownPagesRun : public testing::Test {
 protected:
     void SetUp() override
     {
-        dir = CopyOfGameData("e2e_townpages");
+        dir = CopyOfGameData(std::string("e2e_townpages_") +
+                             testing::UnitTest::GetInstance()->current_test_info()->name());
         KeepMissionOpen(dir);   // mooring at the drydock town would win the mission
         std::string dump = dir + "/start.txt";
         ASSERT_EQ(RunInside(dir, "--until 1000 --state-dump " + dump + " /RB"), 0);
