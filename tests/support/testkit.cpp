@@ -5,6 +5,9 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
+
+#include <gtest/gtest.h>
 
 #include "platform/sysdisplay.h"
 #include "platform/syswin.h"
@@ -13,11 +16,45 @@
 #define STBI_ONLY_PNG
 #include "stb_image.h"
 
+namespace {
+
+// The folders the running test made: a passing test's are removed at its
+// end, so a whole run does not leave a copy of the data set per test.
+std::vector<std::filesystem::path>& FoldersOfThisTest()
+{
+    static std::vector<std::filesystem::path> folders;
+    return folders;
+}
+
+class TestOutputSweeper : public testing::EmptyTestEventListener {
+    void OnTestEnd(const testing::TestInfo& test) override
+    {
+        std::vector<std::filesystem::path>& folders = FoldersOfThisTest();
+        const char* keep = std::getenv("ZZ_KEEP_TESTOUT");
+        if (test.result()->Passed() && (keep == nullptr || *keep == '\0' || *keep == '0')) {
+            for (const std::filesystem::path& dir : folders) {
+                std::error_code ignored;
+                std::filesystem::remove_all(dir, ignored);
+            }
+        }
+        folders.clear();
+    }
+};
+
+}  // namespace
+
+void TestKit_InstallOutputSweeper()
+{
+    testing::UnitTest::GetInstance()->listeners().Append(new TestOutputSweeper);
+}
+
 std::string TestKit_FreshDir(const std::string& name)
 {
     std::filesystem::path dir = std::filesystem::path(ZZ_TEST_OUT) / name;
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
+    if (testing::UnitTest::GetInstance()->current_test_info() != nullptr)
+        FoldersOfThisTest().push_back(dir);
     return dir.string();
 }
 

@@ -8,7 +8,10 @@
 #include "platform/systypes.h"
 
 // A fresh, empty directory under the build's test output folder.
+// A new empty folder under the test output; removed again when the test
+// that made it passes (ZZ_KEEP_TESTOUT=1 keeps it).
 std::string TestKit_FreshDir(const std::string& name);
+void TestKit_InstallOutputSweeper();
 void TestKit_WriteFile(const std::string& path, const std::string& content);
 std::string TestKit_ReadFile(const std::string& path);
 std::vector<std::string> TestKit_ReadLines(const std::string& path);
