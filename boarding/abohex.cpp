@@ -577,3 +577,42 @@ void AboHex_BuildBackground(const u16* upper, i32 upperWidth, i32 upperHeight, i
     CopyRows(upper, upperWidth, upperHeight, 0, false);
     CopyRows(lower, lowerWidth, lowerHeight, yBas - yHaut, true);
 }
+
+// ---------------------------------------------------------------------------
+// Gangplanks
+
+i32 GangplankCount = 0;
+i32 GangplankZones[GANGPLANKS_MAX] = {};
+static AnmFrame* GangplankAnim = nullptr;
+static bool GangplankAnimTried = false;
+
+void AboHex_AddGangplank(i32 x, i32 y)
+{
+    if (GangplankCount >= GANGPLANKS_MAX || x < 0 || y < 0 || x >= ABO_WORLD_WIDTH ||
+        y >= ABO_WORLD_HEIGHT)
+        return;
+    if (!GangplankAnimTried) {
+        GangplankAnimTried = true;
+        GangplankAnim = Anm_Load(Path_InData("Abordage\\Terrains\\Planche.anm"));
+    }
+    const u16* palette = AboPal_Get("Planche.555");
+    if (GangplankAnim && palette)
+        AboLay_AddSprite(GangplankAnim, 0, palette, x, y);
+    i32 column, row;
+    AboHex_PixelToCell(x, y, &column, &row);
+    i32 cell = AboHex_CellIndex(column, row);
+    i32 zone = HexCells && cell >= 0 ? HexCells[cell].zone : 0;
+    GangplankZones[GangplankCount] = zone;
+    if (BattleZones && zone > 0 && zone < ZoneCount)
+        BattleZones[zone].gangplank = GangplankCount;
+    GangplankCount += 1;
+}
+
+void AboHex_FreeGangplanks()
+{
+    if (GangplankAnim)
+        Anm_Free(&GangplankAnim);
+    GangplankAnimTried = false;
+    GangplankCount = 0;
+    std::memset(GangplankZones, 0, sizeof(GangplankZones));
+}

@@ -149,3 +149,12 @@ extern i32 Draw_abo_y, Draw_abo_h;
 void AboHex_BuildBackground(const u16* upper, i32 upperWidth, i32 upperHeight, i32 yHaut,
                             const u16* lower, i32 lowerWidth, i32 lowerHeight, i32 yBas);
 void AboHex_FreeBackground();
+
+// Gangplanks: up to five, each a sprite of list 0 over its cell; the list
+// holds each gangplank cell's zone.
+enum : i32 { GANGPLANKS_MAX = 5 };
+extern i32 GangplankCount;
+extern i32 GangplankZones[GANGPLANKS_MAX];
+// A gangplank at world pixel (x, y); nothing off the world or past five.
+void AboHex_AddGangplank(i32 x, i32 y);
+void AboHex_FreeGangplanks();

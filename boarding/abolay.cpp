@@ -179,3 +179,137 @@ void AboLay_CentreOn(const Fighter* fighter)
     BattleCamX = x < 0 ? 0 : x > maxX ? maxX : x;
     BattleCamY = y < 0 ? 0 : y > maxY ? maxY : y;
 }
+
+// ---------------------------------------------------------------------------
+// The battle's frame
+
+#include "boarding/abomsg.h"
+#include "engine/app.h"
+#include "engine/input.h"
+#include "engine/util.h"
+#include "platform/syswin.h"
+#include "sea/seatex.h"
+
+void AboLay_LoadSeaTexture()
+{
+    SeaTex_Load("Abordage\\Terrains\\BitMap\\WaterAb.TGA", 1);
+}
+
+void AboLay_DrawList(i32 list)
+{
+    RecordPool* pool = list >= 0 && list < ABO_LISTS ? AboLists[list] : nullptr;
+    if (!pool)
+        return;
+    i32 steps = 0;
+    for (i32 at = pool->usedHead; at >= 0 && steps <= pool->capacity;
+         at = Pool_GetLink(pool, at).next, ++steps)
+        AboLay_DrawSprite(AboLay_Sprite(list, at), list != ABO_LIST_CURSOR);
+}
+
+void AboLay_DisplayMen()
+{
+    if (!HexCells)
+        return;
+    i32 column, row;
+    AboHex_PixelToCell(BattleCamX, BattleCamY, &column, &row);
+    column -= 4;
+    row -= 4;
+    i32 width = 34, height = 27;
+    if (!Util_ClipRect(&column, &row, &width, &height, 0, 0, HEX_COLUMNS - 1, HEX_ROWS - 1)) {
+        SysWin_MessageBox(MainWindow, "Screen total overtaking", "AboLay_DisplayMen",
+                          SYS_MB_SYSTEMMODAL);
+        return;
+    }
+    for (i32 r = row; r < row + height - 1; ++r)
+        for (i32 c = column; c < column + width - 1; ++c)
+            if (const BattleSprite* sprite = HexCells[r * HEX_COLUMNS + c].sprite)
+                AboLay_DrawSprite(sprite, 1);
+}
+
+static i32 Clamp(i32 v, i32 low, i32 high)
+{
+    return v < low ? low : v > high ? high : v;
+}
+
+void AboLay_DrawRubberBand(i32 mouseX, i32 mouseY, i32 startX, i32 startY)
+{
+    const i32 right = ABO_VIEW_WIDTH - 1, bottom = ABO_VIEW_HEIGHT - 1;
+    AboLay_DrawRectFrame(Clamp(mouseX, 0, right), Clamp(mouseY, 0, bottom), Clamp(startX, 0, right),
+                         Clamp(startY, 0, bottom), ABO_SCREEN_PITCH);
+}
+
+// The battle itself: background and sea, planks and ropes, the men through
+// the cells, smoke and men in the air.
+static bool DrawBattle()
+{
+    // Only into the battle's 800 x 600 buffer, never the sea's smaller one.
+    if (!ViewBuffer || Draw_BufferRows(ViewBuffer, ABO_SCREEN_PITCH) < ABO_VIEW_HEIGHT)
+        return false;
+    Draw_abo(BattleCamX, BattleCamY, SeaPhase.current, ViewBuffer, BitMapBackground, SeaDrift);
+    AboLay_DrawList(0);
+    AboLay_DisplayMen();
+    AboLay_DrawList(2);
+    AboLay_DrawList(3);
+    return true;
+}
+
+void AboLay_DrawFrame()
+{
+    if (!DrawBattle())
+        return;
+    AboLay_DrawOverlays();
+    AboMsg_Draw();
+    if (DragActive)
+        AboLay_DrawRubberBand(InputState.cursorX, InputState.cursorY, DragStartX - BattleCamX,
+                              DragStartY - BattleCamY);
+    AboLay_DrawList(ABO_LIST_CURSOR);
+    AboLay_DrawPanelEdge();
+}
+
+static void DrawFrameWithBox(i32 buttons)
+{
+    if (!DrawBattle())
+        return;
+    AboMsg_Draw();
+    AboLay_DrawMessageBox(buttons);
+    AboLay_DrawList(ABO_LIST_CURSOR);
+    AboLay_DrawPanelEdge();
+}
+
+void AboLay_DrawFrameWithEndBox()
+{
+    DrawFrameWithBox(1);
+}
+
+void AboLay_DrawFrameWithChoiceBox()
+{
+    DrawFrameWithBox(2);
+}
+
+void AboLay_Present()
+{
+    if (ViewBuffer && Draw_BufferRows(ViewBuffer, ABO_SCREEN_PITCH) >= ABO_VIEW_HEIGHT)
+        Blit_PresentFullScreen(ViewBuffer);
+}
+
+void AboLay_CentreOnLeader()
+{
+    if (SideLocal.leader >= 0)
+        AboLay_CentreOn(AboFighter_Get(SideLocal.leader));
+}
+
+void AboLay_DrawOverlays()
+{
+    // not yet built: the selection and enemy markers' overlays
+}
+
+void AboLay_DrawMessageBox(i32 buttons)
+{
+    // not yet built: the one-button (1) or two-button (2) message box
+    (void)buttons;
+}
+
+void AboLay_DrawPanelEdge()
+{
+    // not yet built: the side panel's edge picture, its right edge at x 608
+}

@@ -54,3 +54,32 @@ struct Fighter;
 // The camera on the fighter's cell: its pixel less (304, 300), held to
 // x 0..1311 and y 0..599. Nothing for no fighter.
 void AboLay_CentreOn(const Fighter* fighter);
+
+// ---------------------------------------------------------------------------
+// The battle's frame
+
+// "Abordage\Terrains\BitMap\WaterAb.TGA" as the animated sea (kept apart
+// from the lists so that the lists need no data folder).
+void AboLay_LoadSeaTexture();
+// Every entry of the list in used-list order: list 5 in screen
+// coordinates, the others in world ones.
+void AboLay_DrawList(i32 list);
+// The decor and men of the cells in view, row by row from the top.
+void AboLay_DisplayMen();
+// The battle, then its overlays, message, rubber band, cursor and panel
+// edge; with the one-button or the two-button message box on top.
+void AboLay_DrawFrame();
+void AboLay_DrawFrameWithEndBox();
+void AboLay_DrawFrameWithChoiceBox();
+// The 800 x 600 buffer to the display while the window is active.
+void AboLay_Present();
+void AboLay_CentreOnLeader();
+// The rubber band of a drag in the battle view: its corners held to the
+// view, so that nothing is drawn at x 608 or beyond.
+void AboLay_DrawRubberBand(i32 mouseX, i32 mouseY, i32 startX, i32 startY);
+
+// What other parts of the battle draw into its frame: the selection and
+// enemy markers, the message boxes, the panel's edge picture.
+void AboLay_DrawOverlays();
+void AboLay_DrawMessageBox(i32 buttons);
+void AboLay_DrawPanelEdge();

@@ -1204,7 +1204,7 @@ constexpr u32 PageRecordBytes = sizeof(DashRepeatStateRecord) + sizeof(DashBoatP
                                 sizeof(DashMarketStateRecord) + sizeof(i32);
 static_assert(PAGES_RECORDS + PageRecordBytes == PAGES_PARTNER_COUNT, "the page records fill 72 words");
 static_assert(PAGES_PARTNER_SLOTS + sizeof PartnerList.slots == PAGES_BYTES);
-static_assert(PAGES_FRAME + FRAME_SAVED_BYTES == PAGES_TRADE_ROW_1);
+static_assert(static_cast<int>(PAGES_FRAME) + static_cast<int>(FRAME_SAVED_BYTES) == static_cast<int>(PAGES_TRADE_ROW_1));
 static_assert(PAGES_TRADE_ROW_1 + 13 * 4 + 4 == PAGES_TRADE_ROW_2);
 static_assert(PAGES_TRADE_ROW_2 + 13 * 4 + 4 == PAGES_RECORDS);
 

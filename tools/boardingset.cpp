@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "tools/battlepics.h"
+
 namespace {
 
 // By column (crew ratio 1, 2, 3, 4, 6, 8 to 1): the rows in which the weaker
@@ -21,6 +23,60 @@ std::string Pairs(int row)
         text += std::to_string(BoardingSet_Loss(row, c, 0)) + "/" + std::to_string(BoardingSet_Loss(row, c, 1));
     }
     return text;
+}
+
+// The tactical battle's sections: the groups' animations, the men's kinds
+// and looks, the ships' and towns' caps and pictures, and the terrains.
+void AddBattleSections(IniDocument& doc)
+{
+    auto n = [](int value) { return std::to_string(value); };
+    doc.push_back({"ABO_DB", {{"NB_FRAMES_BEFORE_CLOSE", "150"}}});
+    doc.push_back({"GLOBAL", {{"NB_GROUPS", n(BATTLEPICS_GROUPS)}}});
+    static const char* const SlotKeys[BATTLEPICS_SLOTS] = {
+        "ATTENTE1", "ATTENTE2", "MARCHE", "GARDE", "COUP_EPEE1", "COUP_EPEE2",
+        "EN_JOUE", "TIR", "RECHARGE", "ELAN", "SAUT", "ATTERRISSAGE"};
+    for (int g = 0; g < BATTLEPICS_GROUPS; ++g) {
+        IniSection group = {"GROUP" + n(g), {}};
+        // The town soldiers (group 5) do not swing on ropes; group 11 is a
+        // figure of its own.
+        int slots = g == 5 ? 9 : BATTLEPICS_SLOTS;
+        for (int slot = 0; slot < slots; ++slot)
+            group.entries.push_back({SlotKeys[slot], std::string(g == 11 ? "B" : "") + BattlePics_SlotFiles[slot]});
+        doc.push_back(group);
+    }
+    static const char* const Kinds[BATTLEPICS_KINDS] = {
+        "VESPAROE", "CAPITAINE", "LIEUTENANT VESPAROE", "MATELOT",
+        "GOUVERNEUR", "SOLDAT", "LIEUTENANT VILLE", "BRISQUARD"};
+    static const int Life[BATTLEPICS_KINDS] = {30, 24, 20, 12, 24, 14, 18, 16};
+    static const int Shots[BATTLEPICS_KINDS] = {2, 2, 1, 0, 2, 1, 1, 1};
+    for (int k = 0; k < BATTLEPICS_KINDS; ++k)
+        doc.push_back({Kinds[k], {{"PDV", n(Life[k])}, {"DETECT", "6"}, {"PORTEE", "5"}, {"APPORT", "1"},
+                                  {"TOUCHER1PORTEE1", "50"}, {"DEGAT1ARME1", k == 3 || k == 5 ? "3" : "4"},
+                                  {"NB", n(Shots[k])}, {"RECHARGE", "20"}, {"PORTEE1ARME2", "4"},
+                                  {"DEGAT1ARME2", "5"}, {"GUARD_RAY", "2"}}});
+    doc.push_back({"REGEN", {{"NB_FRAMES", "30"}, {"REGEN_HP", "1"}}});
+    for (int k = 0; k < BATTLEPICS_KINDS; ++k)
+        for (int nation = 0; nation < BATTLEPICS_NATIONS; ++nation)
+            doc.push_back({"PERSO_" + n(k) + n(nation),
+                           {{"GROUP", n(k)}, {"PALETTE", "Persos.555"},
+                            {"NUM_PALETTE", n(BATTLEPICS_KINDS * nation + k)}}});
+    for (int category = 1; category <= 3; ++category)
+        doc.push_back({"CAT" + n(category), {{"MAX_MEN", n(10 + 10 * category)}, {"Y_HAUT", "40"},
+                                             {"Y_BAS", "620"}, {"SPRITE", "SHIP" + n(category) + ".TGA"}}});
+    doc.push_back({"VILLE", {{"MAX_MEN", "30"}, {"Y_HAUT", "40"}, {"SPRITE", "TOWN.TGA"}}});
+    doc.push_back({"REPAIRE PIRATE", {{"MAX_MEN", "30"}, {"Y_HAUT", "40"}, {"SPRITE", "LAIR.TGA"}}});
+    // One gangplank, at the bridge's middle.
+    auto terrain = [&](const std::string& section, const std::string& name) {
+        doc.push_back({section, {{"MAP", name + ".HEX"}, {"ZONES", name + ".ZON"}, {"WAY", name + ".WAY"},
+                                 {"BOARDX1", n(BOARDINGSET_PLANK_X)}, {"BOARDY1", n(BOARDINGSET_PLANK_Y)}}});
+    };
+    for (int a = 1; a <= 3; ++a)
+        for (int b = 1; b <= 3; ++b)
+            terrain("B" + n(a) + "B" + n(b), "DECKS");
+    for (int a = 1; a <= 3; ++a) {
+        terrain("V1B" + n(a), "QUAY");
+        terrain("P1B" + n(a), "QUAY");
+    }
 }
 
 } // namespace
@@ -48,6 +104,7 @@ IniDocument BoardingSet_AboDocument()
         std::snprintf(key, sizeof key, "%02d", row + 1);
         document[1].entries.push_back({key, Pairs(row)});
     }
+    AddBattleSections(document);
     return document;
 }
 

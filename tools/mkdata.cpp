@@ -5,6 +5,7 @@
 
 #include "tools/ambientset.h"
 #include "tools/battleset.h"
+#include "tools/battlepics.h"
 #include "tools/boardingset.h"
 #include "tools/boatset.h"
 #include "tools/bookset.h"
@@ -49,6 +50,7 @@ static const DataSetPart DataSetParts[] = {
     {"effects, wakes, clouds, gulls and whales", AmbientSet_Generate},
     {"boarding strength tables", BoardingSet_Generate},
     {"boarding battle terrains", BattleSet_Generate},
+    {"boarding battle pictures, men and palettes", BattlePics_Generate},
     {"price tables", PriceSet_Generate},
     {"message window pictures and alert icons", MessageSet_Generate},
     {"dashboard town pages' pictures", DashPageSet_Generate},

@@ -37,11 +37,15 @@ BankPlan PlanOf(char bank)
         for (int a = 0; a <= 9; ++a)
             for (int b = 0; b <= 10; ++b)
                 plan.ids.push_back(Id(a, b, 0));
+        for (int b = 11; b <= 13; ++b)   // the boarding battle's shot, landing and clash
+            plan.ids.push_back(Id(9, b, 0));
     } else if (bank == 'A') {
         plan.baseHz = 500.0;
         for (int a = 0; a <= 9; ++a)
             for (int b = 0; b <= 5; ++b)
                 plan.ids.push_back(Id(a, b, 0));
+        for (int b = 6; b <= 9; ++b)   // the boarding battle's calls
+            plan.ids.push_back(Id(3, b, 0));
     } else {
         plan.baseHz = 700.0;
         plan.kind = 256;

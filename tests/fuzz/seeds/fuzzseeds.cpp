@@ -1,7 +1,7 @@
 // fuzzseeds DIR: a few small valid files for each loader's fuzz entry, in
 // DIR/tga, DIR/anm, DIR/pal, DIR/bank, DIR/world, DIR/seatex, DIR/book, DIR/names, DIR/mission,
-// DIR/objtext, DIR/objfile and DIR/save, made by the data-set writers (the
-// saves by the game's own writer).
+// DIR/objtext, DIR/objfile, DIR/battle and DIR/save, made by the data-set
+// writers (the saves by the game's own writer).
 // ANM seeds start with the entry's frames-per-sequence byte.
 #include <cstdio>
 #include <filesystem>
@@ -13,6 +13,7 @@
 #include "tests/fuzz/savefuzzworld.h"
 
 #include "tools/anmwriter.h"
+#include "tools/battleset.h"
 #include "tools/bookset.h"
 #include "tools/iniwriter.h"
 #include "tools/missionset.h"
@@ -220,6 +221,28 @@ static bool WriteNameSeeds(const std::string& dir)
     return ok;
 }
 
+// A battle seed: the Hex and Zones lengths, then the Hex, Zones and Way
+// files of a terrain of the data set.
+static bool WriteBattleSeeds(const std::string& dir)
+{
+    bool ok = true;
+    for (bool quay : {false, true}) {
+        std::vector<uint8_t> codes = BattleSet_Codes(quay);
+        std::vector<int> zones = BattleSet_Zones(codes);
+        Bytes hex = TerrainWriter_Hex(codes);
+        Bytes zon = TerrainWriter_Zones(zones, BATTLESET_ZONES);
+        Bytes way = TerrainWriter_Way(zones, BATTLESET_ZONES);
+        Bytes seed;
+        Bytes_Put32(seed, static_cast<uint32_t>(hex.size()));
+        Bytes_Put32(seed, static_cast<uint32_t>(zon.size()));
+        seed.insert(seed.end(), hex.begin(), hex.end());
+        seed.insert(seed.end(), zon.begin(), zon.end());
+        seed.insert(seed.end(), way.begin(), way.end());
+        ok &= DataSet_WriteFile(dir, quay ? "battle/quay.bin" : "battle/decks.bin", seed);
+    }
+    return ok;
+}
+
 // Saves the game's own writer makes over the saved-game entry's mission,
 // and damaged copies of one (cut short, a bad tag, a count past its table).
 static bool WriteSaveSeeds(const std::string& dir)
@@ -258,7 +281,7 @@ int main(int argc, char** argv)
     if (!WriteTgaSeeds(dir) || !WriteAnmSeeds(dir) || !WritePalSeeds(dir) || !WriteBankSeeds(dir) ||
         !WriteWorldSeeds(dir) || !WriteSeaTexSeeds(dir) || !WriteBookSeeds(dir) ||
         !WriteMissionSeeds(dir) || !WriteObjectiveSeeds(dir) || !WriteNameSeeds(dir) ||
-        !WriteSaveSeeds(dir)) {
+        !WriteBattleSeeds(dir) || !WriteSaveSeeds(dir)) {
         std::fprintf(stderr, "fuzzseeds: could not write the seeds in %s\n", dir.c_str());
         return 1;
     }

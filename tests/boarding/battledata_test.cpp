@@ -1,0 +1,176 @@
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "boarding/abobattle.h"
+#include "boarding/abosmoke.h"
+#include "engine/anm.h"
+#include "engine/config.h"
+#include "engine/ini.h"
+#include "engine/path.h"
+#include "engine/tga.h"
+#include "sea/seatex.h"
+#include "tests/boarding/battlefixture.h"
+#include "tools/battlepics.h"
+#include "tools/battleset.h"
+#include "tools/boardingset.h"
+
+// The battle's files of the data set, read through the battle's own loaders.
+class BattleDataTest : public BattleGridTest {
+protected:
+    void SetUp() override
+    {
+        BattleGridTest::SetUp();
+        ASSERT_TRUE(BoardingSet_Generate(root));
+        ASSERT_TRUE(BattleSet_Generate(root));
+        ASSERT_TRUE(BattlePics_Generate(root));
+        ASSERT_EQ(Config_Init(), 1);
+        Ini_Open(Path_InData("CRK\\ABO.CRK"), &abo);
+    }
+
+    void TearDown() override
+    {
+        Ini_Close(&abo);
+        AboSmoke_FreeAnim();
+        AboFighter_FreeGroups();
+        AboHex_FreeGangplanks();
+        AboHex_FreeBackground();
+        SeaTex_Free();
+        Config_Free();
+        BattleGridTest::TearDown();
+    }
+
+    // Every colour of a 16-bit picture of the set.
+    static void Colours(const char* relative, std::set<u16>* out)
+    {
+        TgaImage image = {};
+        ASSERT_EQ(Tga_Load(Path_InData(relative), &image), TGA_OK) << relative;
+        const u16* pixels = reinterpret_cast<const u16*>(image.pixels);
+        for (u32 i = 0; i < image.width * image.height; ++i)
+            out->insert(pixels[i]);
+        OurMem_Free(&image.pixels, ERR_MEM_FREE);
+    }
+
+    IniHandle abo = {};
+};
+
+TEST_F(BattleDataTest, TheShipsDecksBridgeAndEveryKindAndNationOfManLoadAndShowTheirOwnColours)
+{
+    AboFighter_LoadKinds(&abo);
+    AboFighter_LoadGroups(&abo);
+    AboFighter_LoadLooks(&abo);
+    EXPECT_EQ(AnimGroupCount, 12);
+    EXPECT_EQ(DeathFrames, 4);
+    EXPECT_EQ(FighterKinds[3].pdv, 12);
+    EXPECT_EQ(FighterKinds[0].pdv, 30);
+    EXPECT_EQ(RegenFrames, 30);
+
+    // Two ships of categories 1 (the player's) and 2.
+    SideLocal = {};
+    SideOpp = {};
+    BattleSetup = {};
+    BattleSetup.firstCategory = 2;
+    BattleSetup.localCategory = 1;
+    BattleSetup.otherCategory = 2;
+    AboBattle_LoadBackground(&abo);
+    EXPECT_EQ(Draw_abo_y, 40);
+    EXPECT_EQ(Draw_abo_h, 1120);
+    AboBattle_LoadTerrain(&abo);
+    EXPECT_EQ(ZoneCount, BATTLESET_ZONES);
+    ASSERT_EQ(GangplankCount, 1);
+    EXPECT_EQ(GangplankZones[0], 6);   // on the bridge
+    EXPECT_EQ(JumpPointCount, 4);
+    EXPECT_EQ(AboLists[0]->usedCount, 1);
+    // The upper deck shows the other ship's wood where its men stand, the
+    // lower one the player's.
+    auto band = [](i32 x, i32 y) {
+        return BitMapBackground[static_cast<size_t>(y - Draw_abo_y) * ABO_WORLD_WIDTH + x];
+    };
+    i32 x, y;
+    AboHex_CellToPixel(30, BATTLESET_UPPER_FIRST + 3, &x, &y);
+    EXPECT_EQ(band(x + 1, y + 1), BattlePics_DeckWood(2));
+    AboHex_CellToPixel(30, BATTLESET_LOWER_LAST, &x, &y);
+    EXPECT_EQ(band(x + 1, y + 1), BattlePics_DeckWood(1));
+    EXPECT_EQ(band(5, 590), ABO_SEA_KEY);   // the sea between the ships
+    // Every crate and barrel is a sprite on its cell.
+    std::vector<u8> codes = BattleSet_Codes(false);
+    for (i32 cell = 0; cell < HEX_CELLS; ++cell)
+        if (codes[static_cast<size_t>(cell)] == 2 || codes[static_cast<size_t>(cell)] == 3) {
+            EXPECT_NE(HexCells[cell].sprite, nullptr) << cell;
+        }
+
+    // A man of every kind and nation: every picture of his group there, his
+    // cloth his nation's, the town soldiers unable to swing.
+    AboFighter_CreatePool(i32{FIGHTER_KINDS} * i32{BATTLE_NATIONS});
+    i32 column = BATTLESET_DECK_LEFT, row = BATTLESET_LOWER_FIRST + 2;
+    for (i32 kind = 0; kind < FIGHTER_KINDS; ++kind)
+        for (i32 nation = 0; nation < BATTLE_NATIONS; ++nation) {
+            i32 index = -1;
+            while (index < 0 && row <= BATTLESET_LOWER_LAST) {
+                index = AboFighter_Create(column, row, kind, nation, HEX_S, 0);
+                if (++column > BATTLESET_DECK_RIGHT)
+                    column = BATTLESET_DECK_LEFT, row += 1;
+            }
+            ASSERT_GE(index, 0);
+            const Fighter* f = AboFighter_Get(index);
+            EXPECT_EQ(f->jumpCapable, kind == 5 ? 0 : 1);
+            const u16* palette = AboLay_Sprite(1, f->sprite)->palette;
+            for (i32 shade = 0; shade < 4; ++shade)
+                EXPECT_EQ(palette[BATTLEPICS_CLOTH_FIRST + shade], BattlePics_Cloth(nation, shade));
+            for (i32 slot = 0; slot < ANIM_SLOTS; ++slot) {
+                if (kind == 5 && slot >= ANIM_ELAN)
+                    continue;
+                i32 frames = AboFighter_FramesPerDirection(f, slot);
+                EXPECT_EQ(frames, BattlePics_SlotFrames[slot]) << slot;
+                for (i32 d = 0; d < AnimSlotDirections[slot]; ++d)
+                    EXPECT_NE(AboFighter_SlotFrame(f, slot, d, frames - 1), nullptr) << slot;
+            }
+            AnmFrame* stand = AboFighter_SlotFrame(f, ANIM_ATTENTE1, 3, 0);
+            EXPECT_EQ(stand->hotY, static_cast<i32>(stand->height) - 1);   // at the feet
+        }
+    AboSmoke_LoadAnim();
+    EXPECT_EQ(SmokeFrames, 5);
+    AboLay_LoadSeaTexture();
+    EXPECT_NE(SeaTexture, nullptr);
+    EXPECT_TRUE(Codes().empty());
+
+    // No nation's cloth is found in any other picture of the battle.
+    std::set<u16> others;
+    for (const char* name : {"Abordage\\Terrains\\BitMap\\SHIP1.TGA", "Abordage\\Terrains\\BitMap\\SHIP2.TGA",
+                             "Abordage\\Terrains\\BitMap\\SHIP3.TGA", "Abordage\\Terrains\\BitMap\\TOWN.TGA",
+                             "Abordage\\Terrains\\BitMap\\LAIR.TGA", "Abordage\\Terrains\\BitMap\\WaterAb.TGA"})
+        Colours(name, &others);
+    for (i32 nation = 0; nation < BATTLE_NATIONS; ++nation)
+        for (i32 shade = 0; shade < 4; ++shade) {
+            EXPECT_EQ(others.count(BattlePics_Cloth(nation, shade)), 0u) << nation;
+            for (i32 other = 0; other < BATTLE_NATIONS; ++other)
+                for (i32 s = 0; s < 4 && other != nation; ++s) {
+                    EXPECT_NE(BattlePics_Cloth(nation, shade), BattlePics_Cloth(other, s));
+                }
+        }
+}
+
+TEST_F(BattleDataTest, EveryTerrainSectionNamesItsDecksWithTheGangplankOnTheBridge)
+{
+    for (i32 a = 1; a <= 3; ++a) {
+        for (const std::string& section : {"B" + std::to_string(a) + "B1", "V1B" + std::to_string(a),
+                                           "P1B" + std::to_string(a)}) {
+            char map[32];
+            Ini_GetString(section.c_str(), "MAP", "", map, sizeof map, &abo);
+            EXPECT_EQ(std::string(map), section[0] == 'B' ? "DECKS.HEX" : "QUAY.HEX");
+            i32 x = Ini_GetInt(section.c_str(), "BOARDX1", 9999, &abo);
+            i32 y = Ini_GetInt(section.c_str(), "BOARDY1", 9999, &abo);
+            i32 column, row;
+            AboHex_PixelToCell(x, y, &column, &row);
+            EXPECT_GE(column, BATTLESET_BRIDGE_LEFT);
+            EXPECT_LE(column, BATTLESET_BRIDGE_RIGHT);
+            EXPECT_GT(row, BATTLESET_UPPER_LAST);
+            EXPECT_LT(row, BATTLESET_LOWER_FIRST);
+            EXPECT_EQ(Ini_GetInt(section.c_str(), "BOARDX2", 9999, &abo), 9999);
+        }
+        char key[8];
+        std::snprintf(key, sizeof key, "CAT%i", a);
+        EXPECT_EQ(Ini_GetInt(key, "MAX_MEN", 0, &abo), 10 + 10 * a);
+    }
+}
