@@ -14,6 +14,7 @@ namespace {
 
 const uint16_t TextColour = 0x3526;
 const uint16_t StripFace = Rgb555(28, 25, 18);   // the status strip's parchment
+const uint16_t StripBorder = Rgb555(17, 12, 7);
 const uint16_t GoldLabel = 0x7F60;               // the message buttons' counts
 
 struct Shot {
@@ -53,10 +54,12 @@ bool PictureAt(const TestImage& image, const Canvas& picture, int x, int y)
     return true;
 }
 
-// The strip's top rows at (x, y), between its keyed corners.
+// The strip's top rows at (x, y), between its keyed corners: its one-pixel
+// border, then the parchment.
 bool StripAt(const TestImage& image, int x, int y)
 {
-    return PixelsOf(image, StripFace, x + 4, y + 2, x + 492, y + 8) == 488 * 6;
+    return PixelsOf(image, StripBorder, x + 4, y, x + 492, y + 1) == 488 &&
+           PixelsOf(image, StripFace, x + 4, y + 1, x + 492, y + 8) == 488 * 7;
 }
 
 struct View {
@@ -169,4 +172,26 @@ TEST(EndToEndMessages, ARightClickOnABoatsEdgeIconBringsTheViewBack)
     // Centred on the boat: it lies within a few cells of the view's middle.
     EXPECT_LT(std::abs(returned.left + 304 - std::stoi(boat[4])), 96);
     EXPECT_LT(std::abs(returned.top + 300 - std::stoi(boat[5])), 96);
+}
+
+// The view boat brought into SAN ALBARO's harbour wins the mission: before
+// the result screen, the window shows the end message ("Mission
+// accomplished") with only its close button.
+TEST(EndToEndMessages, TheWinningMooringShowsTheEndMessageBeforeTheResult)
+{
+    std::string dir = CopyOfGameData("e2e_msg_won");
+    std::string ini = TestKit_ReadFile(dir + "/ZIZEZEDO.INI");
+    size_t at = ini.find("GAMEOVER=YES");
+    ASSERT_NE(at, std::string::npos);
+    ini.replace(at, 12, "GAMEOVER=NO");   // the objectives alone end the mission
+    TestKit_WriteFile(dir + "/ZIZEZEDO.INI", ini);
+    ASSERT_EQ(RunInside(dir, "--until 17000 --script " + WriteScript(dir, "2000 click 336 336\n2600 click 96 304\n") +
+                                 " --screenshot " + dir + "/shot.png /RB"),
+              0);
+    TestImage shot;
+    ASSERT_TRUE(TestKit_ReadPng(dir + "/shot.png", &shot));
+    EXPECT_TRUE(ScreenshotPixelIs(shot, 32 + 10, 440 + 11, Rgb555(29, 26, 19)));
+    EXPECT_TRUE(PictureAt(shot, MessageSet_Button(4, 1), 536, 451));
+    EXPECT_FALSE(PictureAt(shot, MessageSet_Button(0, 1), 536, 473));
+    EXPECT_GT(PixelsOf(shot, TextColour, 66, 456, 528, 534), 40);
 }
