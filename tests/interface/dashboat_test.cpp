@@ -30,6 +30,7 @@ protected:
         savedPanel = PanelBuffer;
         savedContext = WidgetContext;
         PanelBuffer = panel.data();
+        WidgetContext = {font, PanelBuffer, PANEL_WIDTH, 0, 0};   // not an earlier test's panel
         shown = Moored(DOCK_TOWN, 1);
         Select({shown});
     }
