@@ -29,6 +29,8 @@ static_assert(SNAP_OBJECTIVES + SNAP_OBJECTIVE_BYTES == SNAP_AG_VALUES);
 static_assert(SNAP_ARMADAS + SNAP_ARMADA_BYTES == SNAP_OBJ_TIME);
 static_assert(SNAP_CONSTRUCTION + SNAP_CONSTRUCTION_BYTES == SNAP_EFFECT_WORDS);
 static_assert(SNAP_GROUPS_WORD + 4 == GAME_SNAPSHOT_BYTES);
+static_assert(SNAP_DASHBOARD + 4 + DASH_SAVED_PAGES_BYTES == SNAP_DASHBOARD_END,
+              "the dashboard's words fill their rows");
 static_assert(sizeof(ReputSettings.aggressionPerAct) + 8 == SNAP_DECAY - SNAP_AG_VALUES);
 static_assert(sizeof(ReputSettings.reputationPerAct) + 8 == SNAP_REPUTATION - SNAP_REP_VALUES);
 static_assert(4 * (1 + TOWN_CAPACITY_GOODS + 2) == SNAP_TOWN_CAPACITY - SNAP_REPAIR_CAPACITY);

@@ -6,6 +6,7 @@
 #include "boarding/aboengage.h"
 #include "campaign/character.h"
 #include "campaign/gamesnapshot.h"
+#include "campaign/holder.h"
 #include "campaign/item.h"
 #include "campaign/market.h"
 #include "campaign/mission.h"
@@ -25,6 +26,7 @@
 #include "engine/state.h"
 #include "engine/util.h"
 #include "engine/view.h"
+#include "interface/dash.h"
 #include "interface/flashlib.h"
 #include "interface/mapinput.h"
 #include "interface/minimap.h"
@@ -42,6 +44,7 @@
 #include "sea/fow.h"
 #include "sea/order.h"
 #include "sea/reload.h"
+#include "sea/armada.h"
 #include "sea/route.h"
 #include "sea/select.h"
 #include "sea/session.h"
@@ -63,8 +66,13 @@ enum : i32 {
     SAVED_ITEMS = 8,
     SAVED_CHARACTERS = 8,
     ORDER_LOAD_LIMIT = 4096,    // orders of one behaviour a file may hold
-    DASH_MODES = 12,
 };
+
+// Where the checks find a saved record's fields: the character's and the
+// item's next link (prev and holder follow), the armada's boat count.
+constexpr i32 CharacterSavedNextAt = CHARACTER_NAME_SIZE + 4 + 4 + 1;
+constexpr i32 ItemSavedNextAt = ITEM_NAME_SIZE + 4;
+constexpr i32 ArmadaNumberAt = ARMADA_NAME_SIZE + 1 + 4 + 4;
 
 struct ChunkSpec {
     u16 id;
@@ -477,6 +485,8 @@ struct CheckState {
 const u8* ChunkData(const CheckState& s, u16 id) { return s.chunk[ChunkIndex(id)]; }
 u32 ChunkSize(const CheckState& s, u16 id) { return s.size[ChunkIndex(id)]; }
 
+bool InRange(i32 value, i32 low, i32 high) { return value >= low && value <= high; }
+
 bool IsLiveBoat(const CheckState& s, i32 slot)
 {
     return slot >= 0 && slot < BOAT_SLOTS && s.boats[static_cast<size_t>(slot)].type != BOAT_FREE_TYPE;
@@ -583,12 +593,74 @@ bool SelectionIsSound(const CheckState& s)
                 if ((mask >> bit & 1) && !IsLiveBoat(s, (half == 0 ? 32 : 0) + bit))
                     return false;
         }
-    i32 dash = WordAt(snapshot + SNAP_DASHBOARD);
-    i32 islands = WordAt(snapshot + SNAP_ISLAND_COUNT);
-    return dash >= 0 && dash <= DASH_MODES && islands >= 0 && islands <= WORLD_ISLAND_TABLE;
+    for (i32 a = 0; a < ARMADA_RECORDS; ++a)
+        if (!InRange(WordAt(snapshot + SNAP_ARMADAS + a * ARMADA_SAVED_BYTES + ArmadaNumberAt), -1,
+                     ARMADA_BOATS))
+            return false;
+    return InRange(WordAt(snapshot + SNAP_DASHBOARD), 0, DASH_MODES - 1) &&
+           InRange(WordAt(snapshot + SNAP_PARTNER_COUNT), 0, DASH_PARTNERS) &&
+           InRange(WordAt(snapshot + SNAP_ISLAND_COUNT), 0, WORLD_ISLAND_TABLE);
 }
 
-bool InRange(i32 value, i32 low, i32 high) { return value >= low && value <= high; }
+// The character or item table as saved: where a record's next link and
+// holder code lie.
+struct SavedHeldTable {
+    const u8* records;
+    i32 savedSize, count, nextAt, holderAt;
+};
+
+// Every list that starts at a live boat or a map town: on records, no
+// cycle, no record in two lists; every record's holder nobody, a live boat
+// or a map town.
+bool HeldListsAreSound(const CheckState& s, i32 mapTowns, const SavedHeldTable& table,
+                       i32 characters)
+{
+    std::vector<u8> marks(static_cast<size_t>(table.count), 0);
+    auto at = [&](i32 r, i32 field) { return WordAt(table.records + r * table.savedSize + field); };
+    auto walk = [&](i32 offset) {
+        for (i32 steps = 0; offset != -1; ++steps) {
+            if (!HeadIsSound(offset, table.savedSize, table.count))
+                return false;
+            i32 r = offset / table.savedSize;
+            if (marks[static_cast<size_t>(r)])
+                return false;
+            marks[static_cast<size_t>(r)] = 1;
+            offset = at(r, table.nextAt);
+        }
+        return true;
+    };
+    for (i32 b = 0; b < BOAT_SLOTS; ++b) {
+        const BoatRecord& boat = s.boats[static_cast<size_t>(b)];
+        if (IsLiveBoat(s, b) &&
+            !walk(static_cast<i32>(characters ? boat.characterHead : boat.itemHead)))
+            return false;
+    }
+    for (i32 t = 0; t < mapTowns; ++t) {
+        const TownRecord& town = s.towns[static_cast<size_t>(t)];
+        if (!walk(characters ? town.characterHead : town.itemHead))
+            return false;
+    }
+    for (i32 r = 0; r < table.count; ++r) {
+        u32 holder = static_cast<u32>(at(r, table.holderAt));
+        i32 index = static_cast<i32>(holder & HOLDER_INDEX);
+        bool sound = holder == HOLDER_NONE ||
+                     (holder == (HOLDER_BOAT | static_cast<u32>(index)) && IsLiveBoat(s, index)) ||
+                     (holder == (HOLDER_TOWN | static_cast<u32>(index)) && index < mapTowns);
+        if (!sound)
+            return false;
+    }
+    return true;
+}
+
+bool CharactersAndItemsAreSound(const CheckState& s, i32 mapTowns)
+{
+    const SavedHeldTable characters = {ChunkData(s, 0xE11), CHARACTER_SAVED_BYTES, SAVED_CHARACTERS,
+                                       CharacterSavedNextAt, CharacterSavedNextAt + 8};
+    const SavedHeldTable items = {ChunkData(s, 0xE12), ITEM_SAVED_BYTES, SAVED_ITEMS,
+                                  ItemSavedNextAt, ItemSavedNextAt + 8};
+    return HeldListsAreSound(s, mapTowns, characters, 1) && HeldListsAreSound(s, mapTowns, items, 0);
+}
+
 
 bool CountsAreSound(const CheckState& s)
 {
@@ -727,7 +799,8 @@ i32 Save_CheckBytes(const u8* data, u32 size, SaveImage* image)
     i32 mapTowns = WordAt(ChunkData(s, 0xA00));
     if (!InRange(mapTowns, 0, TOWN_SLOTS) || !BoatsAreSound(s) || !TownsAreSound(s, mapTowns) ||
         !SelectionIsSound(s) || !CountsAreSound(s) || !PoolChunksAreSound(s) ||
-        ChunkSize(s, 0xB10) != SavedOrderBytes(s) || !MissionIsSound(s))
+        !CharactersAndItemsAreSound(s, mapTowns) || ChunkSize(s, 0xB10) != SavedOrderBytes(s) ||
+        !MissionIsSound(s))
         return 0;
     out->formatWarning = WordAt(ChunkData(s, 0x101)) != static_cast<i32>(GAME_SNAPSHOT_BYTES);
     out->bytes.assign(data, data + size);

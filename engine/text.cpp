@@ -104,16 +104,24 @@ static void DrawGlyph(const FontFile* font, const FontGlyph& glyph, i32 x, i32 y
 {
     i32 rowPixels = font->format == FONT_FORMAT_32 ? 32 : 8;
     i32 columns = glyph.width < rowPixels ? glyph.width : rowPixels;
-    for (i32 row = 0; row < font->height; ++row) {
-        i32 py = y + row;
-        if (py < 0 || (clip.rows >= 0 && py >= clip.rows))
-            continue;
-        u32 bits = Font_GlyphRow(font, &glyph, row);
-        u16* line = TextTargetBuffer + static_cast<ptrdiff_t>(py) * clip.pitch;
-        for (i32 i = 0; i < columns; ++i) {
-            i32 px = x + i;
-            if ((bits & PixelMasks[i]) && px >= 0 && px < clip.pitch)
-                line[px] = TextColour;
+    // The glyph's columns inside the target, as a mask of row bits (the
+    // leftmost column the top bit), so only inked pixels are visited.
+    i32 first = x < 0 ? -x : 0;
+    i32 last = clip.pitch - x < columns ? clip.pitch - x : columns;
+    if (first >= last)
+        return;
+    u32 inside = (0xFFFFFFFFu >> first) & ~(last >= 32 ? 0u : 0xFFFFFFFFu >> last);
+    i32 firstRow = y < 0 ? -y : 0;
+    i32 lastRow = font->height;
+    if (clip.rows >= 0 && clip.rows - y < lastRow)
+        lastRow = clip.rows - y;
+    for (i32 row = firstRow; row < lastRow; ++row) {
+        u32 bits = Font_GlyphRow(font, &glyph, row) & inside;
+        u16* line = TextTargetBuffer + static_cast<ptrdiff_t>(y + row) * clip.pitch;
+        while (bits) {
+            i32 i = __builtin_clz(bits);
+            line[x + i] = TextColour;
+            bits &= ~PixelMasks[i];
         }
     }
 }

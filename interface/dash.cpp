@@ -1,5 +1,6 @@
 #include "interface/dash.h"
 
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
@@ -1167,12 +1168,102 @@ void Dash_DrawNationInfo()
 // ---------------------------------------------------------------------------
 // The town pages' entries.
 
-void Dash_PackPages(u8*)
+namespace {
+
+// Where the words after DashMode lie in a saved game's 684 bytes.
+enum : u32 {
+    PAGES_FRAME = 0,          // the previous mode and five frame words
+    PAGES_TRADE_ROW_1 = 24,   // 13 words, then a word left unfilled
+    PAGES_TRADE_ROW_2 = 80,   // 13 words, then a word left unfilled
+    PAGES_RECORDS = 136,      // the pages' records, 72 words
+    PAGES_PARTNER_COUNT = 424,
+    PAGES_PARTNER_SLOTS = 428,
+    PAGES_BYTES = DASH_SAVED_PAGES_BYTES,
+    TRADE_WORDS = 26,
+};
+
+// The frame words a save keeps: the four first button numbers name the
+// running program's widgets, which the sea game's enter opens again.
+constexpr u32 FRAME_SAVED_BYTES = 6 * 4;
+static_assert(offsetof(DashFrameStateRecord, topFirstButton) == FRAME_SAVED_BYTES);
+
+struct PagePiece {
+    void* at;
+    u32 bytes;
+};
+// The page records in the header's order, one run of words.
+const PagePiece PageRecords[] = {
+    {&DashRepeat, sizeof DashRepeat},   {&DashBoatPage, sizeof DashBoatPage},
+    {&DashYard, sizeof DashYard},       {&DashGoods, sizeof DashGoods},
+    {&DashHold, sizeof DashHold},       {&DashTownsList, sizeof DashTownsList},
+    {&DashMarket, sizeof DashMarket},   {&PartnerList.chosen, sizeof PartnerList.chosen},
+};
+constexpr u32 PageRecordBytes = sizeof(DashRepeatStateRecord) + sizeof(DashBoatPageStateRecord) +
+                                sizeof(DashYardStateRecord) + sizeof(i32) +
+                                sizeof(DashHoldStateRecord) + sizeof(DashTownsListStateRecord) +
+                                sizeof(DashMarketStateRecord) + sizeof(i32);
+static_assert(PAGES_RECORDS + PageRecordBytes == PAGES_PARTNER_COUNT, "the page records fill 72 words");
+static_assert(PAGES_PARTNER_SLOTS + sizeof PartnerList.slots == PAGES_BYTES);
+static_assert(static_cast<int>(PAGES_FRAME) + static_cast<int>(FRAME_SAVED_BYTES) == static_cast<int>(PAGES_TRADE_ROW_1));
+static_assert(PAGES_TRADE_ROW_1 + 13 * 4 + 4 == PAGES_TRADE_ROW_2);
+static_assert(PAGES_TRADE_ROW_2 + 13 * 4 + 4 == PAGES_RECORDS);
+
+// The trade record as 26 words: both sides, then the six others (the last 0).
+void TradeWords(i32 words[TRADE_WORDS])
 {
-    // not yet built
+    const DashTradeStateRecord& t = DashTrade;
+    std::memcpy(words, t.boatSide, sizeof t.boatSide);
+    std::memcpy(words + 10, t.townSide, sizeof t.townSide);
+    const i32 rest[6] = {t.subMode, t.unitPrice, t.total, t.remaining, t.pending, 0};
+    std::memcpy(words + 20, rest, sizeof rest);
 }
 
-void Dash_UnpackPages(const u8*)
+void SetTradeWords(const i32 words[TRADE_WORDS])
 {
-    // not yet built
+    DashTradeStateRecord& t = DashTrade;
+    std::memcpy(t.boatSide, words, sizeof t.boatSide);
+    std::memcpy(t.townSide, words + 10, sizeof t.townSide);
+    t.subMode = words[20];
+    t.unitPrice = words[21];
+    t.total = words[22];
+    t.remaining = words[23];
+    t.pending = words[24];
+}
+
+} // namespace
+
+void Dash_PackPages(u8* out)
+{
+    std::memset(out, 0, PAGES_BYTES);
+    std::memcpy(out + PAGES_FRAME, &DashFrameState, FRAME_SAVED_BYTES);
+    i32 trade[TRADE_WORDS];
+    TradeWords(trade);
+    std::memcpy(out + PAGES_TRADE_ROW_1, trade, 13 * 4);
+    std::memcpy(out + PAGES_TRADE_ROW_2, trade + 13, 13 * 4);
+    u8* at = out + PAGES_RECORDS;
+    for (const PagePiece& piece : PageRecords) {
+        std::memcpy(at, piece.at, piece.bytes);
+        at += piece.bytes;
+    }
+    std::memcpy(out + PAGES_PARTNER_COUNT, &PartnerList.count, 4);
+    std::memcpy(out + PAGES_PARTNER_SLOTS, PartnerList.slots, sizeof PartnerList.slots);
+}
+
+void Dash_UnpackPages(const u8* in)
+{
+    std::memcpy(&DashFrameState, in + PAGES_FRAME, FRAME_SAVED_BYTES);
+    i32 trade[TRADE_WORDS];
+    std::memcpy(trade, in + PAGES_TRADE_ROW_1, 13 * 4);
+    std::memcpy(trade + 13, in + PAGES_TRADE_ROW_2, 13 * 4);
+    SetTradeWords(trade);
+    const u8* at = in + PAGES_RECORDS;
+    for (const PagePiece& piece : PageRecords) {
+        std::memcpy(piece.at, at, piece.bytes);
+        at += piece.bytes;
+    }
+    std::memcpy(&PartnerList.count, in + PAGES_PARTNER_COUNT, 4);
+    std::memcpy(PartnerList.slots, in + PAGES_PARTNER_SLOTS, sizeof PartnerList.slots);
+    // A count the list cannot hold would walk past its slots.
+    if (PartnerList.count < 0 || PartnerList.count > DASH_PARTNERS)
+        PartnerList.count = 0;
 }

@@ -457,5 +457,6 @@ void Dash_DrawMarketInfo();
 // The dashboard's and its pages' words after DashMode as a saved game keeps
 // them (684 bytes: the previous mode, the page records, the trade rows, the
 // partner count and list).
+enum : u32 { DASH_SAVED_PAGES_BYTES = 684 };
 void Dash_PackPages(u8* out);
 void Dash_UnpackPages(const u8* in);

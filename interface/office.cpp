@@ -180,6 +180,23 @@ void Office_SaveBookUnderPanel()
     Slide_SaveRect(OfficePanel, OfficePanelWidth, OfficePanelHeight, Book.pixels, Book.width);
 }
 
+void Office_CopyBookUnderPanel(u16* out, i32 width, i32 rows, i32 x, i32 y)
+{
+    if (!out || !Book.pixels || width <= 0 || rows <= 0 || x < 0)
+        return;
+    i32 bookRows = Draw_BufferRows(Book.pixels, Book.width);
+    if (bookRows < 0)
+        bookRows = Book.height;
+    i32 column = SLIDE_EDGE_WIDTH + x;
+    i32 columns = std::min(width, Book.width - column);
+    for (i32 r = 0; r < rows && columns > 0; ++r) {
+        i32 source = bookRows - OfficePanelHeight + y + r;
+        if (source >= 0 && source < bookRows)
+            std::copy_n(Book.pixels + static_cast<ptrdiff_t>(source) * Book.width + column, columns,
+                        out + static_cast<ptrdiff_t>(r) * width);
+    }
+}
+
 // ---- Desk
 
 void Office_DrawDesk(i32 desk)

@@ -55,6 +55,9 @@ void Office_DrawDesk(i32 desk);
 void Office_HideBar();
 // Refills the panel with the book's block under it.
 void Office_SaveBookUnderPanel();
+// The book picture's block that lies under the panel from (x, y), width x
+// rows, into out (width pixels a row); what lies off the picture is left.
+void Office_CopyBookUnderPanel(u16* out, i32 width, i32 rows, i32 x, i32 y);
 // The panel slid in, or the shown page turned back revealing the panel.
 void Office_SlideIn();
 void Office_SlideOut();

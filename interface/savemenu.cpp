@@ -71,6 +71,9 @@ enum : i32 {
     EDIT_HEIGHT = 28, EDIT_LEFT = 14,
     TITLE_CAPACITY = 32,
     EDIT_MOTIF = 252,
+    BACKDROP_MOTIF = 253,
+    ROW_LIGHT = 0x7B78,
+    ROW_DARK = 0x3948,
 };
 
 MenuPage SavePage = {};
@@ -277,10 +280,23 @@ i32 SaveMenu_EditTitle(i32 entry)
         right = OfficePanelWidth - 15;
     EditWidth = right - 13;
     i32 top = EditRow * ROW_STEP + 32;
-    UiButton* button = Widget_GetButton(SavePage.items[EditRow]);
-    if (button)
-        Widget_SetButtonLabel(SavePage.items[EditRow], "");
-    Widget_DrawButton(SavePage.items[EditRow]);
+    // The row shows the book behind it, tiled, while the title is typed.
+    const i32 row = SavePage.items[EditRow];
+    UiButton* button = Widget_GetButton(row);
+    u16* backdrop = Office_AllocPixels(EditWidth, EDIT_HEIGHT);
+    const i32 light = button ? button->light : 0, dark = button ? button->dark : 0;
+    if (button) {
+        Widget_SetButtonLabel(row, "");
+        if (backdrop) {
+            Office_CopyBookUnderPanel(backdrop, EditWidth, EDIT_HEIGHT, EDIT_LEFT,
+                                      EditRow * ROW_STEP + ROW_TOP);
+            Motif_LoadExisting(BACKDROP_MOTIF, MOTIF_SOURCE_EXISTING, backdrop, EditWidth, EDIT_HEIGHT);
+            Widget_SetButtonColours(row, ROW_LIGHT, ROW_DARK,
+                                    static_cast<i32>(FILL_MOTIF | static_cast<u32>(BACKDROP_MOTIF)),
+                                    button->labelColour);
+        }
+    }
+    Widget_DrawButton(row);
     Office_PresentPanel();
     u16* under = Office_AllocPixels(EditWidth, EDIT_HEIGHT);
     EditView = Office_AllocPixels(EditWidth, EDIT_HEIGHT);
@@ -314,8 +330,12 @@ i32 SaveMenu_EditTitle(i32 entry)
         std::snprintf(e.title, sizeof e.title, "%s", text);
         Save_SetTitle(entry, e.title);
     }
-    Widget_SetButtonLabel(SavePage.items[EditRow], e.title);
-    Widget_DrawButton(SavePage.items[EditRow]);
+    if ((button = Widget_GetButton(row)) != nullptr)
+        Widget_SetButtonColours(row, light, dark, static_cast<i32>(FILL_NONE), button->labelColour);
+    Motif_Free(BACKDROP_MOTIF);
+    Office_FreePixels(&backdrop);
+    Widget_SetButtonLabel(row, e.title);
+    Widget_DrawButton(row);
     return confirmed ? 1 : 0;
 }
 

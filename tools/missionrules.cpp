@@ -517,6 +517,19 @@ void CheckTraders(DefaultGround& d)
     }
     if (g.CellInView(d.chandler->cx, d.chandler->cy))
         g.Fault("chandler", "CHANDLER in the first view");
+    // Near enough that its scenario alone would moor it there within 20 s.
+    const WorldTown& home = g.plan.world.towns[d.sanAlbaro];
+    double toHarbour = DistanceToRect(d.chandler->cx, d.chandler->cy, home.harbour.x1, home.harbour.x2,
+                                      home.harbour.y1, home.harbour.y2);
+    if (toHarbour < 18 || toHarbour > 22)
+        g.Fault("chandler", "CHANDLER is not 20 cells from SAN ALBARO's harbour");
+    // A pirate carrying a character starts out of the first view.
+    for (const IniSection& s : g.plan.sections) {
+        const MissionBoat* holder =
+            s.name.rfind("CHARACTER_", 0) == 0 ? g.Boat(Value(s, "CONTAINER_NAME").c_str()) : nullptr;
+        if (holder && holder->side == SIDE_PIRATE && g.CellInView(holder->cx, holder->cy))
+            g.Fault("pirates", holder->name + " carries a character in the first view");
+    }
     for (const MissionBoat& b : g.plan.boats) {
         if (b.side != SIDE_PIRATE || g.CellInView(b.cx, b.cy))
             continue;

@@ -1,5 +1,6 @@
 #include "tools/pictureset.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "tools/boatset.h"
@@ -264,6 +265,37 @@ Palette555 PictureSet_AlertPalette()
     return palette;
 }
 
+Palette555 PictureSet_BuildingPalette()
+{
+    Palette555 palette;
+    for (int i = 0; i < 256; ++i)
+        palette[i] = PalWriter_Colour(12, 12, 12);
+    // Per base, per frame: a colour at shade 0, every shade a step lighter.
+    // No channel leads the others by much: flags and sails keep the strong
+    // colours of the map.
+    struct Family {
+        int r, g, b;
+    };
+    static const Family Families[2][4] = {
+        // Drydock and lighthouse: grey stone, sandstone, brick, charred.
+        {{12, 12, 14}, {20, 17, 14}, {18, 12, 12}, {3, 3, 3}},
+        // House and fortress: whitewash, buff, slate, charred.
+        {{22, 21, 18}, {22, 18, 16}, {10, 12, 16}, {5, 4, 3}},
+    };
+    const int bases[2] = {20, 120};
+    for (int kind = 0; kind < 2; ++kind)
+        for (int frame = 0; frame < 4; ++frame)
+            for (int shade = 0; shade < 12; ++shade) {
+                const Family& f = Families[kind][frame];
+                auto channel = [&](int c) { return std::min(31, c + shade / 2); };
+                palette[bases[kind] + frame * 24 + shade] = PalWriter_Colour(channel(f.r), channel(f.g), channel(f.b));
+            }
+    // The scaffolds' timber.
+    for (int i = 0; i < 8; ++i)
+        palette[200 + i] = PalWriter_Colour(16 - i / 2, 12 - i / 2, 9 - i / 2);
+    return palette;
+}
+
 struct FixedPaletteFile {
     const char* name;
     int palettes;
@@ -298,6 +330,8 @@ static bool WriteFixedPalettes(const std::string& root)
                                        ? PictureSet_MarkerPalette()
                                    : std::strcmp(file.name, "Alerts\\Alertes") == 0
                                        ? PictureSet_AlertPalette()
+                                   : std::strcmp(file.name, "Edifices\\Batim") == 0
+                                       ? PictureSet_BuildingPalette()
                                        : PictureSet_FixedPalette(seed, p));
         ok &= DataSet_WriteFile(root, std::string("DATA\\") + file.name + ".555",
                                 PalWriter_Write(palettes));

@@ -38,6 +38,11 @@ Palette555 PictureSet_MarkerPalette();
 // The alert icons' palette, "Alerts\Alertes": nation n's 16 sail colours at
 // 16 n for n 0 to 10.
 Palette555 PictureSet_AlertPalette();
+// The buildings' palette, "Edifices\Batim": from index 20 the drydock and
+// lighthouse frames, from 120 the house and fortress frames, 24 indices a
+// frame (levels 0 to 2, then level 2 damaged), each frame a family of
+// colours of its own; from 200 the work sites' timber.
+Palette555 PictureSet_BuildingPalette();
 // Rings every drawn pixel of an indexed picture (index, level by row, w x
 // h) with the outline index where the picture is clear.
 void PictureSet_Outline(std::vector<uint8_t>& index, std::vector<uint8_t>& level, int width,

@@ -8,6 +8,9 @@
 // two open-sea points with an island between them (two boats round each
 // rectangular island of the map), with the fog of war on.
 //
+// BM_SaveGame writes that sea as a new saved game and checks the file
+// again (the quick save's cost), then deletes it.
+//
 // BM_SeaBattle puts 64 boats of the two nations at war on the same legs,
 // each of the player's boats sailing with an enemy beside it; their balls
 // do no damage, so nobody sinks.
@@ -21,10 +24,12 @@
 #include "campaign/mission.h"
 #include "campaign/nation.h"
 #include "campaign/reput.h"
+#include "campaign/save.h"
 #include "engine/app.h"
 #include "engine/config.h"
 #include "engine/lang.h"
 #include "game/app.h"
+#include "platform/sysfile.h"
 #include "platform/sysrun.h"
 #include "sea/bgtir.h"
 #include "sea/boatmove.h"
@@ -42,6 +47,7 @@
 #include "sea/wind.h"
 #include "tests/bench/seascene.h"
 #include "tools/boatset.h"
+#include "tools/dataset.h"
 #include "tools/iniwriter.h"
 #include "tools/textset.h"
 
@@ -60,9 +66,12 @@ static BoatOrder GotoPoint(Vector2 p)
     return SeaScene_GotoPoint(p);
 }
 
+static std::string BenchDir;
+
 static bool SetUpSea()
 {
     std::string dir = SeaScene_StartHeadless("zz_bench_sea");
+    BenchDir = dir;
     if (!SeaScene_Write(dir) || !Config_Init() || !SeaScene_LoadBoatTypes(dir, false))
         return false;
     CurrentMission = 1;
@@ -187,6 +196,47 @@ static void BM_FindPath(benchmark::State& state)
     state.counters["found"] = state.iterations() ? static_cast<double>(found) / state.iterations() : 0.0;
 }
 BENCHMARK(BM_FindPath)->Unit(benchmark::kMicrosecond);
+
+// A saved game's check wants the mission's files: the sea's map as mission
+// 1 of the red nation, with an empty mission file.
+static bool WriteSeaAsMission()
+{
+    namespace fs = std::filesystem;
+    std::error_code error;
+    std::string dir = DataSet_HostPath(BenchDir, "DATA/MISSIONS/MIS01/RED");
+    fs::create_directories(dir, error);
+    for (const char* ext : {".prm", ".TOW"})
+        fs::copy_file(DataSet_HostPath(BenchDir, std::string("maps/MAP1") + ext),
+                      dir + "/MIS01RED" + ext, fs::copy_options::overwrite_existing, error);
+    std::FILE* sno = std::fopen((dir + "/MIS01RED.sno").c_str(), "wb");
+    if (sno)
+        std::fclose(sno);
+    return sno && !error;
+}
+
+// A quick save of the 64-boat sea: the file written as new, then read and
+// checked whole; the file is deleted outside the timing.
+static void BM_SaveGame(benchmark::State& state)
+{
+    CurrentMission = 1;
+    PlayerNation = 1;
+    if (!WriteSeaAsMission()) {
+        state.SkipWithError("the sea could not be written as a mission");
+        return;
+    }
+    Save_SetTitle(SAVE_QUICK_SLOT, "BENCH");
+    for (auto _ : state) {
+        SaveImage image;
+        if (!Save_Write(SAVE_QUICK_SLOT, 1) || !Save_Check(Save_CurrentPath(), &image)) {
+            state.SkipWithError("the save was not written or not accepted");
+            break;
+        }
+        state.PauseTiming();
+        SysFile_Delete(Save_CurrentPath());
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_SaveGame)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {

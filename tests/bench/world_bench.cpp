@@ -45,6 +45,8 @@
 #include "sea/world.h"
 #include "engine/lang.h"
 #include "interface/alert.h"
+#include "interface/minimap.h"
+#include "interface/parchment.h"
 #include "interface/msgwin.h"
 #include "tests/bench/seascene.h"
 #include "sea/cloud.h"
@@ -322,6 +324,44 @@ static void BM_MapPasses(benchmark::State& state)
 }
 BENCHMARK(BM_MapPasses)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
+// The minimap's whole-map terrain operation in town colours, the map fully
+// explored; /128 and /256 take every 4th or 2nd cell of the 512 map.
+static void BM_MiniMapRedraw(benchmark::State& state)
+{
+    if (!EnsureSeaScene()) {
+        state.SkipWithError("the generated map could not be loaded");
+        return;
+    }
+    SwapGrid(Sea.allShown, Sea.allShownOld);
+    const i32 side = static_cast<i32>(state.range(0)), step = MapWidth / side;
+    const i32 fullWidth = MapWidth, fullHeight = MapHeight;
+    MapCell* const fullGrid = MapGrid;
+    std::vector<MapCell> cells(static_cast<size_t>(side) * side);
+    for (i32 y = 0; y < side; ++y)
+        for (i32 x = 0; x < side; ++x)
+            cells[static_cast<size_t>(y) * side + x] = fullGrid[(y * step) * fullWidth + x * step];
+    const MiniMapStateRecord kept = MiniMapState;
+    MiniMapState.image = nullptr;
+    MapGrid = cells.data();
+    MapWidth = MapHeight = side;
+    MiniMap_Init();
+    MiniMapState.style = 1;
+    MiniMapState.drawRect = side == 128   ? MiniMap_DrawRectTowns128
+                            : side == 256 ? MiniMap_DrawRectTowns256
+                                          : MiniMap_DrawRectTowns512;
+    for (auto _ : state) {
+        MiniMap_DrawRect(0, 0, side, side);
+        benchmark::DoNotOptimize(MiniMapState.image[0]);
+    }
+    MiniMap_Free();
+    MiniMapState = kept;
+    MapGrid = fullGrid;
+    MapWidth = fullWidth;
+    MapHeight = fullHeight;
+    SwapGrid(Sea.explored, Sea.exploredOld);
+}
+BENCHMARK(BM_MiniMapRedraw)->Arg(128)->Arg(256)->Arg(512)->Unit(benchmark::kMicrosecond);
+
 // The 64 boats of the boat benchmarks on that sea, with their sprites,
 // labels (the small font) and the selection markers of eight of the
 // player's; the fog on, the view following boat 0 as the camera does.
@@ -386,6 +426,50 @@ static void BM_SeaFrame(benchmark::State& state)
         state.SkipWithError("the followed boat was not drawn");
 }
 BENCHMARK(BM_SeaFrame)->Unit(benchmark::kMillisecond);
+
+// BM_SeaFrame with the panel's frame work off (/0: no panel buffer, so no
+// minimap copy, view frame or boat dots, and no parchments) and on (/1: the
+// minimap with the 64 boats' dots and the parchments of the towns in view,
+// all made known, their names in the main font).
+static void BM_SeaFramePanel(benchmark::State& state)
+{
+    if (!EnsureSeaScene() || !EnsureSeaBoats()) {
+        state.SkipWithError("the generated map or its boats could not be set up");
+        return;
+    }
+    const bool panel = state.range(0) != 0;
+    u16* const keptPanel = PanelBuffer;
+    std::vector<u16> small(126 * 30, 0x5A94), big(188 * 30, 0x5A94);
+    small[0] = big[0] = 0x7C1F;
+    if (panel) {
+        FontMain = Font_Load(Path_InData("VESP1.F32"));
+        ParchmentSmall = {small.data(), 126, 30};
+        ParchmentBig = {big.data(), 188, 30};
+        for (i32 t = 0; t < MapTownCount; ++t) {
+            TownTable[t].notKnown = 0;
+            TownTable[t].nameWidth = FontMain ? Text_Width(FontMain, TownTable[t].localName) : 0;
+        }
+    } else {
+        PanelBuffer = nullptr;
+    }
+    for (auto _ : state) {
+        SeaScene_TickBoats();
+        View_FollowTick();
+        SeaTex_Update();
+        Layer_RenderAndPresent();
+        benchmark::DoNotOptimize(ViewBuffer[0]);
+    }
+    state.counters["frames/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    PanelBuffer = keptPanel;
+    ParchmentSmall = {};
+    ParchmentBig = {};
+    if (FontMain) {
+        Text_Free(FontMain);
+        FontMain = nullptr;
+    }
+}
+BENCHMARK(BM_SeaFramePanel)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // The bench's own clock for the whales' timers: a paced frame's 60 ms a call
 // of the frame below.

@@ -9,7 +9,10 @@
 #include "engine/config.h"
 #include "engine/input.h"
 #include "tests/boarding/battlefixture.h"
+#include "engine/font.h"
+#include "engine/text.h"
 #include "tools/anmwriter.h"
+#include "tools/fontwriter.h"
 #include "tools/tgawriter.h"
 
 namespace {
@@ -156,6 +159,37 @@ TEST_F(BattleFrameTest, TheMessageParchmentIsCutToTheViewAndAMissingOneIsTold)
     EXPECT_EQ(At(33, 532), 0x2345);
     EXPECT_EQ(At(607, 599), 0x2345);
     EXPECT_TRUE(PanelUntouched());
+
+    // The text is justified on the parchment in its colour; a font too tall
+    // for the room left below it draws nothing.
+    for (int height : {12, 70}) {
+        FontWriterFont solid;
+        solid.height = height;
+        for (int code = 32; code < 91; ++code) {
+            FontWriterGlyph glyph;
+            glyph.width = 6;
+            glyph.rows.assign(static_cast<size_t>(height), code == 32 ? 0u : 0xFC000000u);
+            solid.glyphs.push_back(glyph);
+        }
+        std::string name = "DATA\\font" + std::to_string(height) + ".fnt";
+        FontFile* font = Font_Load(Write(name, FontWriter_Write(solid)).c_str());
+        ASSERT_NE(font, nullptr);
+        Blit_FreeViewBuffer();
+        ASSERT_EQ(Blit_AllocBattleBuffer(), 1);
+        AboMsg_Post("HOLD", font);
+        AboMsg_Draw();
+        i32 inked = 0;
+        for (i32 y = 532; y < 600; ++y)
+            for (i32 x = 0; x < 800; ++x)
+                inked += At(x, y) == ABO_MSG_COLOUR ? 1 : 0;
+        if (height == 12) {
+            EXPECT_EQ(At(60, 542), ABO_MSG_COLOUR);
+            EXPECT_GT(inked, 4 * 6 * 10);
+        } else {
+            EXPECT_EQ(inked, 0);
+        }
+        Text_Free(font);
+    }
     Config_Free();
 }
 

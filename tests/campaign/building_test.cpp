@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "campaign/building.h"
@@ -16,6 +18,7 @@
 #include "sea/fow.h"
 #include "sea/world.h"
 #include "tests/sea/economyfixture.h"
+#include "tools/pictureset.h"
 #include "tools/townset.h"
 
 namespace {
@@ -342,6 +345,36 @@ TEST_F(BuildingTest, TheBarGrowsUpFromRow57InItsHealthColourInsideThePicture)
     EXPECT_EQ(small[5 * 20], 0x1234);
     EXPECT_EQ(small[19 * 5 + 4], 0x03E0);
     EXPECT_EQ(small[19 * 5 + 2], 0x1234);
+}
+
+// Each frame of a building (levels 0 to 2, then level 2 damaged) has a look
+// of its own: in the buildings' colours, any two frames differ in at least
+// half of the pixels they draw, and they draw the same pixels.
+TEST(BuildingFrames, EachFrameDiffersFromTheOthersInHalfItsPixels)
+{
+    const Palette555 colours = PictureSet_BuildingPalette();
+    std::vector<std::pair<std::string, std::function<AnmPicture(int)>>> buildings;
+    for (int o = 0; o < 4; ++o) {
+        buildings.push_back({"drydock " + std::to_string(o), [o](int f) { return TownSet_DrydockPicture(o, f); }});
+        buildings.push_back({"house " + std::to_string(o), [o](int f) { return TownSet_HousePicture(o, f); }});
+    }
+    buildings.push_back({"lighthouse", TownSet_LighthousePicture});
+    buildings.push_back({"fortress", TownSet_FortressPicture});
+    for (const auto& [name, picture] : buildings)
+        for (int f = 0; f < TOWNSET_BUILDING_FRAMES; ++f)
+            for (int g = f + 1; g < TOWNSET_BUILDING_FRAMES; ++g) {
+                AnmPicture a = picture(f), b = picture(g);
+                ASSERT_EQ(a.level, b.level) << name;
+                size_t drawn = 0, differing = 0;
+                for (size_t i = 0; i < a.level.size(); ++i) {
+                    if (a.level[i] == ANM_PIXEL_CLEAR)
+                        continue;
+                    ++drawn;
+                    differing += colours[a.index[i]] != colours[b.index[i]];
+                }
+                EXPECT_GT(drawn, 0u) << name;
+                EXPECT_GE(differing * 2, drawn) << name << " frames " << f << " and " << g;
+            }
 }
 
 }  // namespace

@@ -110,7 +110,9 @@ TEST(MissionSet, EachPlacementRuleRefusesTheRowThatBreaksIt)
         {"shipwright", [](MissionPlan& p) { std::swap(BoatNamed(p, "Shipwright"), BoatNamed(p, "Chandler")); }},
         {"pedlar", move("Pedlar", 88, 62)},
         {"chandler", move("Chandler", 36, 50)},
+        {"chandler", move("Chandler", 52, 62)},   // 31 cells from SAN ALBARO's harbour
         {"pirates", move("Black Gull", 60, 70)},
+        {"pirates", move("Black Gull", 36, 40)},   // in the first view with its character
         {"armada", [](MissionPlan& p) { p.sections.back().entries[2].second = "976"; }},
         {"rival-strength",
          [](MissionPlan& p) {

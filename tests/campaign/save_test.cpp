@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "boarding/aboengage.h"
+#include "campaign/character.h"
 #include "campaign/gamesnapshot.h"
+#include "campaign/item.h"
 #include "campaign/reput.h"
 #include "campaign/town.h"
 #include "engine/config.h"
@@ -255,10 +257,56 @@ TEST_F(SaveTest, LoadedGameSavesTheSameBytes)
             << std::hex << a[i].id;
 }
 
+// Saves along a game at sea, every 100 ticks: each, loaded into a fresh
+// mission, saves again the same bytes (the dashboard's words and the fade
+// levels too, as no sea game has been entered since).
+TEST_F(SaveTest, SavesAlongAGameLoadAndSaveTheSameBytesAtTheirTick)
+{
+    State_Change(STATE_MISSION);
+    ASSERT_EQ(MissionMapMissing, 0);
+    Session_Enter();
+    DisplaySwitches.drawAndPace = 0;
+    std::vector<std::pair<std::string, std::vector<u8>>> saves;
+    for (i32 tick = 1; tick <= 300; ++tick) {
+        Session_Frame();
+        if (tick % 100 == 0) {
+            std::vector<u8> bytes = SaveNew(("T" + std::to_string(tick)).c_str());
+            saves.emplace_back(fs::path(Host(Save_CurrentPath())).filename().string(), bytes);
+        }
+    }
+    DisplaySwitches.drawAndPace = 1;
+    Session_Leave();
+    State_Change(STATE_EMPTY);
+    ASSERT_EQ(saves.size(), 3u);
+    for (const auto& [name, first] : saves) {
+        SCOPED_TRACE(name);
+        Boattab_DeleteAll();
+        SaveMenu_KeepFileName(3, name.c_str());
+        LoadSlot = 3;
+        State_Change(STATE_MISSION);
+        ASSERT_EQ(MissionMapMissing, 0);
+        std::vector<u8> image;
+        Save_BuildImage(&image);
+        State_Change(STATE_EMPTY);
+        ASSERT_EQ(image.size(), first.size());
+        std::vector<Chunk> a = ChunksOf(first), b = ChunksOf(image);
+        for (size_t i = 0; i < a.size(); ++i)
+            EXPECT_EQ(std::memcmp(first.data() + a[i].dataAt, image.data() + b[i].dataAt, a[i].size), 0)
+                << std::hex << a[i].id;
+    }
+}
+
 TEST_F(SaveTest, DamagedFilesAreRefusedWholeAndAnOtherSnapshotSizeOnlyWarns)
 {
     State_Change(STATE_MISSION);
     ASSERT_EQ(MissionMapMissing, 0);
+    const i32 boat = BoatListHead[0];
+    std::strcpy(CharacterTable[0].name, "ANA");
+    std::strcpy(CharacterTable[1].name, "BEL");
+    Character_PushFront(0, &BoatTable[boat].characterHead);
+    Character_PushFront(1, &BoatTable[boat].characterHead);
+    std::strcpy(ItemTable[0].name, "MAP");
+    Item_PushFront(0, reinterpret_cast<u32*>(&TownTable[1].itemHead));
     std::vector<u8> good = SaveNew("GOOD");
     ASSERT_EQ(Save_CheckBytes(good.data(), static_cast<u32>(good.size()), nullptr), 1);
     std::vector<Chunk> list = ChunksOf(good);
@@ -303,6 +351,32 @@ TEST_F(SaveTest, DamagedFilesAreRefusedWholeAndAnOtherSnapshotSizeOnlyWarns)
     std::vector<u8> extra = good;
     extra.push_back(0);
     EXPECT_TRUE(refused(extra));
+
+    // Counts of the snapshot and the character and item lists (character 1
+    // heads the first boat's list, then character 0; item 0 is the town's).
+    const u32 snapshot = Find(list, 0x110).dataAt;
+    const u32 characters = Find(list, 0xE11).dataAt, items = Find(list, 0xE12).dataAt;
+    struct Damage {
+        u32 at;
+        i32 value;
+        const char* what;
+    } damages[] = {
+        {snapshot + SNAP_ARMADAS + 3 * 855 + 41, 17, "an armada of 17 boats"},
+        {snapshot + SNAP_ARMADAS + 15 * 855 + 41, -2, "an armada count below none"},
+        {snapshot + SNAP_PARTNER_COUNT, 65, "65 partners"},
+        {snapshot + SNAP_PARTNER_COUNT, -1, "a negative partner count"},
+        {snapshot + SNAP_DASHBOARD, 13, "dashboard mode 13"},
+        {characters + 0 * 109 + 73, 109, "a character list cycle"},
+        {characters + 1 * 109 + 73, 50, "a link not on a record"},
+        {characters + 1 * 109 + 73, 8 * 109, "a link past the table"},
+        {items + 0 * 104 + 76, 0x10000 + 63, "an item held by a free boat slot"},
+        {items + 0 * 104 + 76, 0x20000 + 2, "an item held by a town off the map"},
+        {characters + 5 * 109 + 81, 0x30000 + 1, "an unknown holder kind"},
+    };
+    for (const Damage& d : damages)
+        EXPECT_TRUE(refused(withWord(d.at, d.value))) << d.what;
+    EXPECT_FALSE(refused(withWord(snapshot + SNAP_ARMADAS + 3 * 855 + 41, 16)));
+    EXPECT_FALSE(refused(withWord(snapshot + SNAP_PARTNER_COUNT, 64)));
 
     SaveImage image;
     std::vector<u8> other = withWord(Find(list, 0x101).dataAt, 80000);
@@ -420,4 +494,84 @@ TEST(GameSnapshotTest, EachPieceLiesAtItsOffsetAndComesBack)
         *rows[i].variable = kept[i];
     }
     SelectionGroups.masks[9][1] = 0;
+}
+
+TEST(GameSnapshotTest, DashboardWordsLieInTheirRowsAndComeBack)
+{
+    const DashFrameStateRecord frame = DashFrameState;
+    const DashTradeStateRecord trade = DashTrade;
+    const DashRepeatStateRecord repeat = DashRepeat;
+    const DashHoldStateRecord hold = DashHold;
+    const DashMarketStateRecord market = DashMarket;
+    const PartnerListRecord partners = PartnerList;
+    DashFrameState = {41, 42, 43, 44, 45, 46, 47, 48, 49, 50};
+    for (i32 g = 0; g < 10; ++g) {
+        DashTrade.boatSide[g] = 100 + g;
+        DashTrade.townSide[g] = 200 + g;
+    }
+    DashTrade.subMode = 1;
+    DashTrade.unitPrice = 301;
+    DashTrade.pending = 305;
+    DashRepeat.held = 61;
+    DashHold.aboard[17].value = 62;
+    DashMarket.spyPrice = 63;
+    PartnerList.chosen = 64;
+    PartnerList.count = 2;
+    PartnerList.slots[0] = 7;
+    PartnerList.slots[63] = 9;
+    std::vector<u8> block(GAME_SNAPSHOT_BYTES, 0xEE);
+    GameSnapshot_Pack(block.data());
+    auto word = [&](u32 at) {
+        i32 value;
+        std::memcpy(&value, &block[at], 4);
+        return value;
+    };
+    struct Row {
+        u32 offset;
+        i32 value;
+    } rows[] = {
+        {83940, 41},  {83960, 46},          // the previous mode, then five frame words
+        {83964, 100}, {83964 + 36, 109},    // the first trade row: the boat's side
+        {84012, 202}, {84016, 0},           // the town's side runs on; a hole
+        {84020, 203}, {84044, 209},         // the second row ends the town's side
+        {84048, 1},   {84052, 301}, {84064, 305}, {84068, 0}, {84072, 0},
+        {84076, 61},                        // the auto-repeat opens the page records
+        {84076 + 4 * (5 + 14 + 7 + 1) + 4 + 17 * 8 + 4, 62},
+        {84356, 63},  {84360, 64},          // the market's spy price, the chosen partner
+        {84364, 2},   {84368, 7},  {84368 + 63 * 4, 9},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(word(row.offset), row.value) << row.offset;
+    // The fixed frames' button numbers name live widgets: not kept.
+    DashFrameState = {};
+    DashTrade = {};
+    DashRepeat = {};
+    DashHold = {};
+    DashMarket = {};
+    PartnerList = {};
+    GameSnapshot_Unpack(block.data());
+    EXPECT_EQ(DashFrameState.previousMode, 41);
+    EXPECT_EQ(DashFrameState.tooltipButton, 46);
+    EXPECT_EQ(DashFrameState.topFirstButton, 0);
+    EXPECT_EQ(DashTrade.townSide[9], 209);
+    EXPECT_EQ(DashTrade.pending, 305);
+    EXPECT_EQ(DashHold.aboard[17].value, 62);
+    EXPECT_EQ(PartnerList.chosen, 64);
+    EXPECT_EQ(PartnerList.slots[63], 9);
+    std::vector<u8> again(GAME_SNAPSHOT_BYTES, 0);
+    GameSnapshot_Pack(again.data());
+    EXPECT_EQ(again, block);
+
+    // A partner count the list cannot hold reads as none.
+    i32 bad = 65;
+    std::memcpy(&block[84364], &bad, 4);
+    GameSnapshot_Unpack(block.data());
+    EXPECT_EQ(PartnerList.count, 0);
+
+    DashFrameState = frame;
+    DashTrade = trade;
+    DashRepeat = repeat;
+    DashHold = hold;
+    DashMarket = market;
+    PartnerList = partners;
 }

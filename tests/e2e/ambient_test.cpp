@@ -1,12 +1,15 @@
 // The sea's life in the default mission, headless, inside a copy of the data
-// set: clouds and gulls in the state dump, and the detail key taking the
-// clouds away while the gulls fly on.
+// set: clouds and gulls in the state dump, the detail key taking the clouds
+// and wakes away while the gulls fly on, and the developer's console and
+// frame skip.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "sea/cloud.h"
 #include "tests/e2e/e2erun.h"
+#include "tools/ambientset.h"
 
 namespace {
 
@@ -31,5 +34,238 @@ TEST(EndToEndAmbient, CloudsAndGullsFlyAndTheDetailKeyTakesOnlyTheCloudsAway)
                   0);
         EXPECT_EQ(LinesOfKind(dump, "cloud"), details ? 0 : 32) << "detail key " << details;
         EXPECT_EQ(LinesOfKind(dump, "gull"), 30) << "detail key " << details;
+    }
+}
+
+namespace {
+
+std::vector<std::vector<std::string>> KindLines(const std::string& dump, const std::string& kind)
+{
+    std::vector<std::vector<std::string>> lines;
+    for (const std::string& line : TestKit_ReadLines(dump)) {
+        std::vector<std::string> f = Fields(line);
+        if (f[0] == kind)
+            lines.push_back(f);
+    }
+    return lines;
+}
+
+// Pixels of the shown view (640 x 600) whose colour is one of colours.
+int ViewPixelsOf(const TestImage& shot, const std::vector<uint16_t>& colours, int x0 = 0, int y0 = 0,
+                 int x1 = 640, int y1 = 600)
+{
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+            for (uint16_t c : colours)
+                if (ScreenshotPixelIs(shot, x, y, c)) {
+                    ++n;
+                    break;
+                }
+    return n;
+}
+
+// The map pixel under screen point (x, y), from the dump's view line.
+void MapPointOf(const std::string& dump, int x, int y, int* mx, int* my)
+{
+    std::vector<std::vector<std::string>> view = KindLines(dump, "view");
+    ASSERT_EQ(view.size(), 1u);
+    *mx = std::stoi(view[0][1]) * 32 + std::stoi(view[0][3]) + x;
+    *my = std::stoi(view[0][2]) * 32 + std::stoi(view[0][4]) + y;
+}
+
+// The boat line lying nearest map point (mx, my).
+std::vector<std::string> BoatNear(const std::string& dump, int mx, int my)
+{
+    std::vector<std::string> best;
+    long bestDistance = -1;
+    for (const std::vector<std::string>& f : KindLines(dump, "boat")) {
+        long dx = std::stol(f[4]) - mx, dy = std::stol(f[5]) - my;
+        if (bestDistance < 0 || dx * dx + dy * dy < bestDistance) {
+            bestDistance = dx * dx + dy * dy;
+            best = f;
+        }
+    }
+    return best;
+}
+
+// Ctrl+Shift+key at ms; Ctrl and Shift are let go a few frames later, as
+// the map reads them when it handles the key, not when it arrives.
+std::string CtrlShift(int ms, const char* functionKey)
+{
+    const int at[6] = {ms, ms + 10, ms + 20, ms + 30, ms + 300, ms + 310};
+    const std::string events[6] = {"key CTRL down", "key SHIFT down", std::string("key ") + functionKey + " down",
+                                   std::string("key ") + functionKey + " up", "key SHIFT up", "key CTRL up"};
+    std::string script;
+    for (int i = 0; i < 6; ++i)
+        script += std::to_string(at[i]) + " " + events[i] + "\n";
+    return script;
+}
+
+// Light foam pixels (a wake's trail, also where it is drawn blended) inside
+// the rectangle: far lighter than the sea, greener than it is red, unlike
+// the clouds' greys and the white labels.
+int FoamPixels(const TestImage& shot, int x0, int y0, int x1, int y1)
+{
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            const unsigned char* p = &shot.rgb[(y * 800 + x) * 3];
+            n += p[0] >= 150 && p[1] >= 200 && p[2] >= 190 && p[1] > p[0] + 20;
+        }
+    return n;
+}
+
+} // namespace
+
+// The view boat sent east leaves foam behind it; with the detail key
+// pressed first no wake shows behind it.
+TEST(EndToEndAmbient, MovingBoatsLeaveWakesUnlessTheDetailKeyTookThemAway)
+{
+    int seen[2] = {};
+    for (int details = 0; details < 2; ++details) {
+        std::string dir = CopyOfGameData("e2e_wakes" + std::to_string(details));
+        MakePeace(dir + "/DATA/MISSIONS/MIS01/BLU/MIS01BLU.sno");
+        KeepMissionOpen(dir);
+        std::string script = std::string(details ? "1000 char d\n" : "") + "2000 click 336 340\n2500 click 592 340\n";
+        ASSERT_EQ(RunInside(dir, "--until 9000 --script " + WriteScript(dir, script) + " --screenshot " + dir +
+                                     "/shot.png /RB"),
+                  0);
+        TestImage shot;
+        ASSERT_TRUE(TestKit_ReadPng(dir + "/shot.png", &shot));
+        // Behind the boat's way east, below the coast's own surf.
+        seen[details] = FoamPixels(shot, 200, 290, 520, 390);
+    }
+    EXPECT_GT(seen[0], 20);
+    EXPECT_EQ(seen[1], 0);
+}
+
+// /7 lets Ctrl+Shift+F7 open the console over the sea: "i am rich" over
+// the view boat fills its gold, "FRAMES INFO" writes the frame count at the
+// view's top; without /7 the keys do nothing.
+TEST(EndToEndAmbient, TheConsoleRunsItsCommandsOnlyWithSlashSeven)
+{
+    std::string script = "2000 move 336 340\n" + CtrlShift(2500, "F7") +
+                         "3000 type i am rich\n3100 key ENTER down\n3110 key ENTER up\n"
+                         "3200 type FRAMES INFO\n3300 key ENTER down\n3310 key ENTER up\n"
+                         "3400 key ENTER down\n3410 key ENTER up\n";
+    const std::vector<uint16_t> white = {0x7FFF};
+    for (int allowed = 1; allowed >= 0; --allowed) {
+        std::string dir = CopyOfGameData("e2e_console" + std::to_string(allowed));
+        MakePeace(dir + "/DATA/MISSIONS/MIS01/BLU/MIS01BLU.sno");
+        std::string dump = dir + "/dump.txt";
+        ASSERT_EQ(RunInside(dir, "--until 5000 --script " + WriteScript(dir, script) + " --state-dump " + dump +
+                                     " --screenshot " + dir + "/shot.png /RB" + (allowed ? " /7" : "")),
+                  0);
+        int mx = 0, my = 0;
+        MapPointOf(dump, 336, 340, &mx, &my);
+        std::vector<std::string> boat = BoatNear(dump, mx, my);
+        ASSERT_GE(boat.size(), 18u);
+        EXPECT_EQ(boat[17] == "1000000", allowed == 1) << "gold " << boat[17];
+        TestImage shot;
+        ASSERT_TRUE(TestKit_ReadPng(dir + "/shot.png", &shot));
+        int text = ViewPixelsOf(shot, white, 200, 8, 320, 24);
+        if (allowed)
+            EXPECT_GT(text, 10);
+        else
+            EXPECT_EQ(text, 0);
+    }
+}
+
+// /6 lets Ctrl+Shift+F6 stop drawing and pacing: the view goes black and
+// the frames run at least twice as fast; the keys again draw it again.
+TEST(EndToEndAmbient, CtrlShiftF6SkipsDrawingAndPacingOnlyWithSlashSix)
+{
+    struct Run { const char* flags; int presses; };
+    const Run runs[3] = {{"", 1}, {" /6", 1}, {" /6", 2}};
+    int frames[3] = {};
+    int black[3] = {};
+    for (int k = 0; k < 3; ++k) {
+        std::string dir = CopyOfGameData("e2e_frameskip" + std::to_string(k));
+        std::string script;
+        for (int p = 0; p < runs[k].presses; ++p)
+            script += CtrlShift(2000 + 800 * p, "F6");
+        std::string dump = dir + "/dump.txt";
+        ASSERT_EQ(RunInside(dir, "--until 3500 --script " + WriteScript(dir, script) + " --state-dump " + dump +
+                                     " --screenshot " + dir + "/shot.png /RB" + runs[k].flags),
+                  0);
+        std::vector<std::vector<std::string>> frame = KindLines(dump, "frame");
+        ASSERT_EQ(frame.size(), 1u);
+        frames[k] = std::stoi(frame[0][1]);
+        TestImage shot;
+        ASSERT_TRUE(TestKit_ReadPng(dir + "/shot.png", &shot));
+        black[k] = ViewPixelsOf(shot, {0}, 0, 0, 640, 520);
+    }
+    EXPECT_GE(frames[1], 2 * frames[0]);
+    EXPECT_GT(black[1], 640 * 520 * 9 / 10);
+    EXPECT_LT(black[0], 640 * 520 / 10);
+    EXPECT_LT(black[2], 640 * 520 / 10);
+}
+
+// Two dumps a second apart inside one wind period: every cloud not brought
+// back upwind has moved by the ticks times its drift vector times the
+// strength's multiple of 128. At 30 s a cloud or gull standing in the view
+// shows its own palette's colours there; with 'd' no cloud colour shows.
+TEST(EndToEndAmbient, CloudsDriftByTheWindAndShowTheirOwnColours)
+{
+    std::string dumps[2];
+    for (int k = 0; k < 2; ++k) {
+        std::string dir = CopyOfGameData("e2e_drift" + std::to_string(k));
+        dumps[k] = dir + "/dump.txt";
+        ASSERT_EQ(RunInside(dir, std::string("--until ") + (k ? "21000" : "20000") + " --state-dump " + dumps[k] +
+                                     " /M /RB"),
+                  0);
+    }
+    std::vector<std::vector<std::string>> wind[2] = {KindLines(dumps[0], "wind"), KindLines(dumps[1], "wind")};
+    ASSERT_EQ(wind[0].size(), 1u);
+    ASSERT_EQ(wind[0], wind[1]) << "the wind changed between the dumps";
+    int ticks = std::stoi(KindLines(dumps[1], "frame")[0][1]) - std::stoi(KindLines(dumps[0], "frame")[0][1]);
+    ASSERT_GT(ticks, 0);
+    const DriftVector drift = CloudDrift[std::stoi(wind[0][0][1]) & 15];
+    int s = std::stoi(wind[0][0][2]) / CLOUD_STRENGTH_UNIT;
+    std::vector<std::vector<std::string>> before = KindLines(dumps[0], "cloud"), after = KindLines(dumps[1], "cloud");
+    ASSERT_EQ(before.size(), after.size());
+    int drifted = 0, replaced = 0;
+    for (size_t i = 0; i < before.size(); ++i) {
+        int dx = std::stoi(after[i][3]) - std::stoi(before[i][3]);
+        int dy = std::stoi(after[i][4]) - std::stoi(before[i][4]);
+        if (dx == ticks * drift.dx * s && dy == ticks * drift.dy * s)
+            ++drifted;
+        else
+            ++replaced;   // re-entered from upwind: a jump across the map
+    }
+    EXPECT_GE(drifted, static_cast<int>(before.size()) - 4);
+    EXPECT_LE(replaced, 4);
+
+    const std::vector<uint16_t> cloudColours = AmbientSet_OwnColours("Nuage1");
+    const std::vector<uint16_t> gullColours = AmbientSet_OwnColours("ani_mer");
+    for (int details = 0; details < 2; ++details) {
+        std::string dir = CopyOfGameData("e2e_colours" + std::to_string(details));
+        std::string dump = dir + "/dump.txt";
+        ASSERT_EQ(RunInside(dir, "--until 30000 --script " + WriteScript(dir, details ? "2000 char d\n" : "") +
+                                     " --state-dump " + dump + " --screenshot " + dir + "/shot.png /M /RB"),
+                  0);
+        TestImage shot;
+        ASSERT_TRUE(TestKit_ReadPng(dir + "/shot.png", &shot));
+        int left = 0, top = 0;
+        MapPointOf(dump, 0, 0, &left, &top);
+        auto inView = [&](const std::vector<std::string>& f) {
+            int x = std::stoi(f[3]) - left, y = std::stoi(f[4]) - top;
+            return x >= 16 && x < 592 && y >= 16 && y < 584;
+        };
+        bool cloudInView = false, gullInView = false;
+        for (const std::vector<std::string>& f : KindLines(dump, "cloud"))
+            cloudInView |= inView(f);
+        for (const std::vector<std::string>& f : KindLines(dump, "gull"))
+            gullInView |= inView(f);
+        int cloudPixels = ViewPixelsOf(shot, cloudColours, 0, 0, 608, 600);
+        if (details) {
+            EXPECT_EQ(cloudPixels, 0);
+        } else if (cloudInView) {
+            EXPECT_GT(cloudPixels, 50);
+        }
+        if (gullInView) {
+            EXPECT_GT(ViewPixelsOf(shot, gullColours, 0, 0, 608, 600), 5) << "detail key " << details;
+        }
     }
 }

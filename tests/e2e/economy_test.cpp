@@ -10,140 +10,17 @@
 #include <vector>
 
 #include "tests/e2e/e2erun.h"
+#include "tests/e2e/missiontext.h"
 #include "tests/support/testkit.h"
 #include "tools/boatset.h"
 #include "tools/iniwriter.h"
+#include "tools/namewriter.h"
 #include "tools/priceset.h"
 
 namespace {
 
-const char* const MissionFile = "/DATA/MISSIONS/MIS01/RED/MIS01RED.sno";
 const std::string OnlyTheLaunchBox = "Test arg\tReseau received\tinformation system-modal";
 enum { RIVAL = 2, ISLA_VERDE = 1 };
-
-std::string Upper(std::string text)
-{
-    for (char& c : text)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
-
-// A mission file as lines (their CR LF ends dropped), edited key by key.
-struct MissionText {
-    std::vector<std::string> lines;
-
-    explicit MissionText(const std::string& dir)
-    {
-        for (std::string line : TestKit_ReadLines(dir + MissionFile)) {
-            if (!line.empty() && line.back() == '\r')
-                line.pop_back();
-            lines.push_back(line);
-        }
-    }
-
-    void Write(const std::string& dir) const
-    {
-        std::string text;
-        for (const std::string& line : lines)
-            text += line + "\r\n";
-        TestKit_WriteFile(dir + MissionFile, text);
-    }
-
-    // Each key line with its section; the value may be changed.
-    void ForEachKey(const std::function<void(const std::string&, const std::string&, std::string&)>& visit)
-    {
-        std::string section;
-        for (std::string& line : lines) {
-            if (!line.empty() && line[0] == '[') {
-                section = line.substr(1, line.find(']') - 1);
-                continue;
-            }
-            size_t equals = line.find('=');
-            if (equals == std::string::npos)
-                continue;
-            std::string key = line.substr(0, equals), value = line.substr(equals + 1);
-            visit(section, key, value);
-            line = key + "=" + value;
-        }
-    }
-
-    std::string Value(const std::string& section, const std::string& key)
-    {
-        std::string found;
-        ForEachKey([&](const std::string& s, const std::string& k, std::string& v) {
-            if (s == section && k == key)
-                found = v;
-        });
-        return found;
-    }
-
-    // Replaced where the section has the key, else added after its header.
-    void Set(const std::string& section, const std::string& key, const std::string& value)
-    {
-        bool done = false;
-        ForEachKey([&](const std::string& s, const std::string& k, std::string& v) {
-            if (s == section && k == key) {
-                v = value;
-                done = true;
-            }
-        });
-        auto header = std::find(lines.begin(), lines.end(), "[" + section + "]");
-        if (!done && header != lines.end())
-            lines.insert(header + 1, key + "=" + value);
-    }
-
-    std::vector<std::string> Sections(const std::string& prefix) const
-    {
-        std::vector<std::string> names;
-        for (const std::string& line : lines)
-            if (line.rfind("[" + prefix, 0) == 0)
-                names.push_back(line.substr(1, line.find(']') - 1));
-        return names;
-    }
-
-    // Every nation at peace with every other: no fight gets in the way.
-    void MakePeace()
-    {
-        ForEachKey([](const std::string& s, const std::string& k, std::string& v) {
-            if (s == "MISSION" && k.rfind("NATION", 0) == 0)
-                v = "0,0,0,0,0,0,0,0,0,0";
-        });
-    }
-
-    void EmptyTheRivalsPurses()
-    {
-        for (const std::string& boat : Sections("BOAT_"))
-            if (Value(boat, "NATION") == "BLUE")
-                Set(boat, "CTU_GOLD", "0");
-    }
-
-    // The player's last boat, the one the first view is centred on.
-    void MoveTheViewBoat(int cx, int cy)
-    {
-        std::string last;
-        for (const std::string& boat : Sections("BOAT_"))
-            if (Value(boat, "NATION") == "PLAYER_NATION")
-                last = boat;
-        Set(last, "POSX", std::to_string(cx * 32 + 16));
-        Set(last, "POSY", std::to_string(cy * 32 + 16));
-    }
-
-    // The boats the file names, as BOAT rows or in an armada.
-    std::set<std::string> ListedNames()
-    {
-        std::set<std::string> names;
-        ForEachKey([&](const std::string& s, const std::string& k, std::string& v) {
-            if (s.rfind("BOAT_", 0) == 0 && k == "NAME")
-                names.insert(Upper(v));
-            if (s.rfind("ARMADA_", 0) == 0 && k == "BOATNAME")
-                for (size_t start = 0, comma = 0; comma != std::string::npos; start = comma + 1) {
-                    comma = v.find(',', start);
-                    names.insert(Upper(v.substr(start, comma - start)));
-                }
-        });
-        return names;
-    }
-};
 
 struct DumpBoat {
     int slot, nation, type, place, motion;
@@ -206,6 +83,20 @@ std::vector<const DumpBoat*> NewRivalBrigs(const Dump& dump, const std::set<std:
         if (b.nation == RIVAL && b.type == 1 && !listed.count(b.name))
             found.push_back(&b);
     return found;
+}
+
+// A name drawn from blue's list, NAME_FR.CRK: one of its names cut to 14
+// characters, or to 11 and numbered when it is taken.
+bool FromTheRivalsNameList(const std::string& name)
+{
+    for (int list = 0; list < NAMEWRITER_LISTS; ++list) {
+        if (std::string(NameWriter_FileName(list)) != "NAME_FR.CRK")
+            continue;
+        for (const std::string& drawn : NameWriter_Names(list))
+            if (name == Upper(drawn.substr(0, 14)) || name.rfind(Upper(drawn.substr(0, 11)) + " ", 0) == 0)
+                return true;
+    }
+    return false;
 }
 
 // Headless /RR runs in dir stopped at each time, each with its own dump and
@@ -295,6 +186,7 @@ TEST(EndToEndEconomy, TheRivalBuildsABrigAndBoatsTradeWhereTheyArrive)
         }
     }
     ASSERT_NE(built, -1) << "a new brig stood in ISLA VERDE's drydock";
+    EXPECT_TRUE(FromTheRivalsNameList(dumps[builtAt].Slot(built)->name)) << dumps[builtAt].Slot(built)->name;
     EXPECT_NE(leftAt, -1) << "and was launched";
     EXPECT_TRUE(HasTraded(dumps.back().Named("SHIPWRIGHT"))) << "the shipwright traded at home";
 

@@ -1,9 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
+#include <thread>
+#include <utility>
+#include <vector>
 
+#include "sea/world.h"
 #include "tests/e2e/e2erun.h"
+#include "tests/e2e/missiontext.h"
+#include "tools/missionset.h"
 #include "tools/objset.h"
+#include "tools/worldset.h"
 
 // The default mission played as blue: its files and the result screens.
 namespace {
@@ -31,14 +40,21 @@ void WritePlayerObjectives(const std::string& dir, const std::vector<ObjSetObjec
     ASSERT_TRUE(IniWriter_Write(dir, PlayerFile, ObjSet_Document(objectives)));
 }
 
+Outcome OutcomeOf(const std::string& png);
+
 Outcome Play(const std::string& dir, int ms, const std::string& script = "")
 {
     std::string args = "--until " + std::to_string(ms) + " --screenshot " + dir + "/end.png /RB";
     if (!script.empty())
         args = "--script " + WriteScript(dir, script) + " " + args;
     EXPECT_EQ(RunInside(dir, args), 0);
+    return OutcomeOf(dir + "/end.png");
+}
+
+Outcome OutcomeOf(const std::string& png)
+{
     TestImage image;
-    EXPECT_TRUE(TestKit_ReadPng(dir + "/end.png", &image));
+    EXPECT_TRUE(TestKit_ReadPng(png, &image));
     if (image.width != 800)
         return STILL_AT_SEA;
     if (ScreenshotPixelIs(image, 10, 100, WonBody))
@@ -81,6 +97,17 @@ TEST(EndToEndObjectives, SecondaryFailuresEndNothing)
     std::string dir = CopyOfGameData("obj_secondary");
     ObjectivesAlone(dir);
     WritePlayerObjectives(dir, {{"SECONDARY", AlwaysTrue, "TOWN_CAPTURED,ANY,GREEN,0", "NO_REWARD,0,0,0"}});
+    EXPECT_EQ(Play(dir, 12000), STILL_AT_SEA);
+}
+
+// A computer nation's failed PRIMARY objective is its own affair.
+TEST(EndToEndObjectives, TheRivalsPrimaryFailureEndsNothing)
+{
+    std::string dir = CopyOfGameData("obj_rival_primary");
+    ObjectivesAlone(dir);
+    ASSERT_TRUE(IniWriter_Write(dir, "DATA\\MISSIONS\\MIS01\\BLU\\MIS01RED.IA",
+                                ObjSet_Document({{"PRIMARY", AlwaysTrue, "TOWN_CAPTURED,ANY,GREEN,0",
+                                                  "END_MISSION,0,0,0"}})));
     EXPECT_EQ(Play(dir, 12000), STILL_AT_SEA);
 }
 
@@ -163,4 +190,173 @@ TEST(EndToEndObjectives, TheRivalsSquadronSailsInWhenItsTimeIsOut)
         ASSERT_EQ(reserve.size(), 1u);
         EXPECT_EQ(reserve[0][1], after ? "0" : "3");
     }
+}
+
+namespace {
+
+const char BlueMission[] = "/DATA/MISSIONS/MIS01/BLU/MIS01BLU.sno";
+
+// Runs of prepared copies side by side, each to its own time, with a dump
+// and a screenshot.
+void RunAll(const std::vector<std::string>& dirs, const std::vector<int>& ms, const std::string& script = "")
+{
+    std::vector<int> codes(dirs.size(), -1);
+    std::vector<std::string> scripts;
+    for (const std::string& dir : dirs)
+        scripts.push_back(script.empty() ? "" : "--script " + WriteScript(dir, script) + " ");
+    std::vector<std::thread> runs;
+    for (size_t k = 0; k < dirs.size(); ++k)
+        runs.emplace_back([&, k] {
+            codes[k] = RunInside(dirs[k], scripts[k] + "--until " + std::to_string(ms[k]) + " --state-dump " +
+                                              dirs[k] + "/dump.txt --screenshot " + dirs[k] + "/shot.png /RB");
+        });
+    for (std::thread& run : runs)
+        run.join();
+    for (size_t k = 0; k < dirs.size(); ++k)
+        EXPECT_EQ(codes[k], 0) << dirs[k];
+}
+
+std::vector<std::string> BoatNamed(const std::string& dump, const std::string& name)
+{
+    for (const std::vector<std::string>& boat : DumpLines(dump, "boat"))
+        if (Upper(boat.back()) == name)
+            return boat;
+    return {};
+}
+
+double PixelsApart(const std::vector<std::string>& a, const std::vector<std::string>& b)
+{
+    return std::hypot(std::stod(a[4]) - std::stod(b[4]), std::stod(a[5]) - std::stod(b[5]));
+}
+
+}  // namespace
+
+// At peace, nothing but the objective moves the rival's first boat toward
+// the flagship: with VESPARO_KILLED it closes from nine cells to within 160
+// px by 20 s; without it, it keeps its own way.
+TEST(EndToEndObjectives, TheRivalHuntsTheFlagshipOnlyWhenItsObjectiveSaysSo)
+{
+    MissionPlan plan = MissionSet_Plan(1, "BLU");
+    BuiltWorld world = WorldSet_Build(plan.world);
+    const MissionBoat& flagship = plan.boats[0];
+    // Open sea nine cells from the flagship, three cells clear of every boat.
+    std::pair<int, int> point = {-1, -1};
+    for (int dy = -9; dy <= 9 && point.first < 0; ++dy)
+        for (int sign : {1, -1}) {
+            int dx = sign * static_cast<int>(std::lround(std::sqrt(81.0 - dy * dy)));
+            int cx = flagship.cx + dx, cy = flagship.cy + dy;
+            bool clear = cx >= 0 && cy >= 0 && cx < world.width && cy < world.height &&
+                         Cell_Kind(world.cells[static_cast<size_t>(cy) * world.width + cx]) == CELL_KIND_WATER;
+            for (const MissionBoat& b : plan.boats)
+                clear &= std::hypot(b.cx - cx, b.cy - cy) >= 3;
+            if (clear) {
+                point = {cx, cy};
+                break;
+            }
+        }
+    ASSERT_GE(point.first, 0);
+    std::vector<std::string> dirs;
+    for (bool hunt : {true, false}) {
+        dirs.push_back(CopyOfGameData(hunt ? "obj_hunt" : "obj_nohunt"));
+        MissionText mission(dirs.back(), BlueMission);
+        mission.MakePeace();
+        mission.Set("BOAT_01", "POSX", std::to_string(point.first * 32 + 16));
+        mission.Set("BOAT_01", "POSY", std::to_string(point.second * 32 + 16));
+        mission.Write(dirs.back());
+        if (hunt) {
+            ASSERT_TRUE(IniWriter_Write(dirs.back(), "DATA\\MISSIONS\\MIS01\\BLU\\MIS01RED.IA",
+                                        ObjSet_Document({{"PRIMARY", AlwaysTrue, "VESPARO_KILLED,PLAYER_NATION,0,0",
+                                                          "NO_REWARD,0,0,0"}})));
+        }
+    }
+    RunAll(dirs, {20000, 20000});
+    for (size_t k = 0; k < dirs.size(); ++k) {
+        std::vector<std::string> hawk = BoatNamed(dirs[k] + "/dump.txt", "HAWK");
+        std::vector<std::string> resolute = BoatNamed(dirs[k] + "/dump.txt", "RESOLUTE");
+        ASSERT_FALSE(hawk.empty() || resolute.empty());
+        EXPECT_EQ(PixelsApart(hawk, resolute) <= 160, k == 0) << PixelsApart(hawk, resolute);
+    }
+}
+
+// A FLEET_DESTROYED objective over the merchants marks the merchant in the
+// first view, blinking (one of two shots 16 frames apart shows it), and
+// nothing else; an objective that can never be met marks nothing.
+TEST(EndToEndObjectives, TheMerchantsCarryTheObjectiveMarker)
+{
+    const int first = 10000, second = first + 16 * 60;   // 60 ms a frame
+    std::vector<std::string> dirs;
+    for (const char* realization : {"FLEET_DESTROYED,WHITE,0,0", "ALWAYS_FALSE,-1,-1,-1"})
+        for (int k = 0; k < 2; ++k) {
+            dirs.push_back(CopyOfGameData(std::string("obj_mark") + std::to_string(dirs.size())));
+            ObjectivesAlone(dirs.back());
+            WritePlayerObjectives(dirs.back(), {{"SECONDARY", AlwaysTrue, realization, "NO_REWARD,0,0,0"}});
+        }
+    RunAll(dirs, {first, second, first, second});
+    auto frame = [&](int k) { return std::stoi(DumpLines(dirs[k] + "/dump.txt", "frame")[0][1]); };
+    ASSERT_EQ(frame(1) - frame(0), 16);
+    int nearMost = 0, farMost = 0;
+    for (int k = 0; k < 2; ++k) {
+        TestImage marked, plain;
+        ASSERT_TRUE(TestKit_ReadPng(dirs[k] + "/shot.png", &marked));
+        ASSERT_TRUE(TestKit_ReadPng(dirs[k + 2] + "/shot.png", &plain));
+        std::vector<std::vector<std::string>> views = DumpLines(dirs[k] + "/dump.txt", "view");
+        ASSERT_EQ(views.size(), 1u);
+        int left = std::stoi(views[0][1]) * 32 + std::stoi(views[0][3]);
+        int top = std::stoi(views[0][2]) * 32 + std::stoi(views[0][4]);
+        std::vector<std::vector<std::string>> merchants;
+        for (const std::vector<std::string>& boat : DumpLines(dirs[k] + "/dump.txt", "boat"))
+            if (boat[2] == "6")
+                merchants.push_back(boat);
+        int nearby = 0, far = 0;
+        for (int y = 0; y < 600; ++y)
+            for (int x = 0; x < 608; ++x) {
+                size_t at = (static_cast<size_t>(y) * 800 + x) * 3;
+                if (marked.rgb[at] == plain.rgb[at] && marked.rgb[at + 1] == plain.rgb[at + 1] &&
+                    marked.rgb[at + 2] == plain.rgb[at + 2])
+                    continue;
+                bool close = false;
+                for (const std::vector<std::string>& m : merchants)
+                    close |= std::hypot(std::stoi(m[4]) - left - x, std::stoi(m[5]) - top - y) < 64;
+                ++(close ? nearby : far);
+            }
+        nearMost = std::max(nearMost, nearby);
+        farMost = std::max(farMost, far);
+    }
+    EXPECT_GE(nearMost, 20);
+    EXPECT_EQ(farMost, 0);
+}
+
+// Hostile objective and message files: unknown words, parameters out of
+// every range, a value of 600 characters, sections past the last, a message
+// file without its end marker or line ends. The mission runs on; the same
+// script then gives the same pixels.
+TEST(EndToEndObjectives, HostileFilesRunCleanAndTheSameScriptGivesTheSamePixels)
+{
+    std::vector<std::string> dirs;
+    for (int k = 0; k < 2; ++k) {
+        dirs.push_back(CopyOfGameData("obj_hostile" + std::to_string(k)));
+        ObjectivesAlone(dirs.back());
+        std::string longValue(600, '7');
+        WritePlayerObjectives(
+            dirs.back(),
+            {{"PRIMARY", "SOMETIMES,1,2,3", "BOAT_IN_TOWN,NOWHERE,-1,-1", "END_MISSION,1,0,0"},
+             {"PRIMARY", "OBJECTIVE_FINISHED,999,-1,-1", "TIME_OUT,-2147483648,0,0", "END_MISSION,0,0,0"},
+             {"SECONDARY", AlwaysTrue, "BOAT_CAPTURED,ALL,PURPLE,99", "GIVE_GOODS,ANY,GOLD," + longValue},
+             {"SECONDARY", AlwaysTrue, "ARMADA_DESTROYED,Nobody,0,0", "CREATE_ARMADA,Nobody,0,0"},
+             {"SECONDARY", AlwaysTrue, "TOWN_CAPTURED,ALL,ALL,ALL", "CHANGE_NATION,BOAT,9999,0"},
+             {"MAX_PRIORITY", AlwaysTrue, "MAX_REALIZATION,0,0,0", "MAX_REWARD,0,0,0"}});
+        ASSERT_TRUE(IniWriter_Write(dirs.back(), "DATA\\MISSIONS\\MIS01\\BLU\\MIS01RED.IA",
+                                    ObjSet_Document({{"PRIMARY", AlwaysTrue, "VESPARO_KILLED,ALL,0,0",
+                                                      "UPDATE_AGRESSIVITY,RED,BLUE,100000"},
+                                                     {"PRIMARY", AlwaysTrue, "ARMADA_CAPTURED,Grey Squadron,-5,0",
+                                                      "NO_REWARD,0,0,0"}})));
+        TestKit_WriteFile(dirs.back() + "/DATA/MISSIONS/MIS01/BLU/MSG/MIS01BLU.ENG",
+                          "[OBJ_99]\nACTI=lost\n[OBJ_00]\nACTI=\"\n[OBJ_01\nREAL=" + std::string(3000, 'x'));
+    }
+    // The view boat sent off toward the east.
+    RunAll(dirs, {20000, 20000}, "2000 click 336 336\n2600 click 560 200\n");
+    std::string a = TestKit_ReadFile(dirs[0] + "/shot.png"), b = TestKit_ReadFile(dirs[1] + "/shot.png");
+    EXPECT_FALSE(a.empty());
+    EXPECT_TRUE(a == b) << "the two runs' screenshots differ";
+    EXPECT_EQ(OutcomeOf(dirs[0] + "/shot.png"), STILL_AT_SEA);
 }

@@ -192,24 +192,28 @@ TEST(BlockRoutines, CopyExactlyTheirCount)
 
 TEST(RectCopies, OpaqueAndKeyedKeepToTheRectangle)
 {
-    for (i32 width : {4, 3}) {
-        std::vector<u16> source(6 * 3), destination(5 * 3, 0x1111);
+    // 19 wide: two blocks of eight pixels and a tail of three.
+    const i32 sourcePitch = 21, pitch = 20;
+    for (i32 width : {4, 3, 19}) {
+        std::vector<u16> source(sourcePitch * 3), destination(pitch * 3, 0x1111);
         for (size_t i = 0; i < source.size(); ++i)
             source[i] = static_cast<u16>(i % 4 == 1 ? 0x7C1F : 100 + i);
-        Blit_CopyRect(source.data(), destination.data(), width, 2, 6, 5);
+        Blit_CopyRect(source.data(), destination.data(), width, 2, sourcePitch, pitch);
         for (i32 y = 0; y < 3; ++y)
-            for (i32 x = 0; x < 5; ++x)
-                ASSERT_EQ(destination[y * 5 + x], x < width && y < 2 ? source[y * 6 + x] : 0x1111)
+            for (i32 x = 0; x < pitch; ++x)
+                ASSERT_EQ(destination[y * pitch + x], x < width && y < 2 ? source[y * sourcePitch + x] : 0x1111)
                     << width << ": " << x << "," << y;
         std::fill(destination.begin(), destination.end(), 0x1111);
-        Blit_CopyRectKeyed(source.data(), destination.data(), width, 2, 6, 5, 0x7C1F);
+        Blit_CopyRectKeyed(source.data(), destination.data(), width, 2, sourcePitch, pitch, 0x7C1F);
         for (i32 y = 0; y < 3; ++y)
-            for (i32 x = 0; x < 5; ++x) {
-                bool copied = x < width && y < 2 && source[y * 6 + x] != 0x7C1F;
-                ASSERT_EQ(destination[y * 5 + x], copied ? source[y * 6 + x] : 0x1111);
+            for (i32 x = 0; x < pitch; ++x) {
+                bool copied = x < width && y < 2 && source[y * sourcePitch + x] != 0x7C1F;
+                ASSERT_EQ(destination[y * pitch + x], copied ? source[y * sourcePitch + x] : 0x1111)
+                    << width << ": " << x << "," << y;
             }
     }
 }
+
 
 // Cells of width 9 separated by one margin pixel: pixel value = glyph number
 // + 1 inside each cell, 0xEE on the margins.

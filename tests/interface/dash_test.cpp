@@ -459,4 +459,56 @@ TEST_F(MiniMapTest, ClicksHitTheImageAndMapToWorldPoints)
     EXPECT_EQ(y, 5 * 4 * 32);
 }
 
+// The boats' 3 x 3 dots: clipped at the image's column 0, only for boats
+// being drawn, and the nation drawn last (on top) changes with each pass.
+TEST_F(MiniMapTest, BoatDotsClipAtTheEdgeAndTheTopNationAlternates)
+{
+    Map(128, 128, CELL_EXPLORED | CELL_SEA_SECTION);
+    MiniMapState.nationColours[1] = 0x0111;
+    MiniMapState.nationColours[2] = 0x0222;
+    BoatRecord savedBoats[3];
+    std::copy(BoatTable, BoatTable + 3, savedBoats);
+    i32 savedHeads[BOAT_NATIONS + 1];
+    std::copy(BoatListHead, BoatListHead + BOAT_NATIONS + 1, savedHeads);
+    std::fill(BoatListHead, BoatListHead + BOAT_NATIONS + 1, -1);
+    auto place = [](i32 slot, i32 nation, i32 x, i32 y, u32 fade) {
+        BoatTable[slot] = {};
+        BoatTable[slot].type = 1;
+        BoatTable[slot].head.x = x;
+        BoatTable[slot].head.y = y;
+        BoatTable[slot].head.fade = fade;
+        BoatTable[slot].nationNext = BoatListHead[nation];
+        BoatListHead[nation] = slot;
+    };
+    place(0, 1, 10 * 32, 20 * 32, 32);   // two boats on one cell
+    place(1, 2, 10 * 32 + 5, 20 * 32, 32);
+    place(2, 2, 16, 40 * 32, 32);        // column 0: its left column is cut
+    std::vector<u16> panel(PANEL_WIDTH * PANEL_HEIGHT, 0);
+    auto at = [&](i32 x, i32 y) {
+        return panel[(MiniMapState.y + y) * PANEL_WIDTH + MiniMapState.x + x];
+    };
+    MiniMapState.firstNation = 1;
+    MiniMapState.drawBoats(panel.data());
+    EXPECT_EQ(at(10, 20), 0x0222);   // 1 first, 2 over it
+    EXPECT_EQ(at(9, 19), 0x0222);
+    EXPECT_EQ(at(11, 21), 0x0222);
+    EXPECT_EQ(at(12, 20), 0);
+    EXPECT_EQ(at(0, 40), 0x0222);
+    EXPECT_EQ(at(1, 41), 0x0222);
+    EXPECT_EQ(at(-1, 40), 0);   // nothing left of the image
+    EXPECT_EQ(MiniMapState.firstNation, 2);
+    MiniMapState.drawBoats(panel.data());
+    EXPECT_EQ(at(10, 20), 0x0111);   // 2 first, then 3 .. 10, 1 last
+    EXPECT_EQ(MiniMapState.firstNation, 3);
+
+    std::fill(panel.begin(), panel.end(), 0);
+    BoatTable[2].head.fade = 0;   // not being drawn: no dot
+    MiniMapState.drawBoats(panel.data());
+    EXPECT_EQ(at(0, 40), 0);
+    EXPECT_EQ(at(10, 20), 0x0222);
+
+    std::copy(savedBoats, savedBoats + 3, BoatTable);
+    std::copy(savedHeads, savedHeads + BOAT_NATIONS + 1, BoatListHead);
+}
+
 }  // namespace

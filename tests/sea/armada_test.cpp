@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "campaign/aiplanner.h"
@@ -15,6 +16,7 @@
 #include "engine/ini.h"
 #include "sea/armada.h"
 #include "sea/attackgroup.h"
+#include "sea/heading.h"
 #include "sea/nav.h"
 #include "sea/order.h"
 #include "sea/select.h"
@@ -403,6 +405,43 @@ protected:
         return false;
     }
 
+    // A map all land but the cells of the given points.
+    static void AllLandBut(const std::vector<std::pair<i32, i32>>& water)
+    {
+        for (i32 cy = 0; cy < MapHeight; ++cy)
+            for (i32 cx = 0; cx < MapWidth; ++cx)
+                *World_CellAt(cx, cy) = (*World_CellAt(cx, cy) & ~CELL_COAST) | CELL_LAND;
+        for (auto [x, y] : water)
+            *World_CellAt(x >> 5, y >> 5) &= ~(CELL_LAND | CELL_COAST);
+    }
+
+    // The armada's first heading: away from the map's centre.
+    static i32 FirstHeading(const ArmadaRecord& a)
+    {
+        return Heading_FromVector({static_cast<float>(a.x - MapWidth * 16),
+                                   static_cast<float>(a.y - MapHeight * 16)}) & 15;
+    }
+
+    // The k-th formation point of two columns (one to three boats).
+    static std::pair<i32, i32> Point(const ArmadaRecord& a, i32 h, i32 k)
+    {
+        i32 x = 0, y = 0;
+        Group_FormationPoint(2, k, a.x, a.y, h & 15, 0, &x, &y);
+        return {x, y};
+    }
+
+    static bool InBounds(std::pair<i32, i32> p)
+    {
+        return World_InNavBounds({static_cast<float>(p.first), static_cast<float>(p.second)}) != 0;
+    }
+
+    static std::pair<i32, i32> PositionOf(i32 s)
+    {
+        const BoatRecord* b = Boattab_Boat(s);
+        return b ? std::pair<i32, i32>{static_cast<i32>(b->position.x), static_cast<i32>(b->position.y)}
+                 : std::pair<i32, i32>{-1, -1};
+    }
+
     static i32 Built()
     {
         i32 count = 0;
@@ -454,6 +493,80 @@ TEST_F(CreateArmadaTest, PointsAshoreAreRefused)
         EXPECT_TRUE(!(c & CELL_LAND) || (c & CELL_COAST)) << "entry " << e;
     }
     EXPECT_EQ(ArmadaBoatReserve, 3 - Built());
+}
+
+// Every try moves on to the next point, kept or refused: on points 0 and 2
+// ashore the three boats take points 1, 3 and 4 of the first heading.
+TEST_F(CreateArmadaTest, EachBoatTakesTheNextFreePointInTurn)
+{
+    ArmadaRecord& a = ArmadaTable[0];
+    a.x = 900;
+    a.y = 780;
+    i32 h = FirstHeading(a);
+    for (i32 k : {1, 3, 4})
+        ASSERT_TRUE(InBounds(Point(a, h, k))) << k;
+    AllLandBut({Point(a, h, 1), Point(a, h, 3), Point(a, h, 4)});
+    ObjCond_CreateArmada(0);
+    ASSERT_EQ(Built(), 3);
+    EXPECT_EQ(PositionOf(a.boatSlots[0]), Point(a, h, 1));
+    EXPECT_EQ(PositionOf(a.boatSlots[1]), Point(a, h, 3));
+    EXPECT_EQ(PositionOf(a.boatSlots[2]), Point(a, h, 4));
+}
+
+// Past point 64 the heading turns a quarter and the points start again; the
+// fourth heading is the last. One boat, whose only water lies on the given
+// heading's point 3; with no water at all none is built and the call ends.
+TEST_F(CreateArmadaTest, TheHeadingTurnsAfterSixtyFivePointsAndTheFourthIsTheLast)
+{
+    ArmadaRecord& a = ArmadaTable[0];
+    a.x = 900;
+    a.y = 780;
+    a.number = 1;
+    ArmadaBoatReserve = 1;
+    i32 h = FirstHeading(a);
+    for (i32 turn = 0; turn < 4; ++turn) {
+        SCOPED_TRACE(turn);
+        if (Boattab_Boat(a.boatSlots[0]))
+            Boattab_Delete(a.boatSlots[0]);
+        a.boatSlots[0] = -1;
+        ArmadaBoatReserve = 1;
+        std::pair<i32, i32> water = Point(a, h + 4 * turn, 3);
+        ASSERT_TRUE(InBounds(water));
+        // No earlier try falls into that cell.
+        for (i32 t = 0; t <= turn; ++t)
+            for (i32 k = 0; k <= (t == turn ? 2 : 64); ++k) {
+                std::pair<i32, i32> p = Point(a, h + 4 * t, k);
+                ASSERT_FALSE(InBounds(p) && p.first >> 5 == water.first >> 5 && p.second >> 5 == water.second >> 5)
+                    << "heading " << t << " point " << k;
+            }
+        AllLandBut({water});
+        ObjCond_CreateArmada(0);
+        ASSERT_EQ(Built(), 1);
+        EXPECT_EQ(PositionOf(a.boatSlots[0]), water);
+        EXPECT_EQ(ArmadaBoatReserve, 0);
+    }
+    Boattab_Delete(a.boatSlots[0]);
+    a.boatSlots[0] = -1;
+    ArmadaBoatReserve = 1;
+    AllLandBut({});
+    ObjCond_CreateArmada(0);
+    EXPECT_EQ(Built(), 0);
+    EXPECT_EQ(ArmadaBoatReserve, 1);
+}
+
+// A refused build ends the squadron there: the entries after it stay unbuilt.
+TEST_F(CreateArmadaTest, TheFirstRefusedBuildStopsTheRest)
+{
+    ArmadaRecord& a = ArmadaTable[0];
+    ASSERT_TRUE(FindBlock(false, &a.x, &a.y));
+    ASSERT_FALSE(Boattab_CanBuild(2, nullptr, 1)) << "type 2 is for sale";
+    a.boatTypes[1] = 2;
+    ObjCond_CreateArmada(0);
+    EXPECT_EQ(Built(), 1);
+    EXPECT_NE(Boattab_Boat(a.boatSlots[0]), nullptr);
+    EXPECT_EQ(a.boatSlots[1], -1);
+    EXPECT_EQ(a.boatSlots[2], -1);
+    EXPECT_EQ(ArmadaBoatReserve, 2);
 }
 
 }  // namespace

@@ -1,12 +1,19 @@
 // fuzzseeds DIR: a few small valid files for each loader's fuzz entry, in
 // DIR/tga, DIR/anm, DIR/pal, DIR/bank, DIR/world, DIR/seatex, DIR/book, DIR/names, DIR/mission,
-// DIR/objtext and DIR/objfile, made by the data-set writers.
+// DIR/objtext, DIR/objfile, DIR/battle and DIR/save, made by the data-set
+// writers (the saves by the game's own writer).
 // ANM seeds start with the entry's frames-per-sequence byte.
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "campaign/save.h"
+#include "sea/session.h"
+#include "tests/fuzz/savefuzzworld.h"
+
 #include "tools/anmwriter.h"
+#include "tools/battleset.h"
 #include "tools/bookset.h"
 #include "tools/iniwriter.h"
 #include "tools/missionset.h"
@@ -214,6 +221,56 @@ static bool WriteNameSeeds(const std::string& dir)
     return ok;
 }
 
+// A battle seed: the Hex and Zones lengths, then the Hex, Zones and Way
+// files of a terrain of the data set.
+static bool WriteBattleSeeds(const std::string& dir)
+{
+    bool ok = true;
+    for (bool quay : {false, true}) {
+        std::vector<uint8_t> codes = BattleSet_Codes(quay);
+        std::vector<int> zones = BattleSet_Zones(codes);
+        Bytes hex = TerrainWriter_Hex(codes);
+        Bytes zon = TerrainWriter_Zones(zones, BATTLESET_ZONES);
+        Bytes way = TerrainWriter_Way(zones, BATTLESET_ZONES);
+        Bytes seed;
+        Bytes_Put32(seed, static_cast<uint32_t>(hex.size()));
+        Bytes_Put32(seed, static_cast<uint32_t>(zon.size()));
+        seed.insert(seed.end(), hex.begin(), hex.end());
+        seed.insert(seed.end(), zon.begin(), zon.end());
+        seed.insert(seed.end(), way.begin(), way.end());
+        ok &= DataSet_WriteFile(dir, quay ? "battle/quay.bin" : "battle/decks.bin", seed);
+    }
+    return ok;
+}
+
+// Saves the game's own writer makes over the saved-game entry's mission,
+// and damaged copies of one (cut short, a bad tag, a count past its table).
+static bool WriteSaveSeeds(const std::string& dir)
+{
+    std::string root = dir + "/.save_mission";
+    std::filesystem::create_directories(root);
+    if (!SaveFuzz_WriteMission(root) || !SaveFuzz_StartMission(root))
+        return false;
+    std::vector<u8> good;
+    Save_SetTitle(SAVE_QUICK_SLOT, "SEED");
+    Save_BuildImage(&good);
+    bool ok = DataSet_WriteFile(dir, "save/start.sav", Bytes(good.begin(), good.end()));
+    if (BoatListHead[0] >= 0)
+        BoatTable[BoatListHead[0]].stock[1] = 77;
+    FrameCounter = 40;
+    std::vector<u8> later;
+    Save_BuildImage(&later);
+    ok &= DataSet_WriteFile(dir, "save/later.sav", Bytes(later.begin(), later.end()));
+    Bytes cut(good.begin(), good.begin() + static_cast<long>(good.size() / 2));
+    ok &= DataSet_WriteFile(dir, "save/cut.sav", cut);
+    Bytes tag(good.begin(), good.end());
+    tag[9] = 'X';
+    ok &= DataSet_WriteFile(dir, "save/badtag.sav", tag);
+    SysRun_StopHeadless();
+    std::filesystem::remove_all(root);
+    return ok;
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2) {
@@ -223,7 +280,8 @@ int main(int argc, char** argv)
     std::string dir = argv[1];
     if (!WriteTgaSeeds(dir) || !WriteAnmSeeds(dir) || !WritePalSeeds(dir) || !WriteBankSeeds(dir) ||
         !WriteWorldSeeds(dir) || !WriteSeaTexSeeds(dir) || !WriteBookSeeds(dir) ||
-        !WriteMissionSeeds(dir) || !WriteObjectiveSeeds(dir) || !WriteNameSeeds(dir)) {
+        !WriteMissionSeeds(dir) || !WriteObjectiveSeeds(dir) || !WriteNameSeeds(dir) ||
+        !WriteBattleSeeds(dir) || !WriteSaveSeeds(dir)) {
         std::fprintf(stderr, "fuzzseeds: could not write the seeds in %s\n", dir.c_str());
         return 1;
     }

@@ -1,0 +1,158 @@
+// Saved games through the program's own keys and pages: the quick-save keys
+// at sea, the office's list loading a game, and a damaged file refused there.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/e2erun.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<std::string> SavesIn(const std::string& dir)
+{
+    std::vector<std::string> names;
+    if (fs::exists(dir + "/SAVINGS"))
+        for (const auto& e : fs::directory_iterator(dir + "/SAVINGS"))
+            names.push_back(e.path().filename().string());
+    return names;
+}
+
+std::vector<unsigned char> Bytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Where the data of the first chunk with that id lies, 0 when there is none.
+size_t ChunkAt(const std::vector<unsigned char>& file, unsigned id)
+{
+    for (size_t at = 8; at + 8 <= file.size();) {
+        unsigned tag = file[at] | file[at + 1] << 8;
+        if (tag == 0xFFFF)
+            break;
+        size_t size = file[at + 4] | file[at + 5] << 8 | file[at + 6] << 16 |
+                      static_cast<size_t>(file[at + 7]) << 24;
+        if (tag == id && at + 8 + size <= file.size())
+            return at + 8;
+        at += 8 + size;
+    }
+    return 0;
+}
+
+std::string ChunkText(const std::vector<unsigned char>& file, unsigned id)
+{
+    size_t at = ChunkAt(file, id);
+    return at ? reinterpret_cast<const char*>(&file[at]) : "";
+}
+
+// PLAY, then the office's "Load a game" (its fourth item).
+const char OpenLoadPage[] =
+    "500 key SPACE down\n520 key SPACE up\n1500 move 280 244\n1600 click 280 244\n"
+    "4000 move 276 383\n4100 click 276 383\n";
+
+}  // namespace
+
+// 'S' writes a new file each time, 's' a first one and then replaces it:
+// the headless clock names the title and the date.
+TEST(EndToEndSave, QuickSaveKeysWriteANewFileOrReplaceTheirOwn)
+{
+    struct Run {
+        const char* name;
+        const char* script;
+        size_t files;
+        const char* title;
+        const char* date;
+    } runs[] = {
+        {"S", "4000 char S\n", 1, "01/01/2000 00:00:04", "20000101000004"},
+        {"SS", "4000 char S\n7000 char S\n", 2, nullptr, nullptr},
+        {"ss", "4000 char s\n7000 char s\n", 1, "01/01/2000 00:00:07", "20000101000007"},
+    };
+    for (const Run& run : runs) {
+        SCOPED_TRACE(run.name);
+        std::string dir = CopyOfGameData(std::string("e2e_save_") + run.name);
+        std::string script = WriteScript(dir, run.script);
+        ASSERT_EQ(RunInside(dir, "--until 7500 --script " + script + " --boxes " + dir +
+                                     "/boxes.txt /RB"),
+                  0);
+        std::vector<std::string> saves = SavesIn(dir);
+        ASSERT_EQ(saves.size(), run.files);
+        for (const std::string& name : saves) {
+            EXPECT_EQ(name.substr(0, 4), "____");
+            EXPECT_EQ(name.substr(name.size() - 4), ".SAV");
+            EXPECT_EQ(name.find_first_not_of("0123456789abcdef", 4), name.size() - 4) << name;
+        }
+        if (run.title) {
+            std::vector<unsigned char> file = Bytes(dir + "/SAVINGS/" + saves[0]);
+            ASSERT_GT(file.size(), 8u);
+            EXPECT_EQ(std::memcmp(file.data(), "V1.0", 4), 0);
+            EXPECT_EQ(ChunkText(file, 0x100), run.title);
+            EXPECT_EQ(ChunkText(file, 0x1D0), run.date);
+        }
+        for (const std::string& line : TestKit_ReadLines(dir + "/boxes.txt"))
+            EXPECT_EQ(line.find("ERROR"), std::string::npos) << line;
+    }
+}
+
+// A quick save copied beside a damaged one: the office's list shows both;
+// the damaged row gives one report naming its file and leaves the page, the
+// good one starts the mission at sea with its game.
+TEST(EndToEndSave, TheOfficeListRefusesADamagedFileAndLoadsAGoodOne)
+{
+    std::string first = CopyOfGameData("e2e_save_source");
+    std::string script = WriteScript(first, "4000 char S\n");
+    ASSERT_EQ(RunInside(first, "--until 4500 --script " + script + " /RB"), 0);
+    std::vector<std::string> saves = SavesIn(first);
+    ASSERT_EQ(saves.size(), 1u);
+    std::vector<unsigned char> good = Bytes(first + "/SAVINGS/" + saves[0]);
+
+    std::string dir = CopyOfGameData("e2e_save_load");
+    fs::create_directories(dir + "/SAVINGS");
+    // The damaged copy, cut short, is dated earlier, so it is the first row.
+    std::vector<unsigned char> damaged(good.begin(), good.begin() + static_cast<long>(good.size() / 2));
+    size_t date = ChunkAt(damaged, 0x1D0);
+    ASSERT_NE(date, 0u);
+    std::memcpy(&damaged[date], "20000101000001", 14);
+    std::ofstream(dir + "/SAVINGS/BADX1.SAV", std::ios::binary)
+        .write(reinterpret_cast<const char*>(damaged.data()), static_cast<long>(damaged.size()));
+    std::ofstream(dir + "/SAVINGS/" + saves[0], std::ios::binary)
+        .write(reinterpret_cast<const char*>(good.data()), static_cast<long>(good.size()));
+
+    // Row 0 (the damaged file), then row 1 (the good one).
+    std::string walk = std::string(OpenLoadPage) + "9000 move 276 215\n9100 click 276 215\n" +
+                       "11000 move 276 255\n11100 click 276 255\n" +
+                       "13000 key SPACE down\n13020 key SPACE up\n";
+    std::string path = WriteScript(dir, walk);
+    ASSERT_EQ(RunInside(dir, "--until 16000 --script " + path + " --boxes " + dir +
+                                 "/boxes.txt --state-dump " + dir + "/dump.txt"),
+              0);
+    std::vector<std::string> boxes = TestKit_ReadLines(dir + "/boxes.txt");
+    int reports = 0;
+    for (const std::string& line : boxes)
+        if (line.find("10000020") != std::string::npos) {
+            ++reports;
+            EXPECT_NE(line.find("BADX1.SAV"), std::string::npos) << line;
+        }
+    EXPECT_EQ(reports, 1);
+    // The loaded game is at sea, its ticks going on from the saved ones (a
+    // game started afresh at 11 s would count fewer by the end).
+    size_t counter = ChunkAt(good, 0x400);
+    ASSERT_NE(counter, 0u);
+    int savedTick = good[counter] | good[counter + 1] << 8;
+    ASSERT_GT(savedTick, 50);
+    int frame = -1, boats = 0;
+    for (const std::string& line : TestKit_ReadLines(dir + "/dump.txt")) {
+        std::vector<std::string> fields = Fields(line);
+        if (fields[0] == "frame" && fields.size() > 1)
+            frame = std::stoi(fields[1]);
+        boats += fields[0] == "boat";
+    }
+    EXPECT_GT(frame, savedTick + 40);
+    EXPECT_GT(boats, 0);
+}
