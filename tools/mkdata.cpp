@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "tools/abopanelset.h"
 #include "tools/ambientset.h"
 #include "tools/battleset.h"
 #include "tools/boardingset.h"
@@ -49,6 +50,7 @@ static const DataSetPart DataSetParts[] = {
     {"effects, wakes, clouds, gulls and whales", AmbientSet_Generate},
     {"boarding strength tables", BoardingSet_Generate},
     {"boarding battle terrains", BattleSet_Generate},
+    {"boarding panels' pictures", AboPanelSet_Generate},
     {"price tables", PriceSet_Generate},
     {"message window pictures and alert icons", MessageSet_Generate},
     {"dashboard town pages' pictures", DashPageSet_Generate},
