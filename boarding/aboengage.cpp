@@ -37,6 +37,7 @@
 
 BoardingEngagement EngagementTable[ENGAGEMENT_SLOTS];
 i32 BoardingMode = 0;
+i32 BoardingModeAtStart = -1;
 i32 BattleEngIdx = 0;
 i32 BoardingStartFlag = 0;
 
@@ -638,7 +639,7 @@ void AboEngage_ResetAll()
 {
     for (i32 i = 0; i < ENGAGEMENT_SLOTS; ++i)
         AboEngage_Free(i);
-    BoardingMode = 0;
+    BoardingMode = BoardingModeAtStart >= 0 ? BoardingModeAtStart : 0;
 }
 
 // ---------------------------------------------------------------------------

@@ -79,6 +79,8 @@ extern BoardingEngagement EngagementTable[ENGAGEMENT_SLOTS];
 // 0 normal, 1 every engagement automatic, 2 every engagement of the
 // player's tactical (an objective's reward sets it).
 extern i32 BoardingMode;
+// The mode the harness asks for (0 to 2), set again at every reset; -1 none.
+extern i32 BoardingModeAtStart;
 // The engagement handed over to the tactical battle.
 extern i32 BattleEngIdx;
 // Raised for the sea frame to start the tactical battle.

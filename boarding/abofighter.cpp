@@ -63,3 +63,48 @@ void AboFighter_LoadKinds(const IniHandle* abo)
     RegenFrames = Ini_GetInt("REGEN", "NB_FRAMES", FIGHTER_KEY_DEFAULT, abo);
     RegenHp = Ini_GetInt("REGEN", "REGEN_HP", 0, abo);
 }
+
+// ---------------------------------------------------------------------------
+// Appearance and creation
+
+PersoLook PersoLooks[PERSO_LOOKS] = {};
+AnimGroup* AnimGroups = nullptr;
+i32 AnimGroupCount = 0;
+AnmFrame* DeathAnimation = nullptr;
+i32 DeathFrames = 0;
+
+i32 AboFighter_Create(i32, i32, i32, i32, i32, i32)
+{
+    // not yet built
+    return -1;
+}
+
+void AboFighter_Delete(i32)
+{
+    // not yet built
+}
+
+void AboFighter_SetPalette(Fighter*)
+{
+    // not yet built
+}
+
+void AboFighter_SetBrightPalette(Fighter*)
+{
+    // not yet built
+}
+
+void AboFighter_LoadGroups(const IniHandle*)
+{
+    // not yet built
+}
+
+void AboFighter_LoadLooks(const IniHandle*)
+{
+    // not yet built
+}
+
+void AboFighter_FreeGroups()
+{
+    // not yet built
+}

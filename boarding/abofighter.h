@@ -93,3 +93,46 @@ extern const char* const FighterKindSections[FIGHTER_KINDS];
 extern i32 RegenFrames, RegenHp;
 
 void AboFighter_LoadKinds(const IniHandle* abo);
+
+// ---------------------------------------------------------------------------
+// Appearance and creation (looks, animation groups, the death animation).
+
+struct AnmFrame;
+
+enum : i32 {
+    ANIM_ATTENTE1, ANIM_ATTENTE2, ANIM_MARCHE, ANIM_GARDE, ANIM_COUP_EPEE1, ANIM_COUP_EPEE2,
+    ANIM_EN_JOUE, ANIM_TIR, ANIM_RECHARGE, ANIM_ELAN, ANIM_SAUT, ANIM_ATTERRISSAGE, ANIM_SLOTS,
+    PERSO_LOOKS = FIGHTER_KINDS * 7,
+};
+
+struct AnimSlot {
+    char name[16];
+    AnmFrame* animation;        // frames direction after direction; null when empty
+    i32 framesPerDirection;
+};
+
+struct AnimGroup {
+    i32 loaded;
+    AnimSlot slots[ANIM_SLOTS];
+};
+
+struct PersoLook {
+    i32 group;
+    char palette[16];
+    i32 numPalette;
+};
+
+extern PersoLook PersoLooks[PERSO_LOOKS];
+extern AnimGroup* AnimGroups;
+extern i32 AnimGroupCount;
+extern AnmFrame* DeathAnimation;
+extern i32 DeathFrames;
+
+// The fighter's index, or -1 on a taken or blocked cell or a full pool.
+i32 AboFighter_Create(i32 column, i32 row, i32 kind, i32 nation, i32 facing, i32 role);
+void AboFighter_Delete(i32 index);
+void AboFighter_SetPalette(Fighter* fighter);
+void AboFighter_SetBrightPalette(Fighter* fighter);
+void AboFighter_LoadGroups(const IniHandle* abo);
+void AboFighter_LoadLooks(const IniHandle* abo);
+void AboFighter_FreeGroups();

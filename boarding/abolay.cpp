@@ -179,3 +179,28 @@ void AboLay_CentreOn(const Fighter* fighter)
     BattleCamX = x < 0 ? 0 : x > maxX ? maxX : x;
     BattleCamY = y < 0 ? 0 : y > maxY ? maxY : y;
 }
+
+void AboLay_DrawFrame()
+{
+    // not yet built
+}
+
+void AboLay_DrawFrameWithEndBox()
+{
+    // not yet built
+}
+
+void AboLay_DrawFrameWithChoiceBox()
+{
+    // not yet built
+}
+
+void AboLay_Present()
+{
+    // not yet built
+}
+
+void AboLay_CentreOnLeader()
+{
+    // not yet built
+}

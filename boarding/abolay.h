@@ -54,3 +54,11 @@ struct Fighter;
 // The camera on the fighter's cell: its pixel less (304, 300), held to
 // x 0..1311 and y 0..599. Nothing for no fighter.
 void AboLay_CentreOn(const Fighter* fighter);
+
+// The battle's frames: the view and panel, with the one-button or the
+// two-button message box over them; then the screen gets the picture.
+void AboLay_DrawFrame();
+void AboLay_DrawFrameWithEndBox();
+void AboLay_DrawFrameWithChoiceBox();
+void AboLay_Present();
+void AboLay_CentreOnLeader();

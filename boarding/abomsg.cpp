@@ -25,3 +25,18 @@ void AboMsg_Tick()
         MessageTimer = ABO_MSG_FRAMES;
     }
 }
+
+void AboMsg_Init()
+{
+    // not yet built
+}
+
+void AboMsg_Draw()
+{
+    // not yet built
+}
+
+void AboMsg_Free()
+{
+    // not yet built
+}

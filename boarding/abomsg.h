@@ -16,3 +16,7 @@ extern i32 MessageTimer;   // 30 when the program starts, kept across battles
 // Replaces the message shown (cut to 99 characters); the timer goes on.
 void AboMsg_Post(const char* text, FontFile* font);
 void AboMsg_Tick();
+
+void AboMsg_Init();
+void AboMsg_Draw();
+void AboMsg_Free();

@@ -230,3 +230,45 @@ i32 AboPanel_HitTactical(i32 x, i32 y, i32 engagement)
     const BoardingEngagement* e = ShownPanel(engagement);
     return e && InButton(x, y, e->panelX + 56, e->panelY + 60, 1) ? 1 : 0;
 }
+
+void AboPanel_Draw()
+{
+    // not yet built
+}
+
+BattlePicture BattlePictureSlots[BATTLE_PICTURE_SLOTS] = {};
+
+void AboPanel_ClearSlots()
+{
+    // not yet built
+}
+
+void AboPanel_FreeSlots()
+{
+    // not yet built
+}
+
+void AboPanel_LoadSidePictures()
+{
+    // not yet built
+}
+
+void AboPanel_SideTexts()
+{
+    // not yet built
+}
+
+void AboPanel_LoadMessagePictures()
+{
+    // not yet built
+}
+
+void AboPanel_FreeMessagePictures()
+{
+    // not yet built
+}
+
+void AboPanel_ComputeBalanceOffset()
+{
+    // not yet built
+}

@@ -45,3 +45,23 @@ void AboPanel_DrawSide(i32 x, i32 y, i32 count, i32 state, i32 mode, i32 percent
 // 1 when the point lies on that button of the engagement's shown panel.
 i32 AboPanel_HitAuto(i32 x, i32 y, i32 engagement);
 i32 AboPanel_HitTactical(i32 x, i32 y, i32 engagement);
+
+// The battle's side panel at x 608..799 of the screen.
+void AboPanel_Draw();
+
+// The battle's pictures: 0 to 8 and 13 the side panel's, 9 to 12 the
+// message boxes' (9 the box, 10 the button).
+struct BattlePicture {
+    u16* pixels;
+    i32 width, height;
+};
+enum : i32 { BATTLE_PICTURE_SLOTS = 14, BATTLE_PICTURE_BOX = 9, BATTLE_PICTURE_BUTTON = 10 };
+extern BattlePicture BattlePictureSlots[BATTLE_PICTURE_SLOTS];
+
+void AboPanel_ClearSlots();
+void AboPanel_FreeSlots();
+void AboPanel_LoadSidePictures();
+void AboPanel_SideTexts();
+void AboPanel_LoadMessagePictures();
+void AboPanel_FreeMessagePictures();
+void AboPanel_ComputeBalanceOffset();
