@@ -3,7 +3,11 @@
 #include <cstdio>
 #include <cstring>
 
+#include "boarding/abobattle.h"
+#include "boarding/abodeploy.h"
 #include "boarding/aboengage.h"
+#include "boarding/abofighter.h"
+#include "engine/lang.h"
 #include "engine/app.h"
 #include "engine/blit.h"
 #include "engine/file.h"
@@ -231,44 +235,268 @@ i32 AboPanel_HitTactical(i32 x, i32 y, i32 engagement)
     return e && InButton(x, y, e->panelX + 56, e->panelY + 60, 1) ? 1 : 0;
 }
 
-void AboPanel_Draw()
-{
-    // not yet built
-}
+// ---------------------------------------------------------------------------
+// The battle's side panel
 
 BattlePicture BattlePictureSlots[BATTLE_PICTURE_SLOTS] = {};
+i32 BalanceOffset = 0;
+
+namespace {
+
+enum : i32 { TOKEN_LOCAL = 1, TOKEN_OPP = 2, PORTRAIT_LOCAL = 3, SAILORS_LOCAL = 5,
+             OFFICERS_LOCAL = 7, FRAME_PICTURE = 13 };
+const u16 BAR_RED = 31744, BAR_YELLOW = 32224, BAR_GREEN = 992;
+
+const char* const NationTokens[7] = {
+    "F_Board\\Wapersan.TGA", "F_Board\\Wapersfr.TGA", "F_Board\\Waperspo.TGA",
+    "F_Board\\Waperses.TGA", "F_Board\\Wapersho.TGA", "F_Board\\Wapersma.TGA",
+    "F_Board\\Waperspi.TGA",
+};
+const char NationLetters[] = "AFPEH";
+
+bool BattleSlot(i32 slot)
+{
+    return slot >= 0 && slot < BATTLE_PICTURE_SLOTS;
+}
+
+void DrawBattlePicture(i32 slot, i32 x, i32 y, bool keyed)
+{
+    if (!BattleSlot(slot))
+        return;
+    const BattlePicture& p = BattlePictureSlots[slot];
+    CopyClipped(p.pixels, p.width, p.height, ViewBuffer, BATTLE_PANEL_PITCH, BATTLE_PANEL_ROWS, x, y,
+                keyed);
+}
+
+// The leader's portrait of a nation index by leader kind; null for none.
+void PortraitName(i32 nation, i32 leaderKind, char* out, size_t size)
+{
+    out[0] = '\0';
+    if (nation >= 0 && nation <= 4) {
+        const char* stem = leaderKind == 0 ? "W2XVsp" : leaderKind == 1 ? "W2XCap"
+                                                        : leaderKind == 4 ? "W2XGou" : nullptr;
+        if (stem)
+            std::snprintf(out, size, "Board\\%s%cn.TGA", stem, NationLetters[nation]);
+    } else if (nation == 5) {
+        std::snprintf(out, size, "Board\\W2XCapMn.TGA");
+    } else if (nation == 6) {
+        static const char* const pirates[3] = {"Board\\W2XHPirN.TGA", "Board\\W2XFPirN.TGA",
+                                               "Board\\W2XAsiaF.TGA"};
+        i32 special = AboBattle_SpecialCharacter();
+        std::snprintf(out, size, "%s", pirates[special >= 0 && special <= 2 ? special : 0]);
+    }
+}
+
+// The sailors' and officers' pictures of a nation index for a town side or
+// another one.
+void CrewNames(i32 nation, bool town, char* sailors, char* officers, size_t size)
+{
+    sailors[0] = officers[0] = '\0';
+    if (nation >= 0 && nation <= 4) {
+        char n = NationLetters[nation];
+        if (town) {
+            std::snprintf(sailors, size, "Abordage\\Interf\\WBSOLDV%c.TGA", n);
+            std::snprintf(officers, size, "Abordage\\Interf\\WBLIEUV%c.TGA", n);
+        } else {
+            std::snprintf(sailors, size, "Abordage\\Interf\\WBMATEB%c.TGA", n);
+            // The Dutch officers' picture has its own name.
+            std::snprintf(officers, size, nation == 4 ? "Abordage\\Interf\\WBLIEUBO.TGA"
+                                                      : "Abordage\\Interf\\WBLIEUB%c.TGA", n);
+        }
+    } else if (nation == 5 || nation == 6) {
+        char n = nation == 5 ? 'M' : 'B';
+        std::snprintf(sailors, size, "Abordage\\Interf\\WBMATEB%c.TGA", n);
+        std::snprintf(officers, size, "Abordage\\Interf\\WBLIEUB%c.TGA", n);
+    }
+}
+
+void LoadSidePictures(const BattleSide& side, i32 offset)
+{
+    if (side.nation >= 0 && side.nation <= 6)
+        AboPanel_LoadSlot(TOKEN_LOCAL + offset, NationTokens[side.nation]);
+    char portrait[64], sailors[64], officers[64];
+    PortraitName(side.nation, side.leaderKind, portrait, sizeof portrait);
+    if (portrait[0])
+        AboPanel_LoadSlot(PORTRAIT_LOCAL + offset, portrait);
+    CrewNames(side.nation, side.kind == 1, sailors, officers, sizeof sailors);
+    if (sailors[0])
+        AboPanel_LoadSlot(SAILORS_LOCAL + offset, sailors);
+    if (officers[0])
+        AboPanel_LoadSlot(OFFICERS_LOCAL + offset, officers);
+}
+
+void CentredText(const SideText& t, i32 x, i32 y)
+{
+    if (!FontMain || !ViewBuffer)
+        return;
+    i32 width = Text_Width(FontMain, t.text);
+    Text_DrawTo(FontMain, t.text, ViewBuffer, x - width / 2, y - FontMain->height / 2,
+                BATTLE_PANEL_PITCH, 0, t.colour);
+}
+
+void CentredCount(i32 count, u16 colour, i32 x, i32 y)
+{
+    SideText t = {};
+    std::snprintf(t.text, sizeof t.text, "%i", count);
+    t.colour = colour;
+    CentredText(t, x, y);
+}
+
+struct SidePlace {
+    i32 nameY, titleY, countY, barY, portraitY, crewY;
+};
+const SidePlace TopPlace = {10, 138, 241, 114, 25, 181};
+const SidePlace BottomPlace = {451, 584, 399, 559, 470, 339};
+
+void DrawSide(const BattleSide& side, bool local, const SidePlace& at)
+{
+    i32 offset = local ? 0 : 1;
+    const SideText& name = SideTexts[local ? SIDE_TEXT_LOCAL_NAME : SIDE_TEXT_OPP_NAME];
+    CentredText(name, 703, at.nameY);
+    CentredText(SideTexts[local ? SIDE_TEXT_LOCAL_TITLE : SIDE_TEXT_OPP_TITLE], 705, at.titleY);
+    CentredCount(side.sailors, name.colour, 653, at.countY);
+    CentredCount(side.officers, name.colour, 754, at.countY);
+    if (side.leader >= 0)
+        AboPanel_LeaderBar(side.leader, 640, at.barY);
+    DrawBattlePicture(PORTRAIT_LOCAL + offset, 659, at.portraitY, true);
+    DrawBattlePicture(SAILORS_LOCAL + offset, 630, at.crewY, true);
+    DrawBattlePicture(OFFICERS_LOCAL + offset, 731, at.crewY, true);
+}
+
+u16 GaugeColour(double ratio)
+{
+    return ratio < 0.33 ? BAR_RED : ratio < 0.66 ? BAR_YELLOW : BAR_GREEN;
+}
+
+} // namespace
+
+double AboPanel_HealthRatio(i32 fighter)
+{
+    const Fighter* f = AboFighter_Get(fighter);
+    if (!f)
+        return 0.0;
+    i32 pdv = f->kind >= 0 && f->kind < FIGHTER_KINDS ? FighterKinds[f->kind].pdv : 1;
+    double ratio = static_cast<double>(f->hp) / (pdv > 0 ? pdv : 1);
+    return ratio < 0.0 ? 0.0 : ratio > 1.0 ? 1.0 : ratio;
+}
 
 void AboPanel_ClearSlots()
 {
-    // not yet built
+    for (BattlePicture& p : BattlePictureSlots)
+        p = {};
+}
+
+void AboPanel_LoadSlot(i32 slot, const char* path)
+{
+    if (!BattleSlot(slot) || !path)
+        return;
+    BattlePicture& p = BattlePictureSlots[slot];
+    if (p.pixels)
+        OurMem_Free(&p.pixels, ERR_MEM_FREE);
+    p = {};
+    i32 width = 0, height = 0;
+    if (u16* pixels = LoadDataPicture(path, &width, &height))
+        p = {pixels, width, height};
+}
+
+static void FreeSlot(i32 slot)
+{
+    BattlePicture& p = BattlePictureSlots[slot];
+    if (p.pixels)
+        OurMem_Free(&p.pixels, ERR_MEM_FREE);
+    p = {};
 }
 
 void AboPanel_FreeSlots()
 {
-    // not yet built
+    for (i32 slot = BATTLE_PICTURE_SLOTS - 1; slot >= 0; --slot)
+        FreeSlot(slot);
 }
 
 void AboPanel_LoadSidePictures()
 {
-    // not yet built
-}
-
-void AboPanel_SideTexts()
-{
-    // not yet built
+    AboPanel_LoadSlot(0, "Abordage\\Interf\\WBFond.TGA");
+    LoadSidePictures(SideLocal, 0);
+    LoadSidePictures(SideOpp, 1);
+    // The sea view's edge picture, the one the dashboard frames the sea with.
+    AboPanel_LoadSlot(FRAME_PICTURE, "Intf.TGA");
 }
 
 void AboPanel_LoadMessagePictures()
 {
-    // not yet built
+    static const char* const names[4] = {"Abordage\\Interf\\AB_MESS.TGA",
+                                         "Abordage\\Interf\\AB_M_BTN.TGA",
+                                         "Abordage\\Interf\\AB_M_BTP.TGA",
+                                         "Abordage\\Interf\\AB_M_BTL.TGA"};
+    for (i32 k = 0; k < 4; ++k)
+        if (!BattlePictureSlots[BATTLE_PICTURE_BOX + k].pixels)
+            AboPanel_LoadSlot(BATTLE_PICTURE_BOX + k, names[k]);
 }
 
 void AboPanel_FreeMessagePictures()
 {
-    // not yet built
+    for (i32 slot = BATTLE_PICTURE_BOX + 3; slot >= BATTLE_PICTURE_BOX; --slot)
+        FreeSlot(slot);
+}
+
+void AboPanel_DrawPicture(i32 slot, i32 x, i32 y)
+{
+    DrawBattlePicture(slot, x, y, false);
+}
+
+void AboPanel_DrawPictureKeyed(i32 slot, i32 x, i32 y)
+{
+    DrawBattlePicture(slot, x, y, true);
+}
+
+void AboPanel_Draw()
+{
+    if (!ViewBuffer)
+        return;
+    AboPanel_DrawPicture(0, 608, 0);
+    // On a boat the player's men stand below, on a town above.
+    bool localBelow = SideLocal.kind == 0;
+    DrawSide(SideLocal, true, localBelow ? BottomPlace : TopPlace);
+    DrawSide(SideOpp, false, localBelow ? TopPlace : BottomPlace);
+    AboPanel_Balance(625, 284);
+}
+
+void AboPanel_LeaderBar(i32 fighter, i32 x, i32 y)
+{
+    if (!ViewBuffer || !AboFighter_Get(fighter))
+        return;
+    double ratio = AboPanel_HealthRatio(fighter);
+    i32 lit = static_cast<i32>(ratio * static_cast<double>(BATTLE_LEADER_BAR));
+    u16 colour = GaugeColour(ratio);
+    for (i32 row = 0; row < 4; ++row)
+        for (i32 i = 0; i < BATTLE_LEADER_BAR; ++i) {
+            i32 px = x + i, py = y + row;
+            if (px >= 0 && px < BATTLE_PANEL_PITCH && py >= 0 && py < BATTLE_PANEL_ROWS)
+                ViewBuffer[py * BATTLE_PANEL_PITCH + px] = i < lit ? colour : 0;
+        }
+}
+
+i32 AboPanel_BalanceTokens()
+{
+    i64 a = SideLocal.alive > 0 ? SideLocal.alive : 0, b = SideOpp.alive > 0 ? SideOpp.alive : 0;
+    i64 v = a + b == 0 ? 0 : a * 100 / (a + b) + BalanceOffset;
+    v = v < 0 ? 0 : v > 100 ? 100 : v;
+    return static_cast<i32>(v / 10);
+}
+
+void AboPanel_Balance(i32 x, i32 y)
+{
+    i32 n = AboPanel_BalanceTokens();
+    for (i32 i = 0; i < 10; ++i) {
+        i32 slot = i < n ? TOKEN_LOCAL : TOKEN_OPP;
+        AboPanel_DrawPictureKeyed(slot, x, y);
+        x += BattlePictureSlots[slot].width + 2;
+    }
 }
 
 void AboPanel_ComputeBalanceOffset()
 {
-    // not yet built
+    i64 a = SideLocal.alive > 0 ? SideLocal.alive : 0, b = SideOpp.alive > 0 ? SideOpp.alive : 0;
+    i32 p = AboPanel_LocalEstimate();
+    BalanceOffset = static_cast<i32>(a + b == 0 ? p - 50 : p - a * 100 / (a + b));
 }

@@ -46,22 +46,57 @@ void AboPanel_DrawSide(i32 x, i32 y, i32 count, i32 state, i32 mode, i32 percent
 i32 AboPanel_HitAuto(i32 x, i32 y, i32 engagement);
 i32 AboPanel_HitTactical(i32 x, i32 y, i32 engagement);
 
-// The battle's side panel at x 608..799 of the screen.
-void AboPanel_Draw();
+// ---------------------------------------------------------------------------
+// The battle's side panel and message-box pictures
 
-// The battle's pictures: 0 to 8 and 13 the side panel's, 9 to 12 the
-// message boxes' (9 the box, 10 the button).
+// The battle's pictures, in the 800-wide screen: 0 the panel, 1-2 the
+// sides' tokens, 3-4 their leaders' portraits, 5-6 sailors, 7-8 officers
+// (local side first), 9 the message box, 10-12 its button (normal,
+// pressed, lit), 13 the view's edge picture.
 struct BattlePicture {
     u16* pixels;
     i32 width, height;
 };
-enum : i32 { BATTLE_PICTURE_SLOTS = 14, BATTLE_PICTURE_BOX = 9, BATTLE_PICTURE_BUTTON = 10 };
+enum : i32 { BATTLE_PICTURE_SLOTS = 14, BATTLE_PICTURE_BOX = 9, BATTLE_PICTURE_BUTTON = 10,
+             BATTLE_PICTURE_PRESSED = 11, BATTLE_PICTURE_LIT = 12, BATTLE_PICTURE_FRAME = 13,
+             BATTLE_PANEL_PITCH = 800, BATTLE_PANEL_ROWS = 600, BATTLE_LEADER_BAR = 129 };
 extern BattlePicture BattlePictureSlots[BATTLE_PICTURE_SLOTS];
 
+// The names and leaders' titles of both sides.
+struct SideText {
+    char text[30];
+    u16 colour;
+};
+enum : i32 { SIDE_TEXT_LOCAL_NAME, SIDE_TEXT_OPP_NAME, SIDE_TEXT_LOCAL_TITLE, SIDE_TEXT_OPP_TITLE,
+             SIDE_TEXTS };
+extern SideText SideTexts[SIDE_TEXTS];
+// Moves the balance gauge from the share of the men alive to the
+// engagement's estimate at the battle's start.
+extern i32 BalanceOffset;
+
 void AboPanel_ClearSlots();
+// Replaces the slot's picture; one that cannot be loaded leaves it empty.
+void AboPanel_LoadSlot(i32 slot, const char* path);
 void AboPanel_FreeSlots();
+// Slots 0 to 8 and 13, from the sides' nations, terrains and leaders.
 void AboPanel_LoadSidePictures();
-void AboPanel_SideTexts();
+// Slots 9 to 12, each only when empty.
 void AboPanel_LoadMessagePictures();
 void AboPanel_FreeMessagePictures();
+// Into the 800 x 600 ViewBuffer, clipped to it; an empty slot draws nothing.
+void AboPanel_DrawPicture(i32 slot, i32 x, i32 y);
+void AboPanel_DrawPictureKeyed(i32 slot, i32 x, i32 y);
+
+void AboPanel_SideTexts();
+// The whole panel at x 608..799 (battle entry, a death, a leader's damage
+// or regeneration).
+void AboPanel_Draw();
+void AboPanel_LeaderBar(i32 fighter, i32 x, i32 y);
+void AboPanel_Balance(i32 x, i32 y);
+// Local tokens of the ten, from the men alive and BalanceOffset.
+i32 AboPanel_BalanceTokens();
 void AboPanel_ComputeBalanceOffset();
+// The engagement's strength estimate (percent) for the local side.
+i32 AboPanel_LocalEstimate();
+// Hit points over the kind's (a kind's 0 or less counts as 1), held to 0..1.
+double AboPanel_HealthRatio(i32 fighter);
