@@ -32,4 +32,13 @@ void AboAi_OpeningMoves();
 void AboAi_MemberThink(Fighter* fighter);
 void AboAi_GroupTick();
 void AboAi_AllAttack();
+// Every living member not heading for a jump point attacks the target.
 void AboAi_GroupAttack(i32 group, i32 target);
+// Every living member walks to the cell; the group is no longer engaged.
+void AboAi_GroupMove(i32 group, i32 cell);
+// The first living member, -1 none.
+i32 AboAi_FirstLiving(i32 group);
+// 1 when flagged, without members, or all dead (the flag is then set).
+i32 AboAi_IsWipedOut(i32 group);
+// Dead members in percent; a group without members is wholly lost (100).
+i32 AboAi_LossPercent(i32 group);

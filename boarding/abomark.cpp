@@ -1,27 +1,102 @@
 #include "boarding/abomark.h"
 
+#include "boarding/abofighter.h"
+#include "boarding/abohex.h"
+#include "boarding/abolay.h"
+#include "boarding/abosel.h"
+#include "platform/sysclock.h"
+
+HitMarker HitMarkers[HIT_MARKERS_MAX] = {};
+i32 HitMarkerCount = 0;
+i32 InspectedEnemy = -1;
+
+static i32 FindHit(i32 index)
+{
+    for (i32 k = 0; k < HitMarkerCount; ++k)
+        if (HitMarkers[k].fighter == index)
+            return k;
+    return -1;
+}
+
+static void PutMarker(Fighter* f)
+{
+    i32 x = 0, y = 0;
+    AboHex_CellToPixel(f->column, f->row, &x, &y);
+    f->enemyMarker = AboLay_AddSprite(nullptr, ABO_LIST_MARKERS, nullptr, x, y);
+}
+
+static void DropMarker(Fighter* f)
+{
+    if (f && f->enemyMarker >= 0)
+        AboLay_RemoveSprite(ABO_LIST_MARKERS, f->enemyMarker);
+    if (f)
+        f->enemyMarker = -1;
+}
+
+static void DropHit(i32 k)
+{
+    DropMarker(AboFighter_Get(HitMarkers[k].fighter));
+    for (i32 j = k + 1; j < HitMarkerCount; ++j)
+        HitMarkers[j - 1] = HitMarkers[j];
+    HitMarkerCount -= 1;
+}
+
 void AboMark_Init()
 {
-    // not yet built
+    HitMarkerCount = 0;
+    InspectedEnemy = -1;
 }
 
 void AboMark_Free()
 {
-    // not yet built
+    while (HitMarkerCount > 0)
+        DropHit(HitMarkerCount - 1);
+    DropMarker(AboFighter_Get(InspectedEnemy));
+    InspectedEnemy = -1;
 }
 
-void AboMark_Enemy(Fighter*, i32)
+void AboMark_Enemy(Fighter* fighter, i32 hit)
 {
-    // not yet built
+    i32 index = AboSel_IndexOf(fighter);
+    if (index < 0)
+        return;
+    if (!hit) {
+        AboMark_Remove(fighter);
+        AboMark_Remove(AboFighter_Get(InspectedEnemy));
+        PutMarker(fighter);
+        InspectedEnemy = index;
+        return;
+    }
+    if (index == InspectedEnemy || FindHit(index) >= 0 || AboSel_Contains(fighter) ||
+        HitMarkerCount >= HIT_MARKERS_MAX)
+        return;
+    HitMarkers[HitMarkerCount++] = {index, SysClock_Now()};
+    PutMarker(fighter);
 }
 
-void AboMark_Remove(Fighter*)
+void AboMark_Remove(Fighter* fighter)
 {
-    // not yet built
+    i32 index = AboSel_IndexOf(fighter);
+    if (index < 0)
+        return;
+    if (index == InspectedEnemy) {
+        DropMarker(fighter);
+        InspectedEnemy = -1;
+        return;
+    }
+    i32 k = FindHit(index);
+    if (k >= 0)
+        DropHit(k);
 }
 
-i32 AboMark_HasHit(const Fighter*)
+i32 AboMark_HasHit(const Fighter* fighter)
 {
-    // not yet built
-    return 0;
+    return FindHit(AboSel_IndexOf(fighter)) >= 0 ? 1 : 0;
+}
+
+void AboMark_Expire(u32 now)
+{
+    for (i32 k = HitMarkerCount - 1; k >= 0; --k)
+        if (now - HitMarkers[k].time > static_cast<u32>(HIT_MARKER_MS))
+            DropHit(k);
 }

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "tools/abopanelset.h"
 #include "tools/ambientset.h"
 #include "tools/battleset.h"
 #include "tools/battlepics.h"
@@ -51,6 +52,7 @@ static const DataSetPart DataSetParts[] = {
     {"boarding strength tables", BoardingSet_Generate},
     {"boarding battle terrains", BattleSet_Generate},
     {"boarding battle pictures, men and palettes", BattlePics_Generate},
+    {"boarding panels' pictures", AboPanelSet_Generate},
     {"price tables", PriceSet_Generate},
     {"message window pictures and alert icons", MessageSet_Generate},
     {"dashboard town pages' pictures", DashPageSet_Generate},

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "boarding/aboengage.h"
 #include "boarding/abopanel.h"
 #include "engine/app.h"
@@ -216,8 +218,9 @@ TEST_F(EngagementTest, APlayersHeldBoatCannotBeSelectedUntilItsRelease)
 
 TEST_F(EngagementTest, PanelsStackInColumnsAndOnesOffTheBufferAreNeitherShownNorHit)
 {
-    EngagementPanelPictures[0].width = 100;
-    EngagementPanelPictures[0].height = 100;
+    // A loaded background of 100 x 100: the panels take its size.
+    std::vector<u16> background(100 * 100, 0x1234);
+    EngagementPanelPictures[0] = {background.data(), 100, 100};
     for (i32 k = 0; k < ENGAGEMENT_SLOTS; ++k) {
         i32 own = Boat(PLAYER, 10);
         BoatTable[own].head.pick |= SPRITE_DRAWN;

@@ -2,6 +2,8 @@
 // does it, on the generated data set and a small map of open sea.
 #include <gtest/gtest.h>
 
+#include "engine/draw.h"
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -145,11 +147,9 @@ TEST_F(SeaGameTest, TheBoardingFlagSwapsTheViewForAWholeScreenAndStartsTheBattle
     Session_Frame();
     EXPECT_EQ(State_GetCurrent(), STATE_BOARDING);
     ASSERT_NE(ViewBuffer, nullptr);
-    const u16* pixels = ViewBuffer;
-    bool allZero = true;
-    for (i32 i = 0; i < 800 * 600; ++i)
-        allZero &= pixels[i] == 0;
-    EXPECT_TRUE(allZero);
+    // The battle's whole screen: 600 rows of 800 (the side panel is drawn
+    // into it at the battle's entry).
+    EXPECT_EQ(Draw_BufferRows(ViewBuffer, 800), 600);
     BoardingStartFlag = 0;
     State_Change(STATE_EMPTY);
     Blit_FreeViewBuffer();
