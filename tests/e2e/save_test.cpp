@@ -57,6 +57,30 @@ const char OpenLoadPage[] =
     "500 key SPACE down\n520 key SPACE up\n1500 move 280 244\n1600 click 280 244\n"
     "4000 move 276 383\n4100 click 276 383\n";
 
+// Escape at sea, then the in-game menu's "Save the game" (its second item).
+const char OpenSavePage[] =
+    "2000 key ESCAPE down\n2020 key ESCAPE up\n3000 move 276 287\n3100 click 276 287\n";
+
+// A click on a row of the page at ms, then the keys that edit its title:
+// backspaces (one a key stroke) and the typed text.
+std::string EditRow(int ms, int row, int backspaces, const std::string& text)
+{
+    int y = 215 + row * 40;
+    std::string script = std::to_string(ms) + " move 276 " + std::to_string(y) + "\n" +
+                         std::to_string(ms + 100) + " click 276 " + std::to_string(y) + "\n";
+    int at = ms + 500;
+    for (int k = 0; k < backspaces; ++k, at += 40)
+        script += std::to_string(at) + " key BACKSPACE down\n" + std::to_string(at + 20) + " key BACKSPACE up\n";
+    if (!text.empty())
+        script += std::to_string(at) + " type " + text + "\n";
+    return script;
+}
+
+std::string Press(int ms, const char* key)
+{
+    return std::to_string(ms) + " key " + key + " down\n" + std::to_string(ms + 20) + " key " + key + " up\n";
+}
+
 }  // namespace
 
 // 'S' writes a new file each time, 's' a first one and then replaces it:
@@ -155,4 +179,140 @@ TEST(EndToEndSave, TheOfficeListRefusesADamagedFileAndLoadsAGoodOne)
     }
     EXPECT_GT(frame, savedTick + 40);
     EXPECT_GT(boats, 0);
+}
+
+// The in-game menu's save page: a title typed on the new row names the file
+// after it and says "Game saved"; the same row saved again under another
+// title keeps its file; Escape while the title is typed leaves it as it was.
+TEST(EndToEndSave, TheMenuSavePageWritesTypedTitlesIntoTheirOwnFiles)
+{
+    const std::string harbour = std::string(OpenSavePage) + EditRow(6000, 0, 0, "HARBOUR") + Press(6800, "ENTER");
+    struct Run {
+        const char* name;
+        std::string script;
+        const char* title;
+        int gameSaved;   // "Game saved" boxes
+    } runs[] = {
+        {"typed", harbour, "HARBOUR", 1},
+        {"again", harbour + EditRow(8000, 0, 7, "TIDE") + Press(9200, "ENTER"), "TIDE", 2},
+        {"escape", harbour + EditRow(8000, 0, 2, "XY") + Press(9200, "ESCAPE"), "HARBOUR", 1},
+    };
+    std::string firstName;
+    std::vector<unsigned char> firstFile;
+    for (const Run& run : runs) {
+        SCOPED_TRACE(run.name);
+        std::string dir = CopyOfGameData(std::string("e2e_menusave_") + run.name);
+        ASSERT_EQ(RunInside(dir, "--until 10500 --script " + WriteScript(dir, run.script) + " --boxes " + dir +
+                                     "/boxes.txt /RB"),
+                  0);
+        std::vector<std::string> saves = SavesIn(dir);
+        ASSERT_EQ(saves.size(), 1u);
+        const std::string& name = saves[0];
+        EXPECT_EQ(name.substr(0, 4), "HARB");
+        EXPECT_EQ(name.substr(name.size() - 4), ".SAV");
+        std::vector<unsigned char> file = Bytes(dir + "/SAVINGS/" + name);
+        ASSERT_GT(file.size(), 8u);
+        EXPECT_EQ(ChunkText(file, 0x100), run.title);
+        if (firstName.empty()) {
+            firstName = name;
+            firstFile = file;
+        } else {
+            EXPECT_EQ(name, firstName);
+        }
+        if (std::string(run.name) == "escape") {
+            EXPECT_TRUE(file == firstFile) << "the escaped title changed the file";
+        }
+        int saved = 0;
+        for (const std::string& line : TestKit_ReadLines(dir + "/boxes.txt")) {
+            saved += line.find("Game saved") != std::string::npos;
+            EXPECT_EQ(line.find("ERROR"), std::string::npos) << line;
+        }
+        EXPECT_EQ(saved, run.gameSaved);
+    }
+}
+
+namespace {
+
+// Dark text pixels (titles, the "no save" line) in each of the page's eight
+// rows, from a screenshot.
+std::vector<int> RowTextPixels(const std::string& png)
+{
+    TestImage shot;
+    std::vector<int> rows(8, -1);
+    if (!TestKit_ReadPng(png, &shot))
+        return rows;
+    for (int r = 0; r < 8; ++r) {
+        rows[r] = 0;
+        for (int y = 200 + r * 40; y < 230 + r * 40; ++y)
+            for (int x = 110; x < 460; ++x) {
+                const unsigned char* p = &shot.rgb[(y * 800 + x) * 3];
+                rows[r] += p[0] < 90 && p[1] < 90 && p[2] < 90;
+            }
+    }
+    return rows;
+}
+
+// count copies of one quick save in dir's SAVINGS, each dated a second
+// apart.
+void PutSaves(const std::string& dir, const std::vector<unsigned char>& save, int count)
+{
+    fs::create_directories(dir + "/SAVINGS");
+    for (int k = 0; k < count; ++k) {
+        std::vector<unsigned char> file = save;
+        size_t date = ChunkAt(file, 0x1D0);
+        ASSERT_NE(date, 0u);
+        std::string two = std::to_string(k / 10) + std::to_string(k % 10);
+        std::memcpy(&file[date], ("200001010001" + two).c_str(), 14);
+        std::string name = "PAGE" + two + ".SAV";
+        std::ofstream(dir + "/SAVINGS/" + name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(file.data()), static_cast<long>(file.size()));
+    }
+}
+
+}  // namespace
+
+// The page opens on its last page: with 17 saves the load page's third page
+// shows one row; with 16 in save mode the third page holds only the new
+// row, which writes a 17th file; with no save the fourth row (row 3) says so.
+TEST(EndToEndSave, ThePagesOpenOnTheLastPageWithItsOwnRows)
+{
+    std::string first = CopyOfGameData("e2e_pages_source");
+    ASSERT_EQ(RunInside(first, "--until 4500 --script " + WriteScript(first, "4000 char S\n") + " /RB"), 0);
+    std::vector<std::string> saves = SavesIn(first);
+    ASSERT_EQ(saves.size(), 1u);
+    std::vector<unsigned char> save = Bytes(first + "/SAVINGS/" + saves[0]);
+
+    struct Run {
+        const char* name;
+        int saves;
+        bool saveMode;
+        int textRow;   // the one row with text, -1 none
+    } runs[] = {{"load17", 17, false, 0}, {"save16", 16, true, -1}, {"none", 0, false, 3}};
+    for (const Run& run : runs) {
+        SCOPED_TRACE(run.name);
+        std::string dir = CopyOfGameData(std::string("e2e_pages_") + run.name);
+        PutSaves(dir, save, run.saves);
+        std::string shot = dir + "/page.png";
+        std::string script = run.saveMode ? OpenSavePage : OpenLoadPage;
+        ASSERT_EQ(RunInside(dir, "--until 8000 --script " + WriteScript(dir, script) + " --screenshot " + shot +
+                                     (run.saveMode ? " /RB" : "")),
+                  0);
+        std::vector<int> rows = RowTextPixels(shot);
+        for (int r = 0; r < 8; ++r)
+            if (r == run.textRow)
+                EXPECT_GT(rows[r], 20) << "row " << r;
+            else
+                EXPECT_EQ(rows[r], 0) << "row " << r;
+        if (run.saveMode) {
+            // Row 0 of the page it opens on is the new row: saving there adds a file.
+            std::string typed = script + EditRow(6000, 0, 0, "NEWROW") + Press(6800, "ENTER");
+            ASSERT_EQ(RunInside(dir, "--until 8000 --script " + WriteScript(dir, typed) + " /RB"), 0);
+            std::vector<std::string> after = SavesIn(dir);
+            EXPECT_EQ(after.size(), 17u);
+            int newRow = 0;
+            for (const std::string& name : after)
+                newRow += name.rfind("NEWR", 0) == 0;
+            EXPECT_EQ(newRow, 1);
+        }
+    }
 }
