@@ -52,7 +52,7 @@ TEST(CommandLine, SwitchTable)
     };
     for (const SwitchCase& c : cases) {
         SCOPED_TRACE(c.commandLine);
-        TestKit_StartHeadless(TestKit_FreshDir("cmdline"));
+        TestKit_StartHeadless(TestKit_FreshTestDir("cmdline"));
         App_SetDefaults();
         App_ParseCommandLine(c.commandLine);
         EXPECT_EQ(TestKit_Boxes(), c.boxes);
@@ -64,7 +64,7 @@ TEST(CommandLine, SwitchTable)
 
 TEST(CommandLine, BoxStyles)
 {
-    TestKit_StartHeadless(TestKit_FreshDir("cmdline"));
+    TestKit_StartHeadless(TestKit_FreshTestDir("cmdline"));
     App_SetDefaults();
     App_ParseCommandLine("/C/M/RZ/q");
     ASSERT_EQ(SysWin_BoxCount(), 5);

@@ -291,7 +291,7 @@ TEST(WidgetEditLine, EditsUnderScriptedKeysAndClicks)
     };
     for (const EditCase& c : cases) {
         SCOPED_TRACE(c.name);
-        std::string root = TestKit_FreshDir("edit_line");
+        std::string root = TestKit_FreshTestDir("edit_line");
         TestKit_StartHeadless(root, c.script);
         State_Start(STATE_EMPTY);   // no quit left by an earlier test
         App_SetDefaults();

@@ -21,7 +21,7 @@ protected:
     void SetUp() override
     {
         TownPageTest::SetUp();
-        std::string root = TestKit_FreshDir("dashboat");
+        std::string root = TestKit_FreshTestDir("dashboat");
         DataSet_WriteFile(root, "TEST.F32", FontWriter_Write(TestFont()));
         font = Font_Load(DataSet_HostPath(root, "TEST.F32").c_str());
         ASSERT_NE(font, nullptr);
@@ -30,6 +30,7 @@ protected:
         savedPanel = PanelBuffer;
         savedContext = WidgetContext;
         PanelBuffer = panel.data();
+        WidgetContext = {font, PanelBuffer, PANEL_WIDTH, 0, 0};   // not an earlier test's panel
         shown = Moored(DOCK_TOWN, 1);
         Select({shown});
     }

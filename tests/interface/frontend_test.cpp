@@ -201,7 +201,7 @@ class FrontEndProgram : public testing::Test {
 protected:
     void SetUp() override
     {
-        std::string root = TestKit_FreshDir("frontend_program");
+        std::string root = TestKit_FreshTestDir("frontend_program");
         std::filesystem::copy(ZZ_GAME_DIR, root, std::filesystem::copy_options::recursive);
         TestKit_StartHeadless(root);
         App_SetDefaults();

@@ -82,7 +82,7 @@ protected:
         MsgWinObjectives = {TextOf, SucceededOf};
         ViewBuffer = view.data();
         ViewState = {};
-        std::string root = TestKit_FreshDir("msgwin");
+        std::string root = TestKit_FreshTestDir("msgwin");
         DataSet_WriteFile(root, "TEST.F32", FontWriter_Write(TestFont()));
         font = Font_Load(DataSet_HostPath(root, "TEST.F32").c_str());
         ASSERT_NE(font, nullptr);

@@ -34,11 +34,17 @@ protected:
         DashMode = 0;
         DashPageLastStatus = nullptr;
         framesAtStart = FrameCount;
+        // Frames draw into a panel of the fixture's own, never an earlier
+        // test's freed one.
+        savedContext = WidgetContext;
+        WidgetContext.buffer = panelPixels.data();
+        WidgetContext.pitch = 192;
     }
 
     void TearDown() override
     {
         ClosePage();
+        WidgetContext = savedContext;
         TownsListEntries = nullptr;
         EconomyTest::TearDown();
     }
@@ -91,5 +97,7 @@ protected:
     }
 
     std::vector<char> entries;
+    std::vector<u16> panelPixels = std::vector<u16>(192 * 600, 0);
+    UiContext savedContext = {};
     i32 framesAtStart = 0;
 };

@@ -69,7 +69,7 @@ class RiffTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        dir = TestKit_FreshDir("riff");
+        dir = TestKit_FreshTestDir("riff");
         SysFfmpeg_SetMissing(1);   // the platform's own reader alone
     }
     void TearDown() override { SysFfmpeg_SetMissing(0); }

@@ -43,6 +43,18 @@ class TestOutputSweeper : public testing::EmptyTestEventListener {
 
 }  // namespace
 
+std::string TestKit_FreshTestDir(const std::string& prefix)
+{
+    const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = prefix;
+    if (test != nullptr)
+        name += std::string("_") + test->test_suite_name() + "_" + test->name();
+    for (char& c : name)
+        if (c == '/')
+            c = '_';
+    return TestKit_FreshDir(name);
+}
+
 void TestKit_InstallOutputSweeper()
 {
     testing::UnitTest::GetInstance()->listeners().Append(new TestOutputSweeper);

@@ -11,6 +11,9 @@
 // A new empty folder under the test output; removed again when the test
 // that made it passes (ZZ_KEEP_TESTOUT=1 keeps it).
 std::string TestKit_FreshDir(const std::string& name);
+// The same, named after the running test as well, for fixtures whose tests
+// ctest runs side by side.
+std::string TestKit_FreshTestDir(const std::string& prefix);
 void TestKit_InstallOutputSweeper();
 void TestKit_WriteFile(const std::string& path, const std::string& content);
 std::string TestKit_ReadFile(const std::string& path);
