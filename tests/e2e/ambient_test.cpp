@@ -1,15 +1,18 @@
 // The sea's life in the default mission, headless, inside a copy of the data
 // set: clouds and gulls in the state dump, the detail key taking the clouds
-// and wakes away while the gulls fly on, and the developer's console and
-// frame skip.
+// and wakes away while the gulls fly on, an animal surfacing in a water
+// zone, and the developer's console and frame skip.
 #include <gtest/gtest.h>
 
+#include <future>
 #include <string>
 #include <vector>
 
 #include "sea/cloud.h"
 #include "tests/e2e/e2erun.h"
 #include "tools/ambientset.h"
+#include "tools/mapwriter.h"
+#include "tools/worldset.h"
 
 namespace {
 
@@ -266,6 +269,117 @@ TEST(EndToEndAmbient, CloudsDriftByTheWindAndShowTheirOwnColours)
         }
         if (gullInView) {
             EXPECT_GT(ViewPixelsOf(shot, gullColours, 0, 0, 608, 600), 5) << "detail key " << details;
+        }
+    }
+}
+
+namespace {
+
+// Zone 0 of the open-sea copy, in cells: the water 7 to 15 cells above the
+// map's bottom edge, under the clamped view.
+const MapRect OpenSeaZone = {86, 104, 113, 121};
+
+// A copy of the default mission holding only the view boat, moved to open
+// sea by the map's bottom edge with the view there, no computer
+// objectives, no objective that ends the game, and one water zone (or
+// none).
+std::string OpenSeaCopy(const std::string& name, bool zoneUsed)
+{
+    std::string dir = CopyOfGameData(name);
+    const std::string mission = dir + "/DATA/MISSIONS/MIS01/BLU/MIS01BLU";
+    std::string text;
+    bool keep = true;
+    for (const std::string& raw : TestKit_ReadLines(mission + ".sno")) {
+        std::string line = raw.substr(0, raw.find('\r'));
+        if (!line.empty() && line[0] == '[')
+            keep = line.rfind("[BOAT_", 0) != 0 || line == "[BOAT_00]";
+        if (line.rfind("[ITEM_", 0) == 0 || line.rfind("[CHARACTER_", 0) == 0 || line.rfind("[ARMADA_", 0) == 0)
+            keep = false;
+        if (!keep)
+            continue;
+        if (line.rfind("BOATS_NUMBER=", 0) == 0)
+            line = "BOATS_NUMBER=1";
+        else if (line.rfind("SCREEN_POSX=", 0) == 0)
+            line = "SCREEN_POSX=84";
+        else if (line.rfind("SCREEN_POSY=", 0) == 0)
+            line = "SCREEN_POSY=110";
+        else if (line.rfind("POSX=", 0) == 0)
+            line = "POSX=3040";   // cell 95
+        else if (line.rfind("POSY=", 0) == 0)
+            line = "POSY=3984";   // cell 124, by the bottom edge
+        text += line + "\r\n";
+    }
+    TestKit_WriteFile(mission + ".sno", text);
+    for (const char* colour : {"BLA", "RED"})
+        TestKit_WriteFile(dir + "/DATA/MISSIONS/MIS01/BLU/MIS01" + colour + ".IA", "");
+    KeepMissionOpen(dir);
+    WorldDescription world = WorldSet_DefaultWorld();
+    world.zones.clear();
+    if (zoneUsed)
+        world.zones.push_back({1, OpenSeaZone});
+    Bytes water = WorldSet_WaterFile(world);
+    TestKit_WriteFile(mission + ".WTR", std::string(water.begin(), water.end()));
+    return dir;
+}
+
+} // namespace
+
+// With one used zone under the view an animal swims inside the zone by 38 s
+// and none shows before its first wait of 25 s, drawn in its palette's
+// colours where it stands in the view fully faded in. No used zone: no
+// animal ever. An animal lives a few seconds, so each copy is dumped every
+// second (runs side by side, each a short one), with the fog off so that
+// the whole view shows the sea.
+TEST(EndToEndAmbient, AnAnimalSurfacesInTheUsedZoneOnlyAfterItsFirstWait)
+{
+    const std::vector<uint16_t> animalColours = AmbientSet_OwnColours("ani_mer");
+    for (bool zone : {true, false}) {
+        SCOPED_TRACE(zone ? "zone used" : "no zone used");
+        std::string dir = OpenSeaCopy(zone ? "e2e_animal_zone" : "e2e_animal_nozone", zone);
+        std::vector<int> seconds;
+        for (int t = 20; t <= 38; ++t)
+            seconds.push_back(t);
+        std::vector<std::future<int>> runs;
+        for (int t : seconds) {
+            std::string at = dir + "/" + std::to_string(t);
+            runs.push_back(std::async(std::launch::async, [=] {
+                return RunInside(dir, "--until " + std::to_string(t * 1000) + " --state-dump " + at +
+                                          ".txt --screenshot " + at + ".png /M /RB");
+            }));
+        }
+        for (std::future<int>& run : runs)
+            ASSERT_EQ(run.get(), 0);
+        int firstSeen = -1, inZone = 0, drawn = 0;
+        for (int t : seconds) {
+            std::string dump = dir + "/" + std::to_string(t) + ".txt";
+            ASSERT_EQ(KindLines(dump, "boat").size(), 1u);
+            std::vector<std::vector<std::string>> animals = KindLines(dump, "animal");
+            if (animals.empty())
+                continue;
+            if (firstSeen < 0)
+                firstSeen = t;
+            int left = 0, top = 0;
+            MapPointOf(dump, 0, 0, &left, &top);
+            TestImage shot;
+            ASSERT_TRUE(TestKit_ReadPng(dir + "/" + std::to_string(t) + ".png", &shot));
+            for (const std::vector<std::string>& f : animals) {
+                int x = std::stoi(f[4]), y = std::stoi(f[5]), fade = std::stoi(f[6]);
+                inZone += x / 32 >= OpenSeaZone.x1 && x / 32 <= OpenSeaZone.x2 && y / 32 >= OpenSeaZone.y1 &&
+                          y / 32 <= OpenSeaZone.y2;
+                int sx = x - left, sy = y - top;
+                if (fade == 32 && sx >= 48 && sx < 560 && sy >= 48 && sy < 552) {
+                    EXPECT_GT(ViewPixelsOf(shot, animalColours, sx - 48, sy - 48, sx + 48, sy + 48), 5)
+                        << "animal at " << x << "," << y << " at " << t << " s";
+                    ++drawn;
+                }
+            }
+        }
+        if (zone) {
+            EXPECT_GE(firstSeen, 25);
+            EXPECT_GT(inZone, 0);
+            EXPECT_GT(drawn, 0);
+        } else {
+            EXPECT_EQ(firstSeen, -1);
         }
     }
 }
