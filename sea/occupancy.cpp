@@ -200,7 +200,9 @@ void Occupancy_PlaceAllBoats()
     for (i32 steps = 0; steps < BOAT_SLOTS && slot >= 0 && slot < BOAT_SLOTS; ++steps) {
         if (BoatTable[slot].type == BOAT_FREE_TYPE)
             break;
-        Occupancy_PlaceBoat(slot);
+        // A boat in a drydock left the map's cells when it went in.
+        if (BoatTable[slot].placeKind != PLACE_DRYDOCK)
+            Occupancy_PlaceBoat(slot);
         slot = BoatTable[slot].next;
     }
 }

@@ -345,11 +345,7 @@ int SavedTick(const std::vector<unsigned char>& file)
 // draw: saved at the original's second save's tick it writes the same bytes
 // but for the title, the date and the dashboard's words, and two such loads
 // draw the same picture.
-// Disabled while the load's enter puts a boat lying in a drydock back into
-// the occupancy map (Occupancy_PlaceAllBoats places every boat of the list):
-// the original's boat 15, docked at Isla Verde by 7 s, has no occupied cells,
-// the loaded one nine. Leaving PLACE_DRYDOCK boats out there makes it pass.
-TEST(EndToEndSave, DISABLED_ALoadedGameGoesOnAsTheOriginalDid)
+TEST(EndToEndSave, ALoadedGameGoesOnAsTheOriginalDid)
 {
     std::string original = QuietCopy("e2e_continue_original");
     ASSERT_EQ(RunInside(original, "--until 7500 --script " +
