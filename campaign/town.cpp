@@ -300,11 +300,12 @@ u32 Town_BuildingValue(i32 town)
 {
     if (!Town_IsMapTown(town))
         return 0;
-    u32 value = 0;
+    // Wide and held to u32: a hostile table can give any level or health.
+    u64 value = 0;
     for (const BuildingRecord& b : TownTable[town].buildings)
-        if (b.level >= 0)
-            value += static_cast<u32>((b.level + 1) * b.health);
-    return value;
+        if (b.level >= 0 && b.health > 0)
+            value += static_cast<u64>(b.level + 1) * static_cast<u64>(b.health);
+    return value > 0xFFFFFFFFu ? 0xFFFFFFFFu : static_cast<u32>(value);
 }
 
 i32 Town_WeakestOfNation(i32 nation)
