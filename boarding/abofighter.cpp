@@ -246,9 +246,9 @@ const u16* AboFighter_LookPalette(i32 kind, i32 nation, i32 bright)
 // ---------------------------------------------------------------------------
 // Making and removing men
 
-static bool InUse(i32 index)
+bool AboFighter_InUse(i32 index)
 {
-    if (!FighterPool)
+    if (!FighterPool || index < 0)
         return false;
     i32 steps = 0;
     for (i32 at = FighterPool->usedHead; at >= 0 && steps <= FighterPool->capacity;
@@ -315,7 +315,7 @@ i32 AboFighter_Create(i32 column, i32 row, i32 kind, i32 nation, i32 facing, i32
 
 void AboFighter_Delete(i32 index)
 {
-    if (!InUse(index))
+    if (!AboFighter_InUse(index))
         return;
     Fighter* f = AboFighter_Get(index);
     LiveFighters -= 1;

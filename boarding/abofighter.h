@@ -63,6 +63,8 @@ extern i32 LiveFighters;
 
 // Fighter i of the pool, or null when there is no pool or no such record.
 Fighter* AboFighter_Get(i32 index);
+// Whether the pool's used list holds the record (a freed one may still look alive).
+bool AboFighter_InUse(i32 index);
 
 // The pool of capacity fighters (the men fielded by both sides); 0 after a
 // report.

@@ -49,22 +49,10 @@ bool AboFighter_IsLocal(const Fighter* f)
     return f->nation == SideLocal.nation;
 }
 
-static bool InUse(i32 index)
-{
-    if (!FighterPool || index < 0)
-        return false;
-    i32 steps = 0;
-    for (i32 at = FighterPool->usedHead; at >= 0 && steps <= FighterPool->capacity;
-         at = Pool_GetLink(FighterPool, at).next, ++steps)
-        if (at == index)
-            return true;
-    return false;
-}
-
 bool AboFighter_IsAlive(i32 index)
 {
     Fighter* f = F(index);
-    return f && f->state != FS_DEAD && InUse(index);
+    return f && f->state != FS_DEAD && AboFighter_InUse(index);
 }
 
 // ---------------------------------------------------------------------------
@@ -1193,7 +1181,7 @@ static bool RunFighters(bool battle)
         if (DeletedByThink) {
             if (next == at)
                 break;
-            at = InUse(next) ? next : FighterPool->usedHead;
+            at = AboFighter_InUse(next) ? next : FighterPool->usedHead;
             continue;
         }
         if (AboFighter_IsLocal(f) && !AboAi_InPlayerHalf(CellOf(f)) && f->state != FS_DEAD)
