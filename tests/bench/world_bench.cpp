@@ -222,6 +222,22 @@ static void BM_SdlBlendedBlit(benchmark::State& state)
 }
 BENCHMARK(BM_SdlBlendedBlit)->Unit(benchmark::kMicrosecond);
 
+// The camera, the sea's animation and the world frame, as the sea game
+// draws them after its tick.
+static void DrawSeaFrame()
+{
+    View_FollowTick();
+    SeaTex_Update();
+    Layer_RenderAndPresent();
+    benchmark::DoNotOptimize(ViewBuffer[0]);
+}
+
+static void CountFrameRate(benchmark::State& state)
+{
+    state.counters["frames/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+
 // One full world frame: 1000 sprites on plane 6, 300 boats with pick spans
 // on plane 2, the dots and the rest of the composition, then the present.
 static void BM_WorldFrame(benchmark::State& state)
@@ -230,8 +246,7 @@ static void BM_WorldFrame(benchmark::State& state)
         Layer_RenderAndPresent();
         benchmark::DoNotOptimize(ViewBuffer[0]);
     }
-    state.counters["frames/s"] =
-        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    CountFrameRate(state);
 }
 BENCHMARK(BM_WorldFrame)->Unit(benchmark::kMillisecond);
 
@@ -412,13 +427,9 @@ static void BM_SeaFrame(benchmark::State& state)
     }
     for (auto _ : state) {
         SeaScene_TickBoats();
-        View_FollowTick();
-        SeaTex_Update();
-        Layer_RenderAndPresent();
-        benchmark::DoNotOptimize(ViewBuffer[0]);
+        DrawSeaFrame();
     }
-    state.counters["frames/s"] =
-        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    CountFrameRate(state);
     state.counters["boats"] = BoatsInTable();
     // The followed boat stands in the view: a frame that drew no boat
     // measured nothing of them.
@@ -454,13 +465,9 @@ static void BM_SeaFramePanel(benchmark::State& state)
     }
     for (auto _ : state) {
         SeaScene_TickBoats();
-        View_FollowTick();
-        SeaTex_Update();
-        Layer_RenderAndPresent();
-        benchmark::DoNotOptimize(ViewBuffer[0]);
+        DrawSeaFrame();
     }
-    state.counters["frames/s"] =
-        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    CountFrameRate(state);
     PanelBuffer = keptPanel;
     ParchmentSmall = {};
     ParchmentBig = {};
@@ -534,13 +541,9 @@ static void BM_SeaFrameAmbient(benchmark::State& state)
         Whale_UpdateAll();
         Cloud_UpdateAll();
         Gull_UpdateAll();
-        View_FollowTick();
-        SeaTex_Update();
-        Layer_RenderAndPresent();
-        benchmark::DoNotOptimize(ViewBuffer[0]);
+        DrawSeaFrame();
     }
-    state.counters["frames/s"] =
-        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    CountFrameRate(state);
     state.counters["clouds"] = CloudCount;
     state.counters["gulls"] = GullCount;
     state.counters["effects"] = EffectLiveCount;
@@ -592,17 +595,13 @@ static void BM_SeaFrameMessages(benchmark::State& state)
         ObjectiveMessages.state.countdown = MSG_OPEN_FRAMES;
         MsgWin_SetStatus("A sail on the horizon", 0);
         SeaScene_TickBoats();
-        View_FollowTick();
-        SeaTex_Update();
-        Layer_RenderAndPresent();
-        benchmark::DoNotOptimize(ViewBuffer[0]);
+        DrawSeaFrame();
     }
     for (i32 s = 0; s < BOAT_SLOTS; ++s) {
         const BoatRecord* boat = Boattab_Boat(s);
         icons += boat && boat->nation == PlayerNation && !(boat->head.pick & SPRITE_DRAWN);
     }
-    state.counters["frames/s"] =
-        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    CountFrameRate(state);
     state.counters["edge icons"] = icons;
     MsgWin_Reset();
     for (MessagePicture& p : MessageSprites)
