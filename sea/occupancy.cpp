@@ -175,7 +175,8 @@ void Occupancy_RemoveBoatFromCell(i32 slot, i32 cell)
 void Occupancy_PlaceBoat(i32 slot)
 {
     BoatRecord* boat = Boattab_Boat(slot);
-    if (!boat)
+    // A boat in a drydock left the map's cells when it went in.
+    if (!boat || boat->placeKind == PLACE_DRYDOCK)
         return;
     Occupancy_BlockAt(boat->position.x, boat->position.y, boat->occupiedCells);
     for (i32 cell : boat->occupiedCells)
@@ -200,9 +201,7 @@ void Occupancy_PlaceAllBoats()
     for (i32 steps = 0; steps < BOAT_SLOTS && slot >= 0 && slot < BOAT_SLOTS; ++steps) {
         if (BoatTable[slot].type == BOAT_FREE_TYPE)
             break;
-        // A boat in a drydock left the map's cells when it went in.
-        if (BoatTable[slot].placeKind != PLACE_DRYDOCK)
-            Occupancy_PlaceBoat(slot);
+        Occupancy_PlaceBoat(slot);
         slot = BoatTable[slot].next;
     }
 }
