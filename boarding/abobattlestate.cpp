@@ -384,7 +384,7 @@ static u32 MessageFrame(AboMsgRecord* record, i32* button, bool two)
     if (key == '+' || key == '-')
         ChangeSpeed(key);
     *button = AboMsgBox_UpdateButtons(record, mouse);
-    AboInput_UpdateCursor();
+    AboInput_UpdateCursorInBox(record);
     AboInput_StepMoveMarker();
     AboMsg_Tick();
     if (two)
@@ -496,9 +496,7 @@ void AboBattle_Leave()
 
 i32 AboBattle_Available()
 {
-    // The battle opens only where the harness asks for it, until its
-    // commands and panels are in place.
-    return BoardingModeAtStart == 2 ? 1 : 0;
+    return 1;
 }
 
 const char* AboBattle_PhaseName()
