@@ -210,6 +210,9 @@ TEST(EndToEndBattleFight, EscapeAsksInABoxWhoseButtonsGoOnOrLeaveForTheSea)
     EXPECT_EQ(state[0][1], "escchoice");
     EXPECT_EQ(state[0].back(), "VS_BOARDINGQUIT");
     EXPECT_GT(Shown(asked, boxX, boxY, box, false), 0.5);
+    // Both buttons in their normal look, their texts on them.
+    for (int left : {boxX + 30, boxX + 210})
+        EXPECT_GT(Shown(asked, left, buttonY - button.height / 2, button, false), 0.5) << left;
 
     // "No": the fight goes on.
     state = Lines(Dumped(dir, 19500, script), "battle");
@@ -258,4 +261,24 @@ TEST(EndToEndBattleFight, TheCaptainAboardTakesTheFightIntoTheBattleWithoutAClic
     ASSERT_EQ(sides.size(), 2u);
     EXPECT_EQ(sides[0][1], "local");
     EXPECT_EQ(sides[0].back(), "0") << "the local leader is the captain (kind 0)";
+}
+
+TEST(EndToEndBattleFight, TheBattleShowsTheSidePanelAndTheViewsEdge)
+{
+    std::string dir = CopyOfGameData("e2e_battlefight_screen");
+    panelshot::Picture back, tactical, panel, edge;
+    ASSERT_EQ(Load(dir, "DATA/F_Board/wafond.TGA", &back), "");
+    ASSERT_EQ(Load(dir, "DATA/F_Board/wabtabod.TGA", &tactical), "");
+    ASSERT_EQ(Load(dir, "DATA/Abordage/Interf/WBFond.TGA", &panel), "");
+    ASSERT_EQ(Load(dir, "DATA/Intf.TGA", &edge), "");
+    std::string script = Script(dir, ClickAt(10200, PanelRight - back.width + 56 + tactical.width / 2,
+                                             PanelTop + 60 + tactical.height / 2));
+    std::string dump;
+    TestImage shot = ShotAt(dir, 18000, script, &dump);
+    auto state = Lines(dump, "battle");
+    ASSERT_EQ(state.size(), 1u);
+    EXPECT_EQ(state[0][1], "fight");
+    EXPECT_GT(Shown(shot, 608, 0, panel, false), 0.5);
+    // The edge picture's right edge meets the panel.
+    EXPECT_TRUE(panelshot::Shows(shot, 608 - edge.width, 0, edge, true));
 }
