@@ -1,0 +1,509 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "boarding/abogroup.h"
+#include "boarding/aboinput.h"
+#include "boarding/abomark.h"
+#include "boarding/abomsgbox.h"
+#include "boarding/abosel.h"
+#include "engine/blit.h"
+#include "engine/font.h"
+#include "engine/input.h"
+#include "engine/text.h"
+#include "tests/boarding/battlemenfixture.h"
+#include "tools/abocursorset.h"
+#include "tools/fontwriter.h"
+
+namespace {
+
+// The player's men (nation 0) against nation 1 on the fixture's decks, with
+// the battle's cursors and markers from the data set's writer.
+class BattleInputTest : public BattleMenTest {
+protected:
+    void SetUp() override
+    {
+        BattleMenTest::SetUp();
+        Fill(0, 0, 5, 1, 1);   // a corner of deck at the battlefield's top
+        Load();
+        LoadAbo();
+        ASSERT_TRUE(AboCursorSet_Generate(root));
+        Write("DATA\\Cursors\\Cur_Crx.ANM", MenAnimation(3));
+        AboSel_Init();
+        AboMark_Init();
+        AboGroup_Init();
+        AboInput_LoadCursors();
+        AboInput_CreateCursorSprite();
+        AboInput_LoadMoveMarker();
+        BattleCamX = BattleCamY = 0;
+        DragPending = DragActive = 0;
+        InputState.cursorX = InputState.cursorY = 0;
+    }
+
+    void TearDown() override
+    {
+        DragPending = DragActive = 0;
+        BattleCamX = BattleCamY = 0;
+        AboInput_FreeMoveMarker();
+        AboMark_Free();
+        AboSel_Free();
+        AboGroup_Free();
+        AboInput_FreeCursorSprite();
+        AboInput_FreeCursors();
+        BattleMenTest::TearDown();
+    }
+
+    static void Pixel(i32 column, i32 row, i32* x, i32* y) { AboHex_CellToPixel(column, row, x, y); }
+
+    // The mouse at a man's feet, in the view.
+    static void MouseOn(i32 f)
+    {
+        i32 x, y;
+        Pixel(At(f)->column, At(f)->row, &x, &y);
+        InputState.cursorX = x - BattleCamX;
+        InputState.cursorY = y - BattleCamY;
+    }
+
+    static void MouseOnCell(i32 column, i32 row)
+    {
+        i32 x, y;
+        Pixel(column, row, &x, &y);
+        InputState.cursorX = x - BattleCamX;
+        InputState.cursorY = y - BattleCamY + 8;   // inside the cell's hexagon
+    }
+
+    // A press and a release where the mouse is.
+    static void Click()
+    {
+        AboInput_HandleMouse(MOUSE_LEFT_DOWN);
+        AboInput_UpdateDrag();
+        AboInput_HandleMouse(MOUSE_LEFT_UP);
+    }
+
+    static BattleSprite* CursorEntry()
+    {
+        RecordPool* list = AboLists[ABO_LIST_CURSOR];
+        return list && list->usedHead >= 0 ? AboLay_Sprite(ABO_LIST_CURSOR, list->usedHead) : nullptr;
+    }
+
+    static i32 FrameOf(const AnmFrame* first, const AnmFrame* frame)
+    {
+        for (i32 n = 0; first; first = first->next, ++n)
+            if (first == frame)
+                return n;
+        return -1;
+    }
+
+    static void Select(std::initializer_list<i32> men)
+    {
+        AboSel_Clear();
+        for (i32 f : men)
+            AboSel_Add(At(f));
+    }
+
+    // A picture of the given size and hot spot for the man.
+    AnmFrame* Picture(i32 f, u32 width, u32 height, i32 hotX, i32 hotY)
+    {
+        pictures.push_back({});
+        AnmFrame& frame = pictures.back();
+        frame.width = width;
+        frame.height = height;
+        frame.hotX = hotX;
+        frame.hotY = hotY;
+        AboLay_Sprite(1, At(f)->sprite)->frame = &frame;
+        return &frame;
+    }
+
+    std::deque<AnmFrame> pictures;
+};
+
+}   // namespace
+
+TEST_F(BattleInputTest, TheManUnderAPointIsLookedForSouthFirstThenTheCellThenItsNeighbours)
+{
+    const i32 column = 21, row = 13;
+    const i32 dirs[9] = {HEX_S, -1, HEX_N, HEX_SW, HEX_W, HEX_NW, HEX_SE, HEX_E, HEX_NE};
+    i32 centre = AboHex_CellIndex(column, row);
+    std::vector<i32> men;
+    for (i32 dir : dirs) {
+        i32 cell = dir < 0 ? centre : AboHex_Step(centre, dir);
+        i32 f = Make(cell % HEX_COLUMNS, cell / HEX_COLUMNS, 0);
+        Picture(f, 200, 200, 100, 100);   // every picture holds the point
+        men.push_back(f);
+    }
+    i32 x, y;
+    Pixel(column, row, &x, &y);
+    for (i32 f : men) {
+        EXPECT_EQ(AboInput_FighterAt(x, y, centre), f);
+        At(f)->state = FIGHTER_DEAD;   // the dead are not under the mouse
+    }
+    EXPECT_EQ(AboInput_FighterAt(x, y, centre), -1);
+    EXPECT_EQ(AboInput_FighterAt(x, y, -1), -1);
+}
+
+TEST_F(BattleInputTest, APictureHoldsThePointsFromItsHotSpotOverItsSizeBoundsIncluded)
+{
+    i32 f = Make(21, 13, 0), x, y;
+    Picture(f, 10, 20, 4, 15);
+    Pixel(21, 13, &x, &y);
+    i32 cell = AboHex_CellIndex(21, 13);
+    struct Case {
+        i32 dx, dy, hit;
+    } cases[] = {{-4, -15, 1}, {6, 5, 1}, {-5, 0, 0}, {7, 0, 0}, {0, -16, 0}, {0, 6, 0}};
+    for (const Case& c : cases)
+        EXPECT_EQ(AboInput_FighterAt(x + c.dx, y + c.dy, cell), c.hit ? f : -1) << c.dx << "," << c.dy;
+}
+
+TEST_F(BattleInputTest, TheCursorTellsWhatAClickWouldDo)
+{
+    i32 mine = Make(14, 12, 0), other = Make(16, 12, 0), enemy = Make(22, 12, 1);
+    for (i32 f : {mine, other, enemy})
+        Picture(f, 20, 30, 10, 25);
+    AboJump_Activate(0);
+    ASSERT_GE(HexCells[AboHex_CellIndex(20, 16)].jumpPoint, 0);
+    struct Case {
+        const char* what;
+        std::vector<i32> selected;
+        i32 shots;
+        i32 column, row;   // -1: over the enemy
+        i32 cursor;
+    } cases[] = {
+        {"nobody selected, over an enemy", {}, 3, -1, 0, CURSOR_SELECT},
+        {"one man with shots, over an enemy", {mine}, 3, -1, 0, CURSOR_PISTOL},
+        {"one man without shots", {mine}, 0, -1, 0, CURSOR_SABRE},
+        {"two men with shots", {mine, other}, 3, -1, 0, CURSOR_SABRE},
+        {"over one of his own", {mine}, 3, 16, 12, CURSOR_SELECT},
+        {"over a rope", {mine}, 3, 20, 16, CURSOR_JUMP},
+        {"over a blocked cell", {mine}, 3, 20, 18, CURSOR_FORBIDDEN},
+        {"over a free cell", {mine}, 3, 24, 15, CURSOR_DESTINATION},
+        {"nobody selected, over a free cell", {}, 3, 24, 15, CURSOR_SELECT},
+    };
+    for (const Case& c : cases) {
+        AboSel_Clear();
+        for (i32 f : c.selected) {
+            At(f)->shots = c.shots;
+            AboSel_Add(At(f));
+        }
+        if (c.column < 0)
+            MouseOn(enemy);
+        else if (c.column == 16)
+            MouseOn(other);
+        else
+            MouseOnCell(c.column, c.row);
+        AboInput_UpdateCursor();
+        EXPECT_EQ(CursorKind, c.cursor) << c.what;
+        BattleSprite* entry = CursorEntry();
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(entry->x, InputState.cursorX);
+        EXPECT_EQ(entry->y, InputState.cursorY);
+    }
+    // While a band is drawn the cursor selects.
+    DragActive = 1;
+    MouseOn(enemy);
+    AboInput_UpdateCursor();
+    EXPECT_EQ(CursorKind, CURSOR_SELECT);
+}
+
+TEST_F(BattleInputTest, TheSameCursorAdvancesAFrameAndANewOneShowsItsFirst)
+{
+    MouseOnCell(24, 15);
+    BattleSprite* entry = CursorEntry();
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->frame, CursorAnims[CURSOR_SELECT]);
+    AboInput_UpdateCursor();
+    EXPECT_EQ(FrameOf(CursorAnims[CURSOR_SELECT], entry->frame), 1);
+    AboInput_UpdateCursor();   // two frames: back to the first
+    EXPECT_EQ(FrameOf(CursorAnims[CURSOR_SELECT], entry->frame), 0);
+    i32 mine = Make(14, 12, 0);
+    AboSel_Add(At(mine));
+    AboInput_UpdateCursor();
+    EXPECT_EQ(CursorKind, CURSOR_DESTINATION);
+    EXPECT_EQ(entry->frame, CursorAnims[CURSOR_DESTINATION]);
+    AboInput_UpdateCursor();
+    EXPECT_EQ(FrameOf(CursorAnims[CURSOR_DESTINATION], entry->frame), 1);
+    // Off the grid the cursor keeps its kind and goes on animating.
+    BattleCamY = 1200 - 600;
+    InputState.cursorY = 599;
+    InputState.cursorX = 300;
+    BattleCamY = 700;
+    AboInput_UpdateCursor();
+    EXPECT_EQ(CursorKind, CURSOR_DESTINATION);
+    EXPECT_EQ(FrameOf(CursorAnims[CURSOR_DESTINATION], entry->frame), 2);
+    BattleCamY = 0;
+
+    // Under a message box: select inside, forbidden outside.
+    AboMsgRecord box = {};
+    Region_Make(&box.box, 100, 100, 300, 200);
+    InputState.cursorX = 300;
+    InputState.cursorY = 200;
+    AboInput_UpdateCursorInBox(&box);
+    EXPECT_EQ(CursorKind, CURSOR_SELECT);
+    InputState.cursorX = 301;
+    AboInput_UpdateCursorInBox(&box);
+    EXPECT_EQ(CursorKind, CURSOR_FORBIDDEN);
+    EXPECT_EQ(entry->frame, CursorAnims[CURSOR_FORBIDDEN]);
+    EXPECT_EQ(entry->x, 301);
+}
+
+TEST_F(BattleInputTest, APressOnTheViewsBorderScrollsAndDoesNothingElse)
+{
+    struct Case {
+        i32 x, y, camX, camY, pending;
+    } cases[] = {{0, 300, 200, 400, 0},     {607, 300, 1800, 400, 0},  {300, 0, 1000, -200, 0},
+                 {300, 599, 1000, 1000, 0}, {0, 599, 200, 1000, 0},    {300, 300, 1000, 400, 1},
+                 {1, 598, 1000, 400, 1},    {608, 300, 1000, 400, 1},  {609, 300, 1000, 400, 0}};
+    for (const Case& c : cases) {
+        BattleCamX = 1000;
+        BattleCamY = 400;
+        DragPending = 0;
+        AboInput_LeftDown(c.x, c.y);
+        EXPECT_EQ(BattleCamX, c.camX) << c.x << "," << c.y;
+        EXPECT_EQ(BattleCamY, c.camY) << c.x << "," << c.y;
+        EXPECT_EQ(DragPending, c.pending) << c.x << "," << c.y;
+        if (c.pending) {
+            EXPECT_EQ(DragStartX, 1000 + c.x);
+            EXPECT_EQ(DragStartY, 400 + c.y);
+        }
+    }
+}
+
+TEST_F(BattleInputTest, ADragOpensAtElevenPixelsAndEndsAtTheBorderAsARelease)
+{
+    i32 a = Make(14, 12, 0), b = Make(13, 11, 0);
+    Make(16, 12, 0);
+    Make(15, 12, 1);
+    BattleCamX = 100;
+    BattleCamY = 100;
+    InputState.cursorX = 200;
+    InputState.cursorY = 200;
+    AboInput_LeftDown(200, 200);
+    struct Case {
+        i32 x, y, active;
+    } cases[] = {{210, 210, 0}, {190, 190, 0}, {211, 200, 1}, {200, 189, 1}, {205, 205, 0}};
+    for (const Case& c : cases) {
+        InputState.cursorX = c.x;
+        InputState.cursorY = c.y;
+        AboInput_UpdateDrag();
+        EXPECT_EQ(DragActive, c.active) << c.x << "," << c.y;
+        EXPECT_EQ(DragPending, 1);
+    }
+    // Dragged up and left to the view's border: released there, the men in
+    // the band selected.
+    DragStartY = 500;   // from (300, 500) in the world
+    InputState.cursorX = 250;
+    InputState.cursorY = 0;
+    AboInput_UpdateDrag();
+    EXPECT_EQ(DragPending, 0);
+    EXPECT_EQ(DragActive, 0);
+    ASSERT_EQ(SelectionCount, 2);
+    EXPECT_TRUE(AboSel_Contains(At(a)) && AboSel_Contains(At(b)));
+    // Nothing happens without a press.
+    AboInput_UpdateDrag();
+    AboInput_LeftUp(250, 0);
+    EXPECT_EQ(SelectionCount, 2);
+}
+
+TEST_F(BattleInputTest, ABandUnderElevenPixelsIsAClick)
+{
+    i32 a = Make(14, 12, 0);
+    Make(16, 12, 0);
+    Picture(a, 20, 30, 10, 25);
+    MouseOn(a);
+    AboInput_LeftDown(InputState.cursorX, InputState.cursorY);
+    InputState.cursorX += 10;
+    InputState.cursorY -= 10;
+    AboInput_UpdateDrag();
+    EXPECT_EQ(DragActive, 0);
+    AboInput_LeftUp(InputState.cursorX, InputState.cursorY);
+    ASSERT_EQ(SelectionCount, 1);
+    EXPECT_EQ(Selection[0], a);
+}
+
+TEST_F(BattleInputTest, AClickSelectsOneOfHisMenAndNothingHappensOnTheManAloneSelected)
+{
+    i32 a = Make(14, 12, 0), b = Make(16, 12, 0), locked = Make(18, 12, 0), enemy = Make(22, 12, 1);
+    At(locked)->selectable = 0;
+    AboMark_Enemy(At(enemy), 0);
+    MouseOn(a);
+    Click();
+    ASSERT_EQ(SelectionCount, 1);
+    EXPECT_EQ(Selection[0], a);
+    EXPECT_EQ(InspectedEnemy, -1);   // a new selection drops the inspection
+    i32 marker = At(a)->selectionMarker;
+    Click();   // already alone selected: the same record, nothing else
+    EXPECT_EQ(SelectionCount, 1);
+    EXPECT_EQ(At(a)->selectionMarker, marker);
+    MouseOn(locked);
+    Click();
+    ASSERT_EQ(SelectionCount, 1);
+    EXPECT_EQ(Selection[0], a);
+    // One of two selected: he alone.
+    Select({a, b});
+    MouseOn(b);
+    Click();
+    ASSERT_EQ(SelectionCount, 1);
+    EXPECT_EQ(Selection[0], b);
+    // An enemy clicked with nobody selected is inspected.
+    AboInput_RightDown();
+    EXPECT_EQ(SelectionCount, 0);
+    MouseOn(enemy);
+    Click();
+    EXPECT_EQ(InspectedEnemy, enemy);
+    EXPECT_EQ(At(enemy)->order, ORDER_NONE);
+    AboInput_RightDown();
+    EXPECT_EQ(InspectedEnemy, -1);
+}
+
+TEST_F(BattleInputTest, AClickOnAnEnemyOrdersTheSelectionToAttackItAndItBlinks)
+{
+    i32 a = Make(14, 12, 0), b = Make(16, 12, 0), enemy = Make(22, 12, 1);
+    for (i32 f : {a, b}) {
+        Fighter* m = At(f);
+        m->savedOrder = ORDER_MOVE;
+        m->targetJump = 0;
+        m->pathLength = 4;
+        m->autoOrder = 1;
+        m->retries = 7;
+    }
+    Select({a, b});
+    MouseOn(enemy);
+    Click();
+    for (i32 f : {a, b}) {
+        const Fighter* m = At(f);
+        EXPECT_EQ(m->order, ORDER_ATTACK);
+        EXPECT_EQ(m->target, enemy);
+        EXPECT_EQ(m->targetColumn, 22);
+        EXPECT_EQ(m->targetRow, 12);
+        EXPECT_EQ(m->savedOrder, ORDER_NONE);
+        EXPECT_EQ(m->replanAttack, 1);
+        EXPECT_EQ(m->targetJump, -1);
+        EXPECT_EQ(m->retries, -1);
+        EXPECT_EQ(m->pathLength, 0);
+        EXPECT_EQ(m->autoOrder, 0);
+    }
+    EXPECT_EQ(At(enemy)->blink, 10);
+    EXPECT_EQ(AboLay_Sprite(1, At(enemy)->sprite)->palette, AboFighter_LookPalette(3, 1, 1));
+    EXPECT_EQ(SelectionCount, 2);
+}
+
+TEST_F(BattleInputTest, AClickOnAFreeCellOrARopeMovesTheSelectionThereWithTheCross)
+{
+    i32 a = Make(14, 12, 0), b = Make(16, 12, 0);
+    AboJump_Activate(0);
+    i32 rope = HexCells[AboHex_CellIndex(20, 16)].jumpPoint;
+    ASSERT_GE(rope, 0);
+    Select({a, b});
+    RecordPool* crosses = AboLists[ABO_LIST_MOVE_MARKER];
+    i32 before = crosses->usedCount;
+    MouseOnCell(24, 15);
+    Click();
+    for (i32 f : {a, b}) {
+        const Fighter* m = At(f);
+        EXPECT_EQ(m->order, ORDER_MOVE);
+        EXPECT_EQ(m->orderColumn, 24);
+        EXPECT_EQ(m->orderRow, 15);
+        EXPECT_EQ(m->savedOrder, ORDER_NONE);
+        EXPECT_EQ(m->replanMove, 1);
+        EXPECT_EQ(m->targetJump, -1);
+        EXPECT_EQ(m->retries, -1);
+        EXPECT_EQ(m->pathLength, 0);
+    }
+    EXPECT_EQ(crosses->usedCount, before + 1);
+    MouseOnCell(20, 16);
+    Click();
+    EXPECT_EQ(At(a)->targetJump, rope);
+    EXPECT_EQ(At(b)->orderRow, 16);
+    EXPECT_EQ(crosses->usedCount, before + 1);   // the one cross moved
+    // A blocked cell gives no order.
+    At(a)->order = ORDER_NONE;
+    MouseOnCell(20, 18);
+    Click();
+    EXPECT_EQ(At(a)->order, ORDER_NONE);
+}
+
+TEST_F(BattleInputTest, TheCrossShowsEachFrameOnceAndGoes)
+{
+    RecordPool* crosses = AboLists[ABO_LIST_MOVE_MARKER];
+    i32 before = crosses->usedCount;
+    AboInput_ShowMoveMarker(500, 400);
+    ASSERT_EQ(crosses->usedCount, before + 1);
+    AboInput_StepMoveMarker();
+    AboInput_StepMoveMarker();   // the third and last frame shown
+    EXPECT_EQ(crosses->usedCount, before + 1);
+    AboInput_StepMoveMarker();
+    EXPECT_EQ(crosses->usedCount, before);
+    AboInput_StepMoveMarker();
+    EXPECT_EQ(crosses->usedCount, before);
+}
+
+TEST_F(BattleInputTest, ADoubleClickOnNothingSelectsTheMenInViewAndOnAManHisKind)
+{
+    i32 sailor = Make(14, 12, 0, 3), officer = Make(16, 12, 0, 1), sailor2 = Make(18, 14, 0, 3);
+    i32 corner = Make(2, 0, 0, 3);   // his point lies above the view's top
+    i32 locked = Make(20, 14, 0, 3), enemy = Make(22, 12, 1, 3), far = Make(38, 22, 0, 3);
+    At(locked)->selectable = 0;
+    for (i32 f : {sailor, officer, enemy})
+        Picture(f, 20, 30, 10, 25);
+    BattleCamX = 0;
+    BattleCamY = 0;
+    i32 x, y;
+    Pixel(38, 22, &x, &y);
+    ASSERT_GE(x, 608);   // out of view
+    DragPending = DragActive = 1;
+    MouseOnCell(22, 15);
+    AboInput_DoubleClick(InputState.cursorX, InputState.cursorY);
+    EXPECT_EQ(DragPending, 0);
+    EXPECT_EQ(DragActive, 0);
+    ASSERT_EQ(SelectionCount, 3);
+    EXPECT_EQ(Selection[0], sailor);   // row by row from the top
+    EXPECT_EQ(Selection[1], officer);
+    EXPECT_EQ(Selection[2], sailor2);
+    EXPECT_FALSE(AboSel_Contains(At(corner)) || AboSel_Contains(At(far)));
+    MouseOn(sailor);
+    AboInput_DoubleClick(InputState.cursorX, InputState.cursorY);
+    ASSERT_EQ(SelectionCount, 3);   // by cells alone: the corner man too
+    EXPECT_EQ(Selection[0], corner);
+    EXPECT_EQ(Selection[1], sailor);
+    EXPECT_EQ(Selection[2], sailor2);
+    MouseOn(enemy);
+    AboInput_DoubleClick(InputState.cursorX, InputState.cursorY);
+    EXPECT_EQ(SelectionCount, 3);
+}
+
+TEST_F(BattleInputTest, ABandTestsEachMansPointSixPixelsAboveHisFeet)
+{
+    i32 a = Make(14, 12, 0), x, y;
+    Pixel(14, 12, &x, &y);
+    struct Case {
+        i32 x1, y1, x2, y2, selected;
+    } cases[] = {{x, y - 6, x - 30, y - 40, 1}, {x - 30, y - 40, x, y - 7, 0},
+                 {x + 1, y, x + 30, y - 40, 0}, {x - 5, y - 6, x + 5, y - 6, 1}};
+    for (const Case& c : cases) {
+        AboSel_Clear();
+        AboInput_SelectRect(c.x1, c.y1, c.x2, c.y2);
+        EXPECT_EQ(AboSel_Contains(At(a)), c.selected) << c.x1 << "," << c.y1 << " " << c.x2 << "," << c.y2;
+    }
+    // A band holding nobody keeps the selection.
+    AboSel_Add(At(a));
+    AboInput_SelectRect(0, 0, 20, 20);
+    EXPECT_EQ(SelectionCount, 1);
+}
+
+TEST_F(BattleInputTest, OneMouseCodeIsHandledAndOthersAreNot)
+{
+    i32 a = Make(14, 12, 0);
+    MouseOn(a);
+    EXPECT_EQ(AboInput_HandleMouse(MOUSE_MOVED), 0);
+    EXPECT_EQ(AboInput_HandleMouse(MOUSE_RIGHT_UP), 0);
+    EXPECT_EQ(AboInput_HandleMouse(0), 0);
+    EXPECT_EQ(DragPending, 0);
+    EXPECT_EQ(AboInput_HandleMouse(MOUSE_LEFT_DOWN), 1);
+    EXPECT_EQ(DragPending, 1);
+    EXPECT_EQ(AboInput_HandleMouse(MOUSE_LEFT_UP), 1);
+    EXPECT_EQ(SelectionCount, 1);
+    EXPECT_EQ(AboInput_HandleMouse(MOUSE_RIGHT_DOWN), 1);
+    EXPECT_EQ(SelectionCount, 0);
+    EXPECT_EQ(AboInput_HandleMouse(MOUSE_LEFT_DOUBLE), 1);
+    EXPECT_EQ(SelectionCount, 1);
+}
