@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <deque>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -506,4 +508,202 @@ TEST_F(BattleInputTest, OneMouseCodeIsHandledAndOthersAreNot)
     EXPECT_EQ(SelectionCount, 0);
     EXPECT_EQ(AboInput_HandleMouse(MOUSE_LEFT_DOUBLE), 1);
     EXPECT_EQ(SelectionCount, 1);
+}
+
+namespace {
+
+// The overlays drawn into the battle's 800 x 600 buffer, the group digits
+// in a small font of solid glyphs.
+class BattleOverlayTest : public BattleInputTest {
+protected:
+    void SetUp() override
+    {
+        BattleInputTest::SetUp();
+        ASSERT_EQ(Blit_AllocBattleBuffer(), 1);
+        FontWriterFont solid;
+        solid.height = 8;
+        for (int code = 32; code < 91; ++code) {
+            FontWriterGlyph glyph;
+            glyph.width = 5;
+            glyph.rows.assign(8, code == 32 ? 0u : 0xF8000000u);
+            solid.glyphs.push_back(glyph);
+        }
+        saved = FontSmall;
+        FontSmall = Font_Load(Write("DATA\\small.fnt", FontWriter_Write(solid)).c_str());
+        ASSERT_NE(FontSmall, nullptr);
+        Clear();
+    }
+
+    void TearDown() override
+    {
+        Text_Free(FontSmall);
+        FontSmall = saved;
+        Blit_FreeViewBuffer();
+        BattleInputTest::TearDown();
+    }
+
+    static void Clear()
+    {
+        for (i32 k = 0; k < 800 * 600; ++k)
+            ViewBuffer[k] = Mark;
+    }
+    static u16 At(i32 x, i32 y) { return ViewBuffer[static_cast<size_t>(y) * 800 + x]; }
+    static Fighter* Man(i32 f) { return BattleMenTest::At(f); }
+    static const BattleSprite* SpriteOf(i32 f) { return AboLay_Sprite(1, Man(f)->sprite); }
+
+    static i32 Count(u16 colour, i32 x0, i32 y0, i32 x1, i32 y1)
+    {
+        i32 n = 0;
+        for (i32 y = y0; y <= y1; ++y)
+            for (i32 x = x0; x <= x1; ++x)
+                n += At(x, y) == colour ? 1 : 0;
+        return n;
+    }
+
+    static constexpr u16 Mark = 0x0421;
+    FontFile* saved = nullptr;
+};
+
+}   // namespace
+
+TEST_F(BattleOverlayTest, TheHealthBarIsCutInThirdsAndNineteenPixelsLongAtMost)
+{
+    i32 f = Make(14, 12, 0);
+    AboSel_Add(Man(f));
+    const BattleSprite* s = SpriteOf(f);
+    const i32 x = s->x - 9, y = s->y - 37;
+    struct Case {
+        i32 pdv, hp;
+        u16 colour;
+        i32 length;
+    } cases[] = {{12, 12, HEALTH_GREEN, 19}, {12, 24, HEALTH_GREEN, 19}, {12, 8, HEALTH_GREEN, 12},
+                 {12, 7, HEALTH_YELLOW, 11}, {12, 4, HEALTH_YELLOW, 6},  {12, 3, HEALTH_RED, 4},
+                 {12, 0, HEALTH_RED, 0},     {12, -5, HEALTH_RED, 0},    {0, 1, HEALTH_GREEN, 19},
+                 {-3, 0, HEALTH_RED, 0}};
+    const i32 pdv = FighterKinds[3].pdv;
+    for (const Case& c : cases) {
+        Clear();
+        FighterKinds[3].pdv = c.pdv;
+        Man(f)->hp = c.hp;
+        AboSel_DrawOverlays();
+        for (i32 row = y; row < y + 2; ++row) {
+            EXPECT_EQ(Count(c.colour, x, row, x + 18, row), c.length) << c.pdv << " " << c.hp;
+            EXPECT_EQ(At(x + 19, row), Mark);
+            if (c.length > 0) {
+                EXPECT_EQ(At(x, row), c.colour);
+            }
+        }
+        EXPECT_EQ(At(x, y + 2), Mark);
+        EXPECT_EQ(At(x, y - 1), Mark);
+    }
+    FighterKinds[3].pdv = pdv;
+}
+
+TEST_F(BattleOverlayTest, TheMarkerShowsTheShotsLeftAndTheGroupDigitOnlyWhollyInView)
+{
+    i32 f = Make(14, 12, 0);
+    AboSel_Add(Man(f));
+    Man(f)->hotkey = 3;
+    for (i32 shots : {0, 2, 6, 9}) {
+        Man(f)->shots = shots;
+        AboSel_DrawOverlays();
+        const BattleSprite* marker = AboLay_Sprite(ABO_LIST_MARKERS, Man(f)->selectionMarker);
+        ASSERT_NE(marker, nullptr);
+        EXPECT_EQ(marker->frame, Anm_FrameAt(SelectionMarkerAnim, shots < 6 ? shots : 6)) << shots;
+        EXPECT_EQ(marker->x, SpriteOf(f)->x);
+        EXPECT_EQ(marker->y, SpriteOf(f)->y);
+    }
+    const u16 ring = MarkerPalette[ABOMARKER_RING];
+    const BattleSprite* s = SpriteOf(f);
+    EXPECT_GT(Count(ring, s->x - 16, s->y - 14, s->x + 15, s->y + 7), 20);
+    // The digit: a solid glyph five wide and eight high.
+    i32 dx = s->x - 6, dy = s->y - 32;
+    EXPECT_EQ(Count(GROUP_DIGIT_COLOUR, dx, dy, dx + 4, dy + 7), 40);
+    // A man whose digit would cross the view's top shows none.
+    Clear();
+    BattleCamY = s->y - 31;
+    AboSel_DrawOverlays();
+    EXPECT_EQ(Count(GROUP_DIGIT_COLOUR, 0, 0, 607, 599), 0);
+    BattleCamY = s->y - 32;
+    AboSel_DrawOverlays();
+    EXPECT_EQ(Count(GROUP_DIGIT_COLOUR, 0, 0, 607, 599), 40);
+}
+
+TEST_F(BattleOverlayTest, OverlaysAtTheViewsEdgeWriteNothingBeyondIt)
+{
+    i32 f = Make(14, 12, 0);
+    AboSel_Add(Man(f));
+    Man(f)->hotkey = 7;
+    const BattleSprite* s = SpriteOf(f);
+    // The bar runs from x 601 and y -1: 7 pixels of one row in the view;
+    // the digit at x 604 would end past 607.
+    BattleCamX = s->x - 9 - 601;
+    BattleCamY = s->y - 37 + 1;
+    AboSel_DrawOverlays();
+    EXPECT_EQ(Count(HEALTH_GREEN, 0, 0, 799, 599), 7);
+    EXPECT_EQ(Count(Mark, 608, 0, 799, 599), 192 * 600);
+    EXPECT_EQ(Count(GROUP_DIGIT_COLOUR, 0, 0, 799, 599), 0);
+    // Left of the view.
+    Clear();
+    BattleCamX = s->x - 9 + 5;
+    BattleCamY = 0;
+    AboSel_DrawOverlays();
+    EXPECT_EQ(Count(HEALTH_GREEN, 0, 0, 799, 599), 2 * 14);
+}
+
+TEST_F(BattleOverlayTest, EnemiesInspectedOrHitShowTheirRingAndHealthTillTheMarkIsOld)
+{
+    i32 inspected = Make(14, 12, 1), hit = Make(18, 12, 1);
+    AboMark_Enemy(Man(inspected), 0);
+    AboMark_Enemy(Man(hit), 1);
+    Man(hit)->hp = 3;
+    AboMark_DrawOverlays();
+    const u16 ring = MarkerPalette[ABOMARKER_ENEMY];
+    for (i32 f : {inspected, hit}) {
+        const BattleSprite* s = SpriteOf(f);
+        const BattleSprite* marker = AboLay_Sprite(ABO_LIST_MARKERS, Man(f)->enemyMarker);
+        ASSERT_NE(marker, nullptr);
+        EXPECT_EQ(marker->frame, EnemyMarkerAnim);
+        EXPECT_GT(Count(ring, s->x - 16, s->y - 14, s->x + 15, s->y + 7), 20);
+        EXPECT_EQ(At(s->x - 9, s->y - 37), f == hit ? HEALTH_RED : HEALTH_GREEN);
+    }
+    HitMarkers[0].time -= HIT_MARKER_MS + 1;
+    Clear();
+    AboMark_DrawOverlays();
+    EXPECT_EQ(HitMarkerCount, 0);
+    EXPECT_EQ(Man(hit)->enemyMarker, -1);
+    EXPECT_EQ(Count(HEALTH_RED, 0, 0, 607, 599), 0);
+    EXPECT_EQ(Count(HEALTH_GREEN, 0, 0, 607, 599), 2 * 19);
+}
+
+TEST_F(BattleOverlayTest, TheSixCursorsHaveTheirOwnShapesAndColoursAndPointAtTheirHotSpot)
+{
+    std::set<u16> seen;
+    for (i32 kind = 0; kind < CURSOR_KINDS; ++kind) {
+        i32 frames = 0;
+        for (const AnmFrame* f = CursorAnims[kind]; f; f = f->next) {
+            ++frames;
+            EXPECT_EQ(f->width, 24u);
+            EXPECT_EQ(f->height, 24u);
+        }
+        EXPECT_EQ(frames, AboCursorSet_Frames[kind]) << kind;
+        ASSERT_NE(CursorAnims[kind], nullptr);
+        EXPECT_EQ(CursorAnims[kind]->hotX, AboCursorSet_Hot[kind][0]);
+        EXPECT_EQ(CursorAnims[kind]->hotY, AboCursorSet_Hot[kind][1]);
+        Clear();
+        BattleSprite entry = {};
+        entry.x = 100;
+        entry.y = 100;
+        entry.frame = CursorAnims[kind];
+        entry.palette = AboPal_Get("Cura.555");
+        ASSERT_EQ(AboLay_DrawSprite(&entry, 0), 1);
+        u16 point = At(100, 100);
+        EXPECT_NE(point, Mark) << kind;   // the point is drawn
+        EXPECT_TRUE(seen.insert(point).second) << kind;
+    }
+    EXPECT_NE(SelectionMarkerAnim, nullptr);
+    EXPECT_EQ(Anm_FrameAt(SelectionMarkerAnim, 6)->next, nullptr);
+    EXPECT_NE(Anm_FrameAt(SelectionMarkerAnim, 5), Anm_FrameAt(SelectionMarkerAnim, 6));
+    EXPECT_NE(EnemyMarkerAnim, nullptr);
+    EXPECT_NE(MarkerPalette[ABOMARKER_RING], MarkerPalette[ABOMARKER_ENEMY]);
 }
