@@ -333,9 +333,11 @@ TEST_F(BattleInputTest, AClickSelectsOneOfHisMenAndNothingHappensOnTheManAloneSe
     EXPECT_EQ(Selection[0], a);
     EXPECT_EQ(InspectedEnemy, -1);   // a new selection drops the inspection
     i32 marker = At(a)->selectionMarker;
-    Click();   // already alone selected: the same record, nothing else
+    AboMark_Enemy(At(enemy), 0);
+    Click();   // already alone selected: nothing at all, the inspection kept
     EXPECT_EQ(SelectionCount, 1);
     EXPECT_EQ(At(a)->selectionMarker, marker);
+    EXPECT_EQ(InspectedEnemy, enemy);
     MouseOn(locked);
     Click();
     ASSERT_EQ(SelectionCount, 1);
@@ -579,7 +581,7 @@ TEST_F(BattleOverlayTest, TheHealthBarIsCutInThirdsAndNineteenPixelsLongAtMost)
     } cases[] = {{12, 12, HEALTH_GREEN, 19}, {12, 24, HEALTH_GREEN, 19}, {12, 8, HEALTH_GREEN, 12},
                  {12, 7, HEALTH_YELLOW, 11}, {12, 4, HEALTH_YELLOW, 6},  {12, 3, HEALTH_RED, 4},
                  {12, 0, HEALTH_RED, 0},     {12, -5, HEALTH_RED, 0},    {0, 1, HEALTH_GREEN, 19},
-                 {-3, 0, HEALTH_RED, 0}};
+                 {0, 0, HEALTH_RED, 0},      {-3, 2, HEALTH_GREEN, 19}};
     const i32 pdv = FighterKinds[3].pdv;
     for (const Case& c : cases) {
         Clear();
