@@ -92,7 +92,7 @@ void AboBattle_Enter()
 
     AboHex_InitDirections();
     AboPanel_ClearSlots();
-    AboAi_Init();
+    AboAi_Init(&abo);
     AboGroup_Init();
     AboPal_Init();
     AboLay_CreateLists();
