@@ -5,11 +5,16 @@
 #include <string>
 #include <vector>
 
+#include "boarding/abofighter.h"
 #include "boarding/abohex.h"
 #include "tests/e2e/e2erun.h"
 #include "tests/support/testkit.h"
 #include "tools/battlepics.h"
 #include "tools/battleset.h"
+#include "tools/boardingset.h"
+#include "tools/iniwriter.h"
+#include "tools/terrainwriter.h"
+#include "tools/tgawriter.h"
 
 namespace {
 
@@ -80,6 +85,39 @@ bool ClothBy(const TestImage& image, int feetX, int feetY, int nation)
                 if (Colour555(image, x, y) == BattlePics_Cloth(nation, shade))
                     return true;
     return false;
+}
+
+// The key of the section set to value (added when the section lacks it).
+void SetKey(IniDocument* doc, const std::string& section, const std::string& key,
+            const std::string& value)
+{
+    for (IniSection& s : *doc)
+        if (s.name == section) {
+            for (auto& entry : s.entries)
+                if (entry.first == key) {
+                    entry.second = value;
+                    return;
+                }
+            s.entries.push_back({key, value});
+            return;
+        }
+    doc->push_back({section, {{key, value}}});
+}
+
+void WriteAbo(const std::string& dir, const IniDocument& doc)
+{
+    ASSERT_TRUE(IniWriter_Write(dir, "DATA\\CRK\\ABO.CRK", doc));
+}
+
+// The player's boat PICKET carries the captain.
+void CaptainAboardPicket(const std::string& dir)
+{
+    std::string path = dir + "/DATA/MISSIONS/MIS01/RED/MIS01RED.sno";
+    std::string mission = TestKit_ReadFile(path);
+    size_t at = mission.find("NAME=Picket\r\n");
+    ASSERT_NE(at, std::string::npos);
+    mission.insert(at + 13, "BIGCHIEF=1\r\n");
+    TestKit_WriteFile(path, mission);
 }
 
 // RED is nation 1 and GREEN (WANDERER's) nation 3: battle indices 0 and 2.
@@ -246,4 +284,146 @@ TEST(EndToEndBattle, TheViewShowsTheDecksTheSeaAndEachSidesClothAndTheArrowsMove
         }
     std::sort(sea.begin(), sea.end());
     EXPECT_GT(std::unique(sea.begin(), sea.end()) - sea.begin(), 4);   // a texture, not a fill
+}
+
+// With the captain aboard Escape cannot leave: it shows the message strip
+// and the battle goes on. Without him it asks whether to leave.
+TEST(EndToEndBattle, EscapeIsRefusedWithTheCaptainAboardAndOtherwiseAsks)
+{
+    const std::string escape = "19900 key ESCAPE down\n19950 key ESCAPE up\n";
+    std::string dir = CopyOfGameData("e2e_tactical_battle_captain");
+    CaptainAboardPicket(dir);
+    std::string dump = dir + "/d.txt", shot = dir + "/s.png";
+    ASSERT_EQ(RunInside(dir, "--until 20000 --state-dump " + dump + " --screenshot " + shot +
+                                 " --script " + BoardingScript(dir, escape) +
+                                 " --boarding-mode 2 /RR"),
+              0);
+    auto battle = Lines(dump, "battle");
+    auto sides = Lines(dump, "side");
+    ASSERT_EQ(battle.size(), 1u);
+    ASSERT_EQ(sides.size(), 2u);
+    EXPECT_EQ(Int(sides[0], 12), 0);   // the captain leads
+    EXPECT_EQ(Int(battle[0], 9), 0);   // ESCALLOWED
+    EXPECT_TRUE(battle[0][1] == "fight" || battle[0][1] == "prep") << battle[0][1];
+    EXPECT_EQ(battle[0][13], "-");
+    // The strip's frame along its top row at (32, 532).
+    TestImage image;
+    ASSERT_TRUE(TestKit_ReadPng(shot, &image));
+    int frame = 0;
+    for (int x = 32 + 4; x < 32 + 492; ++x)
+        frame += Colour555(image, x, 532) == ((17 << 10) | (12 << 5) | 7);
+    EXPECT_EQ(frame, 488);
+
+    std::string free = CopyOfGameData("e2e_tactical_battle_escape");
+    dump = free + "/d.txt";
+    ASSERT_EQ(RunInside(free, "--until 20000 --state-dump " + dump + " --script " +
+                                  BoardingScript(free, escape) + " --boarding-mode 2 /RR"),
+              0);
+    battle = Lines(dump, "battle");
+    ASSERT_EQ(battle.size(), 1u);
+    EXPECT_EQ(Int(battle[0], 9), 1);
+    EXPECT_TRUE(battle[0][1] == "escchoice" || battle[0][1] == "prepesc") << battle[0][1];
+    EXPECT_EQ(battle[0][13], "VS_BOARDINGQUIT");
+}
+
+// Guns of long range that every man carries, no surrender: the battle is
+// fought to the last man, Enter closes its message, and the sea takes the
+// outcome with no report on the way.
+TEST(EndToEndBattle, AFightToTheEndGoesBackToTheSeaWithItsOutcome)
+{
+    std::string dir = CopyOfGameData("e2e_tactical_battle_end");
+    IniDocument abo = BoardingSet_AboDocument();
+    for (const char* kind : {"MATELOT", "OFFICIER", "CAPITAINE", "VESPAROE"})
+        SetKey(&abo, "TABLO2", kind, "1000.0");
+    for (const char* kind : FighterKindSections) {
+        SetKey(&abo, kind, "PORTEE1ARME2", "60");
+        SetKey(&abo, kind, "NB", "20");
+        SetKey(&abo, kind, "DEGAT1ARME2", "10");
+    }
+    WriteAbo(dir, abo);
+    std::string enter;
+    for (int t = 13000; t < 60000; t += 1000)
+        enter += std::to_string(t) + " key ENTER down\n" + std::to_string(t + 50) + " key ENTER up\n";
+    std::string dump = dir + "/d.txt", boxes = dir + "/boxes.txt";
+    ASSERT_EQ(RunInside(dir, "--until 60000 --state-dump " + dump + " --boxes " + boxes +
+                                 " --script " + BoardingScript(dir, enter) +
+                                 " --boarding-mode 2 /RR"),
+              0);
+    EXPECT_TRUE(Lines(dump, "battle").empty());
+    EXPECT_TRUE(Lines(dump, "engagement").empty());
+    auto boatOf = [&](const std::string& name) {
+        for (const auto& b : Lines(dump, "boat"))
+            if (b.back() == name)
+                return b;
+        return std::vector<std::string>{};
+    };
+    auto wanderer = boatOf("WANDERER"), picket = boatOf("PICKET");   // the dump names them in capitals
+    bool localWon = !wanderer.empty() && Int(wanderer, 2) == 1;
+    bool localLost = !picket.empty() && Int(picket, 2) == 3;
+    EXPECT_TRUE(localWon || localLost) << "WANDERER " << (wanderer.empty() ? -1 : Int(wanderer, 2))
+                                       << ", PICKET " << (picket.empty() ? -1 : Int(picket, 2));
+    auto lines = TestKit_ReadLines(boxes);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].rfind("Test arg", 0), 0u) << lines[0];
+}
+
+// Battle files that lie: a Hex of unknown and undrawable codes cut short,
+// Zones naming a cell and a zone that do not exist, a Way of the wrong
+// size, looks and groups that point nowhere, walks without pictures, a
+// negative cap, a narrow ship and no band; then a map name that climbs out
+// of the data folder. Each battle still opens and the run ends normally.
+TEST(EndToEndBattle, HostileBattleDataStillOpensTheBattle)
+{
+    std::string dir = CopyOfGameData("e2e_tactical_battle_hostile");
+    const std::string terrains = "DATA\\Abordage\\Terrains\\";
+    std::vector<uint8_t> codes = BattleSet_Codes(false);
+    std::vector<int> zones = BattleSet_Zones(codes);
+    for (int c = 10; c < 20; ++c)
+        codes[static_cast<size_t>(5 * HEX_COLUMNS + c)] = 200;
+    codes[static_cast<size_t>(6 * HEX_COLUMNS + 12)] = 99;   // a decor code with no sprite
+    Bytes hex = TerrainWriter_Hex(codes);
+    hex.resize(hex.size() * 2 / 3);
+    ASSERT_TRUE(DataSet_WriteFile(dir, terrains + "Hex\\DECKS.HEX", hex));
+    zones[static_cast<size_t>(3 * HEX_COLUMNS + 30)] = 99;
+    Bytes zoneFile = TerrainWriter_Zones(zones, BATTLESET_ZONES);
+    // Zone 1's first cell, after the cells' records, the count and zone 0.
+    size_t first = HEX_CELLS * 8 + 4 + 12 + 12;
+    ASSERT_LT(first + 4, zoneFile.size());
+    zoneFile[first] = 5000 & 0xFF;
+    zoneFile[first + 1] = 5000 >> 8;
+    ASSERT_TRUE(DataSet_WriteFile(dir, terrains + "Zones\\DECKS.ZON", zoneFile));
+    ASSERT_TRUE(DataSet_WriteFile(
+        dir, terrains + "Way\\DECKS.WAY",
+        TerrainWriter_WayEntries(5, std::vector<std::pair<int, int>>(BATTLESET_ZONES * BATTLESET_ZONES, {1, 1}))));
+    TgaPicture narrow;
+    narrow.width = 100;
+    narrow.height = 540;
+    narrow.bitsPerPixel = 16;
+    narrow.pixels.assign(100 * 540 * 2, 0x42);
+    ASSERT_TRUE(DataSet_WriteFile(dir, terrains + "BitMap\\SHIP1.TGA",
+                                  TgaWriter_Write(narrow, TGA_WRITE_RLE)));
+    IniDocument abo = BoardingSet_AboDocument();
+    for (int k = 0; k < 8; ++k) {
+        SetKey(&abo, "PERSO_" + std::to_string(k) + "0", "NUM_PALETTE", "999");
+        SetKey(&abo, "PERSO_" + std::to_string(k) + "2", "GROUP", "99");
+    }
+    for (int g = 0; g < 12; ++g)
+        SetKey(&abo, "GROUP" + std::to_string(g), "MARCHE", "");
+    SetKey(&abo, "CAT1", "MAX_MEN", "-5");
+    SetKey(&abo, "CAT1", "Y_BAS", "0");
+    WriteAbo(dir, abo);
+    const std::string arguments = " --script " + BoardingScript(dir) + " --boarding-mode 2 /RR";
+    std::string dump = dir + "/d.txt";
+    ASSERT_EQ(RunInside(dir, "--until 20000 --state-dump " + dump + arguments), 0);
+    auto battle = Lines(dump, "battle");
+    ASSERT_EQ(battle.size(), 1u);
+    auto sides = Lines(dump, "side");
+    ASSERT_EQ(sides.size(), 2u);
+    EXPECT_EQ(Int(sides[0], 5), 1);   // a cap below 0 fields the leader alone
+    EXPECT_EQ(Int(sides[1], 5), 1);
+
+    SetKey(&abo, "B1B1", "MAP", "..\\..\\ZIZEZEDO.INI");
+    WriteAbo(dir, abo);
+    ASSERT_EQ(RunInside(dir, "--until 20000 --state-dump " + dump + arguments), 0);
+    EXPECT_EQ(Lines(dump, "battle").size(), 1u);
 }
