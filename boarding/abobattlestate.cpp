@@ -96,6 +96,7 @@ void AboBattle_Enter()
     AboGroup_Init();
     AboPal_Init();
     AboLay_CreateLists();
+    AboLay_LoadSeaTexture();
     AboJump_CreatePool();
     AboJump_LoadAnims();
     AboSmoke_Init();
@@ -485,6 +486,7 @@ void AboBattle_Leave()
     AboGroup_Free();
     AboHex_FreeWay();
     AboHex_FreeZones();
+    AboHex_FreeGangplanks();
     AboHex_FreeDecor();
     AboHex_FreePathNodes();
     AboHex_FreeGrid();
