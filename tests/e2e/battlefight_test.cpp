@@ -392,17 +392,17 @@ TEST(EndToEndBattleFight, TheComputersCrewAttacksSoonAfterTheFightBegins)
     // The battle at its fastest (35 ticks a second): ten presses of '+'.
     std::string faster;
     for (int k = 0; k < 10; ++k)
-        faster += std::to_string(16000 + 60 * k) + " char +\n";
+        faster += std::to_string(16200 + 60 * k) + " char +\n";
     std::string script = Script(dir, TacticalClick(dir) + faster);
     int start = 0;
-    for (int until = 16000; until <= 19000 && !start; until += 500) {
+    for (int until = 17000; until <= 19000 && !start; until += 500) {
         auto battle = Lines(Dumped(dir, until, script), "battle");
         if (!battle.empty() && battle[0][1] == "fight")
             start = until;
     }
     ASSERT_GT(start, 0) << "no fight by 19 s";
     bool attacked = false;
-    for (int until = start; until <= start + 15000 && !attacked; until += 3000) {
+    for (int until = start; until <= start + 15000 && !attacked; until += 5000) {
         std::string dump = Dumped(dir, until, script);
         auto battle = Lines(dump, "battle");
         ASSERT_EQ(battle.size(), 1u) << until;
@@ -422,4 +422,71 @@ TEST(EndToEndBattleFight, TheComputersCrewAttacksSoonAfterTheFightBegins)
         }
     }
     EXPECT_TRUE(attacked) << "no attack order nor a man in the local half within 15 s";
+}
+
+TEST(EndToEndBattleFight, ABattleFoughtOutEndsByDeathsAndItsOutcomeComesBackToTheSea)
+{
+    std::string dir = CopyOfGameData("e2e_battlefight_fought");
+    // Nobody surrenders: the fight goes on until one side is dead.
+    std::string abo = dir + "/DATA/CRK/ABO.CRK";
+    std::string text = TestKit_ReadFile(abo);
+    for (const char* key : {"MATELOT", "OFFICIER", "CAPITAINE", "VESPAROE"}) {
+        size_t at = text.find(std::string(key) + "=");
+        ASSERT_NE(at, std::string::npos) << key;
+        size_t end = text.find('\r', at);
+        text.replace(at, end - at, std::string(key) + "=1000.0");
+    }
+    TestKit_WriteFile(abo, text);
+
+    // At full speed, every man in view double-clicked, then sent onto a
+    // rope in view that swings them across.
+    std::string orders = TacticalClick(dir);
+    for (int k = 0; k < 10; ++k)
+        orders += std::to_string(16200 + 60 * k) + " char +\n";
+    std::string first = Dumped(dir, 17500, Script(dir, orders));
+    int camX = 0, camY = 0;
+    Camera(first, &camX, &camY);
+    int ropeX = -1, ropeY = -1;
+    for (const auto& j : Lines(first, "jump")) {
+        int cell = std::stoi(j[2]), x = 0, y = 0;
+        AboHex_CellToPixel(cell % HEX_COLUMNS, cell / HEX_COLUMNS, &x, &y);
+        if (j[4] == "1" && x - camX > 8 && x - camX < 600 && y - camY > 8 && y - camY < 592) {
+            ropeX = x - camX;
+            ropeY = y - camY;
+        }
+    }
+    ASSERT_GE(ropeX, 0) << "no rope in view";
+    orders += "17800 move " + Point(300, 200) + "18000 dblclick " + Point(300, 200) + "18200 move " +
+              Point(100, 580) + ClickAt(18800, ropeX, ropeY);
+
+    // Unanswered, the end's box stays open: one side is dead.
+    std::string script = Script(dir, orders);
+    std::vector<std::vector<std::string>> battle;
+    int until = 50000;
+    for (; until <= 600000; until += 25000) {
+        std::string dump = Dumped(dir, until, script);
+        battle = Lines(dump, "battle");
+        ASSERT_EQ(battle.size(), 1u) << "the battle left without an answer by " << until;
+        if (battle[0][1] != "fight")
+            break;
+    }
+    ASSERT_LE(until, 600000) << "still fighting at 600 s";
+    EXPECT_EQ(battle[0][1], "endmessage");
+    std::string message = battle[0].back();
+    EXPECT_TRUE(message == "VS_YOUWINBOARDING" || message == "VS_YOULOSEBOARDING") << message;
+
+    // Enter every 2 s answers it: back at sea with the outcome.
+    for (int t = 20000; t <= until + 4000; t += 2000)
+        orders += Key(t, "ENTER");
+    std::string boxes = dir + "/boxes.txt";
+    std::string dump = Dumped(dir, until + 4000, Script(dir, orders), "--boxes " + boxes);
+    EXPECT_TRUE(Lines(dump, "battle").empty());
+    EXPECT_TRUE(Lines(dump, "engagement").empty());
+    auto boats = Boats(dump);
+    ASSERT_TRUE(boats.count("PICKET") && boats.count("WANDERER"));
+    EXPECT_EQ(boats["WANDERER"].nation, boats["PICKET"].nation) << "one took the other";
+    EXPECT_EQ(boats["PICKET"].boatEngagement, "0");
+    EXPECT_EQ(boats["WANDERER"].boatEngagement, "0");
+    EXPECT_EQ(TestKit_ReadLines(boxes),
+              std::vector<std::string>{"Test arg\tReseau received\tinformation system-modal"});
 }
