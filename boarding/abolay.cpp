@@ -1,10 +1,5 @@
 #include "boarding/abolay.h"
 
-#include <cstring>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "engine/blit.h"
 #include "engine/draw.h"
 
@@ -139,6 +134,11 @@ i32 AboLay_DrawSprite(const BattleSprite* entry, i32 world)
 }
 
 #include "boarding/abohex.h"
+
+#include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 // One row of the view: the background's pixels, the sea where it is keyed
 // (or absent), 0 where there is no sea either. Eight pixels at a time where
