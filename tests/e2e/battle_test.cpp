@@ -5,8 +5,16 @@
 #include <string>
 #include <vector>
 
+#include "boarding/abofighter.h"
+#include "boarding/abohex.h"
 #include "tests/e2e/e2erun.h"
 #include "tests/support/testkit.h"
+#include "tools/battlepics.h"
+#include "tools/battleset.h"
+#include "tools/boardingset.h"
+#include "tools/iniwriter.h"
+#include "tools/terrainwriter.h"
+#include "tools/tgawriter.h"
 
 namespace {
 
@@ -23,8 +31,9 @@ std::string BoatKey(const std::string& mission, const std::string& name, const s
     return mission.substr(at, mission.find('\r', at) - at);
 }
 
-// PICKET clicked, then WANDERER twice: it grapples and boards.
-std::string BoardingScript(const std::string& dir)
+// PICKET clicked, then WANDERER twice: it grapples and boards; more events
+// may follow.
+std::string BoardingScript(const std::string& dir, const std::string& more = "")
 {
     std::string mission = TestKit_ReadFile(dir + "/DATA/MISSIONS/MIS01/RED/MIS01RED.sno");
     auto at = [&](const std::string& name) {
@@ -32,7 +41,7 @@ std::string BoardingScript(const std::string& dir)
                std::to_string(std::stoi(BoatKey(mission, name, "POSY")) - ViewTop) + "\n";
     };
     return WriteScript(dir, "2300 click " + at("Picket") + "2900 click " + at("Wanderer") +
-                                "3500 click " + at("Wanderer"));
+                                "3500 click " + at("Wanderer") + more);
 }
 
 std::vector<std::vector<std::string>> Lines(const std::string& path, const std::string& kind)
@@ -45,6 +54,74 @@ std::vector<std::vector<std::string>> Lines(const std::string& path, const std::
     }
     return out;
 }
+
+int Int(const std::vector<std::string>& fields, size_t at)
+{
+    return at < fields.size() ? std::stoi(fields[at]) : -1;
+}
+
+// The camera that centres a man's cell in the view, held to the world.
+void CentredCamera(int column, int row, int* x, int* y)
+{
+    AboHex_CellToPixel(column, row, x, y);
+    *x = std::clamp(*x - 304, 0, 1311);
+    *y = std::clamp(*y - 300, 0, 599);
+}
+
+// The 5-5-5 colour of a screenshot pixel.
+u16 Colour555(const TestImage& image, int x, int y)
+{
+    const unsigned char* p = &image.rgb[(static_cast<size_t>(y) * image.width + x) * 3];
+    return static_cast<u16>(((p[0] >> 3) << 10) | ((p[1] >> 3) << 5) | (p[2] >> 3));
+}
+
+// 1 when the box round a man's feet (screen pixel) shows a shade of the
+// nation index's cloth.
+bool ClothBy(const TestImage& image, int feetX, int feetY, int nation)
+{
+    for (int y = std::max(feetY - 44, 0); y <= std::min(feetY + 2, 599); ++y)
+        for (int x = std::max(feetX - 14, 0); x <= std::min(feetX + 14, 607); ++x)
+            for (int shade = 0; shade < 4; ++shade)
+                if (Colour555(image, x, y) == BattlePics_Cloth(nation, shade))
+                    return true;
+    return false;
+}
+
+// The key of the section set to value (added when the section lacks it).
+void SetKey(IniDocument* doc, const std::string& section, const std::string& key,
+            const std::string& value)
+{
+    for (IniSection& s : *doc)
+        if (s.name == section) {
+            for (auto& entry : s.entries)
+                if (entry.first == key) {
+                    entry.second = value;
+                    return;
+                }
+            s.entries.push_back({key, value});
+            return;
+        }
+    doc->push_back({section, {{key, value}}});
+}
+
+void WriteAbo(const std::string& dir, const IniDocument& doc)
+{
+    ASSERT_TRUE(IniWriter_Write(dir, "DATA\\CRK\\ABO.CRK", doc));
+}
+
+// The player's boat PICKET carries the captain.
+void CaptainAboardPicket(const std::string& dir)
+{
+    std::string path = dir + "/DATA/MISSIONS/MIS01/RED/MIS01RED.sno";
+    std::string mission = TestKit_ReadFile(path);
+    size_t at = mission.find("NAME=Picket\r\n");
+    ASSERT_NE(at, std::string::npos);
+    mission.insert(at + 13, "BIGCHIEF=1\r\n");
+    TestKit_WriteFile(path, mission);
+}
+
+// RED is nation 1 and GREEN (WANDERER's) nation 3: battle indices 0 and 2.
+const int RedIndex = 0, WandererIndex = 2;
 
 }  // namespace
 
@@ -62,6 +139,10 @@ TEST(EndToEndBattle, BoardingModeTwoOpensTheBattleWithBothCrewsDeployedAndTicksA
     ASSERT_EQ(sides.size(), 2u);
     EXPECT_EQ(sides[0][1], "local");
     EXPECT_EQ(sides[0][2], "0");   // on a boat
+    EXPECT_EQ(Int(sides[0], 4), RedIndex);
+    EXPECT_EQ(sides[1][1], "opp");
+    EXPECT_EQ(sides[1][2], "0");
+    EXPECT_EQ(Int(sides[1], 4), WandererIndex);
     int fielded = std::stoi(sides[0][5]) + std::stoi(sides[1][5]);
     auto men = Lines(first, "fighter");
     EXPECT_EQ(static_cast<int>(men.size()), fielded);
@@ -77,6 +158,34 @@ TEST(EndToEndBattle, BoardingModeTwoOpensTheBattleWithBothCrewsDeployedAndTicksA
     }
     std::sort(cells.begin(), cells.end());
     EXPECT_EQ(std::unique(cells.begin(), cells.end()), cells.end());
+    // The ropes stand on the terrain's jump cells, four at most swinging,
+    // and a usable one lands on the other deck.
+    std::vector<uint8_t> codes = BattleSet_Codes(false);
+    auto jumps = Lines(first, "jump");
+    ASSERT_FALSE(jumps.empty());
+    int active = 0, acrossDecks = 0;
+    for (const auto& j : jumps) {
+        int cell = Int(j, 2), landing = Int(j, 5);
+        ASSERT_TRUE(cell >= 0 && cell < HEX_CELLS) << cell;
+        EXPECT_EQ(codes[static_cast<size_t>(cell)], 31) << cell;
+        active += Int(j, 3);
+        bool upper = cell / HEX_COLUMNS <= BATTLESET_UPPER_LAST;
+        if (Int(j, 4) == 1 && landing >= 0 && landing < HEX_CELLS &&
+            (landing / HEX_COLUMNS >= BATTLESET_LOWER_FIRST) == upper && codes[landing] == 1)
+            acrossDecks += 1;
+    }
+    EXPECT_LE(active, 4);
+    EXPECT_GE(acrossDecks, 1);
+    // The camera on the local leader.
+    int leader = Int(sides[0], 11);
+    auto leaderLine = std::find_if(men.begin(), men.end(),
+                                   [&](const auto& m) { return Int(m, 1) == leader; });
+    ASSERT_NE(leaderLine, men.end());
+    EXPECT_EQ(Int(*leaderLine, 3), Int(sides[0], 12));   // his kind
+    int camX = 0, camY = 0;
+    CentredCamera(Int(*leaderLine, 5), Int(*leaderLine, 6), &camX, &camY);
+    EXPECT_EQ(Int(battle[0], 6), camX);
+    EXPECT_EQ(Int(battle[0], 7), camY);
     auto later = Lines(second, "battle");
     ASSERT_EQ(later.size(), 1u);
     int ticks = std::stoi(later[0][3]) - std::stoi(battle[0][3]);
@@ -93,4 +202,230 @@ TEST(EndToEndBattle, WithoutTheModeTheEngagementIsFoughtAtSea)
                                  BoardingScript(dir) + " /RR"),
               0);
     EXPECT_TRUE(Lines(path, "battle").empty());
+}
+
+// The view on the local leader shows the deck's wood and his men's cloth; an
+// arrow held moves the camera 32 pixels a frame, and UP and LEFT held take
+// it to the world's top-left, where the sea and the opponent's men show.
+TEST(EndToEndBattle, TheViewShowsTheDecksTheSeaAndEachSidesClothAndTheArrowsMoveIt)
+{
+    std::string dir = CopyOfGameData("e2e_tactical_battle_view");
+    const std::string options = " --boarding-mode 2 /RR";
+    std::string before = dir + "/d1.txt", left = dir + "/d2.txt", corner = dir + "/d3.txt";
+    ASSERT_EQ(RunInside(dir, "--until 19990 --state-dump " + before + " --script " +
+                                 BoardingScript(dir) + options),
+              0);
+    ASSERT_EQ(RunInside(dir, "--until 20000 --state-dump " + left + " --screenshot " + dir +
+                                 "/left.png --script " +
+                                 BoardingScript(dir, "19990 key LEFT down\n") + options),
+              0);
+    ASSERT_EQ(RunInside(dir, "--until 20000 --state-dump " + corner + " --screenshot " + dir +
+                                 "/corner.png --script " +
+                                 BoardingScript(dir, "17000 key UP down\n17000 key LEFT down\n") +
+                                 options),
+              0);
+    auto b1 = Lines(before, "battle"), b2 = Lines(left, "battle"), b3 = Lines(corner, "battle");
+    ASSERT_EQ(b1.size(), 1u);
+    ASSERT_EQ(b2.size(), 1u);
+    ASSERT_EQ(b3.size(), 1u);
+    int frames = Int(b2[0], 2) - Int(b1[0], 2);
+    ASSERT_GT(frames, 0);
+    EXPECT_EQ(Int(b1[0], 6) - Int(b2[0], 6), 32 * frames);
+    EXPECT_EQ(Int(b2[0], 7), Int(b1[0], 7));
+    EXPECT_EQ(Int(b3[0], 6), 0);
+    EXPECT_EQ(Int(b3[0], 7), 0);
+
+    // The local men by the leader in their cloth, on the player's deck.
+    TestImage shot;
+    ASSERT_TRUE(TestKit_ReadPng(dir + "/left.png", &shot));
+    auto menInView = [](const std::string& dump, const std::vector<std::string>& battle,
+                        int nation) {
+        std::vector<std::pair<int, int>> feet;
+        for (const auto& m : Lines(dump, "fighter")) {
+            if (Int(m, 2) != nation)
+                continue;
+            int x = 0, y = 0;
+            AboHex_CellToPixel(Int(m, 5), Int(m, 6), &x, &y);
+            x -= Int(battle, 6);
+            y -= Int(battle, 7);
+            if (x >= 14 && x < 594 && y >= 44 && y < 598)
+                feet.push_back({x, y});
+        }
+        return feet;
+    };
+    auto local = menInView(left, b2[0], RedIndex);
+    ASSERT_FALSE(local.empty());
+    for (auto [x, y] : local) {
+        EXPECT_TRUE(ClothBy(shot, x, y, RedIndex)) << x << "," << y;
+        EXPECT_FALSE(ClothBy(shot, x, y, WandererIndex)) << x << "," << y;
+    }
+    int wood = 0;
+    for (int y = 0; y < 600; ++y)
+        for (int x = 0; x < 608; ++x)
+            wood += Colour555(shot, x, y) == BattlePics_DeckWood(1);   // both ships are TN0
+    EXPECT_GT(wood, 608 * 600 / 4);
+
+    // The opponent's men in theirs, and the moving sea above the upper ship.
+    ASSERT_TRUE(TestKit_ReadPng(dir + "/corner.png", &shot));
+    auto opp = menInView(corner, b3[0], WandererIndex);
+    ASSERT_FALSE(opp.empty());
+    for (auto [x, y] : opp)
+        EXPECT_TRUE(ClothBy(shot, x, y, WandererIndex)) << x << "," << y;
+    std::vector<u16> sea;
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 150; ++x) {
+            u16 c = Colour555(shot, x, y);
+            int r = c >> 10, g = (c >> 5) & 31, b = c & 31;
+            EXPECT_TRUE(r >= 2 && r <= 4 && g >= 11 && g <= 16 && b >= 13 && b <= 18)
+                << x << "," << y << ": " << c;
+            sea.push_back(c);
+            if (HasFailure())
+                return;
+        }
+    std::sort(sea.begin(), sea.end());
+    EXPECT_GT(std::unique(sea.begin(), sea.end()) - sea.begin(), 4);   // a texture, not a fill
+}
+
+// With the captain aboard Escape cannot leave: it shows the message strip
+// and the battle goes on. Without him it asks whether to leave.
+TEST(EndToEndBattle, EscapeIsRefusedWithTheCaptainAboardAndOtherwiseAsks)
+{
+    // The mouse goes off the strip first: the battle's cursor would hide part of it.
+    const std::string escape =
+        "19800 move 300 300\n19900 key ESCAPE down\n19950 key ESCAPE up\n";
+    std::string dir = CopyOfGameData("e2e_tactical_battle_captain");
+    CaptainAboardPicket(dir);
+    std::string dump = dir + "/d.txt", shot = dir + "/s.png";
+    ASSERT_EQ(RunInside(dir, "--until 20000 --state-dump " + dump + " --screenshot " + shot +
+                                 " --script " + BoardingScript(dir, escape) +
+                                 " --boarding-mode 2 /RR"),
+              0);
+    auto battle = Lines(dump, "battle");
+    auto sides = Lines(dump, "side");
+    ASSERT_EQ(battle.size(), 1u);
+    ASSERT_EQ(sides.size(), 2u);
+    EXPECT_EQ(Int(sides[0], 12), 0);   // the captain leads
+    EXPECT_EQ(Int(battle[0], 9), 0);   // ESCALLOWED
+    EXPECT_TRUE(battle[0][1] == "fight" || battle[0][1] == "prep") << battle[0][1];
+    EXPECT_EQ(battle[0][13], "-");
+    // The strip's frame along its top row at (32, 532).
+    TestImage image;
+    ASSERT_TRUE(TestKit_ReadPng(shot, &image));
+    int frame = 0;
+    for (int x = 32 + 4; x < 32 + 492; ++x)
+        frame += Colour555(image, x, 532) == ((17 << 10) | (12 << 5) | 7);
+    EXPECT_EQ(frame, 488);
+
+    std::string free = CopyOfGameData("e2e_tactical_battle_escape");
+    dump = free + "/d.txt";
+    ASSERT_EQ(RunInside(free, "--until 20000 --state-dump " + dump + " --script " +
+                                  BoardingScript(free, escape) + " --boarding-mode 2 /RR"),
+              0);
+    battle = Lines(dump, "battle");
+    ASSERT_EQ(battle.size(), 1u);
+    EXPECT_EQ(Int(battle[0], 9), 1);
+    EXPECT_TRUE(battle[0][1] == "escchoice" || battle[0][1] == "prepesc") << battle[0][1];
+    EXPECT_EQ(battle[0][13], "VS_BOARDINGQUIT");
+}
+
+// Guns of long range that every man carries, no surrender: the battle is
+// fought to the last man, Enter closes its message, and the sea takes the
+// outcome with no report on the way.
+TEST(EndToEndBattle, AFightToTheEndGoesBackToTheSeaWithItsOutcome)
+{
+    std::string dir = CopyOfGameData("e2e_tactical_battle_end");
+    IniDocument abo = BoardingSet_AboDocument();
+    for (const char* kind : {"MATELOT", "OFFICIER", "CAPITAINE", "VESPAROE"})
+        SetKey(&abo, "TABLO2", kind, "1000.0");
+    for (const char* kind : FighterKindSections) {
+        SetKey(&abo, kind, "PORTEE1ARME2", "60");
+        SetKey(&abo, kind, "NB", "20");
+        SetKey(&abo, kind, "DEGAT1ARME2", "10");
+    }
+    WriteAbo(dir, abo);
+    std::string enter;
+    for (int t = 13000; t < 60000; t += 1000)
+        enter += std::to_string(t) + " key ENTER down\n" + std::to_string(t + 50) + " key ENTER up\n";
+    std::string dump = dir + "/d.txt", boxes = dir + "/boxes.txt";
+    ASSERT_EQ(RunInside(dir, "--until 60000 --state-dump " + dump + " --boxes " + boxes +
+                                 " --script " + BoardingScript(dir, enter) +
+                                 " --boarding-mode 2 /RR"),
+              0);
+    EXPECT_TRUE(Lines(dump, "battle").empty());
+    EXPECT_TRUE(Lines(dump, "engagement").empty());
+    auto boatOf = [&](const std::string& name) {
+        for (const auto& b : Lines(dump, "boat"))
+            if (b.back() == name)
+                return b;
+        return std::vector<std::string>{};
+    };
+    auto wanderer = boatOf("WANDERER"), picket = boatOf("PICKET");   // the dump names them in capitals
+    bool localWon = !wanderer.empty() && Int(wanderer, 2) == 1;
+    bool localLost = !picket.empty() && Int(picket, 2) == 3;
+    EXPECT_TRUE(localWon || localLost) << "WANDERER " << (wanderer.empty() ? -1 : Int(wanderer, 2))
+                                       << ", PICKET " << (picket.empty() ? -1 : Int(picket, 2));
+    auto lines = TestKit_ReadLines(boxes);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].rfind("Test arg", 0), 0u) << lines[0];
+}
+
+// Battle files that lie: a Hex of unknown and undrawable codes cut short,
+// Zones naming a cell and a zone that do not exist, a Way of the wrong
+// size, looks and groups that point nowhere, walks without pictures, a
+// negative cap, a narrow ship and no band; then a map name that climbs out
+// of the data folder. Each battle still opens and the run ends normally.
+TEST(EndToEndBattle, HostileBattleDataStillOpensTheBattle)
+{
+    std::string dir = CopyOfGameData("e2e_tactical_battle_hostile");
+    const std::string terrains = "DATA\\Abordage\\Terrains\\";
+    std::vector<uint8_t> codes = BattleSet_Codes(false);
+    std::vector<int> zones = BattleSet_Zones(codes);
+    for (int c = 10; c < 20; ++c)
+        codes[static_cast<size_t>(5 * HEX_COLUMNS + c)] = 200;
+    codes[static_cast<size_t>(6 * HEX_COLUMNS + 12)] = 99;   // a decor code with no sprite
+    Bytes hex = TerrainWriter_Hex(codes);
+    hex.resize(hex.size() * 2 / 3);
+    ASSERT_TRUE(DataSet_WriteFile(dir, terrains + "Hex\\DECKS.HEX", hex));
+    zones[static_cast<size_t>(3 * HEX_COLUMNS + 30)] = 99;
+    Bytes zoneFile = TerrainWriter_Zones(zones, BATTLESET_ZONES);
+    // Zone 1's first cell, after the cells' records, the count and zone 0.
+    size_t first = HEX_CELLS * 8 + 4 + 12 + 12;
+    ASSERT_LT(first + 4, zoneFile.size());
+    zoneFile[first] = 5000 & 0xFF;
+    zoneFile[first + 1] = 5000 >> 8;
+    ASSERT_TRUE(DataSet_WriteFile(dir, terrains + "Zones\\DECKS.ZON", zoneFile));
+    ASSERT_TRUE(DataSet_WriteFile(
+        dir, terrains + "Way\\DECKS.WAY",
+        TerrainWriter_WayEntries(5, std::vector<std::pair<int, int>>(BATTLESET_ZONES * BATTLESET_ZONES, {1, 1}))));
+    TgaPicture narrow;
+    narrow.width = 100;
+    narrow.height = 540;
+    narrow.bitsPerPixel = 16;
+    narrow.pixels.assign(100 * 540 * 2, 0x42);
+    ASSERT_TRUE(DataSet_WriteFile(dir, terrains + "BitMap\\SHIP1.TGA",
+                                  TgaWriter_Write(narrow, TGA_WRITE_RLE)));
+    IniDocument abo = BoardingSet_AboDocument();
+    for (int k = 0; k < 8; ++k) {
+        SetKey(&abo, "PERSO_" + std::to_string(k) + "0", "NUM_PALETTE", "999");
+        SetKey(&abo, "PERSO_" + std::to_string(k) + "2", "GROUP", "99");
+    }
+    for (int g = 0; g < 12; ++g)
+        SetKey(&abo, "GROUP" + std::to_string(g), "MARCHE", "");
+    SetKey(&abo, "CAT1", "MAX_MEN", "-5");
+    SetKey(&abo, "CAT1", "Y_BAS", "0");
+    WriteAbo(dir, abo);
+    const std::string arguments = " --script " + BoardingScript(dir) + " --boarding-mode 2 /RR";
+    std::string dump = dir + "/d.txt";
+    ASSERT_EQ(RunInside(dir, "--until 20000 --state-dump " + dump + arguments), 0);
+    auto battle = Lines(dump, "battle");
+    ASSERT_EQ(battle.size(), 1u);
+    auto sides = Lines(dump, "side");
+    ASSERT_EQ(sides.size(), 2u);
+    EXPECT_EQ(Int(sides[0], 5), 1);   // a cap below 0 fields the leader alone
+    EXPECT_EQ(Int(sides[1], 5), 1);
+
+    SetKey(&abo, "B1B1", "MAP", "..\\..\\ZIZEZEDO.INI");
+    WriteAbo(dir, abo);
+    ASSERT_EQ(RunInside(dir, "--until 20000 --state-dump " + dump + arguments), 0);
+    EXPECT_EQ(Lines(dump, "battle").size(), 1u);
 }

@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "boarding/abobattle.h"
+#include "boarding/aboengage.h"
+#include "engine/blit.h"
+#include "engine/ourmem.h"
+#include "tests/boarding/boardingfixture.h"
+#include "tools/battlepics.h"
+#include "tools/battleset.h"
+
+// The battle state entered on the data set's battle files, for a boat of
+// the player's grappled with an enemy boat, both of 20 men.
+class BattleStateTest : public BoardingTest {
+protected:
+    void SetUp() override
+    {
+        BoardingTest::SetUp();
+        ASSERT_TRUE(BattleSet_Generate(root));
+        ASSERT_TRUE(BattlePics_Generate(root));
+        ASSERT_EQ(Blit_AllocBattleBuffer(), 1);
+        i32 own = Boat(PLAYER, 20);
+        i32 enemy = Boat(ENEMY, 20);
+        EngagementDescription d = {2, PLAYER, ENEMY, 1, 1, {own}, {enemy}, -1};
+        BattleEngIdx = AboEngage_Open(&d, -1);
+        ASSERT_GE(BattleEngIdx, 0);
+    }
+
+    void TearDown() override
+    {
+        Blit_FreeViewBuffer();
+        BattleEngIdx = -1;
+        BoardingTest::TearDown();
+    }
+
+    static std::string Phase() { return AboBattle_PhaseName(); }
+};
+
+TEST_F(BattleStateTest, EnteringAndLeavingThreeTimesLeavesNoBlockBehind)
+{
+    i32 before = OurMem_LiveBlocks();
+    for (i32 round = 0; round < 3; ++round) {
+        AboBattle_Enter();
+        EXPECT_EQ(SideLocal.alive, SideLocal.fielded);
+        EXPECT_GT(SideLocal.fielded, 1) << round;
+        EXPECT_GT(SideOpp.fielded, 1) << round;
+        AboBattle_PrepFrame();
+        AboBattle_Leave();
+        EXPECT_EQ(OurMem_LiveBlocks(), before) << "after round " << round;
+        EXPECT_EQ(Phase(), "prep");
+    }
+}
+
+TEST_F(BattleStateTest, ThePreparationLasts125FramesAndTheEnd12BeforeTheMessage)
+{
+    AboBattle_Enter();
+    for (i32 i = 0; i < 124; ++i)
+        AboBattle_PrepFrame();
+    EXPECT_EQ(Phase(), "prep");
+    AboBattle_PrepFrame();
+    ASSERT_EQ(Phase(), "fight");
+
+    // Nobody left on the other side: the end is found at once, and the
+    // last deaths play on for twelve frames before the player is told.
+    SideOpp.alive = 0;
+    AboBattle_FightFrame();
+    EXPECT_EQ(SideLocal.result, SIDE_WON);
+    for (i32 i = 0; i < 11; ++i)
+        AboBattle_FightFrame();
+    EXPECT_EQ(Phase(), "fight");
+    EXPECT_EQ(AboBattle_MessageName(), nullptr);
+    AboBattle_FightFrame();
+    EXPECT_EQ(Phase(), "endmessage");
+    EXPECT_STREQ(AboBattle_MessageName(), "VS_YOUWINBOARDING");
+    AboBattle_Leave();
+}
