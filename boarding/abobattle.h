@@ -13,8 +13,8 @@ void AboBattle_Enter();
 void AboBattle_PrepFrame();
 void AboBattle_Leave();
 
-// 1 once the tactical battle can be fought; until then every engagement is
-// resolved at sea.
+// 1: the tactical battle can be fought (the captain rule and the engagement
+// panel's buttons hand engagements to it).
 i32 AboBattle_Available();
 
 // The men each side fields, its leader included, from the crews at the

@@ -92,7 +92,7 @@ void AboBattle_Enter()
 
     AboHex_InitDirections();
     AboPanel_ClearSlots();
-    AboAi_Init();
+    AboAi_Init(&abo);
     AboGroup_Init();
     AboPal_Init();
     AboLay_CreateLists();
@@ -385,7 +385,7 @@ static u32 MessageFrame(AboMsgRecord* record, i32* button, bool two)
     if (key == '+' || key == '-')
         ChangeSpeed(key);
     *button = AboMsgBox_UpdateButtons(record, mouse);
-    AboInput_UpdateCursor();
+    AboInput_UpdateCursorInBox(record);
     AboInput_StepMoveMarker();
     AboMsg_Tick();
     if (two)
@@ -498,9 +498,7 @@ void AboBattle_Leave()
 
 i32 AboBattle_Available()
 {
-    // The battle opens only where the harness asks for it, until its
-    // commands and panels are in place.
-    return BoardingModeAtStart == 2 ? 1 : 0;
+    return 1;
 }
 
 const char* AboBattle_PhaseName()

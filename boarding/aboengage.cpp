@@ -101,7 +101,7 @@ bool PlayersCaptainAboard(const EngagementDescription& d)
 
 i32 ModeRule(const EngagementDescription& d, i32 current)
 {
-    return AboEngage_ModeFor(&d, current, AboBattle_Available());
+    return AboEngage_ModeFor(&d, current);
 }
 
 i32 LeadingBoat(const i32* boats, i32 count, u32 ledByNamedCaptain)
@@ -495,17 +495,15 @@ i32 AboEngage_SideNation(i32 index, i32 side)
 // ---------------------------------------------------------------------------
 // Records
 
-i32 AboEngage_ModeFor(const EngagementDescription* d, i32 current, i32 battleAvailable)
+i32 AboEngage_ModeFor(const EngagementDescription* d, i32 current)
 {
-    i32 mode = current;
     if (BoardingMode == 1)
-        mode = BOARDING_AUTOMATIC;
-    else if (BoardingMode == 2)
-        mode = IsPlayers(d->nationA) || IsPlayers(d->nationB) ? BOARDING_TACTICAL : current;
-    else if (PlayersCaptainAboard(*d) && !AutoResolveAllowed)
-        mode = BOARDING_TACTICAL;
-    // Until the tactical battle exists every fight is fought at sea.
-    return mode == BOARDING_TACTICAL && !battleAvailable ? BOARDING_AUTOMATIC : mode;
+        return BOARDING_AUTOMATIC;
+    if (BoardingMode == 2)
+        return IsPlayers(d->nationA) || IsPlayers(d->nationB) ? BOARDING_TACTICAL : current;
+    if (PlayersCaptainAboard(*d) && !AutoResolveAllowed)
+        return BOARDING_TACTICAL;
+    return current;
 }
 
 i32 AboEngage_Open(const EngagementDescription* given, i32 index)
@@ -839,8 +837,7 @@ void AboEngage_OnMarkerClick()
         return;
     i32 x = InputState.cursorX, y = InputState.cursorY;
     if (e->mode == BOARDING_AUTOMATIC) {
-        // The tactical button waits for the battle.
-        if (AboBattle_Available() && AboPanel_HitTactical(x, y, index)) {
+        if (AboPanel_HitTactical(x, y, index)) {
             e->mode = BOARDING_TACTICAL;
             SndEvent_PlayEffect(4, 1, 0);
         }

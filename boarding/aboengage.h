@@ -100,9 +100,8 @@ i32 AboEngage_JoinTownAssault(i32 slot);
 // refreshes that record from its changed description.
 i32 AboEngage_Open(const EngagementDescription* d, i32 index);
 // The mode an engagement of that description takes, from its current one:
-// by BoardingMode, the player's captain aboard and /B; never the tactical
-// battle while none can be fought.
-i32 AboEngage_ModeFor(const EngagementDescription* d, i32 current, i32 battleAvailable);
+// by BoardingMode, the player's captain aboard and /B.
+i32 AboEngage_ModeFor(const EngagementDescription* d, i32 current);
 // 1 while the engagement goes on, 0 once it is closed.
 i32 AboEngage_AddBoat(i32 index, i32 slot, i32 add);
 void AboEngage_Close(i32 index);

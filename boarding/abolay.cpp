@@ -1,5 +1,9 @@
 #include "boarding/abolay.h"
 
+#include "boarding/abomark.h"
+#include "boarding/abomsgbox.h"
+#include "boarding/abopanel.h"
+#include "boarding/abosel.h"
 #include "engine/blit.h"
 #include "engine/draw.h"
 
@@ -331,16 +335,22 @@ void AboLay_CentreOnLeader()
 
 void AboLay_DrawOverlays()
 {
-    // not yet built: the selection and enemy markers' overlays
+    AboMark_DrawOverlays();
+    AboSel_DrawOverlays();
 }
 
 void AboLay_DrawMessageBox(i32 buttons)
 {
-    // not yet built: the one-button (1) or two-button (2) message box
-    (void)buttons;
+    if (buttons == 2)
+        AboMsgBox_DrawTwo(&AboMsgTwo);
+    else
+        AboMsgBox_DrawOne(&AboMsgOne);
 }
 
+// The view's edge picture, keyed, its right edge on x 608 where the side
+// panel begins.
 void AboLay_DrawPanelEdge()
 {
-    // not yet built: the side panel's edge picture, its right edge at x 608
+    AboPanel_DrawPictureKeyed(BATTLE_PICTURE_FRAME,
+                              ABO_VIEW_WIDTH - BattlePictureSlots[BATTLE_PICTURE_FRAME].width, 0);
 }

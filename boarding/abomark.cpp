@@ -2,6 +2,7 @@
 
 #include "boarding/abofighter.h"
 #include "boarding/abohex.h"
+#include "boarding/aboinput.h"
 #include "boarding/abolay.h"
 #include "boarding/abosel.h"
 #include "platform/sysclock.h"
@@ -99,4 +100,23 @@ void AboMark_Expire(u32 now)
     for (i32 k = HitMarkerCount - 1; k >= 0; --k)
         if (now - HitMarkers[k].time > static_cast<u32>(HIT_MARKER_MS))
             DropHit(k);
+}
+
+static void DrawMarked(i32 index)
+{
+    const Fighter* f = AboFighter_Get(index);
+    const BattleSprite* on = AboSel_FighterSprite(f);
+    if (!on)
+        return;
+    AboSel_DrawMarker(f->enemyMarker, on, EnemyMarkerAnim);
+    AboSel_DrawHealthBar(f, on);
+}
+
+void AboMark_DrawOverlays()
+{
+    AboMark_Expire(SysClock_Now());
+    if (InspectedEnemy >= 0)
+        DrawMarked(InspectedEnemy);
+    for (i32 k = 0; k < HitMarkerCount; ++k)
+        DrawMarked(HitMarkers[k].fighter);
 }

@@ -27,3 +27,6 @@ void AboMark_Remove(Fighter* fighter);
 i32 AboMark_HasHit(const Fighter* fighter);
 // Hit marks older than 2500 ms at now are removed.
 void AboMark_Expire(u32 now);
+// The inspected and the hit enemies' markers and health bars; old hit marks
+// go.
+void AboMark_DrawOverlays();

@@ -5,6 +5,7 @@
 #include "boarding/aboengage.h"
 #include "boarding/abofighter.h"
 #include "boarding/abojump.h"
+#include "boarding/abosel.h"
 #include "engine/state.h"
 
 namespace {
@@ -53,7 +54,7 @@ void StateDump_WriteBattle(std::string* out)
             DumpLine l = Dump_Begin(out, "fighter");
             for (i32 v : {at, f->nation, f->kind, f->role, f->column, f->row, f->state, f->hp,
                           f->order, f->savedOrder, f->orderColumn, f->orderRow, f->target, f->shots,
-                          f->group, f->hotkey, 0})
+                          f->group, f->hotkey, AboSel_Contains(f)})
                 Dump_Int(l, v);
             Dump_End(l);
         }

@@ -31,6 +31,8 @@ void AddBattleSections(IniDocument& doc)
 {
     auto n = [](int value) { return std::to_string(value); };
     doc.push_back({"ABO_DB", {{"NB_FRAMES_BEFORE_CLOSE", "150"}}});
+    // A further group joins the attack only once the attacking one is gone.
+    doc.push_back({"ABOSIA", {{"ATTACK_LOSS_RATIO", "100"}}});
     doc.push_back({"GLOBAL", {{"NB_GROUPS", n(BATTLEPICS_GROUPS)}}});
     static const char* const SlotKeys[BATTLEPICS_SLOTS] = {
         "ATTENTE1", "ATTENTE2", "MARCHE", "GARDE", "COUP_EPEE1", "COUP_EPEE2",

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "tools/abocursorset.h"
 #include "tools/abopanelset.h"
 #include "tools/ambientset.h"
 #include "tools/battleset.h"
@@ -53,6 +54,7 @@ static const DataSetPart DataSetParts[] = {
     {"boarding battle terrains", BattleSet_Generate},
     {"boarding battle pictures, men and palettes", BattlePics_Generate},
     {"boarding panels' pictures", AboPanelSet_Generate},
+    {"boarding battle cursors and markers", AboCursorSet_Generate},
     {"price tables", PriceSet_Generate},
     {"message window pictures and alert icons", MessageSet_Generate},
     {"dashboard town pages' pictures", DashPageSet_Generate},

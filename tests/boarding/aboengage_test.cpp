@@ -15,22 +15,21 @@
 
 using EngagementTest = BoardingTest;
 
-TEST_F(EngagementTest, ModeRuleByBoardingModeSideCaptainSwitchAndBattle)
+TEST_F(EngagementTest, ModeRuleByBoardingModeSideCaptainAndSwitch)
 {
     struct Case {
         i32 boardingMode;
         i32 playerSide;   // 'A', 'B' or 0
         bool captain;     // the player's side carries the captain
         i32 autoResolve;  // /B
-        i32 battle;       // the tactical battle can be fought
         i32 current;
         i32 mode;
     };
     const Case cases[] = {
-        {0, 'A', false, 0, 1, 1, 1}, {0, 'A', true, 0, 1, 1, 2}, {0, 'B', true, 0, 1, 1, 2},
-        {0, 'A', true, 1, 1, 1, 1},  {0, 0, false, 0, 1, 2, 2},  {0, 'A', true, 0, 0, 1, 1},
-        {1, 'A', true, 0, 1, 2, 1},  {2, 'B', false, 0, 1, 1, 2}, {2, 0, false, 0, 1, 1, 1},
-        {2, 'A', false, 0, 0, 1, 1},
+        {0, 'A', false, 0, 1, 1}, {0, 'A', true, 0, 1, 2}, {0, 'B', true, 0, 1, 2},
+        {0, 'A', true, 1, 1, 1},  {0, 0, false, 0, 2, 2},  {0, 'A', false, 0, 2, 2},
+        {1, 'A', true, 0, 2, 1},  {2, 'B', false, 0, 1, 2}, {2, 0, false, 0, 1, 1},
+        {2, 'A', false, 1, 1, 2},
     };
     for (const Case& c : cases) {
         i32 own = Boat(PLAYER, 10, 10, 10, c.captain ? 1 : 0);
@@ -43,11 +42,57 @@ TEST_F(EngagementTest, ModeRuleByBoardingModeSideCaptainSwitchAndBattle)
             d = {2, ENEMY, PLAYER, 1, 1, {enemy}, {own}, -1};
         BoardingMode = c.boardingMode;
         AutoResolveAllowed = c.autoResolve;
-        EXPECT_EQ(AboEngage_ModeFor(&d, c.current, c.battle), c.mode)
+        EXPECT_EQ(AboEngage_ModeFor(&d, c.current), c.mode)
             << "mode " << c.boardingMode << " side " << c.playerSide << " captain " << c.captain
-            << " /B " << c.autoResolve << " battle " << c.battle;
+            << " /B " << c.autoResolve;
         Boattab_DeleteAll();
     }
+}
+
+TEST_F(EngagementTest, ThePanelsButtonsChooseTheFightUnlessTheCaptainOrTheModeDecides)
+{
+    // Buttons of 56 x 30 on a panel at (300, 32): tactical at (356, 92),
+    // automatic at (428, 92).
+    std::vector<u16> button(56 * 30, 0x1234);
+    EngagementPanelPictures[1] = {button.data(), 30, 56};
+    EngagementPanelPictures[2] = {button.data(), 30, 56};
+    struct Case {
+        bool captain;
+        i32 boardingMode, state, startMode;
+        i32 x;        // the click, on row 100
+        i32 mode;     // afterwards
+    };
+    const Case cases[] = {
+        {false, 0, ENGAGEMENT_COUNTDOWN, BOARDING_AUTOMATIC, 360, BOARDING_TACTICAL},
+        {false, 0, ENGAGEMENT_COUNTDOWN, BOARDING_TACTICAL, 430, BOARDING_AUTOMATIC},
+        {false, 0, ENGAGEMENT_COUNTDOWN, BOARDING_AUTOMATIC, 430, BOARDING_AUTOMATIC},
+        {false, 0, ENGAGEMENT_COUNTDOWN, BOARDING_TACTICAL, 360, BOARDING_TACTICAL},
+        {true, 0, ENGAGEMENT_COUNTDOWN, BOARDING_TACTICAL, 430, BOARDING_TACTICAL},
+        {false, 1, ENGAGEMENT_COUNTDOWN, BOARDING_AUTOMATIC, 360, BOARDING_AUTOMATIC},
+        {false, 0, ENGAGEMENT_ROUNDS, BOARDING_AUTOMATIC, 360, BOARDING_AUTOMATIC},
+        {false, 0, ENGAGEMENT_COUNTDOWN, BOARDING_AUTOMATIC, 420, BOARDING_AUTOMATIC},
+    };
+    for (const Case& c : cases) {
+        AboEngage_BoatBoardsBoat(Boat(PLAYER, 40, 10, 10, c.captain ? 1 : 0), Boat(ENEMY, 20));
+        BoardingEngagement& e = EngagementTable[0];
+        ASSERT_EQ(AboEngage_IsActive(0), 1);
+        e.state = c.state;
+        e.mode = c.startMode;
+        e.panelX = 300;
+        e.panelY = 32;
+        e.panelShown = 1;
+        BoardingMode = c.boardingMode;
+        HoverPickId = u32{PICK_ENGAGEMENT} << PICK_KIND_SHIFT;
+        InputState.cursorX = c.x;
+        InputState.cursorY = 100;
+        AboEngage_OnMarkerClick();
+        EXPECT_EQ(e.mode, c.mode) << "captain " << c.captain << " mode " << c.boardingMode
+                                  << " state " << c.state << " from " << c.startMode << " x " << c.x;
+        AboEngage_ResetAll();
+        Boattab_DeleteAll();
+    }
+    HoverPickId = 0;
+    InputState = {};
 }
 
 TEST_F(EngagementTest, AGrappleHoldsBothBoatsLeadsWithThePlayersAndCountsDown)
@@ -60,8 +105,8 @@ TEST_F(EngagementTest, AGrappleHoldsBothBoatsLeadsWithThePlayersAndCountsDown)
     const BoardingEngagement& e = EngagementTable[0];
     ASSERT_EQ(e.state, ENGAGEMENT_COUNTDOWN);
     EXPECT_EQ(e.countdown, ENGAGEMENT_BOAT_COUNTDOWN);
-    // The captain is aboard, but no tactical battle can be fought yet.
-    EXPECT_EQ(e.mode, BOARDING_AUTOMATIC);
+    // The captain is aboard: the battle decides.
+    EXPECT_EQ(e.mode, BOARDING_TACTICAL);
     EXPECT_EQ(e.description.nationA, ENEMY);
     EXPECT_EQ(e.leadA, own);
     EXPECT_EQ(e.leadB, enemy);
@@ -95,9 +140,21 @@ TEST_F(EngagementTest, AGrappleHoldsBothBoatsLeadsWithThePlayersAndCountsDown)
         SysRun_AdvanceClock(1000);
         AboEngage_Update();
     }
-    EXPECT_EQ(e.state, ENGAGEMENT_ROUNDS);
+    // The captain aboard: the countdown hands the fight to the battle.
+    EXPECT_EQ(e.state, ENGAGEMENT_TACTICAL);
     EXPECT_EQ(AboEngage_IsResolving(0), 1);
     EXPECT_EQ(AboEngage_CanJoin(0), 0);
+
+    // Without him it ends in rounds at sea.
+    AboEngage_ResetAll();
+    Boattab_DeleteAll();
+    AboEngage_BoatBoardsBoat(Boat(ENEMY, 20), Boat(PLAYER, 40));
+    ASSERT_EQ(e.mode, BOARDING_AUTOMATIC);
+    for (i32 k = 0; k < 7; ++k) {
+        SysRun_AdvanceClock(1000);
+        AboEngage_Update();
+    }
+    EXPECT_EQ(e.state, ENGAGEMENT_ROUNDS);
 }
 
 TEST_F(EngagementTest, ATownAssaultTakesTheDockedDefendersAndCountsTwenty)

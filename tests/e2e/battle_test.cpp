@@ -290,7 +290,9 @@ TEST(EndToEndBattle, TheViewShowsTheDecksTheSeaAndEachSidesClothAndTheArrowsMove
 // and the battle goes on. Without him it asks whether to leave.
 TEST(EndToEndBattle, EscapeIsRefusedWithTheCaptainAboardAndOtherwiseAsks)
 {
-    const std::string escape = "19900 key ESCAPE down\n19950 key ESCAPE up\n";
+    // The mouse goes off the strip first: the battle's cursor would hide part of it.
+    const std::string escape =
+        "19800 move 300 300\n19900 key ESCAPE down\n19950 key ESCAPE up\n";
     std::string dir = CopyOfGameData("e2e_tactical_battle_captain");
     CaptainAboardPicket(dir);
     std::string dump = dir + "/d.txt", shot = dir + "/s.png";
