@@ -69,7 +69,8 @@ void AboInput_FreeCursors()
 
 void AboInput_CreateCursorSprite()
 {
-    AboInput_FreeCursorSprite();
+    // The sprite lists are made anew for each battle: an entry of an
+    // earlier one is gone with them.
     CursorKind = CURSOR_SELECT;
     CursorSprite = AboLay_AddSprite(CursorAnims[CURSOR_SELECT], ABO_LIST_CURSOR,
                                     AboPal_Get("Cura.555"), InputState.cursorX,
