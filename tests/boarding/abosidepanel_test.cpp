@@ -15,6 +15,9 @@
 #include "engine/text.h"
 #include "tests/boarding/boardingfixture.h"
 #include "tests/engine/testfont.h"
+#include "tools/abopanelset.h"
+#include "tools/battlepics.h"
+#include "tools/battleset.h"
 #include "tools/tgawriter.h"
 
 namespace {
@@ -142,6 +145,38 @@ TEST_F(SidePanelTest, SideTextsComeFromTheLeadersKindAndAreCut)
     TextTable[VS_GOVERNOR] = keptTitle;
 }
 
+TEST_F(SidePanelTest, SideTextsReadNoFurtherThanTheNameFields)
+{
+    // A saved game's names may fill their fields without a terminator: the
+    // field that follows is not part of the name.
+    Engagement(50);
+    BoardingEngagement& e = EngagementTable[0];
+    BoatRecord& own = BoatTable[e.leadA];
+    std::memset(own.name, 'B', sizeof own.name);
+    std::snprintf(own.shortLabel, sizeof own.shortLabel, "LABEL");
+    NationRecord& nation = NationTable[PLAYER];
+    char keptCaptain[sizeof nation.captainName];
+    std::memcpy(keptCaptain, nation.captainName, sizeof keptCaptain);
+    std::memset(nation.captainName, 'C', sizeof nation.captainName);
+    TownRecord& town = TownTable[TOWN_HELD];
+    char keptName[sizeof town.name], keptLocal[sizeof town.localName];
+    std::memcpy(keptName, town.name, sizeof keptName);
+    std::memcpy(keptLocal, town.localName, sizeof keptLocal);
+    std::memset(town.name, 'T', sizeof town.name);
+    std::snprintf(town.localName, sizeof town.localName, "LOCAL");
+    e.description.town = TOWN_HELD;
+    SideLocal.leaderKind = 0;
+    SideOpp.leaderKind = 1;
+    AboPanel_SideTexts();
+    EXPECT_EQ(std::string(SideTexts[SIDE_TEXT_LOCAL_NAME].text), std::string(sizeof own.name, 'B'));
+    EXPECT_EQ(std::string(SideTexts[SIDE_TEXT_LOCAL_TITLE].text),
+              std::string(sizeof nation.captainName, 'C'));
+    EXPECT_EQ(std::string(SideTexts[SIDE_TEXT_OPP_NAME].text), std::string(sizeof town.name, 'T'));
+    std::memcpy(nation.captainName, keptCaptain, sizeof keptCaptain);
+    std::memcpy(town.name, keptName, sizeof keptName);
+    std::memcpy(town.localName, keptLocal, sizeof keptLocal);
+}
+
 TEST_F(SidePanelTest, PicturesComeByNationLeaderAndTerrainAndAPirateWithoutCharacterIsTheHarbourOne)
 {
     auto picture = [&](const std::string& name, int w, int h) {
@@ -230,4 +265,59 @@ TEST_F(SidePanelTest, AButtonActsOnlyWhenPressedAndReleasedOverIt)
     EXPECT_EQ(screen->At(AboMsgTwo.box.xmin, AboMsgTwo.box.ymin), 0x0101);
     EXPECT_EQ(AboMsgBox_UpdateButtons(&AboMsgTwo, MOUSE_LEFT_UP), 2);
     InputState = {};
+}
+
+namespace {
+
+// The battle entered on the data set's files, for a boat of the player's
+// grappled with an enemy boat, both of 20 men.
+class SidePanelEntryTest : public BoardingTest {
+protected:
+    void SetUp() override
+    {
+        BoardingTest::SetUp();
+        ASSERT_TRUE(BattleSet_Generate(root));
+        ASSERT_TRUE(BattlePics_Generate(root));
+        ASSERT_TRUE(AboPanelSet_Generate(root));
+        ASSERT_EQ(Blit_AllocBattleBuffer(), 1);
+        i32 own = Boat(PLAYER, 20);
+        i32 enemy = Boat(ENEMY, 20);
+        EngagementDescription d = {2, PLAYER, ENEMY, 1, 1, {own}, {enemy}, -1};
+        BattleEngIdx = AboEngage_Open(&d, -1);
+        ASSERT_GE(BattleEngIdx, 0);
+    }
+
+    void TearDown() override
+    {
+        Blit_FreeViewBuffer();
+        BattleEngIdx = -1;
+        BalanceOffset = 0;
+        BoardingTest::TearDown();
+    }
+};
+
+} // namespace
+
+TEST_F(SidePanelEntryTest, TheFirstDrawingShowsTheEstimateWhateverTheLastBattleLeft)
+{
+    for (i32 stale : {-200, 200}) {
+        BalanceOffset = stale;
+        AboBattle_Enter();
+        const BattlePicture& local = BattlePictureSlots[1];
+        const BattlePicture& opp = BattlePictureSlots[2];
+        ASSERT_NE(local.pixels, nullptr);
+        ASSERT_NE(opp.pixels, nullptr);
+        const i32 px = 7, py = 9;
+        u16 localInk = local.pixels[py * local.width + px], oppInk = opp.pixels[py * opp.width + px];
+        ASSERT_NE(localInk, oppInk);
+        i32 expected = AboPanel_LocalEstimate() / 10, shown = 0, x = 625;
+        for (i32 i = 0; i < 10; ++i) {
+            u16 ink = ViewBuffer[(284 + py) * BATTLE_PANEL_PITCH + x + px];
+            EXPECT_TRUE(ink == localInk || ink == oppInk) << i;
+            shown += ink == localInk;
+            x += (ink == localInk ? local.width : opp.width) + 2;
+        }
+        EXPECT_EQ(shown, expected) << "after an offset of " << stale;
+        AboBattle_Leave();
+    }
 }
