@@ -279,3 +279,22 @@ TEST_F(EngagementPanelTest, TheSnapshotKeepsTheTableAsHeightAndWidthAfterAnEmpty
     EXPECT_EQ(EngagementPanelPictures[0].pixels, pixels);
     EXPECT_EQ(EngagementPanelPictures[0].width, 186);
 }
+
+TEST_F(EngagementPanelTest, PicturesAreLoadedTheBackgroundFirstThenEachButtonsStates)
+{
+    // Nothing in the data: the reports come in the loading order.
+    AboPanel_ClearPictures();
+    i32 boxes = SysWin_BoxCount();
+    AboPanel_LoadPictures();
+    const i32 order[] = {0, 1, 3, 5, 2, 4, 6, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22};
+    ASSERT_EQ(SysWin_BoxCount(), boxes + i32(std::size(order)));
+    for (i32 k = 0; k < i32(std::size(order)); ++k) {
+        const char* title = nullptr;
+        const char* text = nullptr;
+        u32 style = 0;
+        SysWin_BoxAt(boxes + k, &title, &text, &style);
+        std::string name = EngagementPanelPictureNames[order[k]];
+        name = name.substr(name.find('\\') + 1);
+        EXPECT_NE(std::string(text).find(name), std::string::npos) << k << ": " << text;
+    }
+}

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -153,7 +154,7 @@ TEST_F(SidePanelTest, SideTextsReadNoFurtherThanTheNameFields)
     BoardingEngagement& e = EngagementTable[0];
     BoatRecord& own = BoatTable[e.leadA];
     std::memset(own.name, 'B', sizeof own.name);
-    std::snprintf(own.shortLabel, sizeof own.shortLabel, "LABEL");
+    std::snprintf(own.shortLabel, sizeof own.shortLabel, "LBL");
     NationRecord& nation = NationTable[PLAYER];
     char keptCaptain[sizeof nation.captainName];
     std::memcpy(keptCaptain, nation.captainName, sizeof keptCaptain);
@@ -320,4 +321,103 @@ TEST_F(SidePanelEntryTest, TheFirstDrawingShowsTheEstimateWhateverTheLastBattleL
         EXPECT_EQ(shown, expected) << "after an offset of " << stale;
         AboBattle_Leave();
     }
+}
+
+TEST_F(SidePanelTest, EachSideHasItsPlacesAndTheLocalBoatSideIsBelow)
+{
+    // Portraits, sailors and officers of each side in colours of their own.
+    for (i32 slot = 3; slot <= 8; ++slot)
+        Block(slot, 20, 20, static_cast<u16>(0x0300 + slot));
+    Engagement(50);
+    std::snprintf(NationTable[PLAYER].captainName, sizeof NationTable[PLAYER].captainName, "AB");
+    SideLocal = {};
+    SideOpp = {};
+    SideLocal.leader = SideOpp.leader = -1;
+    SideOpp.leaderKind = 0;
+    SideLocal.leaderKind = 0;
+    SideLocal.sailors = 7;
+    SideOpp.officers = 3;
+    const i32 h = TEST_FONT_HEIGHT;
+    for (i32 localKind : {SIDE_BOAT, SIDE_TOWN}) {
+        screen->pixels.assign(screen->pixels.size(), 0);
+        SideLocal.kind = localKind;
+        AboPanel_SideTexts();
+        AboPanel_Draw();
+        bool localBelow = localKind == SIDE_BOAT;
+        struct Place {
+            i32 portraitY, crewY, nameY, titleY, countY;
+        };
+        const Place top = {25, 181, 10, 138, 241}, bottom = {470, 339, 451, 584, 399};
+        for (i32 local : {1, 0}) {
+            const Place& at = (local == 1) == localBelow ? bottom : top;
+            i32 offset = local ? 0 : 1;
+            std::string side = local ? "local " : "opponent ";
+            EXPECT_EQ(screen->At(659, at.portraitY), 0x0303 + offset) << side << localKind;
+            EXPECT_EQ(screen->At(658, at.portraitY), 0) << side << localKind;
+            EXPECT_EQ(screen->At(659, at.portraitY - 1), 0) << side << localKind;
+            EXPECT_EQ(screen->At(630, at.crewY), 0x0305 + offset) << side << localKind;
+            EXPECT_EQ(screen->At(731, at.crewY), 0x0307 + offset) << side << localKind;
+            EXPECT_EQ(screen->At(629, at.crewY), 0) << side << localKind;
+            // Texts centred on their x, half the font's height above their y.
+            const char* name = local ? "OURS" : "THEIRS";
+            i32 w = 4 * static_cast<i32>(std::strlen(name));
+            EXPECT_EQ(screen->Runs(at.nameY - h / 2, 0x668B),
+                      std::to_string(703 - w / 2) + "-" + std::to_string(703 - w / 2 + w - 1))
+                << side << localKind;
+            EXPECT_EQ(screen->Runs(at.nameY - h / 2 - 1, 0x668B), "") << side << localKind;
+            if (local) {
+                EXPECT_EQ(screen->Runs(at.titleY - h / 2, 0x7F6E), "701-708") << localKind;
+                // "7" sailors at 653, "0" officers at 754.
+                EXPECT_EQ(screen->Runs(at.countY - h / 2, 0x668B), "651-654 752-755") << localKind;
+            }
+        }
+    }
+}
+
+TEST_F(SidePanelTest, AButtonsTextSinksWhenPressed)
+{
+    Block(BATTLE_PICTURE_BOX, 386, 160, 0x0101);
+    Block(BATTLE_PICTURE_BUTTON, 120, 32, 0x0202);
+    Block(BATTLE_PICTURE_PRESSED, 120, 32, 0x0303);
+    Block(BATTLE_PICTURE_LIT, 120, 32, 0x0404);
+    char* kept = TextTable[VS_OK];
+    char label[] = "AB";
+    TextTable[VS_OK] = label;
+    AboMsgBox_SetupOne(&AboMsgOne, -1, VS_OK);
+    AboMsgButton& b = AboMsgOne.button[0];
+    EXPECT_EQ(b.region.xmin, 111 + 385 / 2 - 60);
+    EXPECT_EQ(b.region.ymin, 407 - 80);
+    EXPECT_EQ(b.textX, b.region.xmin + 60 - 4);
+    EXPECT_EQ(b.textY, b.region.ymin + 16 - TEST_FONT_HEIGHT / 2);
+    // The bounding box of a colour inside the button.
+    auto box = [&](u16 colour) {
+        i32 x0 = 9999, y0 = 9999, x1 = -1, y1 = -1;
+        for (i32 y = b.region.ymin; y <= b.region.ymax; ++y)
+            for (i32 x = b.region.xmin; x <= b.region.xmax; ++x)
+                if (screen->At(x, y) == colour) {
+                    x0 = std::min(x0, x), y0 = std::min(y0, y);
+                    x1 = std::max(x1, x), y1 = std::max(y1, y);
+                }
+        return std::to_string(x0 - b.textX) + "," + std::to_string(y0 - b.textY) + " " +
+               std::to_string(x1 - b.textX) + "," + std::to_string(y1 - b.textY);
+    };
+    struct Case {
+        i32 state;
+        u16 picture;
+        const char* white;
+        const char* black;   // the shadow, offsets from the text's place
+    };
+    const Case cases[] = {
+        {MSGBOX_BUTTON_NORMAL, 0x0202, "0,0 7,3", "1,1 8,4"},
+        {MSGBOX_BUTTON_LIT, 0x0404, "0,0 7,3", "1,1 8,4"},
+        {MSGBOX_BUTTON_PRESSED, 0x0303, "-1,1 6,4", "0,2 7,5"},
+    };
+    for (const Case& c : cases) {
+        b.state = c.state;
+        AboMsgBox_DrawOne(&AboMsgOne);
+        EXPECT_EQ(screen->At(b.region.xmin, b.region.ymin), c.picture) << c.state;
+        EXPECT_EQ(box(0x7FFF), c.white) << c.state;
+        EXPECT_EQ(box(0x0000), c.black) << c.state;
+    }
+    TextTable[VS_OK] = kept;
 }
