@@ -2,8 +2,8 @@
 
 #include "boarding/abobattle.h"
 #include "boarding/abofighter.h"
-#include "boarding/abohex.h"
 #include "boarding/abofighterstate.h"
+#include "boarding/abohex.h"
 #include "boarding/abojump.h"
 #include "campaign/reput.h"
 #include "engine/ini.h"

@@ -32,10 +32,10 @@ struct GroupBehaviour {
 };
 extern GroupBehaviour GroupBehaviourTable[3];
 
-// While one group attacks, a further one is sent once its losses reach this
-// percentage ([ABOSIA] of ABO.CRK, 100 by default: only when it is wiped out).
 enum : i32 { ATTACK_LOSS_RATIO_DEFAULT = 100, REGION_CELL_TRIES = 10, OWN_ZONE_TRIES = 20,
              OPENING_ZONE_TRIES = 10 };
+// While one group attacks, a further one is sent once its losses reach this
+// percentage ([ABOSIA] of ABO.CRK, 100 by default: only when it is wiped out).
 extern i32 ATTACK_LOSS_RATIO;
 
 // The cells where holding groups gather, on the computer's side of the

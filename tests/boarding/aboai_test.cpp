@@ -180,9 +180,9 @@ TEST_F(GroupThinkTest, TheFirstTickSendsTheFirstHoldingGroupToAttackAndMaybeTheN
         if (BattleGroupCount == 0)
             for (i32 g = 0; g < 3; ++g)
                 Group({12 + 3 * g, 13 + 3 * g});
-        ReputSettings.chanceFor2Groups = raid ? 1 : 3;
-        if (!raid)
-            SeedDraw(3, false);
+        // Beyond the generator's range only a draw of 0 gives 0: none here.
+        ReputSettings.chanceFor2Groups = raid ? 1 : 100000;
+        SysRand_Seed(7);
         AboAi_GroupTick();
         EXPECT_EQ(BattleGroups[0].behaviour, GROUP_ATTACK);
         EXPECT_EQ(BattleGroups[1].behaviour, raid ? GROUP_RAID : GROUP_HOLD);
@@ -200,7 +200,7 @@ TEST_F(GroupThinkTest, TheFirstTickSendsTheFirstHoldingGroupToAttackAndMaybeTheN
 TEST_F(GroupThinkTest, AFurtherGroupAttacksOnceTheAttackersHaveLostTheirShare)
 {
     SideLocal.leader = Make(25, 24, 0, 0, 2);
-    ReputSettings.chanceFor2Groups = 1000;   // no raid in this test
+    ReputSettings.chanceFor2Groups = 100000;   // no raid in this test
     struct Case {
         i32 ratio;
         i32 attackers;   // groups 0.. attack, the next holds
@@ -221,7 +221,7 @@ TEST_F(GroupThinkTest, AFurtherGroupAttacksOnceTheAttackersHaveLostTheirShare)
         }
         i32 holding = Group({30, 31});
         ATTACK_LOSS_RATIO = k.ratio;
-        SeedDraw(1000, false);
+        SysRand_Seed(7);
         AboAi_GroupTick();
         EXPECT_EQ(BattleGroups[holding].behaviour, k.sent ? GROUP_ATTACK : GROUP_HOLD)
             << k.ratio << " " << k.attackers << " " << k.dead;
@@ -348,6 +348,12 @@ TEST_F(GroupThinkTest, OpeningMovesSpreadEachZonesMenToAnotherZoneOfTheirHalf)
     Zone(10, 22, 19, 24, 4);
     LoadZonesAndWay(6);
     BattleZones[3].gangplank = 0;
+    // A file may list cells for zone 0, "no zone": they count for nothing.
+    BattleZone& none = BattleZones[0];
+    none.cells = static_cast<u16*>(OurMem_Alloc(2 * 3, ERR_MEM_ALLOC));
+    none.cellCount = 3;
+    for (i32 k = 0; k < 3; ++k)
+        none.cells[k] = static_cast<u16>(Cell(36 + k, 10));
     std::vector<i32> inZone[5];
     for (i32 k = 0; k < 3; ++k) {
         inZone[0].push_back(Make(36 + k, 10, 1));
@@ -391,6 +397,7 @@ TEST_F(GroupThinkTest, AHoldingGroupSettlesBeforeItGoesBetweenTheRegionAndItsZon
     Zone(25, 10, 34, 12, 2);
     LoadZonesAndWay(3);
     GatherRegion = {30, 32, 14, 16};
+    SysRand_Seed(7);
     i32 g = Group({12, 13}, 11);
     BattleGroup& group = BattleGroups[g];
     Fighter* m0 = At(group.members[0]);
@@ -417,10 +424,12 @@ TEST_F(GroupThinkTest, AHoldingGroupSettlesBeforeItGoesBetweenTheRegionAndItsZon
     EXPECT_EQ(Cell(m1->orderColumn, m1->orderRow), group.destination);
     EXPECT_EQ(m1->order, ORDER_MOVE);
 
-    // Settled in the zone: back to the region, judged by the first living man.
+    // Settled in the zone: back to the region, judged by the first living
+    // man; a loop of one frame a direction has its moment at that frame.
     m0->state = FS_DEAD;
     m1->state = FS_IDLE2;
     m1->frame = 0;
+    AnimGroups[AboFighter_LookGroup(m1->kind, m1->nation)].slots[ANIM_ATTENTE2].framesPerDirection = 1;
     GroupThink(g);
     ASSERT_GE(group.destination, 0);
     EXPECT_TRUE(Region_Contains(group.destination % HEX_COLUMNS, group.destination / HEX_COLUMNS,
@@ -545,4 +554,21 @@ TEST_F(GroupThinkTest, TheLossRatioComesFromTheBattleFileAndTheDataSetWritesIt)
     Ini_Open(DataSet_HostPath(root, "DATA\\CRK\\ABO.CRK").c_str(), &abo);
     EXPECT_EQ(Ini_GetInt("ABOSIA", "ATTACK_LOSS_RATIO", -1, &abo), 100);
     Ini_Close(&abo);
+}
+
+TEST_F(GroupThinkTest, TheBattleTickSendsTheAttackersAtTheLeader)
+{
+    i32 leader = Make(25, 24, 0, 0, 2);
+    SideLocal.leader = leader;
+    ReputSettings.chanceFor2Groups = 100000;
+    SysRand_Seed(7);
+    i32 attackers = Group({12, 13}), holders = Group({30, 31});
+    Ticks(2);
+    EXPECT_EQ(BattleGroups[attackers].behaviour, GROUP_ATTACK);
+    EXPECT_EQ(BattleGroups[holders].behaviour, GROUP_HOLD);
+    for (i32 m : {0, 1}) {
+        const Fighter* f = At(BattleGroups[attackers].members[m]);
+        EXPECT_TRUE(f->order == ORDER_ATTACK || f->savedOrder == ORDER_ATTACK) << m;
+        EXPECT_EQ(f->target, leader);
+    }
 }

@@ -3,13 +3,16 @@
 // and comes back to the sea with the outcome.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "boarding/abohex.h"
 #include "tests/e2e/e2erun.h"
 #include "tests/e2e/panelshot.h"
 #include "tests/support/testkit.h"
+#include "tools/abocursorset.h"
 
 namespace {
 
@@ -136,6 +139,39 @@ std::map<std::string, DumpedBoat> Boats(const std::string& dump)
         if (b.size() == 24u)
             boats[b[23]] = {b[2], b[21], b[22]};
     return boats;
+}
+
+// A man of the battle's dump.
+struct Man {
+    int index, nation, column, row, order, saved, orderColumn, orderRow, selected;
+};
+
+std::vector<Man> Men(const std::string& dump)
+{
+    std::vector<Man> men;
+    for (const auto& f : Lines(dump, "fighter"))
+        if (f.size() == 18u)
+            men.push_back({std::stoi(f[1]), std::stoi(f[2]), std::stoi(f[5]), std::stoi(f[6]),
+                           std::stoi(f[9]), std::stoi(f[10]), std::stoi(f[11]), std::stoi(f[12]),
+                           std::stoi(f[17])});
+    return men;
+}
+
+// The battle line's camera.
+void Camera(const std::string& dump, int* x, int* y)
+{
+    auto battle = Lines(dump, "battle");
+    *x = battle.empty() ? 0 : std::stoi(battle[0][6]);
+    *y = battle.empty() ? 0 : std::stoi(battle[0][7]);
+}
+
+// The tactical button of the engagement panel clicked as soon as it shows.
+std::string TacticalClick(const std::string& dir)
+{
+    panelshot::Picture back = panelshot::LoadPicture(dir, "DATA/F_Board/wafond.TGA");
+    panelshot::Picture button = panelshot::LoadPicture(dir, "DATA/F_Board/wabtabod.TGA");
+    return ClickAt(10200, PanelRight - back.width + 56 + button.width / 2,
+                   PanelTop + 60 + button.height / 2);
 }
 
 // "" when the data set has the picture, else what is missing.
@@ -281,4 +317,176 @@ TEST(EndToEndBattleFight, TheBattleShowsTheSidePanelAndTheViewsEdge)
     EXPECT_GT(Shown(shot, 608, 0, panel, false), 0.5);
     // The edge picture's right edge meets the panel.
     EXPECT_TRUE(panelshot::Shows(shot, 608 - edge.width, 0, edge, true));
+}
+
+TEST(EndToEndBattleFight, ADoubleClickSelectsTheMenInViewAClickMovesThemARightClickDropsThem)
+{
+    std::string dir = CopyOfGameData("e2e_battlefight_orders");
+    // A free stretch of the deck, no man near: double-clicked, then clicked
+    // a little further on.
+    const int freeX = 300, freeY = 200, moveX = 250, moveY = 260;
+    std::string script =
+        Script(dir, TacticalClick(dir) + "17800 move " + Point(freeX, freeY) + "18000 dblclick " +
+                        Point(freeX, freeY) + "18200 move " + Point(100, 580) +
+                        ClickAt(18800, moveX, moveY) + "19400 move " + Point(moveX, moveY) +
+                        "19500 rdown\n19550 rup\n19700 move " + Point(100, 580));
+
+    std::string dump;
+    TestImage shot = ShotAt(dir, 18500, script, &dump);
+    int camX = 0, camY = 0;
+    Camera(dump, &camX, &camY);
+    ASSERT_EQ(Lines(dump, "battle").size(), 1u);
+    const u16 ring = AboCursorSet_MarkerPalette()[ABOMARKER_RING] & 0x7FFF;
+    int local = 0, selected = 0;
+    for (const Man& m : Men(dump)) {
+        int x = 0, y = 0;
+        AboHex_CellToPixel(m.column, m.row, &x, &y);
+        x -= camX;
+        y -= camY;
+        // Well inside the view, or well outside it (the man's point lies a
+        // few pixels off his cell's).
+        bool inside = x >= 16 && x < 608 - 16 && y >= 16 && y < 600 - 16;
+        bool outside = x < -16 || x >= 608 + 16 || y < -16 || y >= 600 + 16;
+        if (m.nation != 0) {
+            EXPECT_EQ(m.selected, 0) << m.index;
+            continue;
+        }
+        local += 1;
+        if (inside) {
+            EXPECT_EQ(m.selected, 1) << m.index << " at " << x << "," << y;
+            EXPECT_GT(panelshot::Count(shot, std::max(x - 24, 0), std::max(y - 24, 0), 48, 48, ring), 0)
+                << "the selection's ring by " << m.index;
+        } else if (outside) {
+            EXPECT_EQ(m.selected, 0) << m.index << " at " << x << "," << y;
+        }
+        selected += m.selected;
+    }
+    EXPECT_GT(selected, 1);
+    EXPECT_LT(selected, local) << "some of the crew stand out of view";
+
+    // The click: every selected man has that cell to go to.
+    dump = Dumped(dir, 19200, script);
+    int column = 0, row = 0;
+    AboHex_PixelToCell(camX + moveX, camY + moveY, &column, &row);
+    int ordered = 0;
+    for (const Man& m : Men(dump)) {
+        if (!m.selected)
+            continue;
+        ordered += 1;
+        EXPECT_TRUE(m.order == 1 || m.saved == 1) << m.index << " " << m.order << "/" << m.saved;
+        EXPECT_EQ(m.orderColumn, column) << m.index;
+        EXPECT_EQ(m.orderRow, row) << m.index;
+    }
+    EXPECT_EQ(ordered, selected);
+
+    // The right click: nobody selected.
+    dump = Dumped(dir, 20000, script);
+    ASSERT_EQ(Lines(dump, "battle").size(), 1u);
+    for (const Man& m : Men(dump))
+        EXPECT_EQ(m.selected, 0) << m.index;
+}
+
+TEST(EndToEndBattleFight, TheComputersCrewAttacksSoonAfterTheFightBegins)
+{
+    std::string dir = CopyOfGameData("e2e_battlefight_groups");
+    // The battle at its fastest (35 ticks a second): ten presses of '+'.
+    std::string faster;
+    for (int k = 0; k < 10; ++k)
+        faster += std::to_string(16200 + 60 * k) + " char +\n";
+    std::string script = Script(dir, TacticalClick(dir) + faster);
+    int start = 0;
+    for (int until = 17000; until <= 19000 && !start; until += 500) {
+        auto battle = Lines(Dumped(dir, until, script), "battle");
+        if (!battle.empty() && battle[0][1] == "fight")
+            start = until;
+    }
+    ASSERT_GT(start, 0) << "no fight by 19 s";
+    bool attacked = false;
+    for (int until = start; until <= start + 15000 && !attacked; until += 5000) {
+        std::string dump = Dumped(dir, until, script);
+        auto battle = Lines(dump, "battle");
+        ASSERT_EQ(battle.size(), 1u) << until;
+        EXPECT_EQ(battle[0][4], "35") << "speed";
+        auto sides = Lines(dump, "side");
+        ASSERT_EQ(sides.size(), 2u);
+        int leader = std::stoi(sides[0][11]);
+        bool lower = true;   // the half the local crew holds
+        for (const Man& m : Men(dump))
+            if (m.index == leader)
+                lower = m.row * HEX_COLUMNS + m.column > HEX_UPPER_CELLS;
+        for (const Man& m : Men(dump)) {
+            int cell = m.row * HEX_COLUMNS + m.column;
+            bool inLocalHalf = lower ? cell > HEX_UPPER_CELLS : cell < HEX_UPPER_CELLS;
+            if (m.nation != 0 && (m.order == 2 || m.saved == 2 || inLocalHalf))
+                attacked = true;
+        }
+    }
+    EXPECT_TRUE(attacked) << "no attack order nor a man in the local half within 15 s";
+}
+
+TEST(EndToEndBattleFight, ABattleFoughtOutEndsByDeathsAndItsOutcomeComesBackToTheSea)
+{
+    std::string dir = CopyOfGameData("e2e_battlefight_fought");
+    // Nobody surrenders: the fight goes on until one side is dead.
+    std::string abo = dir + "/DATA/CRK/ABO.CRK";
+    std::string text = TestKit_ReadFile(abo);
+    for (const char* key : {"MATELOT", "OFFICIER", "CAPITAINE", "VESPAROE"}) {
+        size_t at = text.find(std::string(key) + "=");
+        ASSERT_NE(at, std::string::npos) << key;
+        size_t end = text.find('\r', at);
+        text.replace(at, end - at, std::string(key) + "=1000.0");
+    }
+    TestKit_WriteFile(abo, text);
+
+    // At full speed, every man in view double-clicked, then sent onto a
+    // rope in view that swings them across.
+    std::string orders = TacticalClick(dir);
+    for (int k = 0; k < 10; ++k)
+        orders += std::to_string(16200 + 60 * k) + " char +\n";
+    std::string first = Dumped(dir, 17500, Script(dir, orders));
+    int camX = 0, camY = 0;
+    Camera(first, &camX, &camY);
+    int ropeX = -1, ropeY = -1;
+    for (const auto& j : Lines(first, "jump")) {
+        int cell = std::stoi(j[2]), x = 0, y = 0;
+        AboHex_CellToPixel(cell % HEX_COLUMNS, cell / HEX_COLUMNS, &x, &y);
+        if (j[4] == "1" && x - camX > 8 && x - camX < 600 && y - camY > 8 && y - camY < 592) {
+            ropeX = x - camX;
+            ropeY = y - camY;
+        }
+    }
+    ASSERT_GE(ropeX, 0) << "no rope in view";
+    orders += "17800 move " + Point(300, 200) + "18000 dblclick " + Point(300, 200) + "18200 move " +
+              Point(100, 580) + ClickAt(18800, ropeX, ropeY);
+
+    // Unanswered, the end's box stays open: one side is dead.
+    std::string script = Script(dir, orders);
+    std::vector<std::vector<std::string>> battle;
+    int until = 50000;
+    for (; until <= 600000; until += 25000) {
+        std::string dump = Dumped(dir, until, script);
+        battle = Lines(dump, "battle");
+        ASSERT_EQ(battle.size(), 1u) << "the battle left without an answer by " << until;
+        if (battle[0][1] != "fight")
+            break;
+    }
+    ASSERT_LE(until, 600000) << "still fighting at 600 s";
+    EXPECT_EQ(battle[0][1], "endmessage");
+    std::string message = battle[0].back();
+    EXPECT_TRUE(message == "VS_YOUWINBOARDING" || message == "VS_YOULOSEBOARDING") << message;
+
+    // Enter every 2 s answers it: back at sea with the outcome.
+    for (int t = 20000; t <= until + 4000; t += 2000)
+        orders += Key(t, "ENTER");
+    std::string boxes = dir + "/boxes.txt";
+    std::string dump = Dumped(dir, until + 4000, Script(dir, orders), "--boxes " + boxes);
+    EXPECT_TRUE(Lines(dump, "battle").empty());
+    EXPECT_TRUE(Lines(dump, "engagement").empty());
+    auto boats = Boats(dump);
+    ASSERT_TRUE(boats.count("PICKET") && boats.count("WANDERER"));
+    EXPECT_EQ(boats["WANDERER"].nation, boats["PICKET"].nation) << "one took the other";
+    EXPECT_EQ(boats["PICKET"].boatEngagement, "0");
+    EXPECT_EQ(boats["WANDERER"].boatEngagement, "0");
+    EXPECT_EQ(TestKit_ReadLines(boxes),
+              std::vector<std::string>{"Test arg\tReseau received\tinformation system-modal"});
 }
