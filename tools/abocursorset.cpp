@@ -138,18 +138,6 @@ AnmPicture AboCursorSet_EnemyMarker()
     return MarkerRing(ABOMARKER_ENEMY);
 }
 
-static Bytes AnimationFile(const std::vector<AnmPicture>& pictures, int hotX, int hotY)
-{
-    std::vector<AnmWriterFrame> frames;
-    for (const AnmPicture& picture : pictures) {
-        AnmWriterFrame frame;
-        if (!AnmWriter_Frame(picture, hotX, hotY, &frame))
-            return {};
-        frames.push_back(frame);
-    }
-    return AnmWriter_File(frames);
-}
-
 // The sea game's cursor palette as the fixed palettes wrote it.
 static Bytes SeaCursorPalette(const std::string& root)
 {
@@ -171,14 +159,14 @@ bool AboCursorSet_Generate(const std::string& root)
         for (int frame = 0; frame < AboCursorSet_Frames[kind]; ++frame)
             pictures.push_back(AboCursorSet_Picture(kind, frame));
         ok &= Write(root, std::string("DATA\\Abordage\\Cursors\\") + AboCursorSet_Files[kind],
-                    AnimationFile(pictures, AboCursorSet_Hot[kind][0], AboCursorSet_Hot[kind][1]));
+                    AnmWriter_PicturesFile(pictures, AboCursorSet_Hot[kind][0], AboCursorSet_Hot[kind][1]));
     }
     std::vector<AnmPicture> rings;
     for (int shots = 0; shots <= ABOMARKER_SHOTS; ++shots)
         rings.push_back(AboCursorSet_SelectionMarker(shots));
-    ok &= Write(root, "DATA\\Abordage\\Interf\\Selec_AB.ANM", AnimationFile(rings, 16, 14));
+    ok &= Write(root, "DATA\\Abordage\\Interf\\Selec_AB.ANM", AnmWriter_PicturesFile(rings, 16, 14));
     ok &= Write(root, "DATA\\Abordage\\Interf\\Selec_A2.ANM",
-                AnimationFile({AboCursorSet_EnemyMarker()}, 16, 14));
+                AnmWriter_PicturesFile({AboCursorSet_EnemyMarker()}, 16, 14));
     const std::string palettes = "DATA\\Abordage\\Palette\\";
     ok &= Write(root, palettes + "Cura.555", PalWriter_Write({AboCursorSet_CursorPalette()}));
     ok &= Write(root, palettes + "Curs_AB.555", PalWriter_Write({AboCursorSet_MarkerPalette()}));

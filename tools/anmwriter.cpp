@@ -204,3 +204,15 @@ Bytes AnmWriter_File(const std::vector<AnmWriterFrame>& frames, const std::vecto
     }
     return out;
 }
+
+Bytes AnmWriter_PicturesFile(const std::vector<AnmPicture>& pictures, int hotX, int hotY)
+{
+    std::vector<AnmWriterFrame> frames;
+    for (const AnmPicture& picture : pictures) {
+        AnmWriterFrame frame;
+        if (!AnmWriter_Frame(picture, hotX, hotY, &frame))
+            return {};
+        frames.push_back(frame);
+    }
+    return AnmWriter_File(frames);
+}

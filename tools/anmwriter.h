@@ -49,3 +49,7 @@ bool AnmWriter_Frame(const AnmPicture& picture, int hotX, int hotY, AnmWriterFra
 // frames placed by explicit offsets are zeros.
 Bytes AnmWriter_File(const std::vector<AnmWriterFrame>& frames,
                      const std::vector<uint32_t>& offsets = {});
+
+// The file of the pictures in order, every frame with the same hot spot;
+// empty when a picture cannot be encoded.
+Bytes AnmWriter_PicturesFile(const std::vector<AnmPicture>& pictures, int hotX, int hotY);

@@ -53,18 +53,6 @@ AnmPicture CursorSet_Picture(int shape, int frame)
     return picture;
 }
 
-static Bytes AnimationFile(const std::vector<AnmPicture>& pictures, int hotX, int hotY)
-{
-    std::vector<AnmWriterFrame> frames;
-    for (const AnmPicture& picture : pictures) {
-        AnmWriterFrame frame;
-        if (!AnmWriter_Frame(picture, hotX, hotY, &frame))
-            return {};
-        frames.push_back(frame);
-    }
-    return AnmWriter_File(frames);
-}
-
 // 16-bit, 0x03E0 around a white-edged red arrow.
 static TgaPicture PanelPicture()
 {
@@ -134,25 +122,25 @@ bool CursorSet_Generate(const std::string& root)
         std::vector<AnmPicture> pictures;
         for (int frame = 0; frame < MapCursors[shape].frames; ++frame)
             pictures.push_back(CursorSet_Picture(shape, frame));
-        Bytes file = AnimationFile(pictures, shape == 0 ? 0 : hot, shape == 0 ? 0 : hot);
+        Bytes file = AnmWriter_PicturesFile(pictures, shape == 0 ? 0 : hot, shape == 0 ? 0 : hot);
         ok &= !file.empty() && DataSet_WriteFile(root, std::string("DATA\\Cursors\\") +
                                                            MapCursors[shape].name + ".Anm", file);
     }
     Bytes panel = TgaWriter_Write(PanelPicture(), TGA_WRITE_TRUE_COLOUR);
     ok &= !panel.empty() && DataSet_WriteFile(root, "DATA\\Cursors\\Cur_Intf.TGA", panel);
-    Bytes marker = AnimationFile({CursorSet_Picture(9, 0), CursorSet_Picture(9, 1),
+    Bytes marker = AnmWriter_PicturesFile({CursorSet_Picture(9, 0), CursorSet_Picture(9, 1),
                                   CursorSet_Picture(8, 0), CursorSet_Picture(8, 1)},
                                  hot, hot);
     ok &= !marker.empty() && DataSet_WriteFile(root, "DATA\\Cursors\\Cur_Crx.Anm", marker);
     std::vector<AnmPicture> select;
     for (int frame = 0; frame < 10; ++frame)
         select.push_back(MarkerPicture(frame));
-    Bytes selectFile = AnimationFile(select, 20, 20);
+    Bytes selectFile = AnmWriter_PicturesFile(select, 20, 20);
     ok &= !selectFile.empty() && DataSet_WriteFile(root, "DATA\\Cursors\\Select.anm", selectFile);
     std::vector<AnmPicture> groups;
     for (int frame = 0; frame < CURSORSET_GROUP_FRAMES; ++frame)
         groups.push_back(CursorSet_GroupPicture(frame));
-    Bytes groupsFile = AnimationFile(groups, -14, 20);
+    Bytes groupsFile = AnmWriter_PicturesFile(groups, -14, 20);
     ok &= !groupsFile.empty() && DataSet_WriteFile(root, "DATA\\Cursors\\Groups.anm", groupsFile);
     return ok;
 }

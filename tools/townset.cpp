@@ -108,18 +108,6 @@ AnmPicture TownSet_PostPicture(int orientation, int frame)
     return picture;
 }
 
-static Bytes AnimationFile(const std::vector<AnmPicture>& pictures, int hotX, int hotY)
-{
-    std::vector<AnmWriterFrame> frames;
-    for (const AnmPicture& picture : pictures) {
-        AnmWriterFrame frame;
-        if (!AnmWriter_Frame(picture, hotX, hotY, &frame))
-            return {};
-        frames.push_back(frame);
-    }
-    return AnmWriter_File(frames);
-}
-
 // Cell rectangles (x0, x1, y0, y1) from a town's corner, by orientation.
 struct CellRect {
     int x0, x1, y0, y1;
@@ -210,7 +198,7 @@ AnmPicture TownSet_WorkSitePicture(int frame, int frames)
 static bool WriteAnimation(const std::string& root, const std::string& name,
                            const std::vector<AnmPicture>& pictures, int hotX = 0, int hotY = 0)
 {
-    Bytes file = AnimationFile(pictures, hotX, hotY);
+    Bytes file = AnmWriter_PicturesFile(pictures, hotX, hotY);
     return !file.empty() && DataSet_WriteFile(root, "DATA\\EDIFICES\\" + name, file);
 }
 
@@ -278,14 +266,14 @@ bool TownSet_Generate(const std::string& root)
     std::vector<AnmPicture> flag;
     for (int f = 0; f < TOWNSET_FLAG_FRAMES; ++f)
         flag.push_back(TownSet_FlagPicture(f));
-    Bytes flagFile = AnimationFile(flag, 0, FLAG_H - 1);
+    Bytes flagFile = AnmWriter_PicturesFile(flag, 0, FLAG_H - 1);
     ok &= !flagFile.empty() && DataSet_WriteFile(root, "DATA\\Drapo.ANM", flagFile);
     static const char Sides[4] = {'n', 'e', 's', 'w'};
     for (int o = 0; o < 4; ++o) {
         std::vector<AnmPicture> post;
         for (int f = 0; f < TOWNSET_POST_FRAMES; ++f)
             post.push_back(TownSet_PostPicture(o, f));
-        Bytes file = AnimationFile(post, 0, 0);
+        Bytes file = AnmWriter_PicturesFile(post, 0, 0);
         ok &= !file.empty() &&
               DataSet_WriteFile(root, std::string("DATA\\EDIFICES\\ANICpt_") + Sides[o] + ".ANM",
                                 file);
