@@ -122,6 +122,7 @@ void AboBattle_Enter()
     AboBattle_Deploy();
     AboPanel_LoadSidePictures();
     AboPanel_SideTexts();
+    AboPanel_ComputeBalanceOffset();   // before the first drawing shows the gauge
     AboPanel_Draw();
     AboAi_SetupRegion();
 
@@ -135,7 +136,6 @@ void AboBattle_Enter()
 
     ClipToView();
     AboInput_LoadMoveMarker();
-    AboPanel_ComputeBalanceOffset();
 }
 
 // ---------------------------------------------------------------------------

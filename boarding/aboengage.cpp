@@ -321,10 +321,13 @@ void DrawPanel(i32 index, PanelColumn& column)
     const BoatRecord* other = Boattab_Boat(e.leadB);
     i32 town = e.description.town;
     i32 nationB = other ? other->nation : 0;
-    const char* name = other ? other->name : "";
+    // Read no further than the name field: a saved game's may lack the end.
+    char name[64] = {};
+    if (other)
+        std::snprintf(name, sizeof name, "%.*s", BOAT_NAME_SIZE, other->name);
     if (Town_IsMapTown(town)) {
         nationB = TownTable[town].owner;
-        name = TownTable[town].name;
+        std::snprintf(name, sizeof name, "%.*s", TOWN_NAME_SIZE, TownTable[town].name);
     }
     AboPanel_DrawSide(ViewState.offsetX + column.x, ViewState.offsetY + column.y, e.countdown,
                       e.state, e.mode, e.percent, ViewBuffer, DisplayNation(lead ? lead->nation : 0),

@@ -34,7 +34,14 @@ void AboGroup_Store(i32 n)
 {
     if (!ValidGroup(n) || SelectionCount == 0)
         return;
-    HotkeyGroups[n].count = 0;
+    // The men left out of the group anew no longer carry its digit.
+    HotkeyGroup& old = HotkeyGroups[n];
+    for (i32 m = 0; m < old.count; ++m) {
+        Fighter* f = old.members[m] >= 0 ? AboFighter_Get(old.members[m]) : nullptr;
+        if (f && f->hotkey == n)
+            f->hotkey = -1;
+    }
+    old.count = 0;
     for (i32 k = 0; k < SelectionCount; ++k) {
         i32 index = Selection[k];
         for (HotkeyGroup& g : HotkeyGroups)

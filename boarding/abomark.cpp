@@ -19,11 +19,11 @@ static i32 FindHit(i32 index)
     return -1;
 }
 
-static void PutMarker(Fighter* f)
+// False when list 4 has no room: the man is then not marked.
+static bool PutMarker(Fighter* f)
 {
-    i32 x = 0, y = 0;
-    AboHex_CellToPixel(f->column, f->row, &x, &y);
-    f->enemyMarker = AboLay_AddSprite(nullptr, ABO_LIST_MARKERS, nullptr, x, y);
+    f->enemyMarker = AboSel_AddMarker(f);
+    return f->enemyMarker >= 0;
 }
 
 static void DropMarker(Fighter* f)
@@ -64,15 +64,14 @@ void AboMark_Enemy(Fighter* fighter, i32 hit)
     if (!hit) {
         AboMark_Remove(fighter);
         AboMark_Remove(AboFighter_Get(InspectedEnemy));
-        PutMarker(fighter);
-        InspectedEnemy = index;
+        if (PutMarker(fighter))
+            InspectedEnemy = index;
         return;
     }
     if (index == InspectedEnemy || FindHit(index) >= 0 || AboSel_Contains(fighter) ||
-        HitMarkerCount >= HIT_MARKERS_MAX)
+        HitMarkerCount >= HIT_MARKERS_MAX || !PutMarker(fighter))
         return;
     HitMarkers[HitMarkerCount++] = {index, SysClock_Now()};
-    PutMarker(fighter);
 }
 
 void AboMark_Remove(Fighter* fighter)

@@ -193,6 +193,19 @@ void AboPanel_FreePictures()
         AboPanel_FreePicture(slot);
 }
 
+void AboPanel_PackPictures(u8* out)
+{
+    if (!out)
+        return;
+    for (i32 slot = 0; slot < ENGAGEMENT_PANEL_PICTURES; ++slot) {
+        const EngagementPanelPicture& p = EngagementPanelPictures[slot];
+        const i32 words[3] = {0, p.height, p.width};
+        for (i32 w = 0; w < 3; ++w)
+            for (i32 b = 0; b < 4; ++b)
+                out[slot * 12 + w * 4 + b] = static_cast<u8>(static_cast<u32>(words[w]) >> (8 * b));
+    }
+}
+
 void AboPanel_DrawSide(i32 x, i32 y, i32 count, i32 state, i32 mode, i32 percent, u16* buffer,
                        i32 nationA, i32 nationB, const char* name)
 {

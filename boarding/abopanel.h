@@ -37,6 +37,12 @@ void AboPanel_FreePicture(i32 slot);
 // Slots 22 down to 0.
 void AboPanel_FreePictures();
 
+// The table in the game snapshot's form, 23 x {pixels, height, width} of
+// 4 bytes each (276 bytes, little-endian). The pixels word is written 0:
+// the pictures belong to the running program and are never read back.
+enum : i32 { ENGAGEMENT_PANEL_PACKED_BYTES = ENGAGEMENT_PANEL_PICTURES * 12 };
+void AboPanel_PackPictures(u8* out);
+
 // One engagement's panel at (x, y) of the buffer (pitch 640, 640 rows);
 // nations are the displayed ones, 1 to 7, 0 for none. Everything is
 // clipped to the buffer.

@@ -16,17 +16,25 @@ SideText SideTexts[SIDE_TEXTS] = {};
 namespace {
 
 const u16 NAME_COLOUR = 0x668B, TITLE_COLOUR = 0x7F6E;
+// The language file's titles are whole strings: only the side text's size
+// limits them.
+const i32 WHOLE_STRING = static_cast<i32>(sizeof SideText::text);
 
-void SetSideText(i32 slot, const char* text)
+// At most the source field's size is read (a saved game's name need not end
+// in a terminator); 29 characters and the terminator are kept.
+void SetSideText(i32 slot, const char* text, i32 fieldSize)
 {
-    // 29 characters and the terminator, whatever the source.
-    std::snprintf(SideTexts[slot].text, sizeof SideTexts[slot].text, "%s", text ? text : "");
+    std::snprintf(SideTexts[slot].text, sizeof SideTexts[slot].text, "%.*s", fieldSize,
+                  text ? text : "");
 }
 
-const char* LeaderTitle(i32 nation, i32 leaderKind)
+const char* LeaderTitle(i32 nation, i32 leaderKind, i32* size)
 {
-    if (leaderKind == 0)
+    *size = WHOLE_STRING;
+    if (leaderKind == 0) {
+        *size = NATION_NAME_SIZE;
         return nation >= 0 && nation < NATION_COUNT ? NationTable[nation].captainName : "";
+    }
     if (leaderKind == 1)
         return TextTable[VS_CAPTAIN];
     if (leaderKind == 4)
@@ -35,12 +43,14 @@ const char* LeaderTitle(i32 nation, i32 leaderKind)
 }
 
 // Name and title of a boat's (or a town's) side.
-void PutSide(i32 nation, const char* name)
+void PutSide(i32 nation, const char* name, i32 nameSize)
 {
     bool local = nation == PlayerNation;
     const BattleSide& side = local ? SideLocal : SideOpp;
-    SetSideText(local ? SIDE_TEXT_LOCAL_NAME : SIDE_TEXT_OPP_NAME, name);
-    SetSideText(local ? SIDE_TEXT_LOCAL_TITLE : SIDE_TEXT_OPP_TITLE, LeaderTitle(nation, side.leaderKind));
+    SetSideText(local ? SIDE_TEXT_LOCAL_NAME : SIDE_TEXT_OPP_NAME, name, nameSize);
+    i32 titleSize = 0;
+    const char* title = LeaderTitle(nation, side.leaderKind, &titleSize);
+    SetSideText(local ? SIDE_TEXT_LOCAL_TITLE : SIDE_TEXT_OPP_TITLE, title, titleSize);
 }
 
 } // namespace
@@ -65,12 +75,12 @@ void AboPanel_SideTexts()
         return;
     const BoardingEngagement& e = EngagementTable[BattleEngIdx];
     if (const BoatRecord* first = Boattab_Boat(e.leadA))
-        PutSide(first->nation, first->name);
+        PutSide(first->nation, first->name, BOAT_NAME_SIZE);
     i32 town = e.description.town;
     if (Town_IsMapTown(town)) {
-        PutSide(TownTable[town].owner, TownTable[town].name);
+        PutSide(TownTable[town].owner, TownTable[town].name, TOWN_NAME_SIZE);
     } else if (const BoatRecord* second = Boattab_Boat(e.leadB)) {
-        PutSide(second->nation, second->name);
+        PutSide(second->nation, second->name, BOAT_NAME_SIZE);
     }
 }
 

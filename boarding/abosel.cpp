@@ -3,6 +3,7 @@
 #include "boarding/abobattle.h"
 #include "boarding/abofighter.h"
 #include "boarding/abohex.h"
+#include "engine/pool.h"
 #include "boarding/abofighterstate.h"
 #include "boarding/aboinput.h"
 #include "boarding/abolay.h"
@@ -59,11 +60,23 @@ i32 AboSel_Add(Fighter* fighter)
     if (index < 0 || fighter->state == FIGHTER_DEAD || Find(index) >= 0 ||
         SelectionCount >= SELECTION_MAX)
         return 0;
+    // A man the player could not see as selected is not selected.
+    i32 marker = AboSel_AddMarker(fighter);
+    if (marker < 0)
+        return 0;
     Selection[SelectionCount++] = index;
+    fighter->selectionMarker = marker;
+    return 1;
+}
+
+i32 AboSel_AddMarker(const Fighter* fighter)
+{
+    const RecordPool* list = AboLists[ABO_LIST_MARKERS];
+    if (!list || list->usedCount >= list->capacity)
+        return -1;
     i32 x = 0, y = 0;
     AboHex_CellToPixel(fighter->column, fighter->row, &x, &y);
-    fighter->selectionMarker = AboLay_AddSprite(nullptr, ABO_LIST_MARKERS, nullptr, x, y);
-    return 1;
+    return AboLay_AddSprite(nullptr, ABO_LIST_MARKERS, nullptr, x, y);
 }
 
 void AboSel_Remove(Fighter* fighter)

@@ -15,12 +15,15 @@ extern i32 SelectionCount;
 
 void AboSel_Init();
 void AboSel_Free();
-// 1 when the fighter was selected; a dead one, one already selected, or a
-// 201st is refused (0).
+// 1 when the fighter was selected; a dead one, one already selected, a
+// 201st, or one whose ring finds list 4 full is refused (0).
 i32 AboSel_Add(Fighter* fighter);
 void AboSel_Remove(Fighter* fighter);
 void AboSel_Clear();
 i32 AboSel_Contains(const Fighter* fighter);
+// The entry of list 4 for a marker at the man's cell, -1 (and no report)
+// when the list is full.
+i32 AboSel_AddMarker(const Fighter* fighter);
 // The pool index of a fighter record, -1 for none.
 i32 AboSel_IndexOf(const Fighter* fighter);
 // Each selected man's marker (his shots), health bar and group digit; after

@@ -5,6 +5,7 @@
 
 #include "boarding/aboauto.h"
 #include "boarding/aboengage.h"
+#include "boarding/abopanel.h"
 #include "campaign/building.h"
 #include "campaign/mission.h"
 #include "campaign/obj.h"
@@ -136,6 +137,7 @@ void GameSnapshot_Pack(u8* block)
     PutWord(block, SNAP_BOARDING_START, BoardingStartFlag);
     PutWord(block, SNAP_GAME_RUNNING, GameRunning);
     Put(block, SNAP_TABLO1, AboTables.losses, sizeof AboTables.losses);
+    AboPanel_PackPictures(block + SNAP_PANEL_PICTURES);
     PutWords(block, SNAP_BATTLE_WORDS, {BattleEngIdx, 0, 0});
     PackIslands(block);
     Put(block, SNAP_REPAIR_CAPACITY + 4, MAXCTUREPAIRE, sizeof MAXCTUREPAIRE);

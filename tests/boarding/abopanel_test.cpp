@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "boarding/aboengage.h"
 #include "boarding/abopanel.h"
+#include "campaign/gamesnapshot.h"
+#include "engine/blit.h"
 #include "engine/font.h"
+#include "engine/psliste.h"
 #include "engine/text.h"
 #include "platform/syswin.h"
 #include "tests/boarding/boardingfixture.h"
@@ -216,4 +222,79 @@ TEST_F(EngagementPanelTest, TheButtonsAreHitOnTheShownPanelBoundsIncluded)
     for (i32 bad : {-1, i32(ENGAGEMENT_SLOTS), 4})
         EXPECT_EQ(AboPanel_HitAuto(428, 92, bad), 0);
     e = {};
+}
+
+TEST_F(EngagementPanelTest, TheNameDrawnIsNoLongerThanTheBoatsNameField)
+{
+    // A saved game's name may fill its field without a terminator: the
+    // boat's label that follows is not drawn with it.
+    Blocks();
+    TestBuffer view(640, 640);
+    u16* keptView = ViewBuffer;
+    ViewBuffer = view.data();
+    i32 own = Boat(PLAYER, 10);
+    BoatTable[own].head.pick |= SPRITE_DRAWN;
+    i32 enemy = Boat(ENEMY, 10);
+    std::memset(BoatTable[enemy].name, 'A', sizeof BoatTable[enemy].name);
+    std::snprintf(BoatTable[enemy].shortLabel, sizeof BoatTable[enemy].shortLabel, "LBL");
+    AboEngage_BoatBoardsBoat(own, enemy);
+    AboEngage_Update();
+    i32 index = 0;
+    while (index < ENGAGEMENT_SLOTS && !AboEngage_IsActive(index))
+        ++index;
+    ASSERT_LT(index, ENGAGEMENT_SLOTS);
+    const BoardingEngagement& e = EngagementTable[index];
+    ASSERT_EQ(e.panelShown, 1);
+    // Fifteen 4-pixel letters, centred in the name line.
+    i32 width = 4 * static_cast<i32>(sizeof BoatTable[enemy].name);
+    i32 left = e.panelX + 6 + (146 - width) / 2;
+    EXPECT_EQ(view.Runs(e.panelY + 8, ENGAGEMENT_PANEL_TEXT_COLOUR),
+              std::to_string(left) + "-" + std::to_string(left + width - 1));
+    ViewBuffer = keptView;
+}
+
+TEST_F(EngagementPanelTest, TheSnapshotKeepsTheTableAsHeightAndWidthAfterAnEmptyPixelsWord)
+{
+    Blocks();
+    std::vector<u8> block(GAME_SNAPSHOT_BYTES, 0xEE);
+    GameSnapshot_Pack(block.data());
+    auto word = [&](u32 at) {
+        u32 v = 0;
+        std::memcpy(&v, &block[at], 4);
+        return v;
+    };
+    EXPECT_EQ(ENGAGEMENT_PANEL_PACKED_BYTES, i32(SNAP_BATTLE_WORDS - SNAP_PANEL_PICTURES));
+    for (i32 slot = 0; slot < ENGAGEMENT_PANEL_PICTURES; ++slot) {
+        u32 at = SNAP_PANEL_PICTURES + 12 * u32(slot);
+        EXPECT_EQ(word(at), 0u) << slot;
+        EXPECT_EQ(word(at + 4), u32(EngagementPanelPictures[slot].height)) << slot;
+        EXPECT_EQ(word(at + 8), u32(EngagementPanelPictures[slot].width)) << slot;
+    }
+    EXPECT_EQ(word(SNAP_PANEL_PICTURES + 4), 100u);
+    EXPECT_EQ(word(SNAP_PANEL_PICTURES + 8), 186u);
+    // Unpacking leaves the program's own table alone.
+    u16* pixels = EngagementPanelPictures[0].pixels;
+    std::fill(block.begin() + SNAP_PANEL_PICTURES, block.begin() + SNAP_BATTLE_WORDS, 0x5A);
+    GameSnapshot_Unpack(block.data());
+    EXPECT_EQ(EngagementPanelPictures[0].pixels, pixels);
+    EXPECT_EQ(EngagementPanelPictures[0].width, 186);
+}
+
+TEST_F(EngagementPanelTest, PicturesAreLoadedTheBackgroundFirstThenEachButtonsStates)
+{
+    // Nothing in the data: the reports come in the loading order.
+    AboPanel_ClearPictures();
+    i32 boxes = SysWin_BoxCount();
+    AboPanel_LoadPictures();
+    const i32 order[] = {0, 1, 3, 5, 2, 4, 6, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22};
+    ASSERT_EQ(SysWin_BoxCount(), boxes + i32(std::size(order)));
+    for (i32 k = 0; k < i32(std::size(order)); ++k) {
+        const char* title = nullptr;
+        const char* text = nullptr;
+        u32 style = 0;
+        SysWin_BoxAt(boxes + k, &title, &text, &style);
+        std::string name = EngagementPanelPictureNames[order[k]];
+        name = name.substr(name.find('\\') + 1);
+        EXPECT_NE(std::string(text).find(name), std::string::npos) << k << ": " << text;
+    }
 }

@@ -125,3 +125,48 @@ TEST_F(SelectionTest, HitMarksLastTwoAndAHalfSecondsAndSpareTheInspectedAndTheSe
     AboMark_Remove(nullptr);
     EXPECT_EQ(Markers(), 1);   // the selection's
 }
+
+TEST_F(SelectionTest, AManWithoutRoomForHisRingIsNeitherSelectedNorMarked)
+{
+    i32 a = Man(10, 10), b = Man(11, 10), enemy = Man(20, 20);
+    for (i32 m : {a, b, enemy})
+        F(m)->selectionMarker = F(m)->enemyMarker = -1;   // as a fielded man has them
+    RecordPool* rings = AboLists[ABO_LIST_MARKERS];
+    ASSERT_NE(rings, nullptr);
+    std::vector<i32> filler;
+    while (rings->usedCount < rings->capacity - 1)
+        filler.push_back(AboLay_AddSprite(nullptr, ABO_LIST_MARKERS, nullptr, 0, 0));
+    EXPECT_EQ(AboSel_Add(F(a)), 1);
+    EXPECT_EQ(AboSel_Add(F(b)), 0);
+    EXPECT_EQ(AboSel_Contains(F(b)), 0);
+    EXPECT_EQ(F(b)->selectionMarker, -1);
+    EXPECT_EQ(SelectionCount, 1);
+    AboMark_Enemy(F(enemy), 1);
+    EXPECT_EQ(AboMark_HasHit(F(enemy)), 0);
+    EXPECT_EQ(HitMarkerCount, 0);
+    AboMark_Enemy(F(enemy), 0);
+    EXPECT_EQ(InspectedEnemy, -1);
+    EXPECT_EQ(F(enemy)->enemyMarker, -1);
+    EXPECT_EQ(rings->usedCount, rings->capacity);
+    for (i32 k : filler)
+        AboLay_RemoveSprite(ABO_LIST_MARKERS, k);
+}
+
+TEST_F(SelectionTest, StoringAGroupAnewTakesItsDigitFromTheMenLeftOut)
+{
+    i32 a = Man(10, 10), b = Man(11, 10), c = Man(12, 10);
+    for (i32 m : {a, b, c})
+        F(m)->hotkey = -1;   // as a fielded man has it
+    AboSel_Add(F(a));
+    AboSel_Add(F(b));
+    AboGroup_Store(1);
+    AboSel_Clear();
+    AboSel_Add(F(b));
+    AboGroup_Store(3);
+    AboSel_Clear();
+    AboSel_Add(F(c));
+    AboGroup_Store(1);
+    EXPECT_EQ(F(a)->hotkey, -1);   // no longer in any group
+    EXPECT_EQ(F(b)->hotkey, 3);
+    EXPECT_EQ(F(c)->hotkey, 1);
+}

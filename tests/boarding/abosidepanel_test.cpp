@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -15,6 +16,9 @@
 #include "engine/text.h"
 #include "tests/boarding/boardingfixture.h"
 #include "tests/engine/testfont.h"
+#include "tools/abopanelset.h"
+#include "tools/battlepics.h"
+#include "tools/battleset.h"
 #include "tools/tgawriter.h"
 
 namespace {
@@ -142,6 +146,38 @@ TEST_F(SidePanelTest, SideTextsComeFromTheLeadersKindAndAreCut)
     TextTable[VS_GOVERNOR] = keptTitle;
 }
 
+TEST_F(SidePanelTest, SideTextsReadNoFurtherThanTheNameFields)
+{
+    // A saved game's names may fill their fields without a terminator: the
+    // field that follows is not part of the name.
+    Engagement(50);
+    BoardingEngagement& e = EngagementTable[0];
+    BoatRecord& own = BoatTable[e.leadA];
+    std::memset(own.name, 'B', sizeof own.name);
+    std::snprintf(own.shortLabel, sizeof own.shortLabel, "LBL");
+    NationRecord& nation = NationTable[PLAYER];
+    char keptCaptain[sizeof nation.captainName];
+    std::memcpy(keptCaptain, nation.captainName, sizeof keptCaptain);
+    std::memset(nation.captainName, 'C', sizeof nation.captainName);
+    TownRecord& town = TownTable[TOWN_HELD];
+    char keptName[sizeof town.name], keptLocal[sizeof town.localName];
+    std::memcpy(keptName, town.name, sizeof keptName);
+    std::memcpy(keptLocal, town.localName, sizeof keptLocal);
+    std::memset(town.name, 'T', sizeof town.name);
+    std::snprintf(town.localName, sizeof town.localName, "LOCAL");
+    e.description.town = TOWN_HELD;
+    SideLocal.leaderKind = 0;
+    SideOpp.leaderKind = 1;
+    AboPanel_SideTexts();
+    EXPECT_EQ(std::string(SideTexts[SIDE_TEXT_LOCAL_NAME].text), std::string(sizeof own.name, 'B'));
+    EXPECT_EQ(std::string(SideTexts[SIDE_TEXT_LOCAL_TITLE].text),
+              std::string(sizeof nation.captainName, 'C'));
+    EXPECT_EQ(std::string(SideTexts[SIDE_TEXT_OPP_NAME].text), std::string(sizeof town.name, 'T'));
+    std::memcpy(nation.captainName, keptCaptain, sizeof keptCaptain);
+    std::memcpy(town.name, keptName, sizeof keptName);
+    std::memcpy(town.localName, keptLocal, sizeof keptLocal);
+}
+
 TEST_F(SidePanelTest, PicturesComeByNationLeaderAndTerrainAndAPirateWithoutCharacterIsTheHarbourOne)
 {
     auto picture = [&](const std::string& name, int w, int h) {
@@ -230,4 +266,158 @@ TEST_F(SidePanelTest, AButtonActsOnlyWhenPressedAndReleasedOverIt)
     EXPECT_EQ(screen->At(AboMsgTwo.box.xmin, AboMsgTwo.box.ymin), 0x0101);
     EXPECT_EQ(AboMsgBox_UpdateButtons(&AboMsgTwo, MOUSE_LEFT_UP), 2);
     InputState = {};
+}
+
+namespace {
+
+// The battle entered on the data set's files, for a boat of the player's
+// grappled with an enemy boat, both of 20 men.
+class SidePanelEntryTest : public BoardingTest {
+protected:
+    void SetUp() override
+    {
+        BoardingTest::SetUp();
+        ASSERT_TRUE(BattleSet_Generate(root));
+        ASSERT_TRUE(BattlePics_Generate(root));
+        ASSERT_TRUE(AboPanelSet_Generate(root));
+        ASSERT_EQ(Blit_AllocBattleBuffer(), 1);
+        i32 own = Boat(PLAYER, 20);
+        i32 enemy = Boat(ENEMY, 20);
+        EngagementDescription d = {2, PLAYER, ENEMY, 1, 1, {own}, {enemy}, -1};
+        BattleEngIdx = AboEngage_Open(&d, -1);
+        ASSERT_GE(BattleEngIdx, 0);
+    }
+
+    void TearDown() override
+    {
+        Blit_FreeViewBuffer();
+        BattleEngIdx = -1;
+        BalanceOffset = 0;
+        BoardingTest::TearDown();
+    }
+};
+
+} // namespace
+
+TEST_F(SidePanelEntryTest, TheFirstDrawingShowsTheEstimateWhateverTheLastBattleLeft)
+{
+    for (i32 stale : {-200, 200}) {
+        BalanceOffset = stale;
+        AboBattle_Enter();
+        const BattlePicture& local = BattlePictureSlots[1];
+        const BattlePicture& opp = BattlePictureSlots[2];
+        ASSERT_NE(local.pixels, nullptr);
+        ASSERT_NE(opp.pixels, nullptr);
+        const i32 px = 7, py = 9;
+        u16 localInk = local.pixels[py * local.width + px], oppInk = opp.pixels[py * opp.width + px];
+        ASSERT_NE(localInk, oppInk);
+        i32 expected = AboPanel_LocalEstimate() / 10, shown = 0, x = 625;
+        for (i32 i = 0; i < 10; ++i) {
+            u16 ink = ViewBuffer[(284 + py) * BATTLE_PANEL_PITCH + x + px];
+            EXPECT_TRUE(ink == localInk || ink == oppInk) << i;
+            shown += ink == localInk;
+            x += (ink == localInk ? local.width : opp.width) + 2;
+        }
+        EXPECT_EQ(shown, expected) << "after an offset of " << stale;
+        AboBattle_Leave();
+    }
+}
+
+TEST_F(SidePanelTest, EachSideHasItsPlacesAndTheLocalBoatSideIsBelow)
+{
+    // Portraits, sailors and officers of each side in colours of their own.
+    for (i32 slot = 3; slot <= 8; ++slot)
+        Block(slot, 20, 20, static_cast<u16>(0x0300 + slot));
+    Engagement(50);
+    std::snprintf(NationTable[PLAYER].captainName, sizeof NationTable[PLAYER].captainName, "AB");
+    SideLocal = {};
+    SideOpp = {};
+    SideLocal.leader = SideOpp.leader = -1;
+    SideOpp.leaderKind = 0;
+    SideLocal.leaderKind = 0;
+    SideLocal.sailors = 7;
+    SideOpp.officers = 3;
+    const i32 h = TEST_FONT_HEIGHT;
+    for (i32 localKind : {SIDE_BOAT, SIDE_TOWN}) {
+        screen->pixels.assign(screen->pixels.size(), 0);
+        SideLocal.kind = localKind;
+        AboPanel_SideTexts();
+        AboPanel_Draw();
+        bool localBelow = localKind == SIDE_BOAT;
+        struct Place {
+            i32 portraitY, crewY, nameY, titleY, countY;
+        };
+        const Place top = {25, 181, 10, 138, 241}, bottom = {470, 339, 451, 584, 399};
+        for (i32 local : {1, 0}) {
+            const Place& at = (local == 1) == localBelow ? bottom : top;
+            i32 offset = local ? 0 : 1;
+            std::string side = local ? "local " : "opponent ";
+            EXPECT_EQ(screen->At(659, at.portraitY), 0x0303 + offset) << side << localKind;
+            EXPECT_EQ(screen->At(658, at.portraitY), 0) << side << localKind;
+            EXPECT_EQ(screen->At(659, at.portraitY - 1), 0) << side << localKind;
+            EXPECT_EQ(screen->At(630, at.crewY), 0x0305 + offset) << side << localKind;
+            EXPECT_EQ(screen->At(731, at.crewY), 0x0307 + offset) << side << localKind;
+            EXPECT_EQ(screen->At(629, at.crewY), 0) << side << localKind;
+            // Texts centred on their x, half the font's height above their y.
+            const char* name = local ? "OURS" : "THEIRS";
+            i32 w = 4 * static_cast<i32>(std::strlen(name));
+            EXPECT_EQ(screen->Runs(at.nameY - h / 2, 0x668B),
+                      std::to_string(703 - w / 2) + "-" + std::to_string(703 - w / 2 + w - 1))
+                << side << localKind;
+            EXPECT_EQ(screen->Runs(at.nameY - h / 2 - 1, 0x668B), "") << side << localKind;
+            if (local) {
+                EXPECT_EQ(screen->Runs(at.titleY - h / 2, 0x7F6E), "701-708") << localKind;
+                // "7" sailors at 653, "0" officers at 754.
+                EXPECT_EQ(screen->Runs(at.countY - h / 2, 0x668B), "651-654 752-755") << localKind;
+            }
+        }
+    }
+}
+
+TEST_F(SidePanelTest, AButtonsTextSinksWhenPressed)
+{
+    Block(BATTLE_PICTURE_BOX, 386, 160, 0x0101);
+    Block(BATTLE_PICTURE_BUTTON, 120, 32, 0x0202);
+    Block(BATTLE_PICTURE_PRESSED, 120, 32, 0x0303);
+    Block(BATTLE_PICTURE_LIT, 120, 32, 0x0404);
+    char* kept = TextTable[VS_OK];
+    char label[] = "AB";
+    TextTable[VS_OK] = label;
+    AboMsgBox_SetupOne(&AboMsgOne, -1, VS_OK);
+    AboMsgButton& b = AboMsgOne.button[0];
+    EXPECT_EQ(b.region.xmin, 111 + 385 / 2 - 60);
+    EXPECT_EQ(b.region.ymin, 407 - 80);
+    EXPECT_EQ(b.textX, b.region.xmin + 60 - 4);
+    EXPECT_EQ(b.textY, b.region.ymin + 16 - TEST_FONT_HEIGHT / 2);
+    // The bounding box of a colour inside the button.
+    auto box = [&](u16 colour) {
+        i32 x0 = 9999, y0 = 9999, x1 = -1, y1 = -1;
+        for (i32 y = b.region.ymin; y <= b.region.ymax; ++y)
+            for (i32 x = b.region.xmin; x <= b.region.xmax; ++x)
+                if (screen->At(x, y) == colour) {
+                    x0 = std::min(x0, x), y0 = std::min(y0, y);
+                    x1 = std::max(x1, x), y1 = std::max(y1, y);
+                }
+        return std::to_string(x0 - b.textX) + "," + std::to_string(y0 - b.textY) + " " +
+               std::to_string(x1 - b.textX) + "," + std::to_string(y1 - b.textY);
+    };
+    struct Case {
+        i32 state;
+        u16 picture;
+        const char* white;
+        const char* black;   // the shadow, offsets from the text's place
+    };
+    const Case cases[] = {
+        {MSGBOX_BUTTON_NORMAL, 0x0202, "0,0 7,3", "1,1 8,4"},
+        {MSGBOX_BUTTON_LIT, 0x0404, "0,0 7,3", "1,1 8,4"},
+        {MSGBOX_BUTTON_PRESSED, 0x0303, "-1,1 6,4", "0,2 7,5"},
+    };
+    for (const Case& c : cases) {
+        b.state = c.state;
+        AboMsgBox_DrawOne(&AboMsgOne);
+        EXPECT_EQ(screen->At(b.region.xmin, b.region.ymin), c.picture) << c.state;
+        EXPECT_EQ(box(0x7FFF), c.white) << c.state;
+        EXPECT_EQ(box(0x0000), c.black) << c.state;
+    }
+    TextTable[VS_OK] = kept;
 }

@@ -236,7 +236,10 @@ TEST(EndToEndBattleFight, EscapeAsksInABoxWhoseButtonsGoOnOrLeaveForTheSea)
     const int first = boxX + 30 + button.width / 2, second = boxX + 210 + button.width / 2;
     std::string battle = ClickAt(10200, PanelRight - back.width + 56 + tactical.width / 2,
                                  PanelTop + 60 + tactical.height / 2);
-    std::string script = Script(dir, battle + Key(18000, "ESCAPE") + ClickAt(19000, first, buttonY) +
+    // The mouse over the deck above the box while it is open.
+    const int deckX = 300, deckY = boxY - 70;
+    std::string script = Script(dir, battle + Key(18000, "ESCAPE") + "18300 move " +
+                                         Point(deckX, deckY) + ClickAt(19000, first, buttonY) +
                                          Key(20000, "ESCAPE") + ClickAt(21000, second, buttonY));
 
     std::string dump;
@@ -249,6 +252,13 @@ TEST(EndToEndBattleFight, EscapeAsksInABoxWhoseButtonsGoOnOrLeaveForTheSea)
     // Both buttons in their normal look, their texts on them.
     for (int left : {boxX + 30, boxX + 210})
         EXPECT_GT(Shown(asked, left, buttonY - button.height / 2, button, false), 0.5) << left;
+    // Outside the box the cursor forbids, whatever lies under it.
+    const Palette555 cursors = AboCursorSet_CursorPalette();
+    int forbidden = 0;
+    for (int frame = 0; frame < AboCursorSet_Frames[4]; ++frame)
+        forbidden += panelshot::Count(asked, deckX - 12, deckY - 12, ABOCURSOR_SIZE, ABOCURSOR_SIZE,
+                                      cursors[16 * 4 + frame + 1] & 0x7FFF);
+    EXPECT_GT(forbidden, 0) << "the forbidden cursor outside the box";
 
     // "No": the fight goes on.
     state = Lines(Dumped(dir, 19500, script), "battle");
