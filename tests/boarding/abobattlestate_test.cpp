@@ -7,6 +7,7 @@
 #include "engine/blit.h"
 #include "engine/ourmem.h"
 #include "platform/sysclock.h"
+#include "platform/syswin.h"
 #include "tests/boarding/boardingfixture.h"
 #include "tools/battlepics.h"
 #include "tools/battleset.h"
@@ -104,4 +105,24 @@ TEST_F(BattleStateTest, TicksComeAtTheSpeedsPaceOneAFrameWithNoBacklog)
     AboBattle_PrepFrame();
     EXPECT_EQ(BattleTicks, ticks + 3);
     AboBattle_Leave();
+}
+
+TEST_F(BattleStateTest, TheCursorIsHeldToTheViewAndGivenBackItsClipOnLeaving)
+{
+    SysRect before = {10, 20, 300, 400};
+    SysWin_ClipCursor(&before);
+    AboBattle_Enter();
+    SysRect clip = {};
+    SysWin_GetClipCursor(&clip);
+    EXPECT_EQ(clip.left, 0);
+    EXPECT_EQ(clip.top, 0);
+    EXPECT_EQ(clip.right, 608);
+    EXPECT_EQ(clip.bottom, 600);
+    AboBattle_Leave();
+    SysWin_GetClipCursor(&clip);
+    EXPECT_EQ(clip.left, 10);
+    EXPECT_EQ(clip.top, 20);
+    EXPECT_EQ(clip.right, 300);
+    EXPECT_EQ(clip.bottom, 400);
+    SysWin_ClipCursor(nullptr);
 }
