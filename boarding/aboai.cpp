@@ -110,16 +110,7 @@ static void MoveOrder(Fighter* m, i32 cell, i32 jump)
 static void AttackOrder(Fighter* m, i32 target)
 {
     const Fighter* t = AboFighter_Get(target);
-    m->target = target;
-    m->targetColumn = t->column;
-    m->targetRow = t->row;
-    m->order = ORDER_ATTACK;
-    m->savedOrder = ORDER_NONE;
-    m->replanAttack = 1;
-    m->targetJump = -1;
-    m->retries = -1;
-    m->pathLength = 0;
-    m->autoOrder = 0;
+    AboFighter_OrderAttack(m, target, t->column, t->row);
 }
 
 void AboAi_GroupAttack(i32 g, i32 target)

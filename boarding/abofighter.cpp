@@ -207,6 +207,20 @@ AnmFrame* AboFighter_SlotFrame(const Fighter* fighter, i32 slot, i32 direction, 
     return n < record->frames ? record->animation + n : nullptr;
 }
 
+void AboFighter_OrderAttack(Fighter* m, i32 target, i32 column, i32 row)
+{
+    m->target = target;
+    m->targetColumn = column;
+    m->targetRow = row;
+    m->order = ORDER_ATTACK;
+    m->savedOrder = ORDER_NONE;
+    m->replanAttack = 1;
+    m->targetJump = -1;
+    m->retries = -1;
+    m->pathLength = 0;
+    m->autoOrder = 0;
+}
+
 void AboFighter_ShowFrame(Fighter* fighter, i32 slot, i32 direction)
 {
     if (!fighter)

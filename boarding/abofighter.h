@@ -138,6 +138,9 @@ i32 AboFighter_FramesPerDirection(const Fighter* fighter, i32 slot);
 // The frame shown for direction and frame of the slot; null (drawn as
 // nothing) when the slot has no animation or the frame lies past its end.
 AnmFrame* AboFighter_SlotFrame(const Fighter* fighter, i32 slot, i32 direction, i32 frame);
+// An attack order on fighter target, walking for the cell (column, row):
+// a fresh plan, no saved order, no jump point, no retries, not automatic.
+void AboFighter_OrderAttack(Fighter* fighter, i32 target, i32 column, i32 row);
 // The fighter's sprite shows its current frame of the slot in direction.
 void AboFighter_ShowFrame(Fighter* fighter, i32 slot, i32 direction);
 AnmFrame* AboFighter_DeathFrame(i32 frame);   // null past DeathFrames

@@ -299,16 +299,7 @@ static void OrderAttack(i32 target, i32 cell)
         Fighter* m = AboFighter_Get(Selection[k]);
         if (!m)
             continue;
-        m->target = target;
-        m->targetColumn = HexCells[cell].column;
-        m->targetRow = HexCells[cell].row;
-        m->order = ORDER_ATTACK;
-        m->savedOrder = ORDER_NONE;
-        m->replanAttack = 1;
-        m->targetJump = -1;
-        m->retries = -1;
-        m->pathLength = 0;
-        m->autoOrder = 0;
+        AboFighter_OrderAttack(m, target, HexCells[cell].column, HexCells[cell].row);
     }
     Fighter* f = AboFighter_Get(target);
     AboFighter_SetBrightPalette(f);

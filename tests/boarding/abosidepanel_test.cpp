@@ -291,6 +291,7 @@ protected:
     void TearDown() override
     {
         Blit_FreeViewBuffer();
+        AboPanel_FreePictures();   // the engagement loaded the sea's panel pictures
         BattleEngIdx = -1;
         BalanceOffset = 0;
         BoardingTest::TearDown();

@@ -20,17 +20,6 @@ namespace {
 
 const int ViewLeft = 21 * 32, ViewTop = 34 * 32;
 
-std::string BoatKey(const std::string& mission, const std::string& name, const std::string& key)
-{
-    size_t section = mission.find("NAME=" + name + "\r\n");
-    size_t next = mission.find("[", section);
-    size_t at = mission.find(key + "=", section);
-    if (section == std::string::npos || at == std::string::npos || at > next)
-        return "";
-    at += key.size() + 1;
-    return mission.substr(at, mission.find('\r', at) - at);
-}
-
 // PICKET clicked, then WANDERER twice: it grapples and boards; more events
 // may follow.
 std::string BoardingScript(const std::string& dir, const std::string& more = "")

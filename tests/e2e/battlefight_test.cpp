@@ -26,17 +26,6 @@ std::string MissionFile(const std::string& dir)
     return dir + "/DATA/MISSIONS/MIS01/RED/MIS01RED.sno";
 }
 
-std::string BoatKey(const std::string& mission, const std::string& name, const std::string& key)
-{
-    size_t section = mission.find("NAME=" + name + "\r\n");
-    size_t next = mission.find("[", section);
-    size_t at = mission.find(key + "=", section);
-    if (section == std::string::npos || at == std::string::npos || at > next)
-        return "";
-    at += key.size() + 1;
-    return mission.substr(at, mission.find('\r', at) - at);
-}
-
 std::string Point(int x, int y)
 {
     return std::to_string(x) + " " + std::to_string(y) + "\n";

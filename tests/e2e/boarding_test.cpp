@@ -48,18 +48,6 @@ Dump RunAndDump(const std::string& dir, int until, const std::string& more)
     return ReadDump(path);
 }
 
-// A key of the boat's section in the mission file.
-std::string BoatKey(const std::string& mission, const std::string& name, const std::string& key)
-{
-    size_t section = mission.find("NAME=" + name + "\r\n");
-    size_t next = mission.find("[", section);
-    size_t at = mission.find(key + "=", section);
-    if (section == std::string::npos || at == std::string::npos || at > next)
-        return "";
-    at += key.size() + 1;
-    return mission.substr(at, mission.find('\r', at) - at);
-}
-
 std::string MissionFile(const std::string& dir)
 {
     return dir + "/DATA/MISSIONS/MIS01/RED/MIS01RED.sno";

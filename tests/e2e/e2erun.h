@@ -34,6 +34,19 @@ inline std::vector<std::string> Fields(const std::string& line)
     return fields;
 }
 
+// A key of the named boat's section in a mission file's text ("" when the
+// boat or the key is missing).
+inline std::string BoatKey(const std::string& mission, const std::string& name, const std::string& key)
+{
+    size_t section = mission.find("NAME=" + name + "\r\n");
+    size_t next = mission.find("[", section);
+    size_t at = mission.find(key + "=", section);
+    if (section == std::string::npos || at == std::string::npos || at > next)
+        return "";
+    at += key.size() + 1;
+    return mission.substr(at, mission.find('\r', at) - at);
+}
+
 inline std::string WriteScript(const std::string& dir, const std::string& text)
 {
     std::string path = dir + "/input.script";
