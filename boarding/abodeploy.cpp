@@ -26,7 +26,9 @@ EngagementSide* AboBattle_EngagementSide(i32 side)
     if (!AboEngage_IsActive(BattleEngIdx))
         return nullptr;
     BoardingEngagement& e = EngagementTable[BattleEngIdx];
-    bool aIsLocal = e.sideA.nation == PlayerNation;
+    // The same rule as the sides of the battle: side A is the local one
+    // unless only side B is the player's.
+    bool aIsLocal = e.sideA.nation == PlayerNation || e.sideB.nation != PlayerNation;
     bool wantA = side == SIDE_LOCAL ? aIsLocal : !aIsLocal;
     return wantA ? &e.sideA : &e.sideB;
 }
@@ -169,8 +171,22 @@ static void FreeCellsOfRow(i32 row, std::vector<i32>& cells)
             cells.push_back(row * HEX_COLUMNS + c);
 }
 
+static void ZonesOf(const std::vector<i32>& cells, std::vector<i32>& zones)
+{
+    zones.clear();
+    for (i32 c : cells) {
+        i32 z = HexCells[c].zone;
+        bool seen = false;
+        for (i32 y : zones)
+            seen = seen || y == z;
+        if (!seen)
+            zones.push_back(z);
+    }
+}
+
 // The first row from the edge whose free cells span as many zones as the
-// side has groups; without one, the first row that has free cells.
+// side has groups; without one, the first row that has free cells, whose
+// zones the groups then share.
 static void CandidateRow(i32 side, i32 groups, std::vector<i32>& cells, std::vector<i32>& zones)
 {
     std::vector<i32> first;
@@ -180,20 +196,12 @@ static void CandidateRow(i32 side, i32 groups, std::vector<i32>& cells, std::vec
             continue;
         if (first.empty())
             first = cells;
-        zones.clear();
-        for (i32 c : cells) {
-            i32 z = HexCells[c].zone;
-            bool seen = false;
-            for (i32 y : zones)
-                seen = seen || y == z;
-            if (!seen)
-                zones.push_back(z);
-        }
+        ZonesOf(cells, zones);
         if (static_cast<i32>(zones.size()) >= groups)
             return;
     }
     cells = first;
-    zones.clear();
+    ZonesOf(cells, zones);
 }
 
 // Any cell of the side's own half, from its edge, that holds the group; -1

@@ -6,6 +6,8 @@
 #include "boarding/aboengage.h"
 #include "engine/blit.h"
 #include "engine/ourmem.h"
+#include "platform/sysclock.h"
+#include "platform/syswin.h"
 #include "tests/boarding/boardingfixture.h"
 #include "tools/battlepics.h"
 #include "tools/battleset.h"
@@ -74,4 +76,53 @@ TEST_F(BattleStateTest, ThePreparationLasts125FramesAndTheEnd12BeforeTheMessage)
     EXPECT_EQ(Phase(), "endmessage");
     EXPECT_STREQ(AboBattle_MessageName(), "VS_YOUWINBOARDING");
     AboBattle_Leave();
+}
+
+// The headless clock moves one millisecond a reading.
+static void Wait(i32 ms)
+{
+    for (i32 i = 0; i < ms; ++i)
+        SysClock_Now();
+}
+
+TEST_F(BattleStateTest, TicksComeAtTheSpeedsPaceOneAFrameWithNoBacklog)
+{
+    AboBattle_Enter();
+    AboBattle_PrepFrame();
+    i32 ticks = BattleTicks;
+    Wait(1000);   // a long stall: one tick, not fifteen to catch up
+    for (i32 i = 0; i < 5; ++i)
+        AboBattle_PrepFrame();
+    EXPECT_EQ(BattleTicks, ticks + 1);
+    Wait(70);     // past 1000 / 15 = 66 ms
+    AboBattle_PrepFrame();
+    EXPECT_EQ(BattleTicks, ticks + 2);
+    BattleSpeed = 1;   // one a second
+    Wait(500);
+    AboBattle_PrepFrame();
+    EXPECT_EQ(BattleTicks, ticks + 2);
+    Wait(600);
+    AboBattle_PrepFrame();
+    EXPECT_EQ(BattleTicks, ticks + 3);
+    AboBattle_Leave();
+}
+
+TEST_F(BattleStateTest, TheCursorIsHeldToTheViewAndGivenBackItsClipOnLeaving)
+{
+    SysRect before = {10, 20, 300, 400};
+    SysWin_ClipCursor(&before);
+    AboBattle_Enter();
+    SysRect clip = {};
+    SysWin_GetClipCursor(&clip);
+    EXPECT_EQ(clip.left, 0);
+    EXPECT_EQ(clip.top, 0);
+    EXPECT_EQ(clip.right, 608);
+    EXPECT_EQ(clip.bottom, 600);
+    AboBattle_Leave();
+    SysWin_GetClipCursor(&clip);
+    EXPECT_EQ(clip.left, 10);
+    EXPECT_EQ(clip.top, 20);
+    EXPECT_EQ(clip.right, 300);
+    EXPECT_EQ(clip.bottom, 400);
+    SysWin_ClipCursor(nullptr);
 }

@@ -143,3 +143,54 @@ TEST_F(DeployTest, SurvivorsAreWrittenInProportionAndAStandingSideKeepsOne)
     LeaderKilled = 0;
     PlayerNation = 0;
 }
+
+TEST_F(DeployTest, SurvivorsGoBackToTheSideThatFoughtAsTheLocalOne)
+{
+    // Neither side is the player's: the battle fields side A as the local
+    // side, and its survivors must go back to side A, not to side B.
+    PlayerNation = 3;
+    BoardingEngagement& e = EngagementTable[0];
+    e = {};
+    e.state = ENGAGEMENT_OUTCOME;
+    e.sideA.nation = 2;
+    e.sideB.nation = 1;
+    e.sideA.crewAtStart = 30;
+    e.sideB.crewAtStart = 50;
+    e.leadA = e.leadB = -1;
+    e.description.town = -1;
+    BattleEngIdx = 0;
+    LeaderKilled = 0;
+    AboBattle_SetupSides(nullptr);
+    ASSERT_EQ(SideLocal.nation, AboBattle_NationIndex(2));
+    SideLocal.fielded = 10;
+    SideLocal.alive = 5;
+    SideOpp.fielded = 10;
+    SideOpp.alive = 10;
+    AboBattle_WriteSurvivors();
+    EXPECT_EQ(e.sideA.crew, 15);   // half of side A's 30
+    EXPECT_EQ(e.sideB.crew, 50);
+    PlayerNation = 0;
+}
+
+TEST_F(DeployTest, WithoutARowOfEnoughZonesTheGroupsStillSpreadOverTheFirstRowsZones)
+{
+    // Two zones a row on the upper deck and three groups to place: the first
+    // row is taken, and its first two groups still go to different zones.
+    Zone(10, 10, 25, 16, 1);
+    Zone(26, 10, 40, 16, 2);
+    Zone(10, 21, 40, 28, 3);
+    LoadZonesAndWay(4);
+    for (i32 round = 0; round < 8; ++round) {
+        SideLocal.fielded = 1;
+        SideOpp.fielded = 28;
+        AboBattle_Deploy();
+        ASSERT_GE(BattleGroupCount, 2);
+        const Fighter* a = AboFighter_Get(BattleGroups[0].members[0]);
+        const Fighter* b = AboFighter_Get(BattleGroups[1].members[0]);
+        EXPECT_EQ(a->row, 10);
+        EXPECT_NE(HexCells[Cell(a->column, a->row)].zone, HexCells[Cell(b->column, b->row)].zone)
+            << "round " << round;
+        while (FighterPool->usedHead >= 0)
+            AboFighter_Delete(FighterPool->usedHead);
+    }
+}
