@@ -386,15 +386,24 @@ void AboBattle_LeaderKilledOutcome()
 // ---------------------------------------------------------------------------
 // The famous pirate leaders
 
+// The famous leader aboard the first of the side's boats that carries one.
+static i32 SpecialAboardAny(const i32* boats, i32 count)
+{
+    for (i32 k = 0; k < count && k < ENGAGEMENT_MAX_BOATS; ++k)
+        if (i32 who = Character_SpecialAboard(boats[k]))
+            return who;
+    return 0;
+}
+
 i32 AboBattle_SpecialCharacter()
 {
     if (!AboEngage_IsActive(BattleEngIdx))
         return 0;
-    const BoardingEngagement& e = EngagementTable[BattleEngIdx];
-    if (i32 who = Character_SpecialAboard(e.leadA))
+    const EngagementDescription& d = EngagementTable[BattleEngIdx].description;
+    if (i32 who = SpecialAboardAny(d.boatsA, d.countA))
         return who;
-    if (e.description.town < 0)
-        return Character_SpecialAboard(e.leadB);
+    if (d.town < 0)
+        return SpecialAboardAny(d.boatsB, d.countB);
     return 0;
 }
 

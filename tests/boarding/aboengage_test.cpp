@@ -2,8 +2,10 @@
 
 #include <vector>
 
+#include "boarding/abodeploy.h"
 #include "boarding/aboengage.h"
 #include "boarding/abopanel.h"
+#include "campaign/character.h"
 #include "engine/app.h"
 #include "engine/cursor.h"
 #include "engine/input.h"
@@ -332,4 +334,26 @@ TEST_F(EngagementTest, TheSavedRecordKeepsEveryFieldInItsBytes)
     EXPECT_EQ(back.description.boatsB[0], e.description.boatsB[0]);
     EXPECT_EQ(back.state, ENGAGEMENT_COUNTDOWN);
     EXPECT_EQ(back.stalledRounds, 9);
+}
+
+// A famous pirate leader aboard any boat of side A, or of side B when no
+// town fights, leads the pirates: the first such boat in the side's order.
+TEST_F(EngagementTest, AFamousPirateAboardAnyBoatOfTheSideLeadsIt)
+{
+    const char* names[2] = {"Bess Varne", "Hsiu Marel"};
+    for (i32 i = 0; i < 2; ++i) {
+        std::snprintf(CharacterTable[i].name, sizeof CharacterTable[i].name, "%s", names[i]);
+        CharacterTable[i].type = 1;
+        CharacterTable[i].nation = 8;
+    }
+    i32 own = Boat(PLAYER, 20), pirate1 = Boat(8, 20, 40, 40), pirate2 = Boat(8, 20, 60, 60);
+    EngagementDescription d = {3, PLAYER, 8, 1, 2, {own}, {pirate1, pirate2}, -1};
+    BattleEngIdx = AboEngage_Open(&d, -1);
+    ASSERT_GE(BattleEngIdx, 0);
+    EXPECT_EQ(AboBattle_SpecialCharacter(), 0);
+    Character_PushFront(1, &BoatTable[pirate2].characterHead);
+    EXPECT_EQ(AboBattle_SpecialCharacter(), 2);   // on the second boat of B
+    Character_PushFront(0, &BoatTable[pirate1].characterHead);
+    EXPECT_EQ(AboBattle_SpecialCharacter(), 1);   // the first boat comes first
+    BattleEngIdx = -1;
 }
