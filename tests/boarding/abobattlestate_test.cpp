@@ -8,34 +8,11 @@
 #include "engine/ourmem.h"
 #include "platform/sysclock.h"
 #include "platform/syswin.h"
-#include "tests/boarding/boardingfixture.h"
-#include "tools/battlepics.h"
-#include "tools/battleset.h"
+#include "tests/boarding/battleentryfixture.h"
 
-// The battle state entered on the data set's battle files, for a boat of
-// the player's grappled with an enemy boat, both of 20 men.
-class BattleStateTest : public BoardingTest {
+// The battle state entered on the data set's battle files.
+class BattleStateTest : public BattleEntryTest {
 protected:
-    void SetUp() override
-    {
-        BoardingTest::SetUp();
-        ASSERT_TRUE(BattleSet_Generate(root));
-        ASSERT_TRUE(BattlePics_Generate(root));
-        ASSERT_EQ(Blit_AllocBattleBuffer(), 1);
-        i32 own = Boat(PLAYER, 20);
-        i32 enemy = Boat(ENEMY, 20);
-        EngagementDescription d = {2, PLAYER, ENEMY, 1, 1, {own}, {enemy}, -1};
-        BattleEngIdx = AboEngage_Open(&d, -1);
-        ASSERT_GE(BattleEngIdx, 0);
-    }
-
-    void TearDown() override
-    {
-        Blit_FreeViewBuffer();
-        BattleEngIdx = -1;
-        BoardingTest::TearDown();
-    }
-
     static std::string Phase() { return AboBattle_PhaseName(); }
 };
 

@@ -10,9 +10,7 @@
 #include "engine/blit.h"
 #include "engine/input.h"
 #include "engine/pool.h"
-#include "tests/boarding/boardingfixture.h"
-#include "tools/battlepics.h"
-#include "tools/battleset.h"
+#include "tests/boarding/battleentryfixture.h"
 
 // The fighters' own header clashes with the sea's orders the fixture
 // brings in: the few calls needed are declared here.
@@ -26,19 +24,13 @@ namespace {
 
 // The battle's frames fed keys and clicks through the queues, on the data
 // set's battle files with two boats of 20 men.
-class BattleKeysTest : public BoardingTest {
+class BattleKeysTest : public BattleEntryTest {
 protected:
     void SetUp() override
     {
-        BoardingTest::SetUp();
-        ASSERT_TRUE(BattleSet_Generate(root));
-        ASSERT_TRUE(BattlePics_Generate(root));
-        ASSERT_EQ(Blit_AllocBattleBuffer(), 1);
-        i32 own = Boat(PLAYER, 20);
-        i32 enemy = Boat(ENEMY, 20);
-        EngagementDescription d = {2, PLAYER, ENEMY, 1, 1, {own}, {enemy}, -1};
-        BattleEngIdx = AboEngage_Open(&d, -1);
-        ASSERT_GE(BattleEngIdx, 0);
+        BattleEntryTest::SetUp();
+        if (HasFatalFailure())
+            return;
         AboBattle_Enter();
         Drain();
         InputState = {};
@@ -50,9 +42,7 @@ protected:
         AboBattle_Leave();
         Drain();
         InputState = {};
-        Blit_FreeViewBuffer();
-        BattleEngIdx = -1;
-        BoardingTest::TearDown();
+        BattleEntryTest::TearDown();
     }
 
     static void Drain()

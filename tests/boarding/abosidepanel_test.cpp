@@ -14,6 +14,7 @@
 #include "engine/input.h"
 #include "engine/lang.h"
 #include "engine/text.h"
+#include "tests/boarding/battleentryfixture.h"
 #include "tests/boarding/boardingfixture.h"
 #include "tests/engine/testfont.h"
 #include "tools/abopanelset.h"
@@ -270,33 +271,8 @@ TEST_F(SidePanelTest, AButtonActsOnlyWhenPressedAndReleasedOverIt)
 
 namespace {
 
-// The battle entered on the data set's files, for a boat of the player's
-// grappled with an enemy boat, both of 20 men.
-class SidePanelEntryTest : public BoardingTest {
-protected:
-    void SetUp() override
-    {
-        BoardingTest::SetUp();
-        ASSERT_TRUE(BattleSet_Generate(root));
-        ASSERT_TRUE(BattlePics_Generate(root));
-        ASSERT_TRUE(AboPanelSet_Generate(root));
-        ASSERT_EQ(Blit_AllocBattleBuffer(), 1);
-        i32 own = Boat(PLAYER, 20);
-        i32 enemy = Boat(ENEMY, 20);
-        EngagementDescription d = {2, PLAYER, ENEMY, 1, 1, {own}, {enemy}, -1};
-        BattleEngIdx = AboEngage_Open(&d, -1);
-        ASSERT_GE(BattleEngIdx, 0);
-    }
-
-    void TearDown() override
-    {
-        Blit_FreeViewBuffer();
-        AboPanel_FreePictures();   // the engagement loaded the sea's panel pictures
-        BattleEngIdx = -1;
-        BalanceOffset = 0;
-        BoardingTest::TearDown();
-    }
-};
+// The battle entered on the data set's files.
+class SidePanelEntryTest : public BattleEntryTest {};
 
 } // namespace
 
