@@ -33,17 +33,6 @@ std::string BoardingScript(const std::string& dir, const std::string& more = "")
                                 "3500 click " + at("Wanderer") + more);
 }
 
-std::vector<std::vector<std::string>> Lines(const std::string& path, const std::string& kind)
-{
-    std::vector<std::vector<std::string>> out;
-    for (const std::string& line : TestKit_ReadLines(path)) {
-        std::vector<std::string> f = Fields(line);
-        if (!f.empty() && f[0] == kind)
-            out.push_back(f);
-    }
-    return out;
-}
-
 int Int(const std::vector<std::string>& fields, size_t at)
 {
     return at < fields.size() ? std::stoi(fields[at]) : -1;

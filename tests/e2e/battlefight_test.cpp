@@ -60,17 +60,6 @@ std::string Key(int ms, const std::string& name)
            name + " up\n";
 }
 
-std::vector<std::vector<std::string>> Lines(const std::string& path, const std::string& kind)
-{
-    std::vector<std::vector<std::string>> out;
-    for (const std::string& line : TestKit_ReadLines(path)) {
-        std::vector<std::string> f = Fields(line);
-        if (!f.empty() && f[0] == kind)
-            out.push_back(f);
-    }
-    return out;
-}
-
 std::string Dumped(const std::string& dir, int until, const std::string& script,
                    const std::string& more = "")
 {
