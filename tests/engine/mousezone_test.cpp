@@ -6,6 +6,13 @@
 
 class MouseZoneTest : public LoaderTest {
 protected:
+    // Zones an earlier test of the same process left are not this test's.
+    void SetUp() override
+    {
+        MouseZone_FreeAll();
+        LoaderTest::SetUp();
+    }
+
     void TearDown() override
     {
         MouseZone_FreeAll();
