@@ -2,7 +2,11 @@
 // and again, it leaves nothing behind.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "campaign/mission.h"
+#include "campaign/nation.h"
 #include "engine/ourmem.h"
 #include "sea/boattab.h"
 #include "sea/effect.h"
@@ -18,6 +22,8 @@ class NewGameState : public OfficeProgram {};
 TEST_F(NewGameState, EnteredAndLeftThreeTimesFreesWhatItMade)
 {
     State_LeaveCurrent();
+    // Later tests of the same process find the nations as they were.
+    std::vector<NationRecord> nations(NationTable, NationTable + NATION_COUNT);
     CurrentMission = 1;
     PlayerNation = 2;
     // The sight discs' span tables are a cache kept for the program's life
@@ -38,6 +44,7 @@ TEST_F(NewGameState, EnteredAndLeftThreeTimesFreesWhatItMade)
         Fow_FreeDiscCache();
         EXPECT_EQ(OurMem_LiveBlocks(), start) << "round " << round;
     }
+    std::copy(nations.begin(), nations.end(), NationTable);
     State_Start(STATE_OFFICE);
 }
 
