@@ -140,37 +140,20 @@ i32 AboLay_DrawSprite(const BattleSprite* entry, i32 world)
 #include "boarding/abohex.h"
 
 #include <cstring>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 // One row of the view: the background's pixels, the sea where it is keyed
-// (or absent), 0 where there is no sea either. Eight pixels at a time where
-// both are there, the most common row and the frame's largest cost.
+// (or absent), 0 where there is no sea either.
 static void ComposeRow(u16* out, const u16* band, const u16* sea)
 {
-    if (!band) {
-        if (sea)
-            std::memcpy(out, sea, sizeof(u16) * ABO_VIEW_WIDTH);
-        else
-            std::memset(out, 0, sizeof(u16) * ABO_VIEW_WIDTH);
-        return;
+    if (sea && !band) {
+        std::memcpy(out, sea, sizeof(u16) * ABO_VIEW_WIDTH);
+    } else if (sea) {
+        Blit_KeyedRow(band, sea, out, ABO_VIEW_WIDTH, ABO_SEA_KEY);
+    } else {
+        std::memset(out, 0, sizeof(u16) * ABO_VIEW_WIDTH);
+        if (band)
+            Blit_KeyedRow(band, out, out, ABO_VIEW_WIDTH, ABO_SEA_KEY);
     }
-    i32 i = 0;
-#if defined(__SSE2__)
-    if (sea) {
-        const __m128i key = _mm_set1_epi16(static_cast<short>(ABO_SEA_KEY));
-        for (; i + 8 <= ABO_VIEW_WIDTH; i += 8) {
-            __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(band + i));
-            __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(sea + i));
-            __m128i keyed = _mm_cmpeq_epi16(b, key);
-            __m128i pixel = _mm_or_si128(_mm_and_si128(keyed, w), _mm_andnot_si128(keyed, b));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), pixel);
-        }
-    }
-#endif
-    for (; i < ABO_VIEW_WIDTH; ++i)
-        out[i] = band[i] != ABO_SEA_KEY ? band[i] : sea ? sea[i] : 0;
 }
 
 void Draw_abo(i32 x, i32 y, const u16* ptr_graph, u16* ptr_dest, const u16* ptr_bitmap,

@@ -97,29 +97,30 @@ void Blit_CopyRect(const u16* source, u16* destination, i32 width, i32 height, i
     }
 }
 
+void Blit_KeyedRow(const u16* picture, const u16* under, u16* out, i32 width, u16 key)
+{
+    i32 column = 0;
+#if defined(__SSE2__)
+    // Eight pixels at a time: the keyed ones take what lies under them.
+    const __m128i keys = _mm_set1_epi16(static_cast<short>(key));
+    for (; column + 8 <= width; column += 8) {
+        __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(picture + column));
+        __m128i u = _mm_loadu_si128(reinterpret_cast<const __m128i*>(under + column));
+        __m128i keyed = _mm_cmpeq_epi16(p, keys);
+        __m128i mixed = _mm_or_si128(_mm_and_si128(keyed, u), _mm_andnot_si128(keyed, p));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + column), mixed);
+    }
+#endif
+    for (; column < width; ++column)
+        out[column] = picture[column] != key ? picture[column] : under[column];
+}
+
 void Blit_CopyRectKeyed(const u16* source, u16* destination, i32 width, i32 height,
                         i32 sourcePitch, i32 destinationPitch, u16 key)
 {
-#if defined(__SSE2__)
-    const __m128i keys = _mm_set1_epi16(static_cast<short>(key));
-#endif
     for (i32 row = 0; row < height; ++row) {
-        const u16* in = source + static_cast<ptrdiff_t>(row) * sourcePitch;
         u16* out = destination + static_cast<ptrdiff_t>(row) * destinationPitch;
-        i32 column = 0;
-#if defined(__SSE2__)
-        // Eight pixels at a time: the keyed ones keep what lies under them.
-        for (; column + 8 <= width; column += 8) {
-            __m128i picture = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + column));
-            __m128i under = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + column));
-            __m128i keyed = _mm_cmpeq_epi16(picture, keys);
-            __m128i mixed = _mm_or_si128(_mm_and_si128(keyed, under), _mm_andnot_si128(keyed, picture));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + column), mixed);
-        }
-#endif
-        for (; column < width; ++column)
-            if (in[column] != key)
-                out[column] = in[column];
+        Blit_KeyedRow(source + static_cast<ptrdiff_t>(row) * sourcePitch, out, out, width, key);
     }
 }
 

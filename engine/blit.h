@@ -36,6 +36,9 @@ void Blit_CopyRect(const u16* source, u16* destination, i32 width, i32 height, i
                    i32 destinationPitch);
 void Blit_CopyRectKeyed(const u16* source, u16* destination, i32 width, i32 height,
                         i32 sourcePitch, i32 destinationPitch, u16 key);
+// One row: out takes the picture's pixels where they are not key and
+// under's where they are; out may be under itself.
+void Blit_KeyedRow(const u16* picture, const u16* under, u16* out, i32 width, u16 key);
 
 int Blit_AllocViewBuffer();
 // The boarding battle draws the whole 800 x 600 screen into the view buffer.
