@@ -1,5 +1,7 @@
 #include "boarding/aboinput.h"
 
+#include <algorithm>
+
 #include "boarding/abobattle.h"
 #include "boarding/abofighter.h"
 #include "boarding/abofighterstate.h"
@@ -414,11 +416,6 @@ struct CellRange {
     i32 c0, r0, c1, r1;
 };
 
-i32 Clamp(i32 v, i32 low, i32 high)
-{
-    return v < low ? low : v > high ? high : v;
-}
-
 // The cells from the first corner's to the second's, each coordinate
 // sorted and held to the grid.
 CellRange RangeOf(i32 x1, i32 y1, i32 x2, i32 y2)
@@ -430,8 +427,8 @@ CellRange RangeOf(i32 x1, i32 y1, i32 x2, i32 y2)
         std::swap(ca, cb);
     if (ra > rb)
         std::swap(ra, rb);
-    return {Clamp(ca, 0, HEX_COLUMNS - 1), Clamp(ra, 0, HEX_ROWS - 1),
-            Clamp(cb, 0, HEX_COLUMNS - 1), Clamp(rb, 0, HEX_ROWS - 1)};
+    return {std::clamp<i32>(ca, 0, HEX_COLUMNS - 1), std::clamp<i32>(ra, 0, HEX_ROWS - 1),
+            std::clamp<i32>(cb, 0, HEX_COLUMNS - 1), std::clamp<i32>(rb, 0, HEX_ROWS - 1)};
 }
 
 i32 Collected[HEX_CELLS];

@@ -1,5 +1,7 @@
 #include "boarding/abolay.h"
 
+#include <algorithm>
+
 #include "boarding/abomark.h"
 #include "boarding/abomsgbox.h"
 #include "boarding/abopanel.h"
@@ -244,16 +246,12 @@ void AboLay_DisplayMen()
                 AboLay_DrawSprite(sprite, 1);
 }
 
-static i32 Clamp(i32 v, i32 low, i32 high)
-{
-    return v < low ? low : v > high ? high : v;
-}
-
 void AboLay_DrawRubberBand(i32 mouseX, i32 mouseY, i32 startX, i32 startY)
 {
     const i32 right = ABO_VIEW_WIDTH - 1, bottom = ABO_VIEW_HEIGHT - 1;
-    AboLay_DrawRectFrame(Clamp(mouseX, 0, right), Clamp(mouseY, 0, bottom), Clamp(startX, 0, right),
-                         Clamp(startY, 0, bottom), ABO_SCREEN_PITCH);
+    AboLay_DrawRectFrame(std::clamp<i32>(mouseX, 0, right), std::clamp<i32>(mouseY, 0, bottom),
+                         std::clamp<i32>(startX, 0, right), std::clamp<i32>(startY, 0, bottom),
+                         ABO_SCREEN_PITCH);
 }
 
 // The battle itself: background and sea, planks and ropes, the men through
