@@ -32,7 +32,7 @@ protected:
     }
 };
 
-TEST_F(ArrivalTest, PortTradeSellsTheCargoLoadsAnewAndNeverLeavesTheBoatPoorer)
+TEST_F(ArrivalTest, PortTradeSellsTheCargoPaysHalfForTheLoadAndNeverLeavesTheBoatPoorer)
 {
     // Bought dear: the poorer trader ends with its arrival gold and under 1000 more.
     for (u32 seed = 1; seed <= 8; ++seed) {
@@ -58,6 +58,29 @@ TEST_F(ArrivalTest, PortTradeSellsTheCargoLoadsAnewAndNeverLeavesTheBoatPoorer)
     EXPECT_EQ(Gold(s), 1000 + 20 * Trade_TownBuyPrice(GOODS_PRECIOUS1, PORT));
     EXPECT_EQ(BoatTable[s].stock[GOODS_PRECIOUS1], 0);
     EXPECT_EQ(TownTable[PORT].stock[GOODS_PRECIOUS1], 0);
+    Boat_RemoveFromPlay(s, 0, 1);
+
+    // Sold a full hold: richer, the trader keeps what it made, having paid
+    // half the town's price for each load, and nothing is drawn on top.
+    for (u32 seed = 1; seed <= 4; ++seed) {
+        SysRand_Seed(seed);
+        StockPort(500);
+        s = BoatAt(OWNER, 1, PORT);
+        BoatRecord& b = BoatTable[s];
+        b.stock[GOODS_GOLD] = 1000;
+        i64 expected = 1000;
+        for (i32 g = 4; g <= 9; ++g) {
+            b.stock[g] = BoatTypes[1].capacity[g];
+            expected += static_cast<i64>(Trade_TownBuyPrice(g, PORT)) * b.stock[g];
+        }
+        ASSERT_LT(expected, BoatTypes[1].capacity[GOODS_GOLD]);   // the hold's gold never caps it
+        Arrival_TradeAtMerchantPort(&b, PORT);
+        for (i32 g = 4; g <= 9; ++g)
+            expected -= static_cast<i64>(Trade_TownSellPrice(g, PORT)) * b.stock[g] / 2;
+        ASSERT_GT(expected, 1000);
+        EXPECT_EQ(Gold(s), expected);
+        Boat_RemoveFromPlay(s, 0, 1);
+    }
 }
 
 TEST_F(ArrivalTest, MerchantsPayTheBankAndEveryPortArrivalWaits)
@@ -93,13 +116,19 @@ TEST_F(ArrivalTest, AFleetOfEightSellsItsSmallestButNeverItsChiefNorToItself)
     i32 others[6];
     for (i32& o : others)
         o = BoatAt(OWNER, 2, -1, 200, 1200);
+    // A second flag nearer the list's head: the last one with the flag in
+    // list order takes the money.
+    BoatTable[others[5]].flagship = 1;
     i32 seller = BoatAt(OWNER, 0, PORT);
     BoatTable[seller].stock[GOODS_GOLD] = 300;
     ASSERT_EQ(NationTable[OWNER].boatCount, 8);
     i32 price = Trade_BoatSalePrice(&BoatTable[seller]);
+    i32 secondFlag = Gold(others[5]);
     Arrival_AtTown(&BoatTable[seller]);
     EXPECT_EQ(Boattab_Boat(seller), nullptr);
     EXPECT_EQ(Gold(chief), price + 300);
+    EXPECT_EQ(Gold(others[5]), secondFlag);
+    BoatTable[others[5]].flagship = 0;
     EXPECT_EQ(Trade_UsedBoatType(0, PORT), 0);
 
     // Seven left: nothing more is sold.

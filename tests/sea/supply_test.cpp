@@ -56,7 +56,8 @@ TEST_F(SupplyTest, GoodsAreBoughtAsFarAsTheGoldGoesOnlyAtATown)
     TownRecord& t = TownTable[DOCK_TOWN];
     ASSERT_EQ(b.placeKind, PLACE_TOWN);
     // 50 cannonballs at 3 a piece with 100 gold: 33 of them.
-    Prices.sell[0].cells[GOODS_CANNONBALLS][0] = 3;
+    for (i32& price : Prices.sell[0].cells[GOODS_CANNONBALLS])
+        price = 3;   // whatever the column
     t.stock[GOODS_CANNONBALLS] = 50;
     b.stock[GOODS_CANNONBALLS] = 0;
     b.stock[GOODS_GOLD] = 100;
@@ -311,6 +312,50 @@ TEST_F(SupplyTest, ANewBoatIsBuiltInStagesLaunchedAndBackInPlay)
     EXPECT_EQ(OccupancyMap[cell] & OCC_INDEX_MASK, s);
     Select_Add(&b);
     EXPECT_EQ(SelectionList.count, 1);
+}
+
+// The slip of an east-facing drydock runs toward the mooring one pixel a
+// tick, probing the water 30 pixels ahead of the hull; a boat there holds
+// the launch back, a boat anywhere else does not.
+TEST_F(SupplyTest, AnEastSlipWaitsWhileTheWaterThirtyPixelsAheadIsTaken)
+{
+    for (i32 t = 0; t < BoatTypeCount; ++t)
+        BoatTypes[t].buildable = 1;
+    ASSERT_EQ(TownTable[DOCK_TOWN].kind, TOWN_KIND_EAST);
+    i32 s = Supply_BuyNewBoat(nullptr, DOCK_TOWN, 1, 0, 0);
+    ASSERT_GE(s, 0);
+    BoatRecord& b = BoatTable[s];
+    TownTable[DOCK_TOWN].buildStage = 4;   // launching
+    i32 dockX = 0, dockY = 0;
+    Town_DockPoint(DOCK_TOWN, &dockX, &dockY);
+    // 20 pixels into its cell: 30 ahead lies in the next cell, 50 ahead in
+    // the one after, the hull's own cell behind both.
+    const i32 x = (b.head.x & ~31) + 20;
+    ASSERT_LT(x, dockX);
+    struct Row {
+        i32 ahead;   // the taken water, from the hull
+        u16 taken;
+        i32 moved;
+    };
+    const Row rows[] = {
+        {30, OCC_ONE_BOAT, 0},
+        {30, OCC_SEVERAL_BOATS, 0},
+        {30, OCC_BUILDING, 1},    // not a boat: the slip runs on
+        {62, OCC_ONE_BOAT, 1},    // the cell beyond
+        {0, OCC_ONE_BOAT, 1},     // the hull's own cell
+        {-32, OCC_ONE_BOAT, 1},   // behind it
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.ahead);
+        b.head.x = x;
+        i32 cell = (dockY >> 5) * MapWidth + ((x + row.ahead) >> 5);
+        u16 saved = OccupancyMap[cell];
+        OccupancyMap[cell] = static_cast<u16>((saved & ~OCC_CLASS_MASK) | row.taken);
+        Dock_Launch(&b);
+        OccupancyMap[cell] = saved;
+        EXPECT_EQ(b.head.x, x + row.moved);
+        EXPECT_EQ(b.countdown, 2);   // not there yet: the launch goes on
+    }
 }
 
 TEST_F(SupplyTest, DrydockStagesNeverStallAndABoatLostInsideFreesIt)
