@@ -2,7 +2,11 @@
 
 #include "tools/boatset.h"
 
-static const int Thresholds[PRICESET_COLUMNS] = {50, 100, 200, -1};
+// Steps close enough that a town's trade and its own use of its goods move
+// its prices, not only a stock filling up once.
+static const int Thresholds[PRICESET_COLUMNS] = {25, 50, 100, 150, 200, 300, -1};
+// A column's price in halves of a unit's worth, from the scarcest stock.
+static const int HalfWorths[PRICESET_COLUMNS] = {11, 10, 8, 7, 6, 5, 4};
 // A unit's worth by goods code: men, cannons, cannonballs, the three
 // merchandises and the three precious goods.
 static const int Worth[10] = {0, 10, 60, 2, 8, 10, 12, 30, 40, 50};
@@ -21,8 +25,8 @@ int PriceSet_GridPrice(int grid, bool sell, int goods, int column)
     if (grid < 1 || grid > PRICESET_GRIDS || goods < 1 || goods > 9 || column < 0 ||
         column >= PRICESET_COLUMNS)
         return 0;
-    // The port asks more while its stock is low.
-    int selling = Worth[goods] * ((grid == 2 ? 6 : 5) - column);
+    // The port asks a whole worth more.
+    int selling = Worth[goods] * (HalfWorths[column] + (grid == 2 ? 2 : 0)) / 2;
     return sell ? selling : selling / 2;
 }
 
@@ -51,12 +55,15 @@ static void AddNeutralBand(IniSection* section)
 IniDocument PriceSet_Document()
 {
     IniDocument document = {
+        // Every 6 s a town makes and uses up a little of each goods, a
+        // little more made than used: its stocks wander up and down across
+        // the grids' columns instead of filling once to the cap.
         {"PRODUCTION_VILLE",
          {{"Frame", "100"},
-          {"MIN_GENERAL", "1"},
-          {"MAX_GENERAL", "5"},
-          {"MIN_FRET", "2"},
-          {"MAX_FRET", "6"}}},
+          {"MIN_GENERAL", "-8"},
+          {"MAX_GENERAL", "10"},
+          {"MIN_FRET", "-10"},
+          {"MAX_FRET", "12"}}},
         {"GRILLES", {{"NBGRILLES", std::to_string(PRICESET_GRIDS)}}},
     };
     for (int grid = 1; grid <= PRICESET_GRIDS; ++grid) {

@@ -10,7 +10,7 @@
 
 enum : int {
     PRICESET_GRIDS = 2,      // 1 the nations' towns, 2 the port
-    PRICESET_COLUMNS = 4,    // thresholds 50, 100, 200 and the end marker
+    PRICESET_COLUMNS = 7,    // thresholds 25, 50, 100, 150, 200, 300 and the end marker
     PRICESET_UPGRADE_STEP = 300,
     PRICESET_DRYDOCK_DISCOUNT_1 = 20,   // BOAT_REPAIR UP2
     PRICESET_DRYDOCK_DISCOUNT_2 = 40,   // UP3

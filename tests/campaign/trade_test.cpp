@@ -32,12 +32,14 @@ TEST_F(TradeTest, TownPricesFollowTheirGridAndStock)
     };
     const i32 men = GOODS_MEN, gold = GOODS_GOLD;
     const Case cases[] = {
-        {PORT, men, 130, true, PriceSet_GridPrice(2, true, men, 2)},     // first threshold >= stock
-        {PORT, men, 250, true, PriceSet_GridPrice(2, true, men, 3)},     // past them: the marker's
-        {PORT, men, 130, false, PriceSet_GridPrice(2, false, men, 2)},
-        {PORT, men, 50, true, PriceSet_GridPrice(2, true, men, 0)},
+        // Thresholds 25, 50, 100, 150, 200, 300 and the end marker.
+        {PORT, men, 130, true, PriceSet_GridPrice(2, true, men, 3)},     // first threshold >= stock
+        {PORT, men, 350, true, PriceSet_GridPrice(2, true, men, 6)},     // past them: the marker's
+        {PORT, men, 130, false, PriceSet_GridPrice(2, false, men, 3)},
+        {PORT, men, 50, true, PriceSet_GridPrice(2, true, men, 1)},
+        {PORT, men, 300, true, PriceSet_GridPrice(2, true, men, 5)},
         {DOCK_TOWN, 7, 0, true, PriceSet_GridPrice(1, true, 7, 0)},
-        {-1, 7, 0, false, PriceSet_GridPrice(1, false, 7, 3)},           // no town: 320 in stock
+        {-1, 7, 0, false, PriceSet_GridPrice(1, false, 7, 6)},           // no town: 320 in stock
         {-1, 7, 0, true, 0},
         {LAIR, men, 0, true, 0},
         {LAIR, men, 0, false, 0},
@@ -52,7 +54,7 @@ TEST_F(TradeTest, TownPricesFollowTheirGridAndStock)
         i32 price = c.sell ? Trade_TownSellPrice(c.goods, c.town) : Trade_TownBuyPrice(c.goods, c.town);
         EXPECT_EQ(price, c.expected) << c.town << " " << c.goods << " " << c.stock << " " << c.sell;
     }
-    EXPECT_GT(PriceSet_GridPrice(2, true, men, 2), PriceSet_GridPrice(2, true, men, 3));
+    EXPECT_GT(PriceSet_GridPrice(2, true, men, 5), PriceSet_GridPrice(2, true, men, 6));
 }
 
 TEST_F(TradeTest, ReputationBandsAndTheNationsPriceTables)
@@ -163,10 +165,14 @@ TEST_F(TradeTest, AHostilePriceFileOverrunsNothingAndPricesNothingStrange)
     WritePrices(document);
     EXPECT_EQ(Prices.gridCount, PRICE_GRIDS);
     TownRecord& town = TownTable[DOCK_TOWN];
-    town.stock[GOODS_MEN] = 45;   // column 4 of the forty thresholds
-    EXPECT_EQ(Trade_TownSellPrice(GOODS_MEN, DOCK_TOWN), 0);   // the row held four prices
-    town.stock[7] = 45;
+    // The first column past the prices the rows hold, of the forty thresholds.
+    const i32 unpriced = 10 * PRICESET_COLUMNS + 5;
+    town.stock[GOODS_MEN] = unpriced;
+    EXPECT_EQ(Trade_TownSellPrice(GOODS_MEN, DOCK_TOWN), 0);
+    town.stock[7] = unpriced;
     EXPECT_EQ(Trade_TownSellPrice(7, DOCK_TOWN), 0);
+    town.stock[7] = unpriced - 10;   // the last column priced
+    EXPECT_EQ(Trade_TownSellPrice(7, DOCK_TOWN), PriceSet_GridPrice(1, true, 7, PRICESET_COLUMNS - 1));
     town.stock[7] = 20;
     EXPECT_EQ(Trade_TownSellPrice(7, DOCK_TOWN), PriceSet_GridPrice(1, true, 7, 1));
     town.stock[7] = 5000;   // past the twelve thresholds kept, no end marker
