@@ -191,13 +191,11 @@ TEST(EndToEndBattlePictures, TheShotsSmokeAndAMoveOrdersCrossStandOutOnTheDeck)
     // together, so the smoke comes and goes: a few moments of one volley are
     // looked at until one shows it.
     const std::vector<u16> smoke = {BattlePics_Smoke(0), BattlePics_Smoke(1), BattlePics_Smoke(2)};
-    int across = 0, high = 0;
-    for (int until = 17600; until < 18600; until += 90) {
+    int across = LongestRun(shot, smoke, false), high = LongestRun(shot, smoke, true);
+    for (int until = 17600; (across < 16 || high < 16) && until < 18600; until += 90) {
+        shot = Shot(dir, until, script, &dump);
         across = LongestRun(shot, smoke, false);
         high = LongestRun(shot, smoke, true);
-        if (across >= 16 && high >= 16)
-            break;
-        shot = Shot(dir, until, script, &dump);
     }
     EXPECT_GE(across, 16);
     EXPECT_GE(high, 16);
