@@ -32,7 +32,7 @@ std::string Point(int x, int y)
 }
 
 // PICKET clicked, then WANDERER twice: with the tactical battle forced it
-// grapples and the fight is on by 17.5 s; then the given events.
+// grapples and the battle opens at about 16 s; then the given events.
 std::string Script(const std::string& dir, const std::string& more = "")
 {
     std::string mission = TestKit_ReadFile(dir + "/DATA/MISSIONS/MIS01/RED/MIS01RED.sno");
@@ -114,6 +114,19 @@ double Contrast(u16 a, u16 b)
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
+// The first moment, half a second apart from 17.5 s on, at which the fight
+// is on (0 when it is not by 22 s), with that moment's dump.
+int FightStart(const std::string& dir, std::string* dump)
+{
+    for (int until = 17500; until <= 22000; until += 500) {
+        *dump = RunBattle(dir, until, Script(dir), "");
+        auto battle = Lines(*dump, "battle");
+        if (!battle.empty() && battle[0][1] == "fight")
+            return until;
+    }
+    return 0;
+}
+
 struct Cell {
     int column = -1, row = -1;
 };
@@ -154,10 +167,10 @@ TEST(EndToEndBattlePictures, TheShotsSmokeAndAMoveOrdersCrossStandOutOnTheDeck)
 {
     std::string dir = CopyOfGameData("e2e_battlepics_deck");
     GunsForEveryone(dir);
-    std::string dump = RunBattle(dir, 17500, Script(dir), "");
+    std::string dump;
+    const int start = FightStart(dir, &dump);
+    ASSERT_GT(start, 0) << "no fight by 22 s";
     auto battle = Lines(dump, "battle");
-    ASSERT_EQ(battle.size(), 1u);
-    ASSERT_EQ(battle[0][1], "fight");
     int camX = std::stoi(battle[0][6]), camY = std::stoi(battle[0][7]);
     Cell free = FreeDeckCell(dump, camX, camY);
     ASSERT_GE(free.column, 0) << "no free deck in view";
@@ -168,10 +181,11 @@ TEST(EndToEndBattlePictures, TheShotsSmokeAndAMoveOrdersCrossStandOutOnTheDeck)
 
     // Every man in view selected, then sent to the free cell: the cross shows
     // there for a few frames, the first screenshot just after the click.
-    const int click = 18000;
-    std::string script = Script(dir, "17500 move " + Point(x, y) + "17600 dblclick " + Point(x, y) +
-                                         "17900 move " + Point(x, y) + std::to_string(click) +
-                                         " click " + Point(x, y));
+    const int click = start + 500;
+    std::string script = Script(dir, std::to_string(start) + " move " + Point(x, y) +
+                                         std::to_string(start + 100) + " dblclick " + Point(x, y) +
+                                         std::to_string(start + 400) + " move " + Point(x, y) +
+                                         std::to_string(click) + " click " + Point(x, y));
     const u16 cross = AboCursorSet_MoveMarkerColour();
     TestImage shot;
     int crossPixels = 0;
@@ -192,7 +206,7 @@ TEST(EndToEndBattlePictures, TheShotsSmokeAndAMoveOrdersCrossStandOutOnTheDeck)
     // looked at until one shows it.
     const std::vector<u16> smoke = {BattlePics_Smoke(0), BattlePics_Smoke(1), BattlePics_Smoke(2)};
     int across = LongestRun(shot, smoke, false), high = LongestRun(shot, smoke, true);
-    for (int until = 17600; (across < 16 || high < 16) && until < 18600; until += 90) {
+    for (int until = start + 100; (across < 16 || high < 16) && until < start + 1100; until += 90) {
         shot = Shot(dir, until, script, &dump);
         across = LongestRun(shot, smoke, false);
         high = LongestRun(shot, smoke, true);
