@@ -69,9 +69,14 @@ RecordPool* AboLists[ABO_LISTS] = {};
 
 static const i32 ListCapacity[ABO_LISTS] = {150, 235, 200, 30, 200, 1};
 
+// A full list is reported once a battle: a big crew would otherwise stack a
+// box for every man or puff refused.
+static bool ListFullReported = false;
+
 i32 AboLay_CreateLists()
 {
     AboLay_FreeLists();
+    ListFullReported = false;
     i32 ok = 1;
     for (i32 list = 0; list < ABO_LISTS; ++list) {
         AboLists[list] = Pool_Create(sizeof(BattleSprite), ListCapacity[list],
@@ -94,7 +99,10 @@ i32 AboLay_AddSprite(AnmFrame* frame, i32 list, const u16* palette, i32 x, i32 y
     RecordPool* pool = list >= 0 && list < ABO_LISTS ? AboLists[list] : nullptr;
     i32 index = Pool_Alloc(pool);
     if (index < 0) {
-        Err_Report(ERR_ABO_LIST_FULL, ERR_HERE);
+        if (!ListFullReported) {
+            ListFullReported = true;
+            Err_Report(ERR_ABO_LIST_FULL, ERR_HERE);
+        }
         return -1;
     }
     BattleSprite* sprite = static_cast<BattleSprite*>(Pool_Record(pool, index));

@@ -50,6 +50,8 @@ void AboMsg_Init()
     MessagePicture = File_LoadPictureWithDepth(where, &MessageWidth, &MessageHeight, &depth);
     if (MessagePicture && depth != 15)
         AboMsg_Free();
+    // Unlike the side panel's pictures, a missing strip is told: without it
+    // the battle's messages would stand on the bare deck.
     if (!MessagePicture) {
         char text[360];
         std::snprintf(text, sizeof(text), "Message Sprite %s not found.", where);

@@ -146,6 +146,26 @@ static Bytes SeaCursorPalette(const std::string& root)
     return bytes.size() >= 512 ? bytes : PalWriter_Write({PictureSet_FixedPalette(1, 0)});
 }
 
+uint16_t AboCursorSet_MoveMarkerColour()
+{
+    return PalWriter_Colour(20, 31, 0);
+}
+
+// The battle's copy of the sea game's cursor palette, but for the click
+// marker: the sea's entries for it are brown, which is lost on a deck.
+static Bytes BattleCursorPalette(const std::string& root)
+{
+    Bytes bytes = SeaCursorPalette(root);
+    const uint16_t colour = AboCursorSet_MoveMarkerColour();
+    for (int shape : {ABOCURSOR_MARKER_CROSS, ABOCURSOR_MARKER_DIAMOND})
+        for (int frame = 0; frame < 2; ++frame) {
+            size_t at = static_cast<size_t>(16 * shape + frame + 1) * 2;
+            bytes[at] = static_cast<uint8_t>(colour);
+            bytes[at + 1] = static_cast<uint8_t>(colour >> 8);
+        }
+    return bytes;
+}
+
 static bool Write(const std::string& root, const std::string& name, const Bytes& file)
 {
     return !file.empty() && DataSet_WriteFile(root, name, file);
@@ -170,6 +190,6 @@ bool AboCursorSet_Generate(const std::string& root)
     const std::string palettes = "DATA\\Abordage\\Palette\\";
     ok &= Write(root, palettes + "Cura.555", PalWriter_Write({AboCursorSet_CursorPalette()}));
     ok &= Write(root, palettes + "Curs_AB.555", PalWriter_Write({AboCursorSet_MarkerPalette()}));
-    ok &= Write(root, palettes + "Curseurs.555", SeaCursorPalette(root));
+    ok &= Write(root, palettes + "Curseurs.555", BattleCursorPalette(root));
     return ok;
 }

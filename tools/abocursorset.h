@@ -10,6 +10,9 @@
 
 enum { ABOCURSOR_SIZE = 24, ABOCURSOR_KINDS = 6, ABOMARKER_W = 32, ABOMARKER_H = 22,
        ABOMARKER_SHOTS = 6 };
+// The sea's click marker "Cur_Crx" shows these map cursor shapes' first two
+// frames each (indices 16 x shape + frame + 1).
+enum { ABOCURSOR_MARKER_CROSS = 9, ABOCURSOR_MARKER_DIAMOND = 8 };
 // Palette indices of Curs_AB.555.
 enum { ABOMARKER_RING = 1, ABOMARKER_SHOT = 2, ABOMARKER_ENEMY = 3 };
 
@@ -23,6 +26,9 @@ extern const int AboCursorSet_Hot[ABOCURSOR_KINDS][2];
 AnmPicture AboCursorSet_Picture(int kind, int frame);
 Palette555 AboCursorSet_CursorPalette();
 Palette555 AboCursorSet_MarkerPalette();
+// The click marker's colour in the battle's "Curseurs.555": lime, which no
+// deck, sea, man or decor of the battle shows.
+uint16_t AboCursorSet_MoveMarkerColour();
 // The selected man's ring with `shots` marks (0 to 6); the enemy's ring.
 AnmPicture AboCursorSet_SelectionMarker(int shots);
 AnmPicture AboCursorSet_EnemyMarker();

@@ -64,13 +64,28 @@ Size SizeOf(const std::string& name)
     return {ABOPANELSET_CREW_W, ABOPANELSET_CREW_H, true};
 }
 
-// Every picture has a body and a stripe of its own colours, a darker rim,
-// and keyed corners where it is drawn keyed.
+struct Colours {
+    uint16_t body, stripe, rim;
+};
+
+// The battle's message box carries its text in tan: its picture is dark wood
+// with faint stripes, against which that text stands out. Every other
+// picture takes colours of its own from its name.
+Colours ColoursOf(const std::string& name, uint32_t h)
+{
+    if (name == "AB_MESS")
+        return {Rgb555(6, 4, 3), Rgb555(8, 6, 4), Rgb555(14, 10, 5)};
+    return {Own(h), Own(h >> 11), Own(h >> 19)};
+}
+
+// Every picture has a body and a stripe, a rim, and keyed corners where it
+// is drawn keyed.
 Canvas Paint(const std::string& name)
 {
     Size size = SizeOf(name);
     uint32_t h = Hash(name);
-    uint16_t body = Own(h), stripe = Own(h >> 11), rim = Own(h >> 19);
+    Colours colours = ColoursOf(name, h);
+    uint16_t body = colours.body, stripe = colours.stripe, rim = colours.rim;
     Canvas canvas(size.w, size.h, body);
     int period = 5 + int(h % 5);
     for (int y = 0; y < size.h; ++y)

@@ -263,22 +263,30 @@ Bytes Rope(bool usable)
     return OneFrame(c, 14, 10);
 }
 
-// Twelve directions of five growing, fading puffs.
+// Twelve directions of five growing puffs. Each is a solid disc of at least
+// 19 pixels across with a half-mixed rim, so that it shows on the deck and the
+// sea alike: the battle draws mixed pixels at half the weight the sea does.
 Bytes Smoke()
 {
     std::vector<AnmWriterFrame> frames;
     for (int d = 0; d < 12; ++d)
         for (int f = 0; f < 5; ++f) {
-            Canvas c(40, 40);
+            Canvas c(BATTLEPICS_SMOKE_SIZE, BATTLEPICS_SMOKE_SIZE);
+            const int centre = BATTLEPICS_SMOKE_SIZE / 2;
             double a = 2 * Pi * d / 12;
-            double px = 20 + (6 + 3 * f) * std::sin(a), py = 20 - (6 + 3 * f) * std::cos(a) - 10;
-            int r = 3 + f;
-            for (int y = 0; y < 40; ++y)
-                for (int x = 0; x < 40; ++x)
-                    if ((x - px) * (x - px) + (y - py) * (y - py) <= r * r)
-                        c.Set(x, y, 1 + (x + y + f) % 3, static_cast<uint8_t>(24 - 4 * f));
+            double px = centre + (6 + 3 * f) * std::sin(a), py = centre - (6 + 3 * f) * std::cos(a);
+            int rim = BATTLEPICS_SMOKE_CORE + 2 * f, core = BATTLEPICS_SMOKE_CORE;
+            for (int y = 0; y < BATTLEPICS_SMOKE_SIZE; ++y)
+                for (int x = 0; x < BATTLEPICS_SMOKE_SIZE; ++x) {
+                    double d2 = (x - px) * (x - px) + (y - py) * (y - py);
+                    if (d2 <= core * core)
+                        c.Set(x, y, 1 + (x + y + f) % 3);
+                    else if (d2 <= rim * rim)
+                        c.Set(x, y, 1 + (x + y + f) % 3, 32);
+                }
+            // The gun's muzzle is some 20 pixels above the man's cell.
             AnmWriterFrame frame;
-            AnmWriter_Frame(c.p, 20, 30, &frame);
+            AnmWriter_Frame(c.p, centre, centre + 20, &frame);
             frames.push_back(frame);
         }
     return AnmWriter_File(frames);
@@ -405,6 +413,14 @@ Palette555 BattlePics_PersoPalette(int nation, int kind)
     return p;
 }
 
+// Light greys: no deck, sea or man of the battle is so pale.
+uint16_t BattlePics_Smoke(int shade)
+{
+    static const int grey[3] = {29, 26, 23};
+    int g = grey[std::clamp(shade, 0, 2)];
+    return C(g, g, g + 1);
+}
+
 uint16_t BattlePics_DeckWood(int category)
 {
     const int* wood = DeckWood[(category - 1) % 3];
@@ -475,7 +491,7 @@ bool BattlePics_Generate(const std::string& root)
         {"Sprite31.555", Ramp({C(6, 26, 9), C(4, 20, 7), C(2, 14, 5), C(28, 7, 6), C(21, 5, 4),
                                C(14, 3, 2)})},
         {"Planche.555", Ramp({C(19, 13, 6), C(9, 5, 2), C(13, 13, 12)})},
-        {"Fumee.555", Ramp({C(26, 26, 26), C(21, 21, 22), C(17, 17, 18)})},
+        {"Fumee.555", Ramp({BattlePics_Smoke(0), BattlePics_Smoke(1), BattlePics_Smoke(2)})},
     };
     for (const auto& [name, palette] : others)
         ok &= DataSet_WriteFile(root, palettes + name, PalWriter_Write({palette}));

@@ -19,6 +19,8 @@ enum : int {
     BATTLEPICS_FIGURE_H = 40,
     BATTLEPICS_CLOTH_FIRST = 3,   // palette entries 3-6 hold a nation's cloth
     BATTLEPICS_CLOTH_LAST = 6,
+    BATTLEPICS_SMOKE_SIZE = 80,   // the puffs' frames, square
+    BATTLEPICS_SMOKE_CORE = 9,    // the radius of a puff's solid disc
 };
 
 // The slots' file names (group 11 takes them with a "B" in front) and
@@ -31,6 +33,8 @@ extern const int BattlePics_SlotFrames[BATTLEPICS_SLOTS];
 uint16_t BattlePics_Cloth(int nation, int shade);
 // Persos.555's block 8n + k: nation n's cloth, kind k's trim.
 Palette555 BattlePics_PersoPalette(int nation, int kind);
+// The smoke's colours, shades 0 to 2 (Fumee.555 entries 1 to 3).
+uint16_t BattlePics_Smoke(int shade);
 // The deck wood of a ship picture (category 1-3).
 uint16_t BattlePics_DeckWood(int category);
 // A ship's picture: 1920 x 540, the hull over the deck cells, sea round it.

@@ -270,6 +270,29 @@ TEST_F(GroupThinkTest, AnIntruderDrawsTheHoldingGroupsAndOneThatStepsBackIsDropp
     EXPECT_EQ(BattleGroups[busy].engaged, 0);
 }
 
+// A holding man sees a local man within his sight on either side of the
+// middle, but only one that stands in the computer's half engages his group.
+TEST_F(GroupThinkTest, AHoldingMemberEngagesOnlyForAManInTheComputersHalf)
+{
+    struct Case {
+        i32 column, row;
+        bool engages;
+    } cases[] = {{30, 19, false}, {31, 19, false}, {30, 18, true}, {28, 18, true}};
+    for (const Case& k : cases) {
+        ClearGroups();
+        i32 g = Group({30}, 16);
+        i32 local = Make(30, 22, 0);
+        Place(local, k.column, k.row);
+        const Fighter* member = At(BattleGroups[g].members[0]);
+        ASSERT_LE(AboHex_Distance(Cell(30, 16), Cell(k.column, k.row)), member->detect);
+        EXPECT_EQ(AboAi_SightedEnemy(member), local);
+        AboAi_MemberThink(At(BattleGroups[g].members[0]));
+        EXPECT_EQ(BattleGroups[g].engaged, k.engages ? 1 : 0) << k.column << "," << k.row;
+        EXPECT_EQ(BattleGroups[g].target, k.engages ? local : -1) << k.column << "," << k.row;
+        AboFighter_Delete(local);
+    }
+}
+
 TEST_F(GroupThinkTest, TheMiddleCellBelongsToNeitherHalf)
 {
     for (i32 kind : {SIDE_BOAT, SIDE_TOWN}) {

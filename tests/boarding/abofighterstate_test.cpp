@@ -6,28 +6,37 @@
 
 using FighterStateTest = BattleMenTest;
 
-TEST_F(FighterStateTest, AWalkTakesTheNextCellAtOnceAndReachesItsPixelInEightTicks)
+// The walk lasts the walking animation's frames and ends exactly on the new
+// cell's pixel, even when the steps of a shorter walk fall short of it.
+TEST_F(FighterStateTest, AWalkTakesTheNextCellAtOnceAndEndsOnItsPixelWhateverItsLength)
 {
-    LoadAbo();
-    i32 m = Make(20, 25, 0);
-    MoveOrder(m, 20, 26);
-    i32 x0, y0, x1, y1;
-    AboHex_CellToPixel(20, 25, &x0, &y0);
-    AboHex_CellToPixel(20, 26, &x1, &y1);
-    Ticks(1);
-    EXPECT_EQ(At(m)->state, FS_WALK);
-    EXPECT_EQ(HexCells[Cell(20, 25)].occupant, -1);
-    EXPECT_EQ(HexCells[Cell(20, 26)].occupant, m);
-    const BattleSprite* s = AboLay_Sprite(1, At(m)->sprite);
-    EXPECT_EQ(s->y, y0);
-    Ticks(7);
-    EXPECT_EQ(At(m)->state, FS_WALK);
-    EXPECT_NE(s->y, y1);
-    Ticks(1);
-    EXPECT_EQ(s->x, x1);
-    EXPECT_EQ(s->y, y1);
-    EXPECT_EQ(At(m)->state, FS_IDLE);
-    EXPECT_EQ(At(m)->order, ORDER_NONE);
+    struct Case {
+        i32 framesPerDirection, toColumn, toRow;
+    } cases[] = {{8, 20, 26}, {8, 21, 24}, {6, 20, 26}, {6, 21, 24}};
+    for (const Case& k : cases) {
+        Write("DATA\\Abordage\\Persos\\W8.ANM", MenAnimation(8 * k.framesPerDirection));
+        LoadAbo();
+        i32 m = Make(20, 25, 0);
+        MoveOrder(m, k.toColumn, k.toRow);
+        i32 x0, y0, x1, y1;
+        AboHex_CellToPixel(20, 25, &x0, &y0);
+        AboHex_CellToPixel(k.toColumn, k.toRow, &x1, &y1);
+        Ticks(1);
+        EXPECT_EQ(At(m)->state, FS_WALK);
+        EXPECT_EQ(HexCells[Cell(20, 25)].occupant, -1);
+        EXPECT_EQ(HexCells[Cell(k.toColumn, k.toRow)].occupant, m);
+        const BattleSprite* s = AboLay_Sprite(1, At(m)->sprite);
+        EXPECT_EQ(s->y, y0);
+        Ticks(k.framesPerDirection - 1);
+        EXPECT_EQ(At(m)->state, FS_WALK) << k.framesPerDirection;
+        EXPECT_NE(s->y, y1);
+        Ticks(1);
+        EXPECT_EQ(s->x, x1) << k.framesPerDirection << " to " << k.toColumn << "," << k.toRow;
+        EXPECT_EQ(s->y, y1) << k.framesPerDirection << " to " << k.toColumn << "," << k.toRow;
+        EXPECT_EQ(At(m)->state, FS_IDLE);
+        EXPECT_EQ(At(m)->order, ORDER_NONE);
+        AboFighter_Delete(m);
+    }
 }
 
 TEST_F(FighterStateTest, TheHittingStrokeHurtsWhoeverStandsInFrontWhenItEnds)
@@ -178,31 +187,50 @@ TEST_F(FighterStateTest, AKilledManCountsOnHisSideAndIsRemovedAfterTheDeathAnima
     EXPECT_EQ(HexCells[Cell(20, 12)].occupant, -1);
 }
 
+// A swing from either deck: the flying man starts 64 pixels beyond his rope
+// toward the other deck, lands there and steps off the landing cell.
 TEST_F(FighterStateTest, ASwingStartsFliesAndLandsOnTheOtherDeckThenStepsOff)
 {
     LoadAbo();
     ASSERT_EQ(JumpPointCount, 1);
-    AboJump_Activate(0);
-    AboJump_Update(0);
-    ASSERT_EQ(JumpPoints[0].usable, 1);
-    i32 landing = JumpPoints[0].landing;
-    EXPECT_EQ(landing, Cell(20, 22));
-    i32 m = Make(20, 16, 0);
-    At(m)->targetJump = 0;
-    std::vector<i32> seen;
-    for (i32 t = 0; t < 60 && (seen.empty() || seen.back() != FS_WALK); ++t) {
-        Ticks(1);
-        if (seen.empty() || seen.back() != At(m)->state)
-            seen.push_back(At(m)->state);
-        if (At(m)->state == FS_SWING) {
+    ASSERT_EQ(AboJump_Create(30, 21), 1);   // a rope up from the lower deck
+    struct Case {
+        i32 rope, column, row, landingColumn, landingRow, startDy;
+    } cases[] = {{0, 20, 16, 20, 22, 64}, {1, 30, 21, 30, 15, -64}};
+    for (const Case& k : cases) {
+        AboJump_Activate(k.rope);
+        AboJump_Update(k.rope);
+        ASSERT_EQ(JumpPoints[k.rope].usable, 1) << k.rope;
+        i32 landing = JumpPoints[k.rope].landing;
+        EXPECT_EQ(landing, Cell(k.landingColumn, k.landingRow));
+        i32 m = Make(k.column, k.row, 0);
+        At(m)->targetJump = k.rope;
+        i32 ropeX, ropeY;
+        AboHex_CellToPixel(k.column, k.row, &ropeX, &ropeY);
+        std::vector<i32> seen;
+        for (i32 t = 0; t < 60 && (seen.empty() || seen.back() != FS_WALK); ++t) {
+            Ticks(1);
+            bool entered = seen.empty() || seen.back() != At(m)->state;
+            if (entered)
+                seen.push_back(At(m)->state);
+            if (At(m)->state != FS_SWING)
+                continue;
             EXPECT_EQ(HexCells[landing].walkable, 0);   // held for him
-            EXPECT_EQ(HexCells[Cell(20, 16)].occupant, -1);
+            EXPECT_EQ(HexCells[Cell(k.column, k.row)].occupant, -1);
+            if (entered) {
+                const BattleSprite* flying = AboLay_Sprite(3, At(m)->flyingSprite);
+                ASSERT_NE(flying, nullptr);
+                EXPECT_EQ(flying->x, ropeX) << k.rope;
+                EXPECT_EQ(flying->y, ropeY + k.startDy) << k.rope;
+            }
         }
+        EXPECT_EQ(seen, (std::vector<i32>{FS_SWING_START, FS_SWING, FS_LANDING, FS_WALK}))
+            << k.rope;
+        EXPECT_EQ(HexCells[landing].walkable, 1);
+        EXPECT_EQ(At(m)->flyingSprite, -1);
+        EXPECT_EQ(AboHex_Distance(landing, Cell(At(m)->column, At(m)->row)), 1);
+        AboFighter_Delete(m);
     }
-    EXPECT_EQ(seen, (std::vector<i32>{FS_SWING_START, FS_SWING, FS_LANDING, FS_WALK}));
-    EXPECT_EQ(HexCells[landing].walkable, 1);
-    EXPECT_EQ(At(m)->flyingSprite, -1);
-    EXPECT_EQ(AboHex_Distance(landing, Cell(At(m)->column, At(m)->row)), 1);
 }
 
 TEST_F(FighterStateTest, TheLocalCaptainRegainsHitPointsUpToHisMaximum)

@@ -144,6 +144,21 @@ TEST_F(BattleDrawTest, APuffPlaysItsDirectionOnceAndThePoolHoldsTwoHundred)
     Anm_Free(&frames);
 }
 
+TEST_F(BattleDrawTest, AFullListIsReportedOnceABattleHoweverManySpritesItRefuses)
+{
+    // The flying men's list holds 30: a hundred more are refused with one
+    // report, and the next battle reports its own full list once again.
+    const i32 flying = 3;
+    for (i32 battle = 1; battle <= 2; ++battle) {
+        ASSERT_EQ(AboLay_CreateLists(), 1);
+        i32 taken = 0;
+        for (i32 k = 0; k < 130; ++k)
+            taken += AboLay_AddSprite(nullptr, flying, nullptr, 0, 0) >= 0 ? 1 : 0;
+        EXPECT_EQ(taken, 30);
+        EXPECT_EQ(Codes(), std::vector<u32>(static_cast<size_t>(battle), ERR_ABO_LIST_FULL));
+    }
+}
+
 TEST_F(BattleDrawTest, AMessageTakesTheFramesTheTimerHasLeft)
 {
     MessageTimer = ABO_MSG_FRAMES;

@@ -202,14 +202,18 @@ TEST_F(SidePanelTest, PicturesComeByNationLeaderAndTerrainAndAPirateWithoutChara
     SideOpp.nation = 6;
     SideOpp.leaderKind = 0;
     AboPanel_ClearSlots();
+    i32 boxes = SysWin_BoxCount();
     AboPanel_LoadSidePictures();
+    AboPanel_LoadMessagePictures();
     EXPECT_EQ(BattlePictureSlots[3].width, 8);
     EXPECT_EQ(BattlePictureSlots[4].width, 7);
     EXPECT_EQ(BattlePictureSlots[5].width, 9);
     EXPECT_EQ(BattlePictureSlots[8].width, 10);
     EXPECT_EQ(BattlePictureSlots[2].width, 11);
-    // Missing pictures leave their slots empty.
+    // Missing pictures leave their slots empty, and no box is shown for them.
     EXPECT_EQ(BattlePictureSlots[0].pixels, nullptr);
+    EXPECT_EQ(BattlePictureSlots[BATTLE_PICTURE_BOX].pixels, nullptr);
+    EXPECT_EQ(SysWin_BoxCount(), boxes) << TestKit_BoxText(boxes);
     AboPanel_FreeSlots();
     for (const BattlePicture& p : BattlePictureSlots)
         EXPECT_EQ(p.pixels, nullptr);
