@@ -648,9 +648,7 @@ TEST_F(ArmadaInTownTest, ArrivalsAreMarkedUntilEnoughAreInThenAllMarksAreCleared
 {
     ObjectiveRecord& r = Active(1, 0, REAL_ARMADA_IN_TOWN, 1, 0, 2);
     const i32* types = ArmadaTable[0].boatTypes;
-    // At a town of another nation: no mark. At the armada's own town: marked,
-    // and no longer shown to the player as a boat still to come.
-    MoorAt(slots[1], 0);
+    // Marked, and no longer shown to the player as a boat still to come.
     MoorAt(slots[0], 1);
     EXPECT_EQ(ObjCond_Realization(&r, 1), 0);
     EXPECT_EQ(types[0], -1);
@@ -664,6 +662,24 @@ TEST_F(ArmadaInTownTest, ArrivalsAreMarkedUntilEnoughAreInThenAllMarksAreCleared
     EXPECT_EQ(ObjCond_Realization(&r, 1), 1);
     for (i32 e = 0; e < 3; ++e)
         EXPECT_EQ(types[e], 0) << "entry " << e;
+}
+
+// Only a town of the armada's own nation or a merchants' port takes an
+// arrival: one lying stopped at the player's town is not marked.
+TEST_F(ArmadaInTownTest, AnArrivalCountsOnlyAtItsOwnNationsTownOrAPort)
+{
+    struct Case {
+        i32 town;
+        bool marked;
+    } cases[] = {{1, true}, {2, true}, {0, false}};
+    for (const Case& c : cases) {
+        for (i32& type : ArmadaTable[0].boatTypes)
+            type = 1;
+        MoorAt(slots[0], c.town);
+        ObjectiveRecord& r = Active(1, 0, REAL_ARMADA_IN_TOWN, c.town, 0, 2);
+        EXPECT_EQ(ObjCond_Realization(&r, 1), 0);
+        EXPECT_EQ(ArmadaTable[0].boatTypes[0], c.marked ? -1 : 1) << TownTable[c.town].name;
+    }
 }
 
 TEST_F(ArmadaInTownTest, AnEmptyArmadaIsInTownAtOnce)
