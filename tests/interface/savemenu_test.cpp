@@ -85,17 +85,20 @@ TEST_F(SaveMenuTest, PagesOpenOnTheLastAndSaveModeAddsANewRowUnderTheLimit)
 // games there is no new row, so writing the last row makes no 129th file.
 TEST_F(SaveMenuTest, ARewrittenRowKeepsItsFileAndDateEvenInAFullList)
 {
+    // The game rewritten bears a date the clock of the run is never at.
     struct Row {
         int saves;
+        const char* date;
         i32 entry;
-    } rows[] = {{3, 1}, {128, 127}};
+    } rows[] = {{3, "19990101120000", 0}, {128, "20991231235959", 127}};
     for (const Row& row : rows) {
         fs::remove_all(Root() + "/SAVINGS");
-        MakeSaves(row.saves);
+        MakeSaves(row.saves - 1);
+        WriteSave(Root() + "/SAVINGS/MINE.SAV", "Mine", row.date);
         SaveMenu_Open(SAVEMENU_SAVE);
         ASSERT_EQ(SaveMenu_EntryCount(), row.saves == 128 ? 128 : row.saves + 1);
         const std::string name = SaveMenu_Entry(row.entry)->fileName;
-        const std::string date = SaveMenu_Entry(row.entry)->key;
+        ASSERT_EQ(name, "MINE.SAV");
         Save_SetTitle(row.entry, "Rewritten");
         SaveMenu_WriteEntry(row.entry);
         EXPECT_EQ(SaveMenu_CountSaves(), row.saves);
@@ -103,7 +106,7 @@ TEST_F(SaveMenuTest, ARewrittenRowKeepsItsFileAndDateEvenInAFullList)
         std::string relative = "SAVINGS\\" + name;
         EXPECT_EQ(Save_ReadHeader(Path_InExeDir(relative.c_str()), title, kept, nullptr), 1) << name;
         EXPECT_STREQ(title, "Rewritten");
-        EXPECT_EQ(std::string(kept), date) << row.saves << " saves";
+        EXPECT_STREQ(kept, row.date) << row.saves << " saves";
         SaveMenu_Back();
     }
 }
