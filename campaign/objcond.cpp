@@ -269,6 +269,8 @@ static i32 RealArmadaInTown(ObjectiveRecord* r, i32)
     if (!IsArmada(a) || !IsTown(t))
         return 0;
     ArmadaRecord& A = ArmadaTable[a];
+    if (A.number == 0)
+        return 1;   // nobody to wait for
     i32 arrived = 0;
     for (i32 e = 0; e < Entries(a); ++e) {
         i32 s = A.boatSlots[e];

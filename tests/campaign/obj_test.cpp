@@ -615,6 +615,97 @@ TEST_F(ObjWorldTest, MarksFollowThePlayersActiveObjectives)
     EXPECT_EQ(ObjectiveTargetMask[0], 0u);
 }
 
+// Armada 0 of nation 2, three boats, bound for nation 2's town 1 (ISLA
+// VERDE): an entry is marked arrived once its boat lies stopped at the town.
+class ArmadaInTownTest : public ObjWorldTest {
+protected:
+    void SetUp() override
+    {
+        ObjWorldTest::SetUp();
+        ArmadaRecord& a = ArmadaTable[0];
+        a = {};
+        a.nation = 2;
+        a.number = 3;
+        for (i32 e = 0; e < 3; ++e) {
+            i32 s = Create(2, "ESCORT");
+            a.boatTypes[e] = 1;
+            a.boatSlots[e] = s;
+            a.boatSerials[e] = static_cast<i32>(BoatTable[s].head.owner);
+            a.boatFlags[e] = 1;
+            BoatTable[s].shown = 1;
+            slots[e] = s;
+        }
+    }
+    void TearDown() override
+    {
+        ArmadaTable[0] = {};
+        ObjWorldTest::TearDown();
+    }
+    i32 slots[3] = {};
+};
+
+TEST_F(ArmadaInTownTest, ArrivalsAreMarkedUntilEnoughAreInThenAllMarksAreCleared)
+{
+    ObjectiveRecord& r = Active(1, 0, REAL_ARMADA_IN_TOWN, 1, 0, 2);
+    const i32* types = ArmadaTable[0].boatTypes;
+    // Marked, and no longer shown to the player as a boat still to come.
+    MoorAt(slots[0], 1);
+    EXPECT_EQ(ObjCond_Realization(&r, 1), 0);
+    EXPECT_EQ(types[0], -1);
+    EXPECT_EQ(types[1], 1);
+    EXPECT_EQ(types[2], 1);
+    Obj_MarkTargets();
+    EXPECT_EQ(ObjectiveTargetMask[0], (1u << slots[1]) | (1u << slots[2]));
+    // The first sails on: its mark stays. The second arrives: two of three.
+    BoatTable[slots[0]].motionState = MOTION_SAILING;
+    MoorAt(slots[1], 1);
+    EXPECT_EQ(ObjCond_Realization(&r, 1), 1);
+    for (i32 e = 0; e < 3; ++e)
+        EXPECT_EQ(types[e], 0) << "entry " << e;
+}
+
+// Only a town of the armada's own nation or a merchants' port takes an
+// arrival: one lying stopped at the player's town is not marked.
+TEST_F(ArmadaInTownTest, AnArrivalCountsOnlyAtItsOwnNationsTownOrAPort)
+{
+    struct Case {
+        i32 town;
+        bool marked;
+    } cases[] = {{1, true}, {2, true}, {0, false}};
+    for (const Case& c : cases) {
+        for (i32& type : ArmadaTable[0].boatTypes)
+            type = 1;
+        MoorAt(slots[0], c.town);
+        ObjectiveRecord& r = Active(1, 0, REAL_ARMADA_IN_TOWN, c.town, 0, 2);
+        EXPECT_EQ(ObjCond_Realization(&r, 1), 0);
+        EXPECT_EQ(ArmadaTable[0].boatTypes[0], c.marked ? -1 : 1) << TownTable[c.town].name;
+    }
+}
+
+TEST_F(ArmadaInTownTest, AnEmptyArmadaIsInTownAtOnce)
+{
+    ArmadaTable[0].number = 0;
+    ObjectiveRecord& r = Active(1, 0, REAL_ARMADA_IN_TOWN, 1, 0, 2);
+    EXPECT_EQ(ObjCond_Realization(&r, 1), 1);
+}
+
+// The planner weighs the nations it may attack, never its own: a nation
+// however aggressive toward itself still finds the enemy it is at war with.
+TEST_F(ObjWorldTest, ThePlannerLooksPastItsOwnNation)
+{
+    for (i32 k = 1; k <= 10; ++k)
+        for (i32 n = 1; n <= 10; ++n)
+            Nation_SetAggression(n, k, 0);
+    TownTable[0].owner = 3;   // towns of nations 2, 6 and 3 only
+    TownTable[3].owner = 3;
+    Nation_SetAggression(2, 2, 255);
+    Nation_SetAggression(2, 3, 200);
+    for (i32 draw = 0; draw < 20; ++draw) {
+        i32 town = AiPlanner_ChooseTarget(2);
+        ASSERT_TRUE(town == 0 || town == 3) << town;
+    }
+}
+
 // A character's mark falls on the boat that holds it; one kept in a town marks
 // nothing, and a free default character marks its nation's boats.
 TEST_F(ObjWorldTest, ACharacterIsMarkedOnItsBoatNeverInATown)

@@ -438,6 +438,56 @@ TEST_F(SaveTest, LowDiskSpaceAndAFailedReplaceLeaveTheFilesAsTheyWere)
     EXPECT_EQ(SaveMenu_CountSaves(), 1);
 }
 
+// Neither a replace that cannot write nor an overwrite whose new file cannot
+// be made touches the game already on disk.
+TEST_F(SaveTest, AFailedReplaceOrOverwriteKeepsTheOldFileWhole)
+{
+    State_Change(STATE_MISSION);
+    ASSERT_EQ(MissionMapMissing, 0);
+    const std::vector<u8> old = SaveNew("KEEP");
+    const std::string kept = Save_CurrentPath();
+    const i32 count = SavedGamesCount;
+    SysFile_FakeFreeSpace(3999 * 1024);
+    Save_SetTitle(SAVE_QUICK_SLOT, "NEXT");
+    EXPECT_EQ(Save_Replace(SAVE_QUICK_SLOT, 1), 0);
+    SysFile_FakeFreeSpace(-1);
+    EXPECT_EQ(ReadFile(kept), old);
+    EXPECT_EQ(Saves().size(), 1u);
+    EXPECT_EQ(SavedGamesCount, count);
+
+    // The row's file rewritten in place: its temporary name is taken.
+    const std::string name = fs::path(Host(kept)).filename().string();
+    std::string temp = Host(kept);
+    temp.replace(temp.size() - 4, 4, ".TMP");
+    fs::create_directory(temp);
+    SaveMenu_KeepFileName(5, name.c_str());
+    Save_SetTitle(5, "OVER");
+    EXPECT_EQ(Save_Replace(5, 0), 0);
+    EXPECT_EQ(ReadFile(kept), old);
+    EXPECT_EQ(SavedGamesCount, count);
+}
+
+// A saved game whose mission has gone, or whose mission's map is now of
+// another size, cannot be loaded into it.
+TEST_F(SaveTest, ASaveOfAMissingMissionOrOfAMapOfAnotherSizeIsRefused)
+{
+    State_Change(STATE_MISSION);
+    ASSERT_EQ(MissionMapMissing, 0);
+    const std::vector<u8> good = SaveNew("HERE");
+    auto refused = [&]() { return Save_CheckBytes(good.data(), static_cast<u32>(good.size()), nullptr) == 0; };
+    ASSERT_FALSE(refused());
+    const std::string sno = DataSet_HostPath(root, std::string(MissionDir) + "MIS09RED.sno");
+    const std::string moved = sno + ".away";
+    fs::rename(sno, moved);
+    EXPECT_TRUE(refused()) << "no mission file";
+    fs::rename(moved, sno);
+    ASSERT_FALSE(refused());
+    WorldDescription wider = TinyWorld();
+    wider.width = 128;
+    ASSERT_TRUE(WorldSet_WriteMapSet(root, MissionDir, "MIS09RED", wider, WorldSet_Build(wider)));
+    EXPECT_TRUE(refused()) << "a map of 128 x 64 cells";
+}
+
 TEST(GameSnapshotTest, EachPieceLiesAtItsOffsetAndComesBack)
 {
     struct Row {

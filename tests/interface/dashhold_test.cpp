@@ -83,8 +83,7 @@ TEST_F(HoldTest, PortraitsComeOnlyFromPlainStamps)
 
 TEST_F(HoldTest, TheExchangeCyclesGoodsThenAboardBothWays)
 {
-    if (!Dash_BuildPartnerList())
-        GTEST_SKIP() << "the dashboard's partner list is not built yet";
+    ASSERT_TRUE(Dash_BuildPartnerList()) << "a moored boat of the player lies beside the shown one";
     ASSERT_GE(Dash_GetPartnerCount(), 1);
     Open(8, Dash_BuildExchangePage);
     EXPECT_EQ(DashGoods, DASH_GOODS_ABOARD);
@@ -107,8 +106,7 @@ TEST_F(HoldTest, TheExchangeCyclesGoodsThenAboardBothWays)
 
 TEST_F(HoldTest, TheCaptainCarriesTheFlagshipFlag)
 {
-    if (!Dash_BuildPartnerList())
-        GTEST_SKIP() << "the dashboard's partner list is not built yet";
+    ASSERT_TRUE(Dash_BuildPartnerList()) << "a moored boat of the player lies beside the shown one";
     Open(8, Dash_BuildExchangePage);
     ASSERT_EQ(DashGoods, DASH_GOODS_ABOARD);
     Dash_ExchangeAction(DOWN);
@@ -124,8 +122,7 @@ TEST_F(HoldTest, TheCaptainCarriesTheFlagshipFlag)
 
 TEST_F(HoldTest, GoodsMoveWithinTheRoom)
 {
-    if (!Dash_BuildPartnerList())
-        GTEST_SKIP() << "the dashboard's partner list is not built yet";
+    ASSERT_TRUE(Dash_BuildPartnerList()) << "a moored boat of the player lies beside the shown one";
     Open(8, Dash_BuildExchangePage);
     DashGoods = GOODS_CANNONBALLS;
     i32 full = BoatTypes[1].capacity[GOODS_CANNONBALLS];
@@ -147,8 +144,7 @@ TEST_F(HoldTest, GoodsMoveWithinTheRoom)
 
 TEST_F(HoldTest, APartnerThatSailedAwayIsReplaced)
 {
-    if (!Dash_BuildPartnerList())
-        GTEST_SKIP() << "the dashboard's partner list is not built yet";
+    ASSERT_TRUE(Dash_BuildPartnerList()) << "a moored boat of the player lies beside the shown one";
     i32 third = Moored(DOCK_TOWN, 1);
     Dash_BuildPartnerList();
     Open(8, Dash_BuildExchangePage);

@@ -65,8 +65,7 @@ TEST_F(TradeTest, OpensOnMenWhileTheCrewIsShort)
 
 TEST_F(TradeTest, BuyingTowardTheBoatKeepsWithinRoomGoldAndStock)
 {
-    if (!RepeatStepsBuilt())
-        GTEST_SKIP() << "the dashboard's repeat steps are not built yet";
+    ASSERT_TRUE(RepeatStepsBuilt());
     struct Case {
         i32 level, room, goldUnits, townStock;
         std::set<i32> moved;
@@ -102,8 +101,7 @@ TEST_F(TradeTest, BuyingTowardTheBoatKeepsWithinRoomGoldAndStock)
 
 TEST_F(TradeTest, SellingMovesBackAboardInGrowingSteps)
 {
-    if (!RepeatStepsBuilt())
-        GTEST_SKIP() << "the dashboard's repeat steps are not built yet";
+    ASSERT_TRUE(RepeatStepsBuilt());
     Boat().stock[MERCH] = 200;
     OpenOn(1);
     Hold(3);

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <vector>
 
+#include "campaign/save.h"
 #include "interface/savemenu.h"
 #include "tests/interface/officefixture.h"
 
@@ -76,6 +77,36 @@ TEST_F(SaveMenuTest, PagesOpenOnTheLastAndSaveModeAddsANewRowUnderTheLimit)
         if (row.saves == 129) {   // the oldest is left out
             EXPECT_STREQ(SaveMenu_Entry(0)->title, "Game 1");
         }
+        SaveMenu_Back();
+    }
+}
+
+// Writing over a row keeps that game's file and its own date; with 128
+// games there is no new row, so writing the last row makes no 129th file.
+TEST_F(SaveMenuTest, ARewrittenRowKeepsItsFileAndDateEvenInAFullList)
+{
+    // The game rewritten bears a date the clock of the run is never at.
+    struct Row {
+        int saves;
+        const char* date;
+        i32 entry;
+    } rows[] = {{3, "19990101120000", 0}, {128, "20991231235959", 127}};
+    for (const Row& row : rows) {
+        fs::remove_all(Root() + "/SAVINGS");
+        MakeSaves(row.saves - 1);
+        WriteSave(Root() + "/SAVINGS/MINE.SAV", "Mine", row.date);
+        SaveMenu_Open(SAVEMENU_SAVE);
+        ASSERT_EQ(SaveMenu_EntryCount(), row.saves == 128 ? 128 : row.saves + 1);
+        const std::string name = SaveMenu_Entry(row.entry)->fileName;
+        ASSERT_EQ(name, "MINE.SAV");
+        Save_SetTitle(row.entry, "Rewritten");
+        SaveMenu_WriteEntry(row.entry);
+        EXPECT_EQ(SaveMenu_CountSaves(), row.saves);
+        char title[128] = {}, kept[16] = {};
+        std::string relative = "SAVINGS\\" + name;
+        EXPECT_EQ(Save_ReadHeader(Path_InExeDir(relative.c_str()), title, kept, nullptr), 1) << name;
+        EXPECT_STREQ(title, "Rewritten");
+        EXPECT_STREQ(kept, row.date) << row.saves << " saves";
         SaveMenu_Back();
     }
 }

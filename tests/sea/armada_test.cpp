@@ -350,6 +350,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, PlannerLaunchTest,
                          testing::Values(LaunchCase{"FourOf60MenBeat200", 6, 0, 200, 100, 4},
                                          LaunchCase{"FourOfSixIsMoreThanHalf", 6, 0, 200, 50, 0},
                                          LaunchCase{"FourOfSixWithinTwoThirds", 6, 0, 200, 67, 4},
+                                         LaunchCase{"FourOfEightIsJustHalf", 8, 0, 200, 50, 4},
                                          LaunchCase{"NeverANinthBoat", 10, 8, 10, 100, 0},
                                          LaunchCase{"TheNinthWouldBeTooLate", 10, 7, 10, 100, 8}),
                          [](const testing::TestParamInfo<LaunchCase>& i) { return std::string(i.param.name); });

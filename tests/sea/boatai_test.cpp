@@ -104,6 +104,36 @@ TEST_F(BoatAiTest, APlayersBoatFiresAbeamButManoeuvresOnlyAfterBeingHit)
     EXPECT_EQ(BoatTable[own].autoFight[0], 0u);
 }
 
+// A player's boat under an order of the player keeps to it: hit or not, it
+// starts a gun fight of its own only with no more than its guard aboard.
+// A computer boat fights whatever its stack holds.
+TEST_F(BoatAiTest, OnlyABoatLeftToItselfStartsAGunFight)
+{
+    struct Case {
+        i32 nation, playerOrders;
+        bool fights;
+    } cases[] = {{1, 0, true}, {1, 1, false}, {1, 2, false}, {2, 1, true}};
+    for (const Case& c : cases) {
+        Boattab_DeleteAll();
+        i32 enemyNation = c.nation == 1 ? 2 : 1;
+        i32 boat = Guarding(320, 320, c.nation, 20, 300);
+        Guarding(448, 320, enemyNation, 2, 10);
+        for (i32 k = 0; k < c.playerOrders; ++k) {
+            Order_PushBehaviour(boat, BEHAVIOUR_PLAYER, PRIORITY_PLAYER, 1);
+            Order_AppendSimple(boat, ORDER_WAIT, ORDER_UNTIL_FINISHED, 0);
+        }
+        BoatTable[boat].reload = 5;   // no broadside in the way
+        Boat_MarkUnderFire(boat);
+        Decide(boat);
+        const BoatRecord& b = BoatTable[boat];
+        bool fights = false;
+        for (i32 i = 0; i < b.behaviourCount; ++i)
+            fights = fights || b.behaviours[i].kind == BEHAVIOUR_PF;
+        EXPECT_EQ(fights, c.fights) << "nation " << c.nation << " with " << c.playerOrders
+                                    << " orders of the player";
+    }
+}
+
 TEST_F(BoatAiTest, AFriendAheadIsPassedUnlessItSailsTheSameWayAsFast)
 {
     struct Case {

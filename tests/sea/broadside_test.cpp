@@ -4,6 +4,10 @@
 
 #include <algorithm>
 
+#include "boarding/aboengage.h"
+#include "campaign/building.h"
+#include "campaign/town.h"
+#include "interface/alert.h"
 #include "sea/occupancy.h"
 #include "sea/proximity.h"
 #include "tests/sea/combatfixture.h"
@@ -169,6 +173,62 @@ TEST_F(BroadsideTest, APointBlankBallSparesFriendsAndStrikesTheFirstEnemy)
     EXPECT_EQ(BoatTable[enemy].hull, BoatLimits[0].hull - 5);
 }
 
+// A ball strikes at point blank only in its first four ticks: one that
+// reaches the enemy's cell at its fourth tick hits, at its fifth flies over.
+TEST_F(BroadsideTest, OnlyTheFirstFourTicksOfFlightStrikeAtPointBlank)
+{
+    struct Case {
+        i32 ageBefore;
+        bool hit;
+    } cases[] = {{0, true}, {3, true}, {4, false}, {9, false}};
+    for (const Case& c : cases) {
+        Boattab_DeleteAll();
+        Canball_ClearAll();
+        i32 shooter = Armed(800, 800, 1);
+        i32 enemy = Armed(208, 400, 2);   // its cells: x 160 .. 255
+        i32 ball = BallFrom(shooter, 256, 400);
+        CannonballTable.balls[ball].age = c.ageBefore;
+        Canball_UpdateAll();              // over x 248, the enemy's cell
+        SCOPED_TRACE(testing::Message() << "age " << c.ageBefore + 1 << " over the enemy");
+        EXPECT_EQ(Balls(), c.hit ? 0 : 1);
+        EXPECT_EQ(BoatTable[enemy].hull, BoatLimits[0].hull - (c.hit ? 5 : 0));
+    }
+}
+
+// A boat in a boarding is spared while its engagement is being resolved
+// (rounds, the tactical battle, the outcome), not while it counts down; its
+// town engagement speaks before its boat engagement.
+TEST_F(BroadsideTest, BallsSpareABoatWhoseBoardingIsBeingResolved)
+{
+    struct Case {
+        i32 townState, boatState;   // 0: in no such engagement
+        i32 valid;
+    } cases[] = {
+        {0, 0, 1},
+        {0, ENGAGEMENT_COUNTDOWN, 1},
+        {0, ENGAGEMENT_ROUNDS, 0},
+        {0, ENGAGEMENT_TACTICAL, 0},
+        {0, ENGAGEMENT_OUTCOME, 0},
+        {ENGAGEMENT_COUNTDOWN, ENGAGEMENT_ROUNDS, 1},
+        {ENGAGEMENT_ROUNDS, ENGAGEMENT_COUNTDOWN, 0},
+    };
+    i32 shooter = Armed(800, 800, 1);
+    i32 enemy = Armed(208, 400, 2);
+    i32 ball = BallFrom(shooter, 256, 400);
+    for (const Case& c : cases) {
+        AboEngage_ResetAll();
+        BoatRecord& b = BoatTable[enemy];
+        b.townEngagement = c.townState ? 1 : 0;
+        b.boatEngagement = c.boatState ? 2 : 0;
+        EngagementTable[0].state = c.townState;
+        EngagementTable[1].state = c.boatState;
+        EXPECT_EQ(Canball_IsValidTarget(ball, enemy), c.valid)
+            << "town engagement state " << c.townState << ", boat engagement state " << c.boatState;
+    }
+    AboEngage_ResetAll();
+    BoatTable[enemy].townEngagement = BoatTable[enemy].boatEngagement = 0;
+}
+
 TEST_F(BroadsideTest, ABallOfAReplacedShooterHitsNothingButOneOfASunkShooterStillDoes)
 {
     i32 shooter = Armed(800, 800, 1);
@@ -210,6 +270,75 @@ TEST_F(BroadsideTest, ALandingBallStrikesOnlyALoneEnemy)
         EXPECT_EQ(BoatTable[c.slot].hull, BoatLimits[0].hull - c.hurt) << c.x;
     }
     EXPECT_EQ(BoatTable[crowd[1]].hull, BoatLimits[0].hull);
+}
+
+// Town 0 of the player on the open sea, its four buildings standing, for
+// the balls that land on its ground.
+class BallLandingTest : public BroadsideTest {
+protected:
+    void SetUp() override
+    {
+        BroadsideTest::SetUp();
+        savedLevels = BuildingLevels;
+        MapTownCount = 1;
+        TownRecord& t = TownTable[0];
+        t.kind = TOWN_KIND_NORTH;
+        t.owner = 1;
+        for (i32 k = 0; k < BUILDING_KINDS; ++k) {
+            t.buildings[k].kind = k;
+            t.buildings[k].town = 0;
+            t.buildings[k].level = 0;
+            t.buildings[k].health = 100;
+        }
+        BuildingLevels.drydockDamage[BALL_NORMAL] = 7;
+        BuildingLevels.lighthouseDamage[BALL_NORMAL] = 7;
+        BuildingLevels.fortressDamage[BALL_NORMAL] = 7;
+        for (i32& attacker : AlertTownAttacker)
+            attacker = 0;
+    }
+
+    void TearDown() override
+    {
+        BuildingLevels = savedLevels;
+        std::memset(TownTable, 0, sizeof TownTable);
+        MapTownCount = 0;
+        BroadsideTest::TearDown();
+    }
+
+    BuildingLevelTables savedLevels = {};
+};
+
+TEST_F(BallLandingTest, ABallLandingOnTownGroundStrikesTheBuildingThere)
+{
+    struct Case {
+        const char* ground;
+        u16 occupancy;
+        u32 cellKind;
+        i32 struck;   // building kind, -1 none
+    } cases[] = {
+        {"fortress ground", OCC_FORTRESS, CELL_KIND_FORTRESS, BUILDING_FORTRESS},
+        {"the drydock", OCC_BUILDING, CELL_KIND_DRYDOCK, BUILDING_DRYDOCK},
+        {"the lighthouse", OCC_BUILDING, CELL_KIND_LIGHTHOUSE, BUILDING_LIGHTHOUSE},
+        {"the house's ground", OCC_BUILDING, CELL_KIND_HOUSE, -1},
+    };
+    const i32 x = 400, y = 400, cell = Cell(x, y);
+    i32 shooter = Armed(800, 800, 2);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ground);
+        for (BuildingRecord& b : TownTable[0].buildings)
+            b.health = 100;
+        AlertTownAttacker[0] = 0;
+        MapGrid[cell] = Cell_WithId(Cell_WithKind(MapGrid[cell], c.cellKind), 0);
+        OccupancyMap[cell] = static_cast<u16>(c.occupancy | 0);
+        i32 ball = BallFrom(shooter, x + 8, y);
+        CannonballTable.balls[ball].age = 10;
+        CannonballTable.balls[ball].lifetime = 11;
+        Canball_UpdateAll();
+        EXPECT_EQ(Balls(), 0);
+        for (i32 k = 0; k < BUILDING_KINDS; ++k)
+            EXPECT_EQ(TownTable[0].buildings[k].health, k == c.struck ? 93 : 100) << "building " << k;
+        EXPECT_EQ(AlertTownAttacker[0], c.struck >= 0 ? 2 : 0);   // the player hears of it
+    }
 }
 
 TEST_F(BroadsideTest, BallsLeaveDotsOverTheCellsThePlayerSees)

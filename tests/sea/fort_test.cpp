@@ -130,12 +130,14 @@ TEST_F(FortTest, TheScanAimsOnlyAtEnemiesAloneInTheirCells)
     i32 own = Armed(320, 480, 2);
     i32 friendly = Armed(560, 480, 3);
     i32 enemy = Armed(480, 240, 1);
+    i32 neutral = Armed(240, 400, 4);   // neither at war nor at peace
     i32 crowded[2] = {Armed(240, 240, 1), Armed(240, 240, 1)};
     i32 far = Armed(900, 900, 1);
     Fort_ScanTown(0);
     EXPECT_TRUE(Seen(own));
     EXPECT_TRUE(Seen(friendly));
     EXPECT_TRUE(Seen(enemy));
+    EXPECT_TRUE(Seen(neutral));
     EXPECT_FALSE(Seen(crowded[0]));
     EXPECT_FALSE(Seen(crowded[1]));
     EXPECT_FALSE(Seen(far));
