@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "platform/sysrun.h"
+#include "sea/session.h"
 #include "sound/sndbank.h"
 #include "sound/sndevent.h"
 #include "tests/sound/soundfixture.h"
@@ -188,4 +189,25 @@ TEST_F(DataSetSoundTest, EverySampleTheGamePlaysIsInItsBank)
         EXPECT_NE(SndBank_FindEntry(SndEvent_SampleId(s.a, s.b, s.c), bank), nullptr)
             << "bank " << s.bank << " lacks (" << s.a << "," << s.b << "," << s.c << "): " << s.event;
     }
+}
+
+// The objectives' verdict is announced, not spoken by a man: it comes from
+// the announcements bank, whatever the voices bank holds under that number.
+TEST_F(DataSetSoundTest, TheObjectivesVerdictComesFromTheAnnouncements)
+{
+    i32 keptSwitch = GameOverSwitch;
+    GameOverSwitch = 0;   // no fleet here: only the objectives decide
+    for (i32 failed : {0, 1}) {
+        Session_ResetGameOver();
+        GameOverState.objectivesEnded = 1;
+        GameOverState.objectivesFailed = failed;
+        Session_WatchGameOver();
+        i32 k = Voice_LastRequest();
+        ASSERT_NE(k, VOICE_NO_REQUEST);
+        EXPECT_EQ(VoiceChannels[k].bank, SoundBankN) << failed;
+        EXPECT_EQ(VoiceChannels[k].sampleId, SndEvent_SampleId(8, failed ? 0 : 1, 0));
+        Sfx_Update();
+    }
+    Session_ResetGameOver();
+    GameOverSwitch = keptSwitch;
 }
