@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/config.h"
+#include "engine/tooltippictures.h"
 #include "platform/systypes.h"
 
 // The first three characters of the language name ("ENG"), NUL-terminated;
@@ -199,7 +200,6 @@ enum : i32 {
     TEXT_SLOT_COUNT = 269,
     TOOLTIP_COUNT = 98,        // tool-tip numbers 0 to 97, and links at most
     TOOLTIP_NAME_SIZE = 15,    // 14 characters and the NUL
-    TOOLTIP_PICTURE_COUNT = 214,
     LANG_TEXT_SIZE = 256,      // texts are at most 255 characters
 };
 
@@ -217,8 +217,6 @@ struct TooltipLink {
 extern TooltipLink TooltipLinks[TOOLTIP_COUNT];
 extern i32 TooltipLinkCount;
 
-// The dashboard pictures linked at load, in their fixed order.
-extern const char* const TooltipPictures[TOOLTIP_PICTURE_COUNT];
 
 // The language file's path ("...\DATA\CRK\L_ENGLISH.CRK"), kept until
 // Lang_Free; null before the first load.

@@ -417,10 +417,10 @@ void Session_WatchGameOver()
     if (GameOverState.objectivesEnded) {
         if (!GameOverState.objectivesFailed) {
             EndMission(END_WON);
-            SndEvent_PlayVoice(8, 1, 0);
+            SndEvent_PlayAlert(8, 1, 0, -1, -1, -1);
         } else {
             EndMission(END_LOST);
-            SndEvent_PlayVoice(8, 0, 0);
+            SndEvent_PlayAlert(8, 0, 0, -1, -1, -1);
         }
     }
 }

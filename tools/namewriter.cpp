@@ -1,5 +1,8 @@
 #include "tools/namewriter.h"
 
+#include <cstdio>
+
+#include "campaign/names.h"
 #include "tools/iniwriter.h"
 
 static const char* const FileNames[NAMEWRITER_LISTS] = {"NAME_UK.CRK", "NAME_FR.CRK", "NAME_SP.CRK",
@@ -7,9 +10,9 @@ static const char* const FileNames[NAMEWRITER_LISTS] = {"NAME_UK.CRK", "NAME_FR.
 
 static const char* const Names[NAMEWRITER_LISTS][NAMEWRITER_NAMES] = {
     {"RESOLUTE", "GALLANT", "HAWTHORN", "STEADFAST", "BRISTOL", "HARRIER", "AVENGER",
-     "WESTWIND", "DAUNTLESS", "SWALLOW", "KINGSBRIDGE", "QUEEN OF THE ISLES"},
+     "WESTWIND", "DAUNTLESS", "SWALLOW", "KINGSBRIDGE", "ISLAND QUEEN"},
     {"MARGUERITE", "FIER", "BELLE ETOILE", "AUDACIEUX", "VAILLANT", "SIRENE", "LYS D'OR",
-     "TRIOMPHANT", "COLOMBE", "INTREPIDE", "ROCHEFORT", "DUC DE NOAILLES"},
+     "TRIOMPHANT", "COLOMBE", "INTREPIDE", "ROCHEFORT", "DUC D'ORLEANS"},
     {"SAN TELMO", "ESPERANZA", "MARIPOSA", "VALIENTE", "SANTA CLARA", "PALOMA", "DORADO",
      "CONSTANTE", "ALBORADA", "FORTUNA", "SAN FERMIN", "NUESTRA SENORA"},
     {"ZEEMEEUW", "HOOP", "GOUDEN LEEUW", "DOLFIJN", "EENDRACHT", "WAKKERE", "ZWALUW",
@@ -43,10 +46,28 @@ std::string NameWriter_Text(const std::vector<std::string>& names)
     return text;
 }
 
+bool NameWriter_ListFits(const std::vector<std::string>& names)
+{
+    if (names.size() < static_cast<size_t>(NAMEWRITER_NAMES))
+        return false;
+    bool oneTooLongToNumber = false;
+    for (const std::string& name : names) {
+        if (name.empty() || name.size() > static_cast<size_t>(NAMES_NAME_LENGTH))
+            return false;
+        oneTooLongToNumber |= name.size() >= static_cast<size_t>(NAMEWRITER_UNNUMBERED);
+    }
+    return oneTooLongToNumber;
+}
+
 bool NameWriter_Generate(const std::string& root)
 {
     bool ok = true;
     for (int list = 0; list < NAMEWRITER_LISTS; ++list) {
+        if (!NameWriter_ListFits(NameWriter_Names(list))) {
+            std::fprintf(stderr, "mkdata: the name list %s holds a name the game would cut\n",
+                         FileNames[list]);
+            return false;
+        }
         Bytes file = IniWriter_Scramble(NameWriter_Text(NameWriter_Names(list)));
         ok &= !file.empty() &&
               DataSet_WriteFile(root, std::string("DATA\\CRK\\") + FileNames[list], file);

@@ -39,6 +39,9 @@ BankPlan PlanOf(char bank)
                 plan.ids.push_back(Id(a, b, 0));
         for (int b = 11; b <= 13; ++b)   // the boarding battle's shot, landing and clash
             plan.ids.push_back(Id(9, b, 0));
+        // The men's answers: to a move order, and to being picked out.
+        for (int b = 14; b <= 15; ++b)
+            plan.ids.push_back(Id(9, b, 0));
     } else if (bank == 'A') {
         plan.baseHz = 500.0;
         for (int a = 0; a <= 9; ++a)
@@ -59,6 +62,10 @@ BankPlan PlanOf(char bank)
         // The alerts: supplies needed, towns attacked, buildings lost, boats
         // under fire.
         for (int n : {19, 22, 23, 24, 25, 61, 62, 63, 64, 65, 72, 73})
+            plan.ids.push_back(Id(8, n, 0));
+        // A first sight of a town not the player's: a lair, a trading port,
+        // or a town by its owner.
+        for (int n : {42, 45, 54, 55, 56, 57, 58})
             plan.ids.push_back(Id(8, n, 0));
     }
     return plan;

@@ -1,5 +1,6 @@
 #include "tools/textset.h"
 
+#include "engine/tooltippictures.h"
 #include "tools/boatset.h"
 
 #include <cstdio>
@@ -219,112 +220,127 @@ static const IniDocument EnglishTexts = {
 };
 
 // The tool-tip of number n is key "%03i" of [IB]; its pictures are linked to
-// n in [VIGN_IB]. Each picture is listed as often as the game's list of linked
-// pictures names it (W2SAROLL twice), since every mention costs one link.
+// n in [VIGN_IB]. The tool-tip shown is that of the picture a button shows
+// under the resting cursor: lit for a button with looks (pressed only while
+// held, when no tool-tip shows), plain or pressed for the chosen-row buttons
+// of the sails page, disabled where the strip shows a disabled picture. The
+// game keeps 98 links at most, counted over its list of pictures (which
+// names W2SAROLL twice), so the panel's working buttons take them first and
+// the pictures that only show a value have texts without links.
 struct TooltipText {
     const char* text;
     std::vector<const char*> pictures;
 };
 
 static const TooltipText TooltipTexts[] = {
-    {"Cannons: fire a broadside", {"W1CANOND", "W1CANONL", "W1CANONN", "W1CANONP"}},
-    {"Damage report", {"W1ETATD", "W1ETATL", "W1ETATN", "W1ETATP"}},
-    {"Send the ship to the dry dock", {"W1CALESD", "W1CALESL", "W1CALESN", "W1CALESP"}},
-    {"Set the waypoints", {"W1WAYPTD", "W1WAYPTL", "W1WAYPTN", "W1WAYPTP"}},
-    {"The ship's gauge", {"W2JAUGE"}},
-    {"Name of the ship", {"W2NAME1", "W2NAME2"}},
+    // The top strip.
+    {"Sails, shot and orders", {"W1CANOND", "W1CANONL", "W1CANONN"}},
+    {"State of the ship: sails, hull and crew", {"W1ETATD", "W1ETATL", "W1ETATN"}},
+    {"Hold: goods, people and items aboard", {"W1CALESD", "W1CALESL", "W1CALESN"}},
+    // Plates of the ship's pages.
+    {"Name of the ship", {"W2NAME1"}},
+    {"Name of the other ship or of the lair", {"W2NAME2"}},
     {"State of the sails", {"W2ETAVOI"}},
     {"State of the hull", {"W2ETACOQ"}},
-    {"Morale of the crew", {"W2ETAMOR"}},
+    {"Crew aboard", {"W2ETAMOR"}},
     {"Type of ship", {"W2TYPE"}},
-    {"Ship page", {"W3BOATD", "W3BOATL", "W3BOATN", "W3BOATP"}},
-    {"Accounts page", {"W3COMPTD", "W3COMPTL", "W3COMPTN", "W3COMPTP"}},
-    {"Transfer page", {"W3TRSFD", "W3TRSFL", "W3TRSFN", "W3TRSFP"}},
-    {"Orders page", {"W3COMMD", "W3COMML", "W3COMMN", "W3COMMP"}},
-    {"Spy page", {"W3ESPIOD", "W3ESPIOL", "W3ESPION", "W3ESPIOP"}},
-    {"Sabotage", {"W2XSABON"}},
-    {"Send a spy", {"W2XESPIN"}},
-    {"No flag", {"SMAL_VID"}},
-    {"English flag", {"SMAL_ANG"}},
-    {"French flag", {"SMAL_FRA"}},
-    {"Portuguese flag", {"SMAL_POR"}},
-    {"Spanish flag", {"SMAL_ESP"}},
-    {"Dutch flag", {"SMAL_HOL"}},
-    {"Merchant flag", {"SMAL_MAR"}},
-    {"Pirate flag", {"SMAL_PIR"}},
-    {"Mission objectives", {"W4MISSIN", "W4MISSIL", "W4MISSIP"}},
-    {"Select ships", {"W4SELECN", "W4SELECL", "W4SELECP"}},
-    {"Messages", {"W4MESSAN", "W4MESSAL", "W4MESSAP"}},
-    {"Previous ship", {"W2BAR2LL", "W2BAR2LN", "W2BAR2LP"}},
-    {"Next ship", {"W2BAR2RL", "W2BAR2RN", "W2BAR2RP"}},
-    {"Pay", {"W2BTPAYL", "W2BTPAYN", "W2BTPAYP"}},
-    {"Price", {"W2PRICE"}},
-    {"Take in sail", {"W2SAROLL", "W2SAROLN", "W2SAROLP", "W2SAROLL"}},
-    {"Make more sail", {"W2SARORL", "W2SARORN", "W2SARORP"}},
-    {"Turn to port", {"W2BAROLL", "W2BAROLN", "W2BAROLP"}},
-    {"Turn to starboard", {"W2BARORL", "W2BARORN", "W2BARORP"}},
-    {"Spyglass", {"WGBTLONL", "WGBTLONN", "WGBTLONP"}},
+    {"Reputation of your nation", {"W2JAUGE"}},
+    // The site strip.
+    {"Shipyard, or the ships for sale in a port", {"W3BOATD", "W3BOATL", "W3BOATN"}},
+    {"Town buildings", {"W3COMPTD", "W3COMPTL", "W3COMPTN"}},
+    {"Exchange with another ship", {"W3TRSFD", "W3TRSFL", "W3TRSFN"}},
+    {"Trade: buy and sell goods", {"W3COMMD", "W3COMML", "W3COMMN"}},
+    {"Market information and spies", {"W3ESPIOL", "W3ESPION"}},
+    // The bottom zone.
+    {"Info messages", {"W4MISSIN", "W4MISSIL"}},
+    {"Select all your ships", {"W4SELECN", "W4SELECL"}},
+    {"Objective messages", {"W4MESSAN", "W4MESSAL"}},
+    // Arrows, payment and tabs of the pages.
+    {"Previous person aboard", {"W2BAR2LL", "W2BAR2LN"}},
+    {"Next person aboard", {"W2BAR2RL", "W2BAR2RN"}},
+    {"Pay", {"W2BTPAYL", "W2BTPAYN"}},
+    {"Price to pay", {"W2PRICE"}},
+    {"Previous ship", {"W2SAROLL", "W2SAROLN"}},
+    {"Next ship", {"W2SARORL", "W2SARORN"}},
+    {"Previous goods, ship type, building or ship for sale",
+     {"W2BAROLL", "W2BAROLN", "W5BAROLL", "W5BAROLN"}},
+    {"Next goods, ship type, building or ship for sale",
+     {"W2BARORL", "W2BARORN", "W5BARORL", "W5BARORN"}},
+    {"Towns list, or a page's other tab", {"WGBTLONL", "WGBTLONN", "WGBTLONP"}},
     {"Characteristics of the ship", {"W2CARACT"}},
-    {"Cargo of this ship", {"W2COMPSR"}},
-    {"Cargo of the other ship", {"W2BOATDS"}},
-    {"Quantity on this ship", {"W2QTYSR"}},
-    {"Quantity on the other ship", {"W2QTYDS"}},
-    {"Cargo label", {"W2ETIQUE"}},
-    {"Move cargo to the left", {"W2TRSFLL", "W2TRSFLN", "W2TRSFLP"}},
-    {"Move cargo to the right", {"W2TRSFRL", "W2TRSFRN", "W2TRSFRP"}},
-    {"Move cargo up", {"W2TRSFhL", "W2TRSFhN", "W2TRSFhP"}},
-    {"Move cargo down", {"W2TRSFbL", "W2TRSFbN", "W2TRSFbP"}},
-    {"Transfer between ships", {"W2TRBOAT"}},
-    {"Transfer with the town", {"W2TRISLE"}},
-    {"Round shot", {"W2BOUL1L", "W2BOUL1N", "W2BOUL1P"}},
-    {"Chain shot", {"W2BOUL2L", "W2BOUL2N", "W2BOUL2P"}},
-    {"Grape shot", {"W2BOUL3L", "W2BOUL3N", "W2BOUL3P"}},
-    {"Fire shot", {"W2BOUL4L", "W2BOUL4N", "W2BOUL4P"}},
-    {"Few sails", {"W2VOILE1"}},
-    {"Half sails", {"W2VOILE2"}},
-    {"Full sails", {"W2VOILE3"}},
-    {"Load a quarter", {"W2_B025L", "W2_B025N", "W2_B025P"}},
-    {"Load a half", {"W2_B050L", "W2_B050N", "W2_B050P"}},
-    {"Load three quarters", {"W2_B075L", "W2_B075N", "W2_B075P"}},
-    {"Load everything", {"W2_B100L", "W2_B100N", "W2_B100P"}},
-    {"Behaviour of the ship", {"W2COMPOR"}},
-    {"Port battery", {"W2BCANLL", "W2BCANLN", "W2BCANLP"}},
-    {"Starboard battery", {"W2BCANRL", "W2BCANRN", "W2BCANRP"}},
-    {"Both batteries", {"W2BCANTL", "W2BCANTN", "W2BCANTP"}},
-    {"Reloading", {"W2CANJGE"}},
-    {"Goods in the hold", {"W2MARCHA"}},
-    {"Characters aboard", {"W2PERSOS"}},
-    {"Men aboard", {"W2XHOMME"}},
-    {"Freight: sugar", {"W2XFRET1"}},
-    {"Freight: tobacco", {"W2XFRET2"}},
-    {"Freight: cloth", {"W2XFRET3"}},
-    {"Precious cargo: spices", {"W2XPREC1"}},
-    {"Precious cargo: silver", {"W2XPREC2"}},
-    {"Precious cargo: jewels", {"W2XPREC3"}},
-    {"Cannons in the hold", {"W2XCANON"}},
-    {"Ammunition", {"W2XMUNIT"}},
-    {"Gold aboard", {"W2XOR"}},
-    {"Upper gauge", {"W2JAUGHT"}},
-    {"Lower gauge", {"W2JAUGBA"}},
-    {"Level gauge", {"W2JGVERT"}},
-    {"Buy goods", {"W5ACHATL", "W5ACHATN", "W5ACHATP"}},
-    {"Sell goods", {"W5VENTEL", "W5VENTEN", "W5VENTEP"}},
-    {"Scroll the market left", {"W5BAROLL", "W5BAROLN", "W5BAROLP"}},
-    {"Scroll the market right", {"W5BARORL", "W5BARORN", "W5BARORP"}},
-    {"English prices", {"W5PANGL"}},
-    {"French prices", {"W5PFRAN"}},
-    {"Portuguese prices", {"W5PPORT"}},
-    {"Spanish prices", {"W5PESPA"}},
-    {"Dutch prices", {"W5PHOLLA"}},
-    {"Merchant prices", {"W5PMARCH"}},
-    {"Pirate prices", {"W5PPIRA"}},
-    {"Choose a good", {"W5FLECHN", "W5FLECHL", "W5FLECHD"}},
-    {"Markets of the towns", {"W5VILLEL", "W5VILLEN", "W5VILLEP"}},
-    {"Top of the list", {"W5FONDHT"}},
-    {"Bottom of the list", {"W5FONDBS"}},
-    {"Market information", {"W5MARCHA"}},
-    {"Actions", {"W2ACTION"}},
-    {"Aggressiveness of the ship", {"AGRES0", "AGRES2", "AGRES1"}},
+    {"Move toward the town", {"W2TRSFLL", "W2TRSFLN"}},
+    {"Move toward the ship", {"W2TRSFRL", "W2TRSFRN"}},
+    {"Bring aboard from the other ship or the lair", {"W2TRSFhL", "W2TRSFhN"}},
+    {"Send to the other ship or the lair", {"W2TRSFbL", "W2TRSFbN"}},
+    {"Exchange between your ships", {"W2TRBOAT"}},
+    {"Exchange with the lair", {"W2TRISLE"}},
+    // The sails page's rows.
+    {"Round shot", {"W2BOUL1N", "W2BOUL1P"}},
+    {"Chain shot", {"W2BOUL2N", "W2BOUL2P"}},
+    {"Explosive shot", {"W2BOUL3N", "W2BOUL3P"}},
+    {"Crockery", {"W2BOUL4N", "W2BOUL4P"}},
+    {"Resupply below three quarters", {"W2_B025N", "W2_B025P"}},
+    {"Resupply below half", {"W2_B050N", "W2_B050P"}},
+    {"Resupply below a quarter", {"W2_B075N", "W2_B075P"}},
+    {"Never resupply", {"W2_B100N", "W2_B100P"}},
+    // The towns list.
+    {"Sort by the towns' selling price", {"W5ACHATL", "W5ACHATN"}},
+    {"Sort by the towns' buying price", {"W5VENTEL", "W5VENTEN"}},
+    {"Previous nation", {"W5PAYSLL", "W5PAYSLN"}},
+    {"Next nation", {"W5PAYSRL", "W5PAYSRN"}},
+    {"Previous page of towns", {"W5VILLHL", "W5VILLHN"}},
+    {"Next page of towns", {"W5VILLBL", "W5VILLBN"}},
+    // Pictures that only show a value: no room is left to link them.
+    {"Town's side", {}},
+    {"Ship's side", {}},
+    {"Quantity in the town", {}},
+    {"Quantity aboard", {}},
+    {"Price of one unit", {}},
+    {"Few sails", {}},
+    {"Half sails", {}},
+    {"Full sails", {}},
+    {"Reloading the cannons", {}},
+    {"Goods of the hold", {}},
+    {"People aboard", {}},
+    {"Goods picture: men", {}},
+    {"Goods picture: cannons", {}},
+    {"Goods picture: cannonballs", {}},
+    {"Freight: goods", {}},
+    {"Freight: sugar", {}},
+    {"Freight: tobacco", {}},
+    {"Precious goods: any", {}},
+    {"Precious goods: spices", {}},
+    {"Precious goods: silver", {}},
+    {"Goods picture: gold", {}},
+    {"All trade goods", {}},
+    {"Stock of the goods", {}},
+    {"Stock of the other side", {}},
+    {"Room in the hold", {}},
+    {"Nation whose towns are listed", {}},
+    {"Name of the nation", {}},
+    {"Towns of the nation", {}},
+    {"Goods of the towns list", {}},
+    {"Work to pay for", {}},
+    {"Aggression of the nation", {}},
+    {"Spies in this port", {}},
+    {"Spied nation", {}},
+    {"No spy", {}},
+    {"Spy of the red nation", {}},
+    {"Spy of the blue nation", {}},
+    {"Spy of the green nation", {}},
+    {"Spy of the yellow nation", {}},
+    {"Spy of the orange nation", {}},
+    {"Spy of the merchants", {}},
+    {"Spy of the pirates", {}},
+    {"Lair: equipment", {}},
+    {"Sails down", {}},
+    {"Half sail", {}},
+    {"Full sail", {}},
+    {"Town rows: click to see the town", {}},
+    {"Page of the towns list", {}},
+    {"Unread messages", {}},
+    {"Gold of the ship", {}},
+    {"Gold of the fleet", {}},
 };
 
 static_assert(sizeof TooltipTexts / sizeof TooltipTexts[0] == 98, "tool-tips 000 to 097");
@@ -341,18 +357,37 @@ static IniSection TooltipSection()
     return section;
 }
 
-// Pictures are linked while the game has room for them: the links stop at
-// the first tool-tip whose pictures would not all fit.
+// The tool-tip number a picture is linked to, -1 for none.
+static int TooltipOfPicture(const std::string& name)
+{
+    int number = 0;
+    for (const TooltipText& tooltip : TooltipTexts) {
+        for (const char* picture : tooltip.pictures)
+            if (name == picture)
+                return number;
+        ++number;
+    }
+    return -1;
+}
+
+int TextSet_TooltipLinksMade()
+{
+    int links = 0;
+    for (const char* path : TooltipPictures) {
+        std::string name = path;
+        name = name.substr(name.find('\\') + 1);
+        if (TooltipOfPicture(name.substr(0, name.size() - 4)) >= 0)
+            ++links;
+    }
+    return links;
+}
+
 static IniSection PictureLinkSection()
 {
     IniSection section = {"VIGN_IB", {}};
-    size_t links = 0;
+    std::set<std::string> written;
     int number = 0;
     for (const TooltipText& tooltip : TooltipTexts) {
-        if (links + tooltip.pictures.size() > TEXTSET_MAX_LINKS)
-            break;
-        links += tooltip.pictures.size();
-        std::set<std::string> written;
         for (const char* picture : tooltip.pictures)
             if (written.insert(picture).second)
                 section.entries.push_back({std::string(picture) + ".TGA", std::to_string(number)});
@@ -458,6 +493,12 @@ IniDocument TextSet_Gameplay(int level)
 
 bool TextSet_Generate(const std::string& root)
 {
+    // Links past the game's room would be dropped: a tool-tip silently lost.
+    if (TextSet_TooltipLinksMade() > TEXTSET_MAX_LINKS) {
+        std::fprintf(stderr, "mkdata: %d tool-tip links, the game keeps %d\n",
+                     TextSet_TooltipLinksMade(), TEXTSET_MAX_LINKS);
+        return false;
+    }
     bool ok = IniWriter_Write(root, "DATA\\CRK\\L_ENGLISH.CRK", TextSet_Language());
     ok &= IniWriter_Write(root, "DATA\\CRK\\GAMEPLAY.CRK", TextSet_Gameplay(0));
     // Every start opens the middle level's file: stored scrambled, it runs

@@ -10,6 +10,9 @@
 enum { TEXTSET_MAX_LINKS = 98 };
 
 IniDocument TextSet_Language();
+// The links the game makes from the language file, over its list of
+// pictures in order (a picture it lists twice costs two).
+int TextSet_TooltipLinksMade();
 // The game-play file of a difficulty: 0 easy, 1 middle, 2 hard.
 IniDocument TextSet_Gameplay(int level);
 // The nations' and relations' sections of the game-play file of a level 0 to 2.

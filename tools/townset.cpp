@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "campaign/building.h"
 #include "tools/tgawriter.h"
 
 static const char* const CapacityKeys[10] = {
@@ -163,6 +164,15 @@ AnmPicture TownSet_HousePicture(int orientation, int frame)
 // A tower that stays inside the lighthouse cells of every orientation.
 enum : int { TOWER_W = 21, TOWER_H = 50, TOWER_HOT_X = 6, TOWER_HOT_Y = 40 };
 
+TownSetAnchor TownSet_Anchor(int kind)
+{
+    // The tower stands on its foot; the other buildings hang from the
+    // top-left of their cells.
+    if (kind == BUILDING_LIGHTHOUSE)
+        return {TOWER_HOT_X, TOWER_HOT_Y};
+    return {0, 0};
+}
+
 AnmPicture TownSet_LighthousePicture(int frame)
 {
     AnmPicture picture = Blank(TOWER_W, TOWER_H);
@@ -182,15 +192,26 @@ AnmPicture TownSet_FortressPicture(int frame)
     return picture;
 }
 
-// A scaffold growing frame by frame.
-AnmPicture TownSet_WorkSitePicture(int frame, int frames)
+// A scaffold growing frame by frame from the foot of the building over the
+// building's own pixels, so that drawn from the building's anchor it stands
+// where the building stands.
+AnmPicture TownSet_WorkSitePicture(const AnmPicture& building, int frame, int frames)
 {
-    enum : int { SITE = 48 };
-    AnmPicture picture = Blank(SITE, SITE);
-    int rows = (frame + 1) * SITE / frames;
-    for (int y = SITE - rows; y < SITE; ++y)
-        for (int x = 0; x < SITE; ++x)
-            if (x % 8 < 2 || y % 8 < 2)
+    AnmPicture picture = Blank(building.width, building.height);
+    int top = building.height, bottom = -1;
+    for (int y = 0; y < building.height; ++y)
+        for (int x = 0; x < building.width; ++x)
+            if (building.level[static_cast<size_t>(y) * building.width + x] != ANM_PIXEL_CLEAR) {
+                top = y < top ? y : top;
+                bottom = y;
+            }
+    if (bottom < 0 || frames <= 0)
+        return picture;
+    int rows = (frame + 1) * (bottom - top + 1) / frames;
+    for (int y = bottom + 1 - rows; y <= bottom; ++y)
+        for (int x = 0; x < building.width; ++x)
+            if (building.level[static_cast<size_t>(y) * building.width + x] != ANM_PIXEL_CLEAR &&
+                (x % 8 < 2 || y % 8 < 2))
                 Put(&picture, x, y, 200 + frame % 8);
     return picture;
 }
@@ -202,6 +223,19 @@ static bool WriteAnimation(const std::string& root, const std::string& name,
     return !file.empty() && DataSet_WriteFile(root, "DATA\\EDIFICES\\" + name, file);
 }
 
+// The building's frames and its work site's, both from the building's anchor.
+static bool WriteBuildingAndSite(const std::string& root, const std::string& name,
+                                 const std::string& siteName,
+                                 const std::vector<AnmPicture>& building, int siteFrames,
+                                 TownSetAnchor anchor)
+{
+    std::vector<AnmPicture> site;
+    for (int f = 0; f < siteFrames; ++f)
+        site.push_back(TownSet_WorkSitePicture(building[0], f, siteFrames));
+    return WriteAnimation(root, name, building, anchor.x, anchor.y) &&
+           WriteAnimation(root, siteName, site, anchor.x, anchor.y);
+}
+
 static bool WriteBuildings(const std::string& root)
 {
     static const char* const Drydocks[4] = {"CSN", "CSE", "CSS", "CSW"};
@@ -209,33 +243,27 @@ static bool WriteBuildings(const std::string& root)
     static const char* const Sites[4] = {"N", "E", "S", "W"};
     bool ok = true;
     for (int o = 0; o < 4; ++o) {
-        std::vector<AnmPicture> drydock, house, drydockSite, houseSite;
+        std::vector<AnmPicture> drydock, house;
         for (int f = 0; f < TOWNSET_BUILDING_FRAMES; ++f) {
             drydock.push_back(TownSet_DrydockPicture(o, f));
             house.push_back(TownSet_HousePicture(o, f));
         }
-        for (int f = 0; f < TOWNSET_DRYDOCK_SITE_FRAMES; ++f)
-            drydockSite.push_back(TownSet_WorkSitePicture(f, TOWNSET_DRYDOCK_SITE_FRAMES));
-        for (int f = 0; f < TOWNSET_HOUSE_SITE_FRAMES; ++f)
-            houseSite.push_back(TownSet_WorkSitePicture(f, TOWNSET_HOUSE_SITE_FRAMES));
-        ok &= WriteAnimation(root, std::string(Drydocks[o]) + ".ANM", drydock);
-        ok &= WriteAnimation(root, std::string(Houses[o]) + ".ANM", house);
-        ok &= WriteAnimation(root, std::string("CS") + Sites[o] + "_CONS.ANM", drydockSite);
-        ok &= WriteAnimation(root, std::string("MG") + Sites[o] + "_CONS.ANM", houseSite);
+        ok &= WriteBuildingAndSite(root, std::string(Drydocks[o]) + ".ANM",
+                                   std::string("CS") + Sites[o] + "_CONS.ANM", drydock,
+                                   TOWNSET_DRYDOCK_SITE_FRAMES, TownSet_Anchor(BUILDING_DRYDOCK));
+        ok &= WriteBuildingAndSite(root, std::string(Houses[o]) + ".ANM",
+                                   std::string("MG") + Sites[o] + "_CONS.ANM", house,
+                                   TOWNSET_HOUSE_SITE_FRAMES, TownSet_Anchor(BUILDING_HOUSE));
     }
-    std::vector<AnmPicture> tower, fort, towerSite, fortSite;
+    std::vector<AnmPicture> tower, fort;
     for (int f = 0; f < TOWNSET_BUILDING_FRAMES; ++f) {
         tower.push_back(TownSet_LighthousePicture(f));
         fort.push_back(TownSet_FortressPicture(f));
     }
-    for (int f = 0; f < TOWNSET_LIGHTHOUSE_SITE_FRAMES; ++f)
-        towerSite.push_back(TownSet_WorkSitePicture(f, TOWNSET_LIGHTHOUSE_SITE_FRAMES));
-    for (int f = 0; f < TOWNSET_FORTRESS_SITE_FRAMES; ++f)
-        fortSite.push_back(TownSet_WorkSitePicture(f, TOWNSET_FORTRESS_SITE_FRAMES));
-    ok &= WriteAnimation(root, "PHARE.ANM", tower, TOWER_HOT_X, TOWER_HOT_Y);
-    ok &= WriteAnimation(root, "FORT.ANM", fort);
-    ok &= WriteAnimation(root, "Pha_Cons.ANM", towerSite);
-    ok &= WriteAnimation(root, "FORT_CON.ANM", fortSite);
+    ok &= WriteBuildingAndSite(root, "PHARE.ANM", "Pha_Cons.ANM", tower,
+                               TOWNSET_LIGHTHOUSE_SITE_FRAMES, TownSet_Anchor(BUILDING_LIGHTHOUSE));
+    ok &= WriteBuildingAndSite(root, "FORT.ANM", "FORT_CON.ANM", fort,
+                               TOWNSET_FORTRESS_SITE_FRAMES, TownSet_Anchor(BUILDING_FORTRESS));
     ok &= DataSet_WriteFile(root, "DATA\\EDIFICES\\Bat_sel.tga",
                             TgaWriter_Write(TownSet_SelectionPicture(), TGA_WRITE_TRUE_COLOUR));
     return ok;

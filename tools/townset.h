@@ -37,7 +37,13 @@ AnmPicture TownSet_DrydockPicture(int orientation, int frame);
 AnmPicture TownSet_HousePicture(int orientation, int frame);
 AnmPicture TownSet_LighthousePicture(int frame);
 AnmPicture TownSet_FortressPicture(int frame);
-AnmPicture TownSet_WorkSitePicture(int frame, int frames);
+// A frame of a work site: the scaffold over the building's picture.
+AnmPicture TownSet_WorkSitePicture(const AnmPicture& building, int frame, int frames);
+// The hot spot of a building kind's pictures, which its work site shares.
+struct TownSetAnchor {
+    int x, y;
+};
+TownSetAnchor TownSet_Anchor(int kind);
 struct TgaPicture;
 // "EDIFICES\\Bat_sel.tga": 8 x 60, the key 0x7C1F inside a dark frame.
 TgaPicture TownSet_SelectionPicture();

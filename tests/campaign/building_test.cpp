@@ -255,6 +255,38 @@ TEST_F(BuildingTest, UpgradesShowTheirWorkSiteFramesAndFinishOnTheNextLevel)
     EXPECT_EQ(top.state, 0);   // nothing above level 2
 }
 
+// A work site covers the picture of its building: drawn from the same point
+// with the same hot spot and size, the scaffold stands on the building.
+TEST_F(BuildingTest, EachWorkSiteStandsWhereItsBuildingStands)
+{
+    struct Box {
+        i32 left, top, width, height;
+        bool operator==(const Box&) const = default;
+    };
+    auto boxOf = [](const DisplayEntry& e) {
+        return Box{e.pos->x - e.frame->hotX, e.pos->y - e.frame->hotY,
+                   static_cast<i32>(e.frame->width), static_cast<i32>(e.frame->height)};
+    };
+    DisplayEntry* array = nullptr;
+    i32 capacity = 0;
+    Layer_GetArray(CONSTRUCTION_PLANE, &array, &capacity);
+    for (i32 kind = 0; kind < BUILDING_KINDS; ++kind) {
+        SCOPED_TRACE(kind);
+        BuildingRecord& b = Fresh(kind, 0);
+        ASSERT_NE(Building_Entry(&b), nullptr);
+        Box building = boxOf(*Building_Entry(&b));
+        Building_StartUpgrade(&b);
+        Town_UpdateBuildingWork();
+        ConstructionSlot& slot = ConstructionSlots[DOCK_TOWN * 4 + kind];
+        ASSERT_NE(slot.workSite, 0u);
+        EXPECT_EQ(boxOf(array[slot.workSite - 1]), building);
+        EXPECT_EQ(array[slot.workSite - 1].frame->hotX, TownSet_Anchor(kind).x);
+        EXPECT_EQ(array[slot.workSite - 1].frame->hotY, TownSet_Anchor(kind).y);
+        for (i32 f = 0; b.state == 3 && f < 1000; ++f)
+            Town_UpdateBuildingWork();
+    }
+}
+
 TEST_F(BuildingTest, WorkSitesComeBackAfterTheSeaGameAndGoWithADestroyedBuilding)
 {
     BuildingRecord& b = Fresh(BUILDING_FORTRESS, 0);

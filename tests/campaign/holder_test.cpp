@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "platform/sysrand.h"
 #include "sea/supply.h"
 #include "tests/sea/economyfixture.h"
+#include "tools/namewriter.h"
 
 namespace {
 
@@ -265,6 +267,39 @@ TEST_F(HolderTest, NameListsDrawAmongTheNamesPresentAndNumberRepeats)
         ASSERT_EQ(std::strlen(out), 1u);
         EXPECT_TRUE(out[0] >= 'X' && out[0] <= 'Z');
     }
+}
+
+// Every name of the data set's lists reaches a new boat whole: the game keeps
+// 14 characters of a drawn name, so a longer one would sail cut short.
+TEST_F(HolderTest, TheDataSetsListsGiveBoatsTheirNamesWhole)
+{
+    ASSERT_TRUE(NameWriter_Generate(root));
+    const i32 nationOfList[NAMEWRITER_LISTS] = {1, 2, 4, 5, 6, 7};
+    char out[BOAT_NAME_SIZE];
+    for (int list = 0; list < NAMEWRITER_LISTS; ++list) {
+        ASSERT_EQ(std::string(Names_ListFile(nationOfList[list])),
+                  std::string("CRK\\") + NameWriter_FileName(list));
+        std::vector<std::string> names = NameWriter_Names(list);
+        std::set<std::string> drawn;
+        for (i32 draw = 0; draw < 400; ++draw) {
+            Names_RandomName(nationOfList[list], out);
+            drawn.insert(out);
+        }
+        EXPECT_EQ(drawn, std::set<std::string>(names.begin(), names.end())) << NameWriter_FileName(list);
+    }
+
+    // The writer refuses a list the game would cut or could not number.
+    std::vector<std::string> names = NameWriter_Names(0);
+    EXPECT_TRUE(NameWriter_ListFits(names));
+    std::vector<std::string> cut = names;
+    cut[3] = "FIFTEEN LETTERS";
+    EXPECT_FALSE(NameWriter_ListFits(cut));
+    std::vector<std::string> short12;
+    for (const std::string& name : names)
+        short12.push_back(name.substr(0, 11));
+    EXPECT_FALSE(NameWriter_ListFits(short12));
+    names.pop_back();
+    EXPECT_FALSE(NameWriter_ListFits(names));
 }
 
 TEST_F(HolderTest, AMissingCrkFileFallsBackToPlainIniAndNoFileGivesAnEmptyName)

@@ -106,6 +106,85 @@ TEST_F(LangTest, GeneratedFileFillsEverySlotAndLink)
     EXPECT_EQ(TextTable[VS_ALLURE], nullptr);
 }
 
+// Each panel picture a button shows under the resting cursor, and the words
+// its tool-tip must hold to name that button's role on the panel.
+TEST_F(LangTest, EveryPanelButtonsToolTipNamesItsRole)
+{
+    StartShell();
+    ASSERT_TRUE(TextSet_Generate(root));
+    SetLanguage("ENGLISH");
+    Lang_Load();
+    struct Tip {
+        const char* picture;
+        const char* words;
+    };
+    const Tip tips[] = {
+        // The top strip: disabled without a ship of yours, lit under the cursor.
+        {"W1CANOND", "Sails, shot and orders"},
+        {"W1CANONL", "Sails, shot and orders"},
+        {"W1ETATL", "State of the ship"},
+        {"W1CALESD", "Hold"},
+        {"W1CALESL", "Hold"},
+        // The site strip: disabled at sea, lit in a town.
+        {"W3BOATD", "Shipyard"},
+        {"W3BOATL", "ships for sale"},
+        {"W3COMPTL", "Town buildings"},
+        {"W3COMPTD", "Town buildings"},
+        {"W3TRSFL", "Exchange with another ship"},
+        {"W3COMML", "Trade"},
+        {"W3COMMD", "Trade"},
+        {"W3ESPIOL", "spies"},
+        // The bottom zone.
+        {"W4MISSIL", "Info messages"},
+        {"W4SELECL", "Select all"},
+        {"W4MESSAL", "Objective messages"},
+        {"WGBTLONL", "Towns list"},
+        // The same long picture is every page's tab, plain or chosen.
+        {"WGBTLONN", "tab"},
+        {"WGBTLONP", "tab"},
+        // Arrows of the pages.
+        {"W2SAROLL", "Previous ship"},
+        {"W2SARORL", "Next ship"},
+        {"W2SAROLN", "Previous ship"},
+        {"W2BAROLL", "Previous goods"},
+        {"W2BARORL", "Next goods"},
+        {"W5BAROLL", "Previous goods"},
+        {"W5BARORN", "Next goods"},
+        {"W2BAR2LL", "Previous person aboard"},
+        {"W2BAR2RL", "Next person aboard"},
+        {"W5PAYSLL", "Previous nation"},
+        {"W5PAYSRL", "Next nation"},
+        {"W5VILLHL", "Previous page"},
+        {"W5VILLBL", "Next page"},
+        // Transfers and payment.
+        {"W2TRSFLL", "toward the town"},
+        {"W2TRSFRL", "toward the ship"},
+        {"W2TRSFhL", "Bring aboard"},
+        {"W2TRSFbL", "Send to the other ship"},
+        {"W2BTPAYL", "Pay"},
+        {"W5ACHATL", "selling price"},
+        {"W5VENTEL", "buying price"},
+        // The sails page's rows show their plain or their chosen picture.
+        {"W2BOUL1N", "Round shot"},
+        {"W2BOUL2P", "Chain shot"},
+        {"W2BOUL3N", "Explosive"},
+        {"W2BOUL4P", "Crockery"},
+        {"W2_B025N", "three quarters"},
+        {"W2_B050P", "half"},
+        {"W2_B075N", "a quarter"},
+        {"W2_B100P", "Never resupply"},
+    };
+    for (const Tip& tip : tips) {
+        i32 number = Lang_GetTooltipOfPicture((std::string(tip.picture) + ".TGA").c_str());
+        ASSERT_GE(number, 0) << tip.picture << " has no tool-tip";
+        EXPECT_NE(Text(VS_IB_FIRST + number).find(tip.words), std::string::npos)
+            << tip.picture << ": \"" << Text(VS_IB_FIRST + number) << "\" lacks \"" << tip.words << "\"";
+    }
+    // Every link the file asks for is kept: none falls past the game's room.
+    EXPECT_EQ(TooltipLinkCount, TextSet_TooltipLinksMade());
+    EXPECT_LE(TextSet_TooltipLinksMade(), TOOLTIP_COUNT);
+}
+
 // Sections of the language file, in the file's order, with the slot of
 // their first text and their count: each text takes the next slot, except
 // that slots 158 and 159 are passed over.

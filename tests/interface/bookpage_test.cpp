@@ -181,7 +181,9 @@ TEST_F(BookPageTest, PathsFromTheBookListAndDropCapitalsOtherThanLettersDrawNoth
         {"GRAPHS",
          {{"MAP", "BOOKPICS\\MAP.TGA"}, {"UP1", "..\\DATA\\BOOKPICS\\MAP.TGA"},
           {"ABS", "\\BOOKPICS\\MAP.TGA"}, {"SLA", "/BOOKPICS/MAP.TGA"}, {"DRV", "C:BOOKPICS\\MAP.TGA"}}},
-        {"MISSIONS", {{"LOG", "LOGBOOK.TXT"}, {"BAD", "..\\BOOK\\LOGBOOK.TXT"}}}};
+        {"MISSIONS",
+         {{"LOG", "LOGBOOK.TXT"}, {"BAD", "..\\BOOK\\LOGBOOK.TXT"}, {"XAB", "\\BOOK\\LOGBOOK.TXT"},
+          {"XSL", "/BOOK/LOGBOOK.TXT"}, {"XDR", "C:LOGBOOK.TXT"}}}};
     ASSERT_TRUE(IniWriter_Write(Root(), "DATA\\CRK\\BOOK.CRK", crk));
     struct Case {
         const char* name;
@@ -197,6 +199,10 @@ TEST_F(BookPageTest, PathsFromTheBookListAndDropCapitalsOtherThanLettersDrawNoth
         {"drive", BookWriter_PictureItem("DRV"), false, "C:BOOKPICS\\MAP.TGA"},
         {"extract from a parent folder", BookWriter_ExtractItem("BAD", 1), false,
          "..\\BOOK\\LOGBOOK.TXT"},
+        {"extract behind a backslash", BookWriter_ExtractItem("XAB", 1), false,
+         "\\BOOK\\LOGBOOK.TXT"},
+        {"extract behind a slash", BookWriter_ExtractItem("XSL", 1), false, "/BOOK/LOGBOOK.TXT"},
+        {"extract on a drive", BookWriter_ExtractItem("XDR", 1), false, "C:LOGBOOK.TXT"},
         {"drop capital letter", BookWriter_Paragraph({"Lead"}, true), true, nullptr},
         {"drop capital point", BookWriter_Paragraph({".lead"}, true), false, nullptr},
         {"drop capital backslash", BookWriter_Paragraph({"\\lead"}, true), false, nullptr},

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <vector>
 
+#include "engine/anm.h"
+#include "engine/psliste.h"
 #include "engine/view.h"
 #include "platform/sysclock.h"
 #include "platform/sysrand.h"
@@ -374,3 +377,56 @@ TEST(WhaleArea, CellsOffTheMapCountAsOccupied)
 }
 
 }  // namespace
+
+namespace {
+
+// The mean column of a frame's drawn pixels, from the frame's middle.
+double DrawnColumnFromMiddle(AnmFrame* frame)
+{
+    std::vector<u16> pixels(static_cast<size_t>(frame->width) * frame->height, 0);
+    std::vector<u16> palette(256, 0x7FFF);
+    RunTarget target = {pixels.data(), static_cast<i32>(frame->width),
+                        static_cast<i32>(frame->width), static_cast<i32>(frame->height), 1};
+    PsListe_DrawFrameTo(frame, palette.data(), 0, 0, target);
+    double sum = 0, count = 0;
+    for (size_t i = 0; i < pixels.size(); ++i)
+        if (pixels[i]) {
+            sum += static_cast<double>(i % frame->width);
+            ++count;
+        }
+    return count > 0 ? sum / count - (frame->width - 1) / 2.0 : 0.0;
+}
+
+AnmFrame* LastFrame(AnmFrame* frame)
+{
+    for (i32 n = 0; frame && frame->next && n < 1000; ++n)
+        frame = frame->next;
+    return frame;
+}
+
+}  // namespace
+
+// Each horizontal animal faces the way its behaviour takes it: a whale's
+// tail trails behind its body, a leap travels along its heading.
+TEST_F(WhaleTest, EveryAnimalFacesTheWayItSwims)
+{
+    struct Case {
+        i32 slot;
+        i32 heading;   // -1 left, 1 right
+        bool leaps;
+    };
+    const Case cases[] = {
+        {0, -1, false}, {1, 1, false},   // swimming
+        {8, -1, false}, {9, 1, false},   // blowing
+        {4, -1, true},  {5, 1, true},    // whale leaps
+        {6, -1, true},  {7, 1, true},    // dolphins
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.slot);
+        AnmFrame* first = WhaleAnims[c.slot];
+        ASSERT_NE(first, nullptr);
+        double facing = c.leaps ? DrawnColumnFromMiddle(LastFrame(first)) - DrawnColumnFromMiddle(first)
+                                : -DrawnColumnFromMiddle(first);   // the tail is behind
+        EXPECT_GT(facing * c.heading, 1.0);
+    }
+}
