@@ -1187,7 +1187,8 @@ void TellSaved()
     std::snprintf(line, sizeof line, "%s : %s", TextTable[VS_SAVEOK] ? TextTable[VS_SAVEOK] : "",
                   Title);
     MsgWin_SetStatus(line, 0);
-    SndEvent_PlayEffect(8, 3, 0);
+    // Announced by the alert voice, with no place to go back to.
+    SndEvent_PlayAlert(8, 3, 0, -1, -1, -1);
     Input_EmptyQueue(&KeyQueue);
 }
 

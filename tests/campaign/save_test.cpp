@@ -446,6 +446,29 @@ TEST_F(SaveTest, LowDiskSpaceAndAFailedReplaceLeaveTheFilesAsTheyWere)
     EXPECT_EQ(SaveMenu_CountSaves(), 1);
 }
 
+// A quick save at sea tells the player by the alert voice, which the
+// effects volume does not silence.
+TEST_F(SaveTest, ASaveAtSeaIsAnnouncedInTheAlertVoiceWithTheEffectsSilent)
+{
+    State_Change(STATE_MISSION);
+    ASSERT_EQ(MissionMapMissing, 0);
+    const i32 effects = SfxVolume, voices = VoiceVolume;
+    SfxVolume = 0;
+    VoiceVolume = 200;
+    Voice_ClearAll();
+    SaveNew("HAIL");
+    bool announced = false;
+    for (i32 k = VOICE_FIRST_REQUEST; k <= Voice_LastRequest() && k < VOICE_CHANNELS; ++k) {
+        const SoundChannel& c = VoiceChannels[k];
+        announced |= c.state == CHANNEL_PENDING && c.bank == SoundBankN &&
+                     c.sampleId == SndEvent_SampleId(8, 3, 0) && c.volume == 200u;
+    }
+    EXPECT_TRUE(announced);
+    Voice_ClearAll();
+    SfxVolume = effects;
+    VoiceVolume = voices;
+}
+
 // A repair under way when the game is saved. Its worker's effect belongs to
 // the program that saved: loaded, the repair shows its worker again, an
 // effect that now holds the old handle outlives the repair's end, and the
