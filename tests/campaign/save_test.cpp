@@ -513,8 +513,8 @@ TEST_F(SaveTest, ARepairsWorkerComesBackAfterALoadAndTouchesNoOtherEffect)
     const EffectRecord* worker = Effect_Record(house->workEffect);
     EXPECT_NE(worker, nullptr) << "no worker after the load";
     EXPECT_NE(house->workEffect, handle);
-    if (worker)
-        EXPECT_EQ(worker->firstFrame, Effect_WorkerAnim(EFFECT_WORKER_SOLDIER));
+    EXPECT_TRUE(worker && worker->firstFrame == Effect_WorkerAnim(EFFECT_WORKER_SOLDIER))
+        << "the house's repair shows its soldier";
     std::vector<u8> again;
     Save_BuildImage(&again);
     const Chunk saved = Find(ChunksOf(first), 0xA01);
