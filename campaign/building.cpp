@@ -109,6 +109,7 @@ void Building_LoadLevels()
             b.kind = k;
             if (LoadSlot == -1) {
                 b.state = 0;
+                b.workEffect = -1;   // a handle of the last mission's effects
                 Building_UpdateStats(&b);
             }
         }

@@ -171,6 +171,14 @@ static void StopWorker(BuildingRecord& b)
     b.workEffect = -1;
 }
 
+// The worker a work shows, the same at its start and after a load.
+static i32 WorkerOf(const BuildingRecord& b)
+{
+    if (b.state == 3)
+        return EFFECT_WORKER_TROWEL;
+    return b.kind == BUILDING_HOUSE ? EFFECT_WORKER_SOLDIER : EFFECT_WORKER_HAMMER;
+}
+
 static void PlayFinished(const BuildingRecord& b, i32 sample)
 {
     if (TownTable[b.town].owner != PlayerNation)
@@ -203,7 +211,7 @@ void Construction_StepRepair(BuildingRecord* b)
         return;
     i32 max = Building_MaxHealth(b->kind, b->level, TownTable[b->town].owner);
     if (slot->steps == 0) {
-        StartWorker(*b, b->kind == BUILDING_HOUSE ? EFFECT_WORKER_SOLDIER : EFFECT_WORKER_HAMMER);
+        StartWorker(*b, WorkerOf(*b));
         slot->steps = 1;
         return;
     }
@@ -244,7 +252,7 @@ void Construction_StepUpgrade(BuildingRecord* b)
     i32 frames = Construction_UpgradeFrames(b->kind, b->level);
     if (slot->steps == 0) {
         slot->workSite = InsertWorkSite(*b, Construction_UpgradeFrame(b->kind, b->level));
-        StartWorker(*b, EFFECT_WORKER_TROWEL);
+        StartWorker(*b, WorkerOf(*b));
         slot->steps = 1;
         slot->progress = 0.0f;
         if (b->kind == BUILDING_LIGHTHOUSE)
@@ -266,6 +274,20 @@ void Construction_StepUpgrade(BuildingRecord* b)
     Building_FinishUpgrade(b);
     b->state = 0;
     PlayFinished(*b, 8);
+}
+
+// A saved game keeps no effect: every work begun before the save gets its
+// worker back, repairs as well as upgrades.
+static void RestartWorkers()
+{
+    for (i32 i = 0; i < CONSTRUCTION_SLOTS; ++i) {
+        i32 town = i / BUILDING_KINDS;
+        if (ConstructionSlots[i].steps == 0 || !Town_IsMapTown(town))
+            continue;
+        BuildingRecord& b = TownTable[town].buildings[i % BUILDING_KINDS];
+        if ((b.state == 2 || b.state == 3) && Construction_SlotOf(&b) == &ConstructionSlots[i])
+            StartWorker(b, WorkerOf(b));
+    }
 }
 
 void Construction_LoadAnims()
@@ -292,9 +314,9 @@ void Construction_LoadAnims()
         i32 start = Construction_UpgradeFrame(b.kind, b.level);
         i32 frame = (start < 0 ? 0 : start) + static_cast<i32>(slot.steps) - (loaded ? 1 : 0);
         slot.workSite = InsertWorkSite(b, frame < 0 ? 0 : frame);
-        if (loaded)
-            StartWorker(b, b.state == 3 ? EFFECT_WORKER_TROWEL : EFFECT_WORKER_HAMMER);
     }
+    if (loaded)
+        RestartWorkers();
 }
 
 void Construction_FreeAnims()

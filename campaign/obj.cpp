@@ -710,13 +710,35 @@ i32 Obj_ParseTextSection(i32 objective, char* buffer, i32 size, i32 pos)
 }
 
 // A line break after which, past anything but letters and digits, a "[" or
-// another text's marker stands: the text ends there.
-static bool EndsText(const char* buffer, i32 size, i32 at)
+// another text's marker stands: the text ends there. *stop is where the look
+// ahead stopped.
+static bool EndsText(const char* buffer, i32 size, i32 at, i32* stop)
 {
     i32 k = at + 1;
     while (k < size && buffer[k] && buffer[k] != '[' && !Util_IsAlnum(static_cast<u8>(buffer[k])))
         ++k;
+    *stop = k;
     return k < size && (buffer[k] == '[' || MarkerAt(buffer, size, k) >= 0);
+}
+
+// Every line break the look ahead passed would look ahead to the same place
+// and fail the same way, so the scan goes on from there: a run of blank lines
+// costs its length once, not once per line.
+static void TerminateText(char* buffer, i32 size, i32 at)
+{
+    while (at < size && buffer[at]) {
+        bool lineBreak = buffer[at] == '\r' || (buffer[at] == '\n' && (at == 0 || buffer[at - 1] != '\r'));
+        if (!lineBreak) {
+            ++at;
+            continue;
+        }
+        i32 stop = at + 1;
+        if (EndsText(buffer, size, at, &stop)) {
+            buffer[at] = 0;
+            return;
+        }
+        at = stop;
+    }
 }
 
 void Obj_TerminateTexts(i32 objective, char* buffer, i32 size)
@@ -725,16 +747,8 @@ void Obj_TerminateTexts(i32 objective, char* buffer, i32 size)
         return;
     for (i32 type = 0; type < 3; ++type) {
         const char* text = ObjectiveTextTable[3 * objective + type];
-        if (!text)
-            continue;
-        for (i32 at = static_cast<i32>(text - buffer); at < size && buffer[at]; ++at) {
-            bool lineBreak = buffer[at] == '\r' ||
-                             (buffer[at] == '\n' && (at == 0 || buffer[at - 1] != '\r'));
-            if (lineBreak && EndsText(buffer, size, at)) {
-                buffer[at] = 0;
-                break;
-            }
-        }
+        if (text)
+            TerminateText(buffer, size, static_cast<i32>(text - buffer));
     }
 }
 

@@ -421,7 +421,10 @@ static i32 FailArmadaInTown(ObjectiveRecord* r, i32)
         else if (!Armada_CheckBoat(e, a))
             ++lost;
     }
-    return count - marked > Entries(a) - lost - marked;
+    // The arrivals still wanted against every entry not lost, the arrived ones
+    // included: a strict count would fail as soon as the boats still at sea are
+    // too few, but the missions are tuned to this later failure.
+    return count - marked > Entries(a) - lost;
 }
 
 static i32 FailBoatCaptured(ObjectiveRecord* r, i32 n)

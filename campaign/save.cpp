@@ -220,6 +220,7 @@ void AppendTowns(Bytes* out)
             b.head.pick &= ~SPRITE_DRAWN;
             b.displayEntry = k == BUILDING_FORTRESS && b.displayEntry ? BUILDING_ENTRY_FORTRESS_MARK
                                                                        : BUILDING_ENTRY_NONE;
+            b.workEffect = -1;   // the sea game's enter starts the worker again
         }
         Town_PackRecord(&copy, Grow(out, TOWN_SAVED_BYTES));
     }
@@ -871,6 +872,9 @@ void ApplyTowns(const u8* data)
     for (i32 t = 0; t < TOWN_SLOTS; ++t) {
         TownRecord& town = TownTable[t];
         Town_UnpackRecord(data + t * TOWN_SAVED_BYTES, &town);
+        // Older saves carry the running program's effect handle: never ours.
+        for (BuildingRecord& b : town.buildings)
+            b.workEffect = -1;
         town.itemHead = static_cast<i32>(OffsetToHead(town.itemHead, ITEM_SAVED_BYTES));
         town.characterHead = static_cast<i32>(OffsetToHead(town.characterHead, CHARACTER_SAVED_BYTES));
     }
@@ -1183,7 +1187,8 @@ void TellSaved()
     std::snprintf(line, sizeof line, "%s : %s", TextTable[VS_SAVEOK] ? TextTable[VS_SAVEOK] : "",
                   Title);
     MsgWin_SetStatus(line, 0);
-    SndEvent_PlayEffect(8, 3, 0);
+    // Announced by the alert voice, with no place to go back to.
+    SndEvent_PlayAlert(8, 3, 0, -1, -1, -1);
     Input_EmptyQueue(&KeyQueue);
 }
 

@@ -615,7 +615,8 @@ void Dash_TopStripAction(i32 id)
 
 static void OpenExchange()
 {
-    if (PartnerList.count <= 0) {
+    // Boats moored since the site strip was set count as well.
+    if (Dash_BuildPartnerList() <= 0) {
         Refuse(VS_NOOTHERSHIPINTOWN);
         return;
     }
@@ -972,12 +973,13 @@ void Dash_RefreshBoatGauges(const BoatRecord* boat, u32 gauges)
 // ---------------------------------------------------------------------------
 // The partner list.
 
-i32 Dash_BuildPartnerList()
+// The player's idle boats moored beside the shown boat.
+static void CollectPartners()
 {
     PartnerList.count = 0;
     BoatRecord* shown = Dash_ShownBoat();
     if (!shown || shown->placeKind == PLACE_OPEN_SEA || !IsMoored(shown))
-        return 0;
+        return;
     i32 nation = PlayerNation;
     i32 slot = nation >= 1 && nation <= BOAT_NATIONS ? BoatListHead[nation] : -1;
     for (i32 steps = 0; slot >= 0 && slot < BOAT_SLOTS && steps < BOAT_SLOTS; ++steps) {
@@ -989,6 +991,26 @@ i32 Dash_BuildPartnerList()
             PartnerList.slots[PartnerList.count++] = slot;
         slot = next;
     }
+}
+
+// The chosen partner is a boat, not a place in the list: after a rebuild the
+// choice follows that boat, or falls to the first partner when it has gone.
+static void KeepChosenPartner(i32 slot)
+{
+    for (i32 i = 0; i < PartnerList.count && i < DASH_PARTNERS; ++i)
+        if (PartnerList.slots[i] == slot) {
+            PartnerList.chosen = i;
+            return;
+        }
+    BoatRecord* shown = Dash_ShownBoat();
+    PartnerList.chosen = Dash_FirstPartner(shown ? Boattab_SlotOf(shown) : -1);
+}
+
+i32 Dash_BuildPartnerList()
+{
+    i32 chosen = Dash_PartnerAt(PartnerList.chosen);
+    CollectPartners();
+    KeepChosenPartner(chosen);
     return PartnerList.count;
 }
 

@@ -341,7 +341,11 @@ void Dash_BuildExchangePage()
 {
     BoatRecord* boat = DashPage_Shown();
     i32 slot = DashPage_ShownSlot();
-    PartnerList.chosen = Dash_FirstPartner(slot);
+    // Built anew the page starts on the first partner; built again in place
+    // it stays on the partner it showed, while that boat is still beside.
+    Dash_BuildPartnerList();
+    if (DashFrameState.previousMode != 8)
+        PartnerList.chosen = Dash_FirstPartner(slot);
     bool inPlace = DashFrameState.previousMode == 8 && DashHold.selectedEntry == 0;
     if (!inPlace) {
         DashHold.selectedEntry = 0;

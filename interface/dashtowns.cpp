@@ -308,9 +308,10 @@ static void ChooseSort(i32 sort)
     DashPage_Sound(DASH_SOUND_CHOICE);
     DashTownsList.page = 0;
     if (DashTownsList.sort == sort) {
+        // Back to the order by name, shown on the screen like every change.
         DashTownsList.sort = SORT_NAME;
         Dash_BuildTownsList();
-        Dash_DrawTownsList();
+        Redraw();
         return;
     }
     if (!ListsPrices(DashTownsList.nation))

@@ -163,8 +163,9 @@ void Session_Enter()
 
     SysWin_ShowCursor(0);
     Dash_Init();
-    if (LoadSlot != -1)
-        MsgWin_DrawCounters();
+    // The dashboard was just built with empty labels: the unread counts go
+    // back on at every enter, after a battle as after a load.
+    MsgWin_DrawCounters();
     Alert_Init();
     MsgWin_LoadSprites();
     Parchment_Init();

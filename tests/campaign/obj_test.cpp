@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
 #include <string>
 
@@ -89,6 +90,23 @@ TEST_F(ObjTextTest, TheTerminatorLooksPastBlanksButNotPastABracket)
     Parse("[OBJ_00]\r\nACTI=Go\r\n - [OBJ_01]\r\nACTI=Next\r\n[OBJ_64]");
     EXPECT_EQ(Text(0, 0), "Go");
     EXPECT_EQ(Text(1, 0), "Next");
+}
+
+TEST_F(ObjTextTest, AFileOfBlankLinesLoadsAtOnceWithTheSameTexts)
+{
+    // A hundred thousand empty lines inside one text and before a new section:
+    // every line break looks ahead over the same run, which must not cost the
+    // run's length again at each line.
+    std::string blanks;
+    for (i32 k = 0; k < 100000; ++k)
+        blanks += "\r\n";
+    auto start = std::chrono::steady_clock::now();
+    Parse("[OBJ_00]\r\nACTI=Start" + blanks + "more words\r\nREAL=Done" + blanks + "[OBJ_01]\r\nFAIL=Lost\r\n[OBJ_64]");
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_LT(seconds, 3.0);
+    EXPECT_EQ(Text(0, 0), "Start" + blanks + "more words");
+    EXPECT_EQ(Text(0, 1), "Done");
+    EXPECT_EQ(Text(1, 2), "Lost");
 }
 
 TEST_F(ObjTextTest, GeneratedMessagesReadBack)
@@ -462,6 +480,41 @@ TEST_F(ObjWorldTest, FailureTests)
     ObjectiveRecord r = Active(3, 10, REAL_BOAT_CAPTURED, OBJ_ANY, 2, 0);
     EXPECT_EQ(ObjCond_Failure(&r, 3), 1);
     EXPECT_EQ(ObjCond_Failure(&r, 2), 0);
+}
+
+TEST_F(ObjWorldTest, ArmadaInTownFailsOnlyWhenTheWantedArrivalsExceedTheEntriesNotLost)
+{
+    // Entries 0 to "marked" - 1 have arrived; the next "lost" entries hold a
+    // slot whose boat is gone; the rest have no boat yet and still count.
+    struct Case {
+        const char* name;
+        i32 number, wanted, marked, lost;
+        i32 expected;
+    };
+    const Case cases[] = {
+        {"no entries, one wanted", 0, 1, 0, 0, 1},
+        {"no entries, none wanted", 0, 0, 0, 0, 0},
+        {"a negative NUMBER, none wanted", -2, 0, 0, 0, 1},
+        {"all three still able", 3, 3, 0, 0, 0},
+        {"one lost before any arrival", 3, 3, 0, 1, 1},
+        {"one arrived, one lost", 3, 3, 1, 1, 0},
+        {"one arrived, two lost", 3, 3, 1, 2, 1},
+        {"two arrived, one lost", 3, 3, 2, 1, 0},
+        {"two wanted, one lost", 3, 2, 0, 1, 0},
+    };
+    for (const Case& c : cases) {
+        Armada_ResetAll(ARMADA_RECORDS);
+        ArmadaTable[1].number = c.number;
+        for (i32 e = 0; e < ARMADA_BOATS; ++e)
+            ArmadaTable[1].boatTypes[e] = 0;   // a type: not arrived
+        for (i32 e = 0; e < c.marked; ++e)
+            ArmadaTable[1].boatTypes[e] = -1;
+        for (i32 e = c.marked; e < c.marked + c.lost; ++e)
+            ArmadaTable[1].boatSlots[e] = 40 + e;   // free slots: the boats are gone
+        ObjectiveRecord r = Active(1, 10, REAL_ARMADA_IN_TOWN, 3, 1, c.wanted);
+        EXPECT_EQ(ObjCond_Failure(&r, 1), c.expected) << c.name;
+    }
+    Armada_ResetAll(ARMADA_RECORDS);
 }
 
 TEST_F(ObjWorldTest, CodesOutsideTheTablesDoNothing)

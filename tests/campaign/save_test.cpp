@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "boarding/aboengage.h"
+#include "campaign/building.h"
 #include "campaign/character.h"
+#include "campaign/construction.h"
 #include "campaign/gamesnapshot.h"
 #include "campaign/item.h"
 #include "campaign/reput.h"
@@ -18,6 +20,12 @@
 #include "engine/view.h"
 #include "interface/dash.h"
 #include "sea/armada.h"
+#include "sea/effect.h"
+#include "engine/layer.h"
+#include "sound/sndbank.h"
+#include "sound/sndevent.h"
+#include "sound/voice.h"
+#include "sound/volume.h"
 #include "sea/select.h"
 #include "sea/session.h"
 #include "campaign/mission.h"
@@ -486,6 +494,90 @@ TEST_F(SaveTest, ASaveOfAMissingMissionOrOfAMapOfAnotherSizeIsRefused)
     wider.width = 128;
     ASSERT_TRUE(WorldSet_WriteMapSet(root, MissionDir, "MIS09RED", wider, WorldSet_Build(wider)));
     EXPECT_TRUE(refused()) << "a map of 128 x 64 cells";
+}
+
+// A quick save at sea tells the player by the alert voice, which the
+// effects volume does not silence.
+TEST_F(SaveTest, ASaveAtSeaIsAnnouncedInTheAlertVoiceWithTheEffectsSilent)
+{
+    State_Change(STATE_MISSION);
+    ASSERT_EQ(MissionMapMissing, 0);
+    const i32 effects = SfxVolume, voices = VoiceVolume;
+    SfxVolume = 0;
+    VoiceVolume = 200;
+    Voice_ClearAll();
+    SaveNew("HAIL");
+    bool announced = false;
+    for (i32 k = VOICE_FIRST_REQUEST; k <= Voice_LastRequest() && k < VOICE_CHANNELS; ++k) {
+        const SoundChannel& c = VoiceChannels[k];
+        announced |= c.state == CHANNEL_PENDING && c.bank == SoundBankN &&
+                     c.sampleId == SndEvent_SampleId(8, 3, 0) && c.volume == 200u;
+    }
+    EXPECT_TRUE(announced);
+    Voice_ClearAll();
+    SfxVolume = effects;
+    VoiceVolume = voices;
+}
+
+// A repair under way when the game is saved. Its worker's effect belongs to
+// the program that saved: loaded, the repair shows its worker again, an
+// effect that now holds the old handle outlives the repair's end, and the
+// saves of one state are the same bytes whatever handle the worker got.
+TEST_F(SaveTest, ARepairsWorkerComesBackAfterALoadAndTouchesNoOtherEffect)
+{
+    State_Change(STATE_MISSION);
+    ASSERT_EQ(MissionMapMissing, 0);
+    Session_Enter();
+    DisplaySwitches.drawAndPace = 0;
+    BuildingRecord* house = &TownTable[0].buildings[BUILDING_HOUSE];
+    house->level = 0;
+    Building_UpdateStats(house);
+    house->health = 0;
+    Building_StartRepair(house);
+    ASSERT_GT(house->workLeft, 10);
+    for (i32 tick = 0; tick < 3; ++tick)
+        Session_Frame();
+    const i32 handle = house->workEffect;
+    ASSERT_NE(Effect_Record(handle), nullptr);
+    std::vector<u8> first = SaveNew("WORK");
+    std::string name = fs::path(Host(Save_CurrentPath())).filename().string();
+    Session_Leave();
+    State_Change(STATE_EMPTY);
+    Boattab_DeleteAll();
+
+    SaveMenu_KeepFileName(3, name.c_str());
+    LoadSlot = 3;
+    State_Change(STATE_MISSION);
+    ASSERT_EQ(MissionMapMissing, 0);
+    // Effects of the loaded game take the handles up to the worker's old one.
+    DisplayEntry* plane = nullptr;
+    i32 capacity = 0;
+    Layer_GetArray(CONSTRUCTION_PLANE, &plane, &capacity);
+    i32 unrelated = -1;
+    for (i32 k = 0; k < EFFECT_POOL_SIZE && unrelated != handle; ++k)
+        unrelated = Effect_Create(plane, CONSTRUCTION_PLANE, nullptr, nullptr, 64, 64,
+                                  Effect_WorkerAnim(EFFECT_WORKER_SAW), nullptr, 0, 0, 0, nullptr, 0);
+    ASSERT_EQ(unrelated, handle);
+    Session_Enter();
+    house = &TownTable[0].buildings[BUILDING_HOUSE];
+    const EffectRecord* worker = Effect_Record(house->workEffect);
+    EXPECT_NE(worker, nullptr) << "no worker after the load";
+    EXPECT_NE(house->workEffect, handle);
+    EXPECT_TRUE(worker && worker->firstFrame == Effect_WorkerAnim(EFFECT_WORKER_SOLDIER))
+        << "the house's repair shows its soldier";
+    std::vector<u8> again;
+    Save_BuildImage(&again);
+    const Chunk saved = Find(ChunksOf(first), 0xA01);
+    const Chunk resaved = Find(ChunksOf(again), 0xA01);
+    ASSERT_EQ(saved.size, resaved.size);
+    EXPECT_EQ(std::memcmp(first.data() + saved.dataAt, again.data() + resaved.dataAt, saved.size), 0);
+
+    for (i32 tick = 0; tick < house->workLeft + 10 && house->state != 0; ++tick)
+        Session_Frame();
+    EXPECT_EQ(house->state, 0);
+    EXPECT_NE(Effect_Record(unrelated), nullptr) << "the repair's end killed another effect";
+    DisplaySwitches.drawAndPace = 1;
+    Session_Leave();
 }
 
 TEST(GameSnapshotTest, EachPieceLiesAtItsOffsetAndComesBack)

@@ -245,7 +245,7 @@ TEST(EndToEndBattleFight, EscapeAsksInABoxWhoseButtonsGoOnOrLeaveForTheSea)
 
     // Asked again, "yes": back at sea, the fight's outcome applied.
     std::string boxes = dir + "/boxes.txt";
-    dump = Dumped(dir, 23000, script, "--boxes " + boxes);
+    dump = Dumped(dir, 23000, script, "--boxes " + boxes + " --screenshot " + dir + "/back.png");
     EXPECT_TRUE(Lines(dump, "battle").empty());
     EXPECT_TRUE(Lines(dump, "engagement").empty());
     auto boats = Boats(dump);
@@ -258,6 +258,13 @@ TEST(EndToEndBattleFight, EscapeAsksInABoxWhoseButtonsGoOnOrLeaveForTheSea)
         }
     EXPECT_EQ(TestKit_ReadLines(boxes),
               std::vector<std::string>{"Test arg\tReseau received\tinformation system-modal"});
+    // The unread count on the objectives button is back, as in a run without a battle.
+    TestImage returned;
+    ASSERT_TRUE(TestKit_ReadPng(dir + "/back.png", &returned));
+    TestImage calm = ShotAt(dir, 23000, WriteScript(dir, ""), &dump);
+    auto count = [](const TestImage& shot) { return panelshot::Count(shot, 608 + 128, 570, 60, 28, 0x7F60); };
+    EXPECT_GT(count(calm), 5);
+    EXPECT_EQ(count(returned), count(calm));
 }
 
 TEST(EndToEndBattleFight, TheCaptainAboardTakesTheFightIntoTheBattleWithoutAClick)

@@ -140,6 +140,30 @@ TEST_F(TownPagesRun, TheTownsListShowsThePlayersTowns)
     EXPECT_NE(before[1] + "," + before[2], after[1] + "," + after[2]);
 }
 
+// A click on the sort button that is already pressed puts the list back in
+// its order by name, on the screen as well: the page then looks as the
+// towns button first showed it.
+TEST_F(TownPagesRun, ASecondClickOnTheActiveSortShowsTheListByNameAgain)
+{
+    const std::string open = ClickAt(2000, TOWNS_BUTTON_X, TOWNS_BUTTON_Y);
+    const std::string sort = ClickAt(2600, PANEL_LEFT + 40, 170);
+    TestImage byName = Shot(dir, "byname", open + "2400 move 300 590\n", "--until 4000 /RB");
+    TestImage sorted = Shot(dir, "sorted", open + sort + "2800 move 300 590\n", "--until 4000 /RB");
+    TestImage back = Shot(dir, "unsorted",
+                          open + sort + ClickAt(3200, PANEL_LEFT + 40, 170) + "3400 move 300 590\n",
+                          "--until 4000 /RB");
+    // Pixels of the page (rows 62 to 364) that differ between two shots.
+    auto differing = [](const TestImage& a, const TestImage& b) {
+        int n = 0;
+        for (int y = 62; y <= 364; ++y)
+            for (int x = PANEL_LEFT; x < 800; ++x)
+                n += ShotPixel(a, x, y) != ShotPixel(b, x, y);
+        return n;
+    };
+    EXPECT_GT(differing(byName, sorted), 0) << "the first click shows the sort";
+    EXPECT_EQ(differing(byName, back), 0) << "the second click shows the order by name";
+}
+
 // The view boat, sent from the list's drydock row, is moored there in time;
 // the site strip offers the shipyard, buildings, exchange and trade; the
 // shipyard opens on the hull's repair, the buildings page on the drydock.

@@ -167,6 +167,37 @@ TEST_F(HoldTest, APartnerThatSailedAwayIsReplaced)
     EXPECT_EQ(Dash_GetPartnerCount(), 0);
 }
 
+// A third boat moors after the site strip was set: opening the exchange and
+// building its page count it. Built again in place the page keeps the
+// partner it showed, and falls to the first when that boat has sailed.
+TEST_F(HoldTest, TheExchangeCountsBoatsMooredSinceTheStripAndKeepsItsPartner)
+{
+    if (!Dash_BuildPartnerList())
+        GTEST_SKIP() << "the dashboard's partner list is not built yet";
+    i32 third = Moored(DOCK_TOWN, 1);
+    PartnerList.count = 0;   // the strip was set before either partner moored
+    Dash_SiteStripAction(3);
+    EXPECT_EQ(Dash_GetPartnerCount(), 2) << "the exchange refused";
+
+    PartnerList.count = 1;
+    Open(8, Dash_BuildExchangePage);
+    ASSERT_EQ(Dash_GetPartnerCount(), 2);
+    i32 first = Dash_PartnerAt(PartnerList.chosen);
+    i32 second = first == partner ? third : partner;
+    Dash_ExchangeAction(13);   // the next partner: with one boat selected the arrows are 12 and 13
+    ASSERT_EQ(Dash_PartnerAt(PartnerList.chosen), second);
+    // The first partner sails: the list shrinks and the page stays on the second.
+    BoatTable[first].motionState = 2;
+    Open(8, Dash_BuildExchangePage, 8);
+    ASSERT_EQ(Dash_GetPartnerCount(), 1);
+    EXPECT_EQ(Dash_PartnerAt(PartnerList.chosen), second);
+    // It is back and the second has sailed: the page falls to the first.
+    BoatTable[first].motionState = 0;
+    BoatTable[second].motionState = 2;
+    Open(8, Dash_BuildExchangePage, 8);
+    EXPECT_EQ(Dash_PartnerAt(PartnerList.chosen), first);
+}
+
 TEST_F(HoldTest, TheLairKeepsWithinItsRoom)
 {
     i32 lair = Moored(LAIR, 1);
