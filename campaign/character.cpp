@@ -107,6 +107,13 @@ void Character_Unlink(i32 character, u32* head)
     CharacterList::Unlink(CharacterTable, character, head);
 }
 
+static bool IsDefaultCharacter(const CharacterRecord& c) { return c.type == 0; }
+
+void Character_UnlinkDefaults(u32* head)
+{
+    CharacterList::UnlinkWhere(CharacterTable, head, IsDefaultCharacter);
+}
+
 void Character_PushFront(i32 character, u32* head)
 {
     CharacterList::PushFront(CharacterTable, character, head, 1);

@@ -49,6 +49,9 @@ i32 Character_SpecialAboard(i32 boat);
 i32 Character_IsInList(i32 character, const u32* head);
 // Out of that list (a record not in it is left alone).
 void Character_Unlink(i32 character, u32* head);
+// Every default character (TYPE 0, of any nation) out of the list; the
+// others stay in it, in their order.
+void Character_UnlinkDefaults(u32* head);
 // At the front of the list; a character held elsewhere leaves that list
 // first. A head that is no live boat's or map town's does nothing.
 void Character_PushFront(i32 character, u32* head);

@@ -66,6 +66,21 @@ struct HolderList {
         r.holder = code;
     }
 
+    // Every record of the list that the test picks, out of it; the others
+    // keep their order. The next link is read before a record leaves.
+    static void UnlinkWhere(Record (&table)[N], u32* head, bool (*picks)(const Record&))
+    {
+        if (Holder_FromHead(head) == HOLDER_NONE || !picks)
+            return;
+        i32 at = Linked(*head);
+        for (i32 steps = 0; at >= 0 && steps < N; ++steps) {
+            i32 next = Linked(table[at].next);
+            if (picks(table[at]))
+                Unlink(table, at, head);
+            at = next;
+        }
+    }
+
     // Every record of the list out of it, marked lost.
     static void LoseAll(Record (&table)[N], u32* head)
     {

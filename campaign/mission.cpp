@@ -806,6 +806,7 @@ void Mission_Enter()
     }
     Proximity_Init();
     Occupancy_PlaceAllBoats();
+    BoatMove_ForgetSidesteps();
     BoardingStartFlag = 0;
 
     if (newGame)

@@ -134,12 +134,53 @@ void PushOffLand(BoatRecord* boat, Vector2 normal, Vector2 tickStart)
     MoveSightDisc(boat, oldIndex, CellIndexOf(p));
 }
 
+// Boats whose current sidestep has already changed sides to keep off the
+// land, by slot. Motion memory only: it is not part of the boat record, so
+// saved games do not carry it, and a new sidestep forgets it.
+bool SidestepSideChanged[BOAT_SLOTS];
+
+bool HasChangedSide(const BoatRecord* boat)
+{
+    i32 slot = Boattab_SlotOf(boat);
+    return slot >= 0 && slot < BOAT_SLOTS && SidestepSideChanged[slot];
+}
+
+void NoteSideChanged(const BoatRecord* boat, bool changed)
+{
+    i32 slot = Boattab_SlotOf(boat);
+    if (slot >= 0 && slot < BOAT_SLOTS)
+        SidestepSideChanged[slot] = changed;
+}
+
+// Where one tick of sidestepping to that side takes the boat: off the
+// diagonal ahead, backed off along the direction when the hulls lie closer
+// than the spacing.
+Vector2 SidestepPoint(const BoatRecord* boat, i32 side, const BoatRecord* them)
+{
+    float dx = boat->direction.x, dy = boat->direction.y;
+    Vector2 p = boat->position;
+    if (side == 0) {
+        p.x += dx - dy;
+        p.y += dy + dx;
+    } else {
+        p.x += dy + dx;
+        p.y += dy - dx;
+    }
+    if (them && Occupancy_Distance(boat->head.x - them->head.x, boat->head.y - them->head.y) <
+                    LENGTHBETWEENBOATS) {
+        p.x -= dx;
+        p.y -= dy;
+    }
+    return p;
+}
+
 void StartSidestep(BoatRecord* boat, i32 other)
 {
     const BoatRecord* them = Boattab_Boat(other);
     if (boat->motionState != MOTION_SIDESTEP) {
         boat->motionState = MOTION_SIDESTEP;
         boat->countdown = 0;
+        NoteSideChanged(boat, false);
         i32 bearing = boat->heading;
         if (them) {
             Vector2 to;
@@ -148,28 +189,35 @@ void StartSidestep(BoatRecord* boat, i32 other)
         }
         boat->sidestepSide = Heading_Diff(Heading_FromVector(boat->direction), bearing) >= 0 ? 1 : 0;
     }
-    float dx = boat->direction.x, dy = boat->direction.y;
-    if (boat->sidestepSide == 0) {
-        boat->position.x += dx - dy;
-        boat->position.y += dy + dx;
-    } else {
-        boat->position.x += dy + dx;
-        boat->position.y += dy - dx;
+    Vector2 p = SidestepPoint(boat, boat->sidestepSide, them);
+    // A side that runs onto the land would hold the boat on its pixel for
+    // the whole sidestep, and the next touch would send it the same way:
+    // it takes the other side once, for the rest of this sidestep.
+    if (MarkedAt(p) && !HasChangedSide(boat)) {
+        i32 otherSide = boat->sidestepSide ? 0 : 1;
+        Vector2 q = SidestepPoint(boat, otherSide, them);
+        if (!MarkedAt(q)) {
+            boat->sidestepSide = static_cast<i8>(otherSide);
+            NoteSideChanged(boat, true);
+            p = q;
+        }
     }
-    if (them && Occupancy_Distance(boat->head.x - them->head.x, boat->head.y - them->head.y) <
-                    LENGTHBETWEENBOATS) {
-        boat->position.x -= dx;
-        boat->position.y -= dy;
+    if (MarkedAt(p)) {   // never sidestep onto the land
+        p.x = static_cast<float>(boat->head.x);
+        p.y = static_cast<float>(boat->head.y);
     }
-    if (MarkedAt(boat->position)) {   // never sidestep onto the land
-        boat->position.x = static_cast<float>(boat->head.x);
-        boat->position.y = static_cast<float>(boat->head.y);
-    }
+    boat->position = p;
     SyncPixel(boat);
     Select_MarkerFollow(boat);
 }
 
 } // namespace
+
+void BoatMove_ForgetSidesteps()
+{
+    for (bool& changed : SidestepSideChanged)
+        changed = false;
+}
 
 void BoatMove_LoadSailSpeed()
 {

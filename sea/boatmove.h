@@ -29,6 +29,8 @@ extern i32 LENGTHBETWEENBOATS;   // the closest touching boats may come
 extern i32 CreakThrottle;
 
 void BoatMove_LoadSailSpeed();
+// Every boat's sidestep memory cleared (a mission starts or a game loads).
+void BoatMove_ForgetSidesteps();
 
 void BoatMove_SetDestination(BoatRecord* boat, float x, float y);
 void BoatMove_Stop(BoatRecord* boat);

@@ -101,14 +101,9 @@ void Boat_RemoveFromPlay(i32 slot, i32 sunk, i32 leaveCells)
 
 void Boat_DropTransientCharacters(u32* list)
 {
-    if (!list || *list == 0)
-        return;
-    // A nation's default character (TYPE 0) stays with the nation, not the boat.
-    for (i32 n = 0; n < NATION_COUNT; ++n) {
-        i32 c = Character_FindDefault(n);
-        if (c >= 0 && Character_IsInList(c, list))
-            Character_Unlink(c, list);
-    }
+    // A nation's default characters (TYPE 0) stay with the nation, not the
+    // boat: however many are aboard, none goes down or over with it.
+    Character_UnlinkDefaults(list);
 }
 
 typedef void (*ListOperation)(i32 record, u32* head);

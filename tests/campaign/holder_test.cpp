@@ -206,6 +206,41 @@ TEST_F(HolderTest, SpecialCharactersAboardPirateBoats)
     EXPECT_EQ(Character_NthOfBoat(blue, 2), -1);
 }
 
+// A sunk boat gives back every default character aboard, however many of
+// one nation: none is lost; the others go down with it. A looped list
+// (a corrupt saved game) is walked no further than the table.
+TEST_F(HolderTest, ASunkBoatGivesBackEveryDefaultCharacterAboard)
+{
+    i32 boat = BoatAt(2, 1, -1, 800, 800);
+    u32* head = &BoatTable[boat].characterHead;
+    const char* names[3] = {"Envoy", "Clerk", "Old Tom"};
+    const i32 types[3] = {0, 1, 0};
+    for (i32 i = 0; i < 3; ++i) {
+        std::snprintf(CharacterTable[i].name, sizeof CharacterTable[i].name, "%s", names[i]);
+        CharacterTable[i].type = types[i];
+        CharacterTable[i].nation = 2;
+        Character_PushFront(i, head);
+    }
+    Boat_RemoveFromPlay(boat, 1, 1);
+    for (i32 i : {0, 2}) {
+        EXPECT_EQ(CharacterTable[i].holder, HOLDER_NONE) << names[i];
+        EXPECT_EQ(CharacterTable[i].state, 0) << names[i];
+    }
+    EXPECT_EQ(CharacterTable[1].holder, HOLDER_NONE);
+    EXPECT_EQ(CharacterTable[1].state, 1);   // lost with the boat
+
+    i32 other = BoatAt(2, 1, -1, 900, 900);
+    head = &BoatTable[other].characterHead;
+    for (i32 i = 0; i < 3; ++i)
+        Character_PushFront(i, head);
+    CharacterTable[2].type = 1;
+    CharacterTable[0].next = *head;   // the last links back to the first
+    Boat_DropTransientCharacters(head);
+    EXPECT_EQ(Character_IsInList(0, head), 0);
+    EXPECT_EQ(Character_IsInList(1, head), 1);
+    EXPECT_EQ(Character_IsInList(2, head), 1);
+}
+
 TEST_F(HolderTest, NameLookupsCompareFourteenCharactersIgnoringCase)
 {
     i32 boat = BoatAt(OWNER, 1, -1, 640, 640);

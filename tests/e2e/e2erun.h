@@ -81,11 +81,12 @@ inline void MakePeace(const std::string& missionPath)
     TestKit_WriteFile(missionPath, text);
 }
 
-// The player's objectives of the default mission made one that never ends
-// it, for runs whose boats may moor at the town that would win it.
-inline void KeepMissionOpen(const std::string& dir)
+// The player's objectives of the default mission (played by that nation)
+// made one that never ends it, for runs whose boats may moor at the town
+// that would win it or that outlast its time limit.
+inline void KeepMissionOpen(const std::string& dir, const std::string& nation = "BLU")
 {
-    TestKit_WriteFile(dir + "/DATA/MISSIONS/MIS01/BLU/MIS01BLU.pl",
+    TestKit_WriteFile(dir + "/DATA/MISSIONS/MIS01/" + nation + "/MIS01" + nation + ".pl",
                       "[OBJ_00]\r\nPRTY=PRIMARY\r\nACTIVATION=ALWAYS_TRUE,-1,-1,-1\r\n"
                       "REALIZATION=ALWAYS_FALSE,-1,-1,-1\r\nREWARD=END_MISSION,1,0,0\r\n");
 }

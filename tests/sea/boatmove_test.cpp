@@ -292,6 +292,75 @@ TEST_F(MotionTest, FriendsBowToBowSidestepAndReissue)
     EXPECT_EQ(BoatTable[a].sidestepSide, 1u);   // the other dead ahead: to the right
 }
 
+// A boat hugging the island's east coast northwards meets a stopped friend
+// lying off that coast: the side it would step to is the beach, so it
+// steps out to sea instead and sails on past. With the land on both sides
+// it stays where it lies, as before.
+TEST_F(MotionTest, ABoatBlockedAgainstTheCoastStepsOutToSeaAndSailsPast)
+{
+    LoadIsland();
+    const float coast = 19 * 32;   // the first water pixel east of the beach
+    i32 a = NewBoat(coast, 560, 0, 1, 1), stopped = NewBoat(coast + 48, 480, 0, 1, 1);   // brigs
+    BoatRecord& b = BoatTable[a];
+    b.sailLevel = 2;
+    b.sailTicks = b.sailTicksTarget = 2 * TRICEUPSPEED;
+    b.currentTarget = {coast, 160};
+    Vector_UnitTo(b.position, b.currentTarget, &b.direction);
+    b.targetHeading = 0;
+    b.moving = 1;
+    b.motionState = MOTION_START;
+    i32 passedAt = -1, seaward = 0;
+    for (i32 t = 0; t < 300 && passedAt < 0; ++t) {
+        Tick(a);
+        ASSERT_FALSE(OnLand(b)) << t;
+        seaward |= b.motionState == MOTION_SIDESTEP && b.sidestepSide == 0;
+        if (b.position.y < BoatTable[stopped].position.y - 64)
+            passedAt = t;
+    }
+    EXPECT_TRUE(seaward);   // the other lay ahead to the right: side 1 was the beach
+    EXPECT_GE(passedAt, 0) << "held at " << b.head.x << "," << b.head.y;
+    EXPECT_EQ(BoatTable[stopped].motionState, MOTION_IDLE);
+
+    // Facing the beach square on, with the other dead ahead: both sides
+    // are land, so it keeps its side and its place.
+    Boattab_DeleteAll();
+    Boattab_Init();
+    Proximity_Init();
+    const float south = 19 * 32;   // the first water row below the island
+    a = NewBoat(480, south, 0, 1, 1);
+    i32 ahead = NewBoat(480, south - 40, 0, 1, 1);
+    BoatRecord& c = BoatTable[a];
+    c.direction = HeadingTable[0];
+    c.currentTarget = {480, 100};
+    c.speed = 2;
+    c.motionState = MOTION_SAILING;
+    EXPECT_EQ(BoatMove_Step(&c), 0);
+    EXPECT_EQ(c.motionState, MOTION_SIDESTEP);
+    EXPECT_EQ(c.sidestepSide, 1u);
+    EXPECT_EQ(c.position.x, 480);
+    EXPECT_EQ(c.position.y, south);
+
+    // Once changed, the side holds for the rest of the sidestep, even where
+    // the first side would now be clear: the boat does not swing between them.
+    auto moveTo = [](i32 slot, Vector2 to) {
+        Occupancy_MoveBoat(&BoatTable[slot], to);
+        BoatTable[slot].position = to;
+        BoatTable[slot].head.x = static_cast<i32>(to.x);
+        BoatTable[slot].head.y = static_cast<i32>(to.y);
+    };
+    moveTo(a, {coast, 494});
+    moveTo(ahead, {coast + 48, 480});
+    c.motionState = MOTION_SAILING;
+    EXPECT_EQ(BoatMove_Step(&c), 0);
+    ASSERT_EQ(c.sidestepSide, 0u);   // the beach was on side 1
+    const float west = 12 * 32 - 1;  // the last water pixel west of the beach
+    moveTo(a, {west, 494});
+    moveTo(ahead, {west - 48, 480});
+    EXPECT_EQ(BoatMove_Step(&c), 0);
+    EXPECT_EQ(c.sidestepSide, 0u);
+    EXPECT_EQ(c.position.x, west);
+}
+
 TEST_F(MotionTest, CellsOfLoneAndNeighbouringBoats)
 {
     LoadIsland();

@@ -82,9 +82,9 @@ protected:
     }
     void LoadIsland() { LoadMap({{1, WORLD_ISLAND_RECT, 12, 12, 18, 18, 0, 0, 0}}); }
 
-    i32 NewBoat(float x, float y, i32 heading = 0, i32 nation = 1)
+    i32 NewBoat(float x, float y, i32 heading = 0, i32 nation = 1, i32 type = 0)
     {
-        i32 slot = Boattab_Create(0, static_cast<i32>(x), static_cast<i32>(y), BOAT_ID_KIND, heading,
+        i32 slot = Boattab_Create(type, static_cast<i32>(x), static_cast<i32>(y), BOAT_ID_KIND, heading,
                                   nation, 0, "B");
         EXPECT_GE(slot, 0);
         BoatTable[slot].position = {x, y};
