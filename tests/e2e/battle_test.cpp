@@ -175,6 +175,35 @@ TEST(EndToEndBattle, BoardingModeTwoOpensTheBattleWithBothCrewsDeployedAndTicksA
     EXPECT_EQ(later[0][4], "15");
 }
 
+// On a real clock the battle keeps its 30 frames a second: at speed 15 a
+// tick comes every second frame, never after more than three. A loaded
+// machine draws fewer frames, so there is no lower bound. The battle is
+// reached the only way there is, grappling at sea: the run lasts about 18 s.
+TEST(EndToEndBattle, OnARealClockTheBattleDrawsAtMostThreeFramesATickAtSpeed15)
+{
+    std::string dir = CopyOfGameData("e2e_tactical_battle_clock");
+    // The pointer away from the edges first: on a real desktop it could
+    // start in a corner and scroll the sea away from the boats.
+    std::string script = BoardingScript(dir);
+    TestKit_WriteFile(script, "0 move 400 300\n" + TestKit_ReadFile(script));
+    std::string dump = dir + "/d.txt", log = dir + "/stderr.txt";
+    int status = std::system(("cd " + dir + " && SDL_VIDEODRIVER=offscreen " + ZZ_EXE +
+                              " --window --root " + dir + " --until 18500 --state-dump " + dump +
+                              " --script " + script + " --boarding-mode 2 /RR 2>" + log)
+                                 .c_str());
+    if (TestKit_ReadFile(log).find("no display available") != std::string::npos)
+        GTEST_SKIP() << "no SDL video here";
+    ASSERT_EQ(status, 0) << TestKit_ReadFile(log);
+    auto battle = Lines(dump, "battle");
+    if (battle.empty())
+        GTEST_SKIP() << "the machine was too slow to reach the battle in 18.5 s";
+    EXPECT_TRUE(battle[0][1] == "prep" || battle[0][1] == "fight") << battle[0][1];
+    EXPECT_EQ(battle[0][4], "15");
+    int frames = Int(battle[0], 2), ticks = Int(battle[0], 3);
+    ASSERT_GT(ticks, 0) << frames << " frames";
+    EXPECT_LE(frames, 3 * ticks) << frames << " frames, " << ticks << " ticks";
+}
+
 TEST(EndToEndBattle, WithoutTheModeTheEngagementIsFoughtAtSea)
 {
     std::string dir = CopyOfGameData("e2e_tactical_battle_none");
