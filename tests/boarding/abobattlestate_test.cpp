@@ -108,7 +108,7 @@ TEST_F(BattleStateTest, ATickIsDueWhenItsPaceHasPassedAtTheFramesStart)
     AboBattle_Leave();
 }
 
-// Every frame function calls here first; which ones have run is the phase.
+// The frame function of the phase in use, as the state table calls it.
 static void RunFrame()
 {
     std::string phase = AboBattle_PhaseName();
