@@ -187,9 +187,13 @@ TEST(EndToEndBattle, OnARealClockTheBattleDrawsAtMostThreeFramesATickAtSpeed15)
     std::string script = BoardingScript(dir);
     TestKit_WriteFile(script, "0 move 400 300\n" + TestKit_ReadFile(script));
     std::string dump = dir + "/d.txt", log = dir + "/stderr.txt";
-    int status = std::system(("cd " + dir + " && SDL_VIDEODRIVER=offscreen " + ZZ_EXE +
-                              " --window --root " + dir + " --until 18500 --state-dump " + dump +
-                              " --script " + script + " --boarding-mode 2 /RR 2>" + log)
+    // SDL's offscreen video driver leaves allocations of its own at exit,
+    // which the sanitizer build would report as the program's; leaks of the
+    // game are watched by every other run.
+    const std::string environment = "SDL_VIDEODRIVER=offscreen ASAN_OPTIONS=detect_leaks=0 ";
+    int status = std::system(("cd " + dir + " && " + environment + ZZ_EXE + " --window --root " +
+                              dir + " --until 18500 --state-dump " + dump + " --script " + script +
+                              " --boarding-mode 2 /RR 2>" + log)
                                  .c_str());
     if (TestKit_ReadFile(log).find("no display available") != std::string::npos)
         GTEST_SKIP() << "no SDL video here";
