@@ -88,9 +88,15 @@ i32 AboBattle_PlayerDefends();
 enum : i32 { BATTLE_SPEED_START = 15, BATTLE_SPEED_MIN = 1, BATTLE_SPEED_MAX = 35,
              BATTLE_PREP_FRAMES = 125, BATTLE_END_FRAMES = 12, BATTLE_CAMERA_STEP = 32,
              BATTLE_CAM_MAX_X = 1311, BATTLE_CAM_MAX_Y = 599 };
+// The battle draws 30 frames a second whatever the display could do, so
+// what it counts in frames (the preparation, the end pause, a message's
+// time on screen, the camera's steps) lasts the same on every machine.
+enum : u32 { BATTLE_FRAME_RATE = 30, BATTLE_FRAME_MS = 1000 / BATTLE_FRAME_RATE };
 
 extern i32 BattleSpeed;
 extern u32 BattleLastTick;
+// Millisecond clock at the start of the last frame (after its wait).
+extern u32 BattleFrameStart;
 extern i32 BattleCountdown;
 extern i32 LeaderKilled;
 extern i32 AmbientTimer;

@@ -38,6 +38,7 @@
 
 i32 BattleSpeed = BATTLE_SPEED_START;
 u32 BattleLastTick = 0;
+u32 BattleFrameStart = 0;
 i32 BattleCountdown = BATTLE_PREP_FRAMES;
 i32 LeaderKilled = 0;
 i32 AmbientTimer = 0;
@@ -81,6 +82,7 @@ void AboBattle_Enter()
     BattleSpeed = BATTLE_SPEED_START;
     BattleCountdown = BATTLE_PREP_FRAMES;
     BattleLastTick = now;
+    BattleFrameStart = now;
     LastShoutTime = now;
     BattleFrames = BattleTicks = 0;
     OpenMessage = -1;
@@ -257,10 +259,22 @@ static void Ambient()
     }
 }
 
-// 1 when a tick is due now: at most one a frame, at the battle's speed.
-static bool TickDue()
+// Every frame function starts here: it waits until a frame's time has
+// passed since the last one began and returns the clock then. The
+// difference is unsigned, so a clock that wraps keeps the pace.
+static u32 WaitFrame()
 {
     u32 now = SysClock_Now();
+    while (now - BattleFrameStart < BATTLE_FRAME_MS)
+        now = SysClock_Now();
+    BattleFrameStart = now;
+    return now;
+}
+
+// 1 when a tick is due at the frame's time: at most one a frame, at the
+// battle's speed, and no backlog after a stall.
+static bool TickDue(u32 now)
+{
     i32 speed = BattleSpeed > 0 ? BattleSpeed : 1;
     if (now - BattleLastTick < static_cast<u32>(1000 / speed))
         return false;
@@ -271,11 +285,12 @@ static bool TickDue()
 // The frame common to the preparation and the fight.
 static void PlayFrame(bool prep)
 {
+    u32 now = WaitFrame();
     BattleFrames += 1;
     u32 key = Input_QueueGet(&KeyQueue);
     u32 mouse = NextMouseCode();
     AboJump_UpdateAll();
-    if (TickDue()) {
+    if (TickDue(now)) {
         BattleTicks += 1;
         AboSmoke_Tick();
         SeaTex_StepDrift();
@@ -374,12 +389,13 @@ void AboBattle_FightFrame()
 // ---------------------------------------------------------------------------
 // The message frames
 
-// One frame under an open box: the clock kept, one key and one click read.
+// One frame under an open box: the clock kept (no ticks pile up behind the
+// box), one key and one click read.
 // The answer is the key, and the button the click activated in *button.
 static u32 MessageFrame(AboMsgRecord* record, i32* button, bool two)
 {
+    BattleLastTick = WaitFrame();
     BattleFrames += 1;
-    BattleLastTick = SysClock_Now();
     u32 key = Input_QueueGet(&KeyQueue);
     u32 mouse = NextMouseCode();
     if (key == '+' || key == '-')

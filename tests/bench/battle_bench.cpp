@@ -138,6 +138,7 @@ static void BM_BattleFrame(benchmark::State& state)
     for (auto _ : state) {
         SendIdleMen(&seed);
         BattleLastTick = SysClock_Now() - 1000;   // the tick is due
+        BattleFrameStart = BattleLastTick;         // and the frame, without its wait
         BattleCamX = 960 - 304;
         BattleCamY = 608 - 300;
         AboBattle_FightFrame();

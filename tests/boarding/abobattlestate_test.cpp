@@ -5,6 +5,7 @@
 #include "boarding/abobattle.h"
 #include "boarding/aboengage.h"
 #include "engine/blit.h"
+#include "engine/input.h"
 #include "engine/ourmem.h"
 #include "platform/sysclock.h"
 #include "platform/syswin.h"
@@ -68,10 +69,11 @@ TEST_F(BattleStateTest, TicksComeAtTheSpeedsPaceOneAFrameWithNoBacklog)
     AboBattle_PrepFrame();
     i32 ticks = BattleTicks;
     Wait(1000);   // a long stall: one tick, not fifteen to catch up
-    for (i32 i = 0; i < 5; ++i)
-        AboBattle_PrepFrame();
+    AboBattle_PrepFrame();
     EXPECT_EQ(BattleTicks, ticks + 1);
-    Wait(70);     // past 1000 / 15 = 66 ms
+    AboBattle_PrepFrame();   // a frame later: 33 ms of the 66
+    EXPECT_EQ(BattleTicks, ticks + 1);
+    Wait(40);     // past 1000 / 15 = 66 ms
     AboBattle_PrepFrame();
     EXPECT_EQ(BattleTicks, ticks + 2);
     BattleSpeed = 1;   // one a second
@@ -81,6 +83,104 @@ TEST_F(BattleStateTest, TicksComeAtTheSpeedsPaceOneAFrameWithNoBacklog)
     Wait(600);
     AboBattle_PrepFrame();
     EXPECT_EQ(BattleTicks, ticks + 3);
+    AboBattle_Leave();
+}
+
+// The next frame begins exactly a frame's time after the last one while the
+// clock is short of it; the last tick is placed that far before it.
+TEST_F(BattleStateTest, ATickIsDueWhenItsPaceHasPassedAtTheFramesStart)
+{
+    struct Case {
+        i32 speed;
+        u32 elapsed;
+        i32 ticks;
+    };
+    const Case cases[] = {{15, 66, 1}, {15, 65, 0}, {1, 1000, 1}, {1, 999, 0},
+                          {35, 28, 1}, {35, 27, 0}};
+    AboBattle_Enter();
+    for (const Case& c : cases) {
+        BattleSpeed = c.speed;
+        BattleLastTick = BattleFrameStart + BATTLE_FRAME_MS - c.elapsed;
+        i32 ticks = BattleTicks;
+        AboBattle_PrepFrame();
+        EXPECT_EQ(BattleTicks - ticks, c.ticks) << "speed " << c.speed << ", " << c.elapsed << " ms";
+    }
+    AboBattle_Leave();
+}
+
+// The frame function of the phase in use, as the state table calls it.
+static void RunFrame()
+{
+    std::string phase = AboBattle_PhaseName();
+    if (phase == "prep")
+        AboBattle_PrepFrame();
+    else if (phase == "fight")
+        AboBattle_FightFrame();
+    else if (phase == "endmessage")
+        AboBattle_EndMessageFrame();
+    else if (phase == "choice")
+        AboBattle_ChoiceFrame();
+    else if (phase == "escchoice")
+        AboBattle_EscChoiceFrame();
+    else
+        AboBattle_PrepEscFrame();
+}
+
+TEST_F(BattleStateTest, FramesComeThirtyASecondAndAtSpeed15EverySecondOneTicks)
+{
+    AboBattle_Enter();
+    const u32 entered = BattleFrameStart;
+    i32 frame = 0, prepEnd = -1;
+    u32 prepEndTime = 0;
+    std::string pattern;
+    while (BattleFrameStart - entered < 10000) {
+        u32 last = BattleFrameStart;
+        i32 ticks = BattleTicks;
+        RunFrame();
+        frame += 1;
+        ASSERT_EQ(BattleFrameStart - last, 33u) << "frame " << frame;
+        pattern += BattleTicks > ticks ? 'T' : '.';
+        if (prepEnd < 0 && Phase() != "prep") {
+            prepEnd = frame;
+            prepEndTime = SysClock_Now() - entered;
+        }
+    }
+    EXPECT_EQ(Phase(), "fight");
+    EXPECT_EQ(prepEnd, 125);
+    EXPECT_GE(prepEndTime, 4125u);
+    EXPECT_LE(prepEndTime, 4300u);
+    // From the first tick on, one every second frame.
+    ASSERT_GT(pattern.size(), 300u);
+    size_t first = pattern.find('T');
+    ASSERT_LE(first, 1u);
+    for (size_t k = first; k < pattern.size(); ++k)
+        EXPECT_EQ(pattern[k], (k - first) % 2 == 0 ? 'T' : '.') << "frame " << k + 1;
+    AboBattle_Leave();
+}
+
+// The message frames are paced too, and keep the clock: back from a box,
+// the battle's next tick comes a whole pace after the box's last frame.
+TEST_F(BattleStateTest, TheMessageFramesKeepThePaceAndLetNoTicksPileUp)
+{
+    AboBattle_Enter();
+    AboBattle_PrepFrame();
+    Input_QueuePut(&KeyQueue, 27);
+    AboBattle_PrepFrame();
+    ASSERT_EQ(Phase(), "prepesc");
+    const i32 ticks = BattleTicks;
+    for (i32 i = 0; i < 30; ++i) {
+        u32 last = BattleFrameStart;
+        AboBattle_PrepEscFrame();
+        ASSERT_EQ(BattleFrameStart - last, 33u) << i;
+    }
+    EXPECT_EQ(BattleTicks, ticks);
+    Input_QueuePut(&KeyQueue, 13);   // no: back to the preparation
+    AboBattle_PrepEscFrame();
+    ASSERT_EQ(Phase(), "prep");
+    AboBattle_PrepFrame();   // 33 ms after the box's last frame
+    EXPECT_EQ(BattleTicks, ticks);
+    AboBattle_PrepFrame();
+    EXPECT_EQ(BattleTicks, ticks + 1);
     AboBattle_Leave();
 }
 

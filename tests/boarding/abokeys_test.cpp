@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <string>
 #include <vector>
 
 #include "boarding/abobattle.h"
 #include "boarding/aboengage.h"
 #include "boarding/abogroup.h"
 #include "boarding/abolay.h"
+#include "boarding/abomsg.h"
 #include "boarding/abosel.h"
 #include "engine/blit.h"
 #include "engine/input.h"
@@ -131,4 +134,46 @@ TEST_F(BattleKeysTest, AFrameTakesOneKeyAndOneClickAndScrollsAtTheBorderOnlyWith
     AboBattle_PrepFrame();
     EXPECT_EQ(BattleCamX, 200);
     EXPECT_EQ(DragPending, 0);
+}
+
+// '+' and '-' step the speed by 2 within 1 to 35, in the battle and under a
+// box alike; at a bound the speed stays, but the message still shows it
+// against the starting 15.
+TEST_F(BattleKeysTest, PlusAndMinusStepTheSpeedWithinItsBoundsAndAlwaysShowIt)
+{
+    struct Case {
+        i32 speed;
+        u32 key;
+        bool box;
+        i32 after;
+        const char* shown;
+    };
+    const Case cases[] = {{15, '+', false, 17, " : +2"},  {15, '-', false, 13, " : -2"},
+                          {33, '+', false, 35, " : +20"}, {35, '+', false, 35, " : +20"},
+                          {1, '-', false, 1, " : -14"},   {3, '-', false, 1, " : -14"},
+                          {35, '+', true, 35, " : +20"},  {1, '-', true, 1, " : -14"},
+                          {21, '-', true, 19, " : +4"}};
+    for (const Case& c : cases) {
+        AboBattle_Leave();
+        AboBattle_Enter();
+        if (c.box) {
+            Input_QueuePut(&KeyQueue, 27);
+            AboBattle_PrepFrame();
+            ASSERT_STREQ(AboBattle_PhaseName(), "prepesc");
+        }
+        BattleSpeed = c.speed;
+        MessageShown = 0;
+        MessageText[0] = 0;
+        Input_QueuePut(&KeyQueue, c.key);
+        if (c.box)
+            AboBattle_PrepEscFrame();
+        else
+            AboBattle_PrepFrame();
+        const std::string text = MessageText;
+        EXPECT_EQ(BattleSpeed, c.after) << c.speed << " " << static_cast<char>(c.key);
+        EXPECT_EQ(MessageShown, 1) << c.speed << " " << static_cast<char>(c.key);
+        EXPECT_TRUE(text.size() >= std::strlen(c.shown) &&
+                    text.compare(text.size() - std::strlen(c.shown), std::string::npos, c.shown) == 0)
+            << c.speed << " " << static_cast<char>(c.key) << ": \"" << text << "\"";
+    }
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "boarding/abofighter.h"
@@ -54,11 +55,13 @@ u16 Colour555(const TestImage& image, int x, int y)
 }
 
 // 1 when the box round a man's feet (screen pixel) shows a shade of the
-// nation index's cloth.
-bool ClothBy(const TestImage& image, int feetX, int feetY, int nation)
+// nation index's cloth. A walking man is drawn on his way between two cells,
+// up to a cell's width (24 pixels) off the one the dump gives.
+bool ClothBy(const TestImage& image, int feetX, int feetY, int nation, bool walking = false)
 {
+    const int reach = walking ? 14 + 24 : 14;
     for (int y = std::max(feetY - 44, 0); y <= std::min(feetY + 2, 599); ++y)
-        for (int x = std::max(feetX - 14, 0); x <= std::min(feetX + 14, 607); ++x)
+        for (int x = std::max(feetX - reach, 0); x <= std::min(feetX + reach, 607); ++x)
             for (int shade = 0; shade < 4; ++shade)
                 if (Colour555(image, x, y) == BattlePics_Cloth(nation, shade))
                     return true;
@@ -172,6 +175,39 @@ TEST(EndToEndBattle, BoardingModeTwoOpensTheBattleWithBothCrewsDeployedAndTicksA
     EXPECT_EQ(later[0][4], "15");
 }
 
+// On a real clock the battle keeps its 30 frames a second: at speed 15 a
+// tick comes every second frame, never after more than three. A loaded
+// machine draws fewer frames, so there is no lower bound. The battle is
+// reached the only way there is, grappling at sea: the run lasts about 18 s.
+TEST(EndToEndBattle, OnARealClockTheBattleDrawsAtMostThreeFramesATickAtSpeed15)
+{
+    std::string dir = CopyOfGameData("e2e_tactical_battle_clock");
+    // The pointer away from the edges first: on a real desktop it could
+    // start in a corner and scroll the sea away from the boats.
+    std::string script = BoardingScript(dir);
+    TestKit_WriteFile(script, "0 move 400 300\n" + TestKit_ReadFile(script));
+    std::string dump = dir + "/d.txt", log = dir + "/stderr.txt";
+    // SDL's offscreen video driver leaves allocations of its own at exit,
+    // which the sanitizer build would report as the program's; leaks of the
+    // game are watched by every other run.
+    const std::string environment = "SDL_VIDEODRIVER=offscreen ASAN_OPTIONS=detect_leaks=0 ";
+    int status = std::system(("cd " + dir + " && " + environment + ZZ_EXE + " --window --root " +
+                              dir + " --until 18500 --state-dump " + dump + " --script " + script +
+                              " --boarding-mode 2 /RR 2>" + log)
+                                 .c_str());
+    if (TestKit_ReadFile(log).find("no display available") != std::string::npos)
+        GTEST_SKIP() << "no SDL video here";
+    ASSERT_EQ(status, 0) << TestKit_ReadFile(log);
+    auto battle = Lines(dump, "battle");
+    if (battle.empty())
+        GTEST_SKIP() << "the machine was too slow to reach the battle in 18.5 s";
+    EXPECT_TRUE(battle[0][1] == "prep" || battle[0][1] == "fight") << battle[0][1];
+    EXPECT_EQ(battle[0][4], "15");
+    int frames = Int(battle[0], 2), ticks = Int(battle[0], 3);
+    ASSERT_GT(ticks, 0) << frames << " frames";
+    EXPECT_LE(frames, 3 * ticks) << frames << " frames, " << ticks << " ticks";
+}
+
 TEST(EndToEndBattle, WithoutTheModeTheEngagementIsFoughtAtSea)
 {
     std::string dir = CopyOfGameData("e2e_tactical_battle_none");
@@ -183,23 +219,25 @@ TEST(EndToEndBattle, WithoutTheModeTheEngagementIsFoughtAtSea)
 }
 
 // The view on the local leader shows the deck's wood and his men's cloth; an
-// arrow held moves the camera 32 pixels a frame, and UP and LEFT held take
-// it to the world's top-left, where the sea and the opponent's men show.
+// arrow held moves the camera 32 pixels a frame (held for the last 100 ms:
+// three frames), and UP and LEFT held from the battle's start (about 15.7 s)
+// take it to the world's top-left within 1.5 s, where the sea and the
+// opponent's men, not yet gone to the middle of the grid, show.
 TEST(EndToEndBattle, TheViewShowsTheDecksTheSeaAndEachSidesClothAndTheArrowsMoveIt)
 {
     std::string dir = CopyOfGameData("e2e_tactical_battle_view");
     const std::string options = " --boarding-mode 2 /RR";
     std::string before = dir + "/d1.txt", left = dir + "/d2.txt", corner = dir + "/d3.txt";
-    ASSERT_EQ(RunInside(dir, "--until 19990 --state-dump " + before + " --script " +
+    ASSERT_EQ(RunInside(dir, "--until 19900 --state-dump " + before + " --script " +
                                  BoardingScript(dir) + options),
               0);
     ASSERT_EQ(RunInside(dir, "--until 20000 --state-dump " + left + " --screenshot " + dir +
                                  "/left.png --script " +
-                                 BoardingScript(dir, "19990 key LEFT down\n") + options),
+                                 BoardingScript(dir, "19900 key LEFT down\n") + options),
               0);
-    ASSERT_EQ(RunInside(dir, "--until 20000 --state-dump " + corner + " --screenshot " + dir +
+    ASSERT_EQ(RunInside(dir, "--until 17500 --state-dump " + corner + " --screenshot " + dir +
                                  "/corner.png --script " +
-                                 BoardingScript(dir, "17000 key UP down\n17000 key LEFT down\n") +
+                                 BoardingScript(dir, "16000 key UP down\n16000 key LEFT down\n") +
                                  options),
               0);
     auto b1 = Lines(before, "battle"), b2 = Lines(left, "battle"), b3 = Lines(corner, "battle");
@@ -218,7 +256,7 @@ TEST(EndToEndBattle, TheViewShowsTheDecksTheSeaAndEachSidesClothAndTheArrowsMove
     ASSERT_TRUE(TestKit_ReadPng(dir + "/left.png", &shot));
     auto menInView = [](const std::string& dump, const std::vector<std::string>& battle,
                         int nation) {
-        std::vector<std::pair<int, int>> feet;
+        std::vector<std::tuple<int, int, bool>> feet;
         for (const auto& m : Lines(dump, "fighter")) {
             if (Int(m, 2) != nation)
                 continue;
@@ -227,14 +265,14 @@ TEST(EndToEndBattle, TheViewShowsTheDecksTheSeaAndEachSidesClothAndTheArrowsMove
             x -= Int(battle, 6);
             y -= Int(battle, 7);
             if (x >= 14 && x < 594 && y >= 44 && y < 598)
-                feet.push_back({x, y});
+                feet.push_back({x, y, Int(m, 7) == FIGHTER_WALKING});
         }
         return feet;
     };
     auto local = menInView(left, b2[0], RedIndex);
     ASSERT_FALSE(local.empty());
-    for (auto [x, y] : local) {
-        EXPECT_TRUE(ClothBy(shot, x, y, RedIndex)) << x << "," << y;
+    for (auto [x, y, walking] : local) {
+        EXPECT_TRUE(ClothBy(shot, x, y, RedIndex, walking)) << x << "," << y;
         EXPECT_FALSE(ClothBy(shot, x, y, WandererIndex)) << x << "," << y;
     }
     int wood = 0;
@@ -247,8 +285,8 @@ TEST(EndToEndBattle, TheViewShowsTheDecksTheSeaAndEachSidesClothAndTheArrowsMove
     ASSERT_TRUE(TestKit_ReadPng(dir + "/corner.png", &shot));
     auto opp = menInView(corner, b3[0], WandererIndex);
     ASSERT_FALSE(opp.empty());
-    for (auto [x, y] : opp)
-        EXPECT_TRUE(ClothBy(shot, x, y, WandererIndex)) << x << "," << y;
+    for (auto [x, y, walking] : opp)
+        EXPECT_TRUE(ClothBy(shot, x, y, WandererIndex, walking)) << x << "," << y;
     std::vector<u16> sea;
     for (int y = 0; y < 30; ++y)
         for (int x = 0; x < 150; ++x) {
@@ -308,7 +346,8 @@ TEST(EndToEndBattle, EscapeIsRefusedWithTheCaptainAboardAndOtherwiseAsks)
 
 // Guns of long range that every man carries, no surrender: the battle is
 // fought to the last man, Enter closes its message, and the sea takes the
-// outcome with no report on the way.
+// outcome with no report on the way. The run stops at sea between that
+// battle (over by about 23 s) and the next grappling (about 48 s).
 TEST(EndToEndBattle, AFightToTheEndGoesBackToTheSeaWithItsOutcome)
 {
     std::string dir = CopyOfGameData("e2e_tactical_battle_end");
@@ -322,10 +361,10 @@ TEST(EndToEndBattle, AFightToTheEndGoesBackToTheSeaWithItsOutcome)
     }
     WriteAbo(dir, abo);
     std::string enter;
-    for (int t = 13000; t < 60000; t += 1000)
+    for (int t = 13000; t < 40000; t += 1000)
         enter += std::to_string(t) + " key ENTER down\n" + std::to_string(t + 50) + " key ENTER up\n";
     std::string dump = dir + "/d.txt", boxes = dir + "/boxes.txt";
-    ASSERT_EQ(RunInside(dir, "--until 60000 --state-dump " + dump + " --boxes " + boxes +
+    ASSERT_EQ(RunInside(dir, "--until 40000 --state-dump " + dump + " --boxes " + boxes +
                                  " --script " + BoardingScript(dir, enter) +
                                  " --boarding-mode 2 /RR"),
               0);

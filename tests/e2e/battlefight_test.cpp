@@ -216,12 +216,13 @@ TEST(EndToEndBattleFight, EscapeAsksInABoxWhoseButtonsGoOnOrLeaveForTheSea)
                                  PanelTop + 60 + tactical.height / 2);
     // The mouse over the deck above the box while it is open.
     const int deckX = 300, deckY = boxY - 70;
-    std::string script = Script(dir, battle + Key(18000, "ESCAPE") + "18300 move " +
-                                         Point(deckX, deckY) + ClickAt(19000, first, buttonY) +
-                                         Key(20000, "ESCAPE") + ClickAt(21000, second, buttonY));
+    // The fight begins at about 19.8 s, after the 125 frames of the preparation.
+    std::string script = Script(dir, battle + Key(22000, "ESCAPE") + "22300 move " +
+                                         Point(deckX, deckY) + ClickAt(23000, first, buttonY) +
+                                         Key(24000, "ESCAPE") + ClickAt(25000, second, buttonY));
 
     std::string dump;
-    TestImage asked = ShotAt(dir, 18500, script, &dump);
+    TestImage asked = ShotAt(dir, 22500, script, &dump);
     auto state = Lines(dump, "battle");
     ASSERT_EQ(state.size(), 1u);
     EXPECT_EQ(state[0][1], "escchoice");
@@ -239,13 +240,13 @@ TEST(EndToEndBattleFight, EscapeAsksInABoxWhoseButtonsGoOnOrLeaveForTheSea)
     EXPECT_GT(forbidden, 0) << "the forbidden cursor outside the box";
 
     // "No": the fight goes on.
-    state = Lines(Dumped(dir, 19500, script), "battle");
+    state = Lines(Dumped(dir, 23500, script), "battle");
     ASSERT_EQ(state.size(), 1u);
     EXPECT_EQ(state[0][1], "fight");
 
     // Asked again, "yes": back at sea, the fight's outcome applied.
     std::string boxes = dir + "/boxes.txt";
-    dump = Dumped(dir, 23000, script, "--boxes " + boxes + " --screenshot " + dir + "/back.png");
+    dump = Dumped(dir, 27000, script, "--boxes " + boxes + " --screenshot " + dir + "/back.png");
     EXPECT_TRUE(Lines(dump, "battle").empty());
     EXPECT_TRUE(Lines(dump, "engagement").empty());
     auto boats = Boats(dump);
@@ -261,7 +262,7 @@ TEST(EndToEndBattleFight, EscapeAsksInABoxWhoseButtonsGoOnOrLeaveForTheSea)
     // The unread count on the objectives button is back, as in a run without a battle.
     TestImage returned;
     ASSERT_TRUE(TestKit_ReadPng(dir + "/back.png", &returned));
-    TestImage calm = ShotAt(dir, 23000, WriteScript(dir, ""), &dump);
+    TestImage calm = ShotAt(dir, 27000, WriteScript(dir, ""), &dump);
     auto count = [](const TestImage& shot) { return panelshot::Count(shot, 608 + 128, 570, 60, 28, 0x7F60); };
     EXPECT_GT(count(calm), 5);
     EXPECT_EQ(count(returned), count(calm));
@@ -305,7 +306,7 @@ TEST(EndToEndBattleFight, TheBattleShowsTheSidePanelAndTheViewsEdge)
     std::string script = Script(dir, ClickAt(10200, PanelRight - back.width + 56 + tactical.width / 2,
                                              PanelTop + 60 + tactical.height / 2));
     std::string dump;
-    TestImage shot = ShotAt(dir, 18000, script, &dump);
+    TestImage shot = ShotAt(dir, 22000, script, &dump);
     auto state = Lines(dump, "battle");
     ASSERT_EQ(state.size(), 1u);
     EXPECT_EQ(state[0][1], "fight");
@@ -390,12 +391,12 @@ TEST(EndToEndBattleFight, TheComputersCrewAttacksSoonAfterTheFightBegins)
         faster += std::to_string(16200 + 60 * k) + " char +\n";
     std::string script = Script(dir, TacticalClick(dir) + faster);
     int start = 0;
-    for (int until = 17000; until <= 19000 && !start; until += 500) {
+    for (int until = 20000; until <= 23000 && !start; until += 500) {
         auto battle = Lines(Dumped(dir, until, script), "battle");
         if (!battle.empty() && battle[0][1] == "fight")
             start = until;
     }
-    ASSERT_GT(start, 0) << "no fight by 19 s";
+    ASSERT_GT(start, 0) << "no fight by 23 s";
     bool attacked = false;
     for (int until = start; until <= start + 15000 && !attacked; until += 5000) {
         std::string dump = Dumped(dir, until, script);
