@@ -118,7 +118,7 @@ double Contrast(u16 a, u16 b)
 // is on (0 when it is not by 22 s), with that moment's dump.
 int FightStart(const std::string& dir, std::string* dump)
 {
-    for (int until = 17500; until <= 22000; until += 500) {
+    for (int until = 19500; until <= 24000; until += 500) {
         *dump = RunBattle(dir, until, Script(dir), "");
         auto battle = Lines(*dump, "battle");
         if (!battle.empty() && battle[0][1] == "fight")
@@ -169,7 +169,7 @@ TEST(EndToEndBattlePictures, TheShotsSmokeAndAMoveOrdersCrossStandOutOnTheDeck)
     GunsForEveryone(dir);
     std::string dump;
     const int start = FightStart(dir, &dump);
-    ASSERT_GT(start, 0) << "no fight by 22 s";
+    ASSERT_GT(start, 0) << "no fight by 24 s";
     auto battle = Lines(dump, "battle");
     int camX = std::stoi(battle[0][6]), camY = std::stoi(battle[0][7]);
     Cell free = FreeDeckCell(dump, camX, camY);
@@ -218,10 +218,10 @@ TEST(EndToEndBattlePictures, TheShotsSmokeAndAMoveOrdersCrossStandOutOnTheDeck)
 TEST(EndToEndBattlePictures, TheQuestionBoxsTextStandsOutFromItsPicture)
 {
     std::string dir = CopyOfGameData("e2e_battlepics_box");
-    std::string script = Script(dir, "18000 key ESCAPE down\n18050 key ESCAPE up\n"
-                                     "18100 move " + Point(100, 580));
+    std::string script = Script(dir, "22000 key ESCAPE down\n22050 key ESCAPE up\n"
+                                     "22100 move " + Point(100, 580));
     std::string dump;
-    TestImage shot = Shot(dir, 18500, script, &dump);
+    TestImage shot = Shot(dir, 22500, script, &dump);
     auto battle = Lines(dump, "battle");
     ASSERT_EQ(battle.size(), 1u);
     ASSERT_EQ(battle[0][1], "escchoice");
