@@ -62,12 +62,14 @@ enum : u32 {
     ARMADA_SCENARIO_AT = ARMADA_ITEM_AT + 4,
     CHARACTER_NATION_AT = CHARACTER_NAME_SIZE + 8,
     CONSTRUCTION_SLOT_BYTES = 12,
-    GUN_OFFSET_REACH = 4 * WORLD_CELL_PIXELS,   // a gun's offset from its boat's centre
     OBJECTIVE_BYTES = sizeof(ObjectiveRecord),
     OBJECTIVE_WORDS = OBJECTIVE_BYTES / 4,
 };
 static_assert(ARMADA_SCENARIO_AT + 4 + 1 + 4 + ARMADA_PERCENT_GOODS + 12 + 4 * ARMADA_BOATS ==
               ArmadaSerialisedBytes, "the armada's saved fields in order");
+
+// How far a gun may lie from its boat's centre.
+constexpr i32 GunOffsetReach = 4 * WORLD_CELL_PIXELS;
 
 // The file's records in the form the rules read, each unpacked once.
 struct Records {
@@ -428,8 +430,8 @@ const FieldRule Rules[] = {
     {RELOADS_LISTED, "reload boat", 1, WORD_OF(r.in->reloads, 4, 0), K(0), LastBoat},
     {SHOTS_QUEUED, "shot boat", 1, SHOT(s.slot), K(0), LastBoat},
     {SHOTS_QUEUED, "shot heading", 1, SHOT(s.heading), K(0), K(HEADING_COUNT - 1)},
-    {SHOTS_QUEUED, "shot gun x", 1, SHOT(s.dx), K(-GUN_OFFSET_REACH), K(GUN_OFFSET_REACH)},
-    {SHOTS_QUEUED, "shot gun y", 1, SHOT(s.dy), K(-GUN_OFFSET_REACH), K(GUN_OFFSET_REACH)},
+    {SHOTS_QUEUED, "shot gun x", 1, SHOT(s.dx), K(-GunOffsetReach), K(GunOffsetReach)},
+    {SHOTS_QUEUED, "shot gun y", 1, SHOT(s.dy), K(-GunOffsetReach), K(GunOffsetReach)},
     COUNTER(SHOTS_QUEUED, "shot range", 1, SHOT(s.range)),
     COUNTER(SHOTS_QUEUED, "shot delay", 1, SHOT(s.delay)),
 

@@ -33,6 +33,7 @@
 #include "interface/savemenu.h"
 #include "platform/sysfile.h"
 #include "platform/syswin.h"
+#include "sea/bgtir.h"
 #include "sea/boattab.h"
 #include "sea/world.h"
 #include "tests/support/testkit.h"
@@ -646,6 +647,11 @@ TEST_F(SaveTest, AbsurdFieldsAreRefusedWithOneReportAndNothingApplied)
          [](std::vector<u8>* b, u32 at, i32) { word(b, at, 0x7FFFFFFF); }},
         {"an armada at x 0x7FFFFFFF", "armada x", snapshot + SNAP_ARMADAS + 33,
          [](std::vector<u8>* b, u32 at, i32) { word(b, at, 0x7FFFFFFF); }},
+        {"a squadron to come of nation 0xFF", "armada nation", snapshot + SNAP_ARMADAS + 41,
+         [](std::vector<u8>* b, u32 at, i32) {
+             word(b, at, 4);
+             (*b)[at - 9] = 0xFF;   // the nation byte before x, y and the count
+         }},
         {"a boat free list of none", "boat free list", snapshot + SNAP_PANEL_WORDS + 20,
          [](std::vector<u8>* b, u32 at, i32) { word(b, at, -1); }},
         {"an engagement of mode -1", "engagement mode", engagementAt,
@@ -668,6 +674,12 @@ TEST_F(SaveTest, AbsurdFieldsAreRefusedWithOneReportAndNothingApplied)
                  r->position.x = static_cast<float>(MapPixelWidth - 1);
                  r->heading = 15;
              });
+         }},
+        {"a shot queued from a gun left of the hull", nullptr, Find(list, 0xB22).dataAt,
+         [](std::vector<u8>* b, u32 at, i32 s) {
+             word(b, at, 0);
+             ShotQueueEntry shot = {static_cast<u32>(s), 0, 255, -13, 7, 8, 2};
+             std::memcpy(b->data() + at + 8 + 4, &shot, sizeof shot);   // past the queue's tag and size
          }},
         {"a live engagement of the first boat", nullptr, engagementAt,
          [](std::vector<u8>* b, u32 at, i32 s) { engagement(b, at, s, [](BoardingEngagement*) {}); }},
