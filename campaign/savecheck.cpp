@@ -390,6 +390,7 @@ const FieldRule Rules[] = {
     {ENGAGEMENTS, "engagement side A count", 1, ENGAGEMENT(d.countA), K(0), K(ENGAGEMENT_MAX_BOATS)},
     {ENGAGEMENTS, "engagement side B count", 1, ENGAGEMENT(d.countB), K(0), K(ENGAGEMENT_MAX_BOATS)},
     {ENGAGEMENTS, "engagement total", 1, ENGAGEMENT(d.total - d.countA - d.countB), K(0), K(0)},
+    {ENGAGEMENTS, "engagement boat count", 1, ENGAGEMENT(d.total), K(0), K(ENGAGEMENT_MAX_BOATS)},
     {ACTIVE_ENGAGEMENTS, "engagement mode", 1, ENGAGEMENT(g.mode), K(BOARDING_AUTOMATIC), K(BOARDING_TACTICAL)},
     {ACTIVE_ENGAGEMENTS, "engagement nation A", 1, ENGAGEMENT(d.nationA), K(1), K(BOAT_NATIONS)},
     {ACTIVE_ENGAGEMENTS, "engagement nation B", 1, ENGAGEMENT(d.nationB), K(0), K(BOAT_NATIONS)},
