@@ -12,6 +12,7 @@
 #include "campaign/mission.h"
 #include "campaign/nation.h"
 #include "campaign/obj.h"
+#include "campaign/savecheck.h"
 #include "campaign/town.h"
 #include "engine/app.h"
 #include "engine/config.h"
@@ -475,6 +476,8 @@ bool PoolIsSound(const SavedPool& pool)
     return walk(usedHead, &usedLength) && walk(freeHead, &freeLength) && usedLength == used;
 }
 
+const char* LastBadField = nullptr;
+
 // Each saved record unpacked once, for the list and holder rules.
 struct CheckState {
     const u8* chunk[SAVE_CHUNKS];
@@ -735,6 +738,43 @@ bool MissionIsSound(const CheckState& s)
            WordAt(ChunkData(s, 0xA00)) == towns;
 }
 
+// Every field in the range the game keeps it in (the table of savecheck.cpp).
+bool FieldsAreSound(const CheckState& s, i32 mapTowns)
+{
+    i32 width = 0, height = 0, towns = 0;
+    World_MissionMapFacts(WordAt(ChunkData(s, 0x200)), *ChunkData(s, 0x201), &width, &height, &towns);
+    SaveCheckInput in = {};
+    in.boats = s.boats.data();
+    in.towns = s.towns.data();
+    in.mapWidth = width;
+    in.mapHeight = height;
+    in.mapTowns = mapTowns;
+    in.snapshot = ChunkData(s, 0x110);
+    in.nations = ChunkData(s, 0xC00);
+    in.attackGroups = ChunkData(s, 0xC02);
+    in.attackMembers = ChunkData(s, 0xC04);
+    in.orders = ChunkData(s, 0xB10);
+    in.balls = ChunkData(s, 0x901);
+    in.ballLast = WordAt(ChunkData(s, 0x900));
+    in.reloads = ChunkData(s, 0xB21);
+    in.reloadLast = WordAt(ChunkData(s, 0xB20));
+    in.shots = ChunkData(s, 0xB23);
+    in.shotLast = WordAt(ChunkData(s, 0xB22));
+    in.frame = WordAt(ChunkData(s, 0x400));
+    in.engagements = ChunkData(s, 0xD00);
+    in.fortShots = ChunkData(s, 0xA12);
+    in.routes = ChunkData(s, 0xB32);
+    in.routePoints = ChunkData(s, 0xB33);
+    in.routePointCount = ChunkSize(s, 0xB33) / sizeof(RoutePoint);
+    in.windStrength = WordAt(ChunkData(s, 0x800));
+    in.windDirection = *ChunkData(s, 0x801);
+    in.objectives = ChunkData(s, 0xE01);
+    in.characters = ChunkData(s, 0xE11);
+    in.boatHead = WordAt(ChunkData(s, 0xB02));
+    LastBadField = SaveCheck_FirstBadField(in);
+    return LastBadField == nullptr;
+}
+
 // The chunk layout: every chunk of the table once and in order, unknown ones
 // skipped, nothing after the end tag.
 bool ReadLayout(const u8* data, u32 size, CheckState* s, SaveImage* image)
@@ -780,8 +820,14 @@ bool ReadLayout(const u8* data, u32 size, CheckState* s, SaveImage* image)
 
 } // namespace
 
+const char* Save_LastBadField()
+{
+    return LastBadField;
+}
+
 i32 Save_CheckBytes(const u8* data, u32 size, SaveImage* image)
 {
+    LastBadField = nullptr;
     SaveImage local;
     SaveImage* out = image ? image : &local;
     std::memset(out->at, 0, sizeof out->at);
@@ -801,7 +847,7 @@ i32 Save_CheckBytes(const u8* data, u32 size, SaveImage* image)
     if (!InRange(mapTowns, 0, TOWN_SLOTS) || !BoatsAreSound(s) || !TownsAreSound(s, mapTowns) ||
         !SelectionIsSound(s) || !CountsAreSound(s) || !PoolChunksAreSound(s) ||
         !CharactersAndItemsAreSound(s, mapTowns) || ChunkSize(s, 0xB10) != SavedOrderBytes(s) ||
-        !MissionIsSound(s))
+        !MissionIsSound(s) || !FieldsAreSound(s, mapTowns))
         return 0;
     out->formatWarning = WordAt(ChunkData(s, 0x101)) != static_cast<i32>(GAME_SNAPSHOT_BYTES);
     out->bytes.assign(data, data + size);

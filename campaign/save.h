@@ -59,6 +59,9 @@ i32 Save_ReadHeader(const char* path, char* title, char* date, u8* header);
 i32 Save_Check(const char* path, SaveImage* image);
 // The same over bytes in memory, silent: 1 good.
 i32 Save_CheckBytes(const u8* data, u32 size, SaveImage* image);
+// The field whose range the last check refused ("boat heading", ...), or
+// null when it refused for another damage or accepted.
+const char* Save_LastBadField();
 // The running game as a file's bytes.
 void Save_BuildImage(std::vector<u8>* out);
 // A checked image into the tables.

@@ -365,6 +365,7 @@ static void Begin(const SysRunOptions& options, const SysBackend* backend)
     Options.root = AbsoluteDir(options.root);
     SysPlatform_ResetAll();
     SysSound_SetRecording(!Options.soundOutPath.empty());
+    SysMedia_KeepLog(Options.keepMediaLog || !Options.mediaLogPath.empty());
     StopAtMs = Options.untilMs;
     SysBackend_Select(backend);
 }

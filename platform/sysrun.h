@@ -36,6 +36,7 @@ struct SysRunOptions {
     int pixelFormat = 555;     // 555 or 565
     std::string soundOutPath;
     std::string mediaLogPath;
+    bool keepMediaLog = false; // the lines in memory without a file (tests)
     bool window = false;       // SDL: a resizable window, not the full desktop
     std::string stateDumpPath; // written by the game's stop handler
     std::string commandLine;   // the game's switches

@@ -59,6 +59,8 @@ const u32 ComponentTypes[SYS_MIXER_LINES] = {4, 0x1008, 0x1004, 0x1005, 0x1002, 
 
 static MixState Mix;
 static std::vector<std::string> MediaLog;
+// Lines cost memory for the whole run: kept only when a log is asked for.
+static bool KeepMediaLog = false;
 
 static void ResetLines()
 {
@@ -312,10 +314,19 @@ int SysSound_WriteWav(const char* hostPath)
 
 // ---- Media log ----
 
+void SysMedia_KeepLog(int on)
+{
+    KeepMediaLog = on != 0;
+    if (!KeepMediaLog) {
+        MediaLog.clear();
+        MediaLog.shrink_to_fit();
+    }
+}
+
 void SysMedia_Log(const char* device, const std::string& call, u32 code,
                   const std::string& answer)
 {
-    if (MediaLog.size() >= MAX_LOG_LINES)
+    if (!KeepMediaLog || MediaLog.size() >= MAX_LOG_LINES)
         return;
     char head[64];
     std::snprintf(head, sizeof head, "%llu\t%s\t",

@@ -97,6 +97,9 @@ int SysSound_WriteWav(const char* hostPath);
 
 // ---- Media log: a line per device call, on return ----
 
+// Lines are kept only while on (--media-log, or a test that reads them);
+// off drops the lines kept.
+void SysMedia_KeepLog(int on);
 // "ms TAB device TAB call TAB code TAB answer"
 void SysMedia_Log(const char* device, const std::string& call, u32 code,
                   const std::string& answer);

@@ -2,6 +2,7 @@
 // map, written, checked, loaded into a fresh mission and written again.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -31,6 +32,7 @@
 #include "campaign/mission.h"
 #include "campaign/obj.h"
 #include "campaign/save.h"
+#include "campaign/savecheck.h"
 #include "engine/app.h"
 #include "engine/path.h"
 #include "engine/state.h"
@@ -39,6 +41,7 @@
 #include "interface/savemenu.h"
 #include "platform/sysfile.h"
 #include "platform/syswin.h"
+#include "sea/bgtir.h"
 #include "sea/boattab.h"
 #include "sea/world.h"
 #include "tests/support/testkit.h"
@@ -383,7 +386,9 @@ TEST_F(SaveTest, DamagedFilesAreRefusedWholeAndAnOtherSnapshotSizeOnlyWarns)
     };
     for (const Damage& d : damages)
         EXPECT_TRUE(refused(withWord(d.at, d.value))) << d.what;
-    EXPECT_FALSE(refused(withWord(snapshot + SNAP_ARMADAS + 3 * 855 + 41, 16)));
+    std::vector<u8> sixteen = withWord(snapshot + SNAP_ARMADAS + 3 * 855 + 41, 16);
+    sixteen[snapshot + SNAP_ARMADAS + 3 * 855 + 32] = 1;   // a squadron names its nation
+    EXPECT_FALSE(refused(sixteen));
     EXPECT_FALSE(refused(withWord(snapshot + SNAP_PARTNER_COUNT, 64)));
 
     SaveImage image;
@@ -716,4 +721,152 @@ TEST(GameSnapshotTest, DashboardWordsLieInTheirRowsAndComeBack)
     DashHold = hold;
     DashMarket = market;
     PartnerList = partners;
+}
+
+// Fields the game could never have written, each alone in a file the game
+// made: the load refuses the file with one report naming it and leaves the
+// running game as it was; values at the edge of their range still load.
+TEST_F(SaveTest, AbsurdFieldsAreRefusedWithOneReportAndNothingApplied)
+{
+    State_Change(STATE_MISSION);
+    ASSERT_EQ(MissionMapMissing, 0);
+    std::vector<u8> good = SaveNew("GOOD");
+    std::vector<Chunk> list = ChunksOf(good);
+    const i32 boat = WordAt(good, Find(list, 0xB02).dataAt);
+    ASSERT_GE(boat, 0);
+    const u32 boatAt = Find(list, 0xB01).dataAt + boat * BOAT_SAVED_RECORD_SIZE;
+    const u32 townAt = Find(list, 0xA01).dataAt + TOWN_SAVED_BYTES;   // town 1
+    const u32 snapshot = Find(list, 0x110).dataAt;
+    const u32 engagementAt = Find(list, 0xD00).dataAt + 5 * EngagementSerialisedBytes;
+    typedef void (*Edit)(std::vector<u8>* bytes, u32 at, i32 boat);
+    struct Damage {
+        const char* what;
+        const char* field;   // null: an edge value that loads
+        u32 at;
+        Edit edit;
+    };
+    static auto boatEdit = [](std::vector<u8>* bytes, u32 at, void (*edit)(BoatRecord*)) {
+        BoatRecord b;
+        Boattab_UnpackRecord(bytes->data() + at, &b);
+        edit(&b);
+        Boattab_PackRecord(&b, bytes->data() + at);
+    };
+    static auto townEdit = [](std::vector<u8>* bytes, u32 at, void (*edit)(TownRecord*)) {
+        TownRecord t;
+        Town_UnpackRecord(bytes->data() + at, &t);
+        edit(&t);
+        Town_PackRecord(&t, bytes->data() + at);
+    };
+    static auto word = [](std::vector<u8>* bytes, u32 at, i32 value) {
+        std::memcpy(bytes->data() + at, &value, 4);
+    };
+    // An engagement of the running game's first boat against itself.
+    static auto engagement = [](std::vector<u8>* bytes, u32 at, i32 boat, void (*edit)(BoardingEngagement*)) {
+        BoardingEngagement e = {};
+        e.state = ENGAGEMENT_COUNTDOWN;
+        e.mode = BOARDING_AUTOMATIC;
+        e.countdown = 7;
+        e.description = {1, 1, 2, 1, 0, {boat}, {}, -1};
+        e.leadA = boat;
+        e.leadB = -1;
+        edit(&e);
+        AboEngage_PackRecord(&e, bytes->data() + at);
+    };
+    const Damage damages[] = {
+        {"a boat far off the map", "boat position x", boatAt,
+         [](std::vector<u8>* b, u32 at, i32) { boatEdit(b, at, [](BoatRecord* r) { r->position.x = -67108865.0f; }); }},
+        {"a boat at NaN", "boat position y", boatAt,
+         [](std::vector<u8>* b, u32 at, i32) { boatEdit(b, at, [](BoatRecord* r) { r->position.y = std::nanf(""); }); }},
+        {"a boat heading 200", "boat heading", boatAt,
+         [](std::vector<u8>* b, u32 at, i32) { boatEdit(b, at, [](BoatRecord* r) { r->heading = 200; }); }},
+        {"a boat of armada 16", "boat armada", boatAt,
+         [](std::vector<u8>* b, u32 at, i32) { boatEdit(b, at, [](BoatRecord* r) { r->armada = ARMADA_RECORDS; }); }},
+        {"a town's x of 0x7FFFFFFF", "town x", townAt,
+         [](std::vector<u8>* b, u32 at, i32) { townEdit(b, at, [](TownRecord* t) { t->x = 0x7FFFFFFF; }); }},
+        {"a harbour 0x7FFFFFFF wide", "town harbour width", townAt,
+         [](std::vector<u8>* b, u32 at, i32) { townEdit(b, at, [](TownRecord* t) { t->harbourW = 0x7FFFFFFF; }); }},
+        {"a view scrolled to 0x7FFFFFFF", "view scroll x", snapshot + SNAP_SCROLL,
+         [](std::vector<u8>* b, u32 at, i32) { word(b, at, 0x7FFFFFFF); }},
+        {"an armada at x 0x7FFFFFFF", "armada x", snapshot + SNAP_ARMADAS + 33,
+         [](std::vector<u8>* b, u32 at, i32) { word(b, at, 0x7FFFFFFF); }},
+        {"a squadron to come of nation 0xFF", "armada nation", snapshot + SNAP_ARMADAS + 41,
+         [](std::vector<u8>* b, u32 at, i32) {
+             word(b, at, 4);
+             (*b)[at - 9] = 0xFF;   // the nation byte before x, y and the count
+         }},
+        {"a boat free list of none", "boat free list", snapshot + SNAP_PANEL_WORDS + 20,
+         [](std::vector<u8>* b, u32 at, i32) { word(b, at, -1); }},
+        {"an engagement of mode -1", "engagement mode", engagementAt,
+         [](std::vector<u8>* b, u32 at, i32 s) { engagement(b, at, s, [](BoardingEngagement* e) { e->mode = -1; }); }},
+        {"an engagement of 0x7FFFFFFF boats", "engagement side A count", engagementAt,
+         [](std::vector<u8>* b, u32 at, i32 s) {
+             engagement(b, at, s, [](BoardingEngagement* e) { e->description.countA = e->description.total = 0x7FFFFFFF; });
+         }},
+        {"one boat eleven times on a side", "engagement boats", engagementAt,
+         [](std::vector<u8>* b, u32 at, i32 s) {
+             engagement(b, at, s, [](BoardingEngagement* e) {
+                 e->description.countA = e->description.total = 11;
+                 for (i32 k = 1; k < 11; ++k)
+                     e->description.boatsA[k] = e->description.boatsA[0];
+             });
+         }},
+        {"a boat at the map's last pixel, heading 15", nullptr, boatAt,
+         [](std::vector<u8>* b, u32 at, i32) {
+             boatEdit(b, at, [](BoatRecord* r) {
+                 r->position.x = static_cast<float>(MapPixelWidth - 1);
+                 r->heading = 15;
+             });
+         }},
+        {"a shot queued from a gun left of the hull", nullptr, Find(list, 0xB22).dataAt,
+         [](std::vector<u8>* b, u32 at, i32 s) {
+             word(b, at, 0);
+             ShotQueueEntry shot = {static_cast<u32>(s), 0, 255, -13, 7, 8, 2};
+             std::memcpy(b->data() + at + 8 + 4, &shot, sizeof shot);   // past the queue's tag and size
+         }},
+        {"a live engagement of the first boat", nullptr, engagementAt,
+         [](std::vector<u8>* b, u32 at, i32 s) { engagement(b, at, s, [](BoardingEngagement*) {}); }},
+    };
+    // The frame counter word, out of range and at its last legal value.
+    const u32 frameAt = Find(list, 0x400).dataAt;
+
+    std::vector<u8> boatsBefore(sizeof BoatTable), townsBefore(sizeof TownTable);
+    std::memcpy(boatsBefore.data(), BoatTable, sizeof BoatTable);
+    std::memcpy(townsBefore.data(), TownTable, sizeof TownTable);
+    const i32 frameBefore = FrameCounter, scrollBefore = ViewState.scrollX;
+    auto load = [&](const std::vector<u8>& bytes) {
+        std::string path = root + "/SAVINGS/DAMAGED.SAV";
+        std::ofstream(path, std::ios::binary | std::ios::trunc)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        SaveMenu_KeepFileName(4, "DAMAGED.SAV");
+        SysWin_ClearBoxes();
+        return Save_Load(4);
+    };
+    auto refusedAlone = [&](const std::vector<u8>& bytes, const char* field) {
+        SCOPED_TRACE(field);
+        EXPECT_EQ(load(bytes), 0);
+        ASSERT_NE(Save_LastBadField(), nullptr);
+        EXPECT_STREQ(Save_LastBadField(), field);
+        ASSERT_EQ(TestKit_Boxes().size(), 1u);
+        EXPECT_NE(TestKit_Boxes()[0].find("DAMAGED.SAV"), std::string::npos);
+        EXPECT_EQ(std::memcmp(boatsBefore.data(), BoatTable, sizeof BoatTable), 0);
+        EXPECT_EQ(std::memcmp(townsBefore.data(), TownTable, sizeof TownTable), 0);
+        EXPECT_EQ(FrameCounter, frameBefore);
+        EXPECT_EQ(ViewState.scrollX, scrollBefore);
+    };
+    for (const Damage& d : damages) {
+        SCOPED_TRACE(d.what);
+        std::vector<u8> bytes = good;
+        d.edit(&bytes, d.at, boat);
+        if (d.field) {
+            refusedAlone(bytes, d.field);
+        } else {
+            EXPECT_EQ(Save_CheckBytes(bytes.data(), static_cast<u32>(bytes.size()), nullptr), 1);
+            EXPECT_EQ(Save_LastBadField(), nullptr);
+        }
+    }
+    std::vector<u8> bytes = good;
+    word(&bytes, frameAt, 0x7FFFFFFF);
+    refusedAlone(bytes, "frame counter");
+    word(&bytes, frameAt, SAVE_COUNTER_LIMIT - 1);
+    EXPECT_EQ(Save_CheckBytes(bytes.data(), static_cast<u32>(bytes.size()), nullptr), 1);
 }

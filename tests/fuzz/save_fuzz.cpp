@@ -2,7 +2,9 @@
 // small generated map. The file is checked; when accepted it is applied to
 // the tables, the game written again, and that file must pass the check
 // too and write the same bytes once applied in turn. Every block the files
-// make is freed again.
+// make is freed again. Then a few ticks of the world are played from it
+// (boats, balls, shots, the view, objectives and the frame count), so that
+// what the check let through also meets the arithmetic done on it.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -11,12 +13,18 @@
 #include <unistd.h>
 #include <vector>
 
+#include "boarding/aboengage.h"
 #include "campaign/nation.h"
 #include "campaign/save.h"
 #include "engine/ourmem.h"
 #include "platform/syswin.h"
+#include "sea/bgtir.h"
 #include "sea/boattab.h"
+#include "sea/canball.h"
+#include "sea/reload.h"
 #include "sea/route.h"
+#include "sea/session.h"
+#include "sea/view.h"
 #include "tests/fuzz/savefuzzworld.h"
 
 static const std::string& ScratchRoot()
@@ -57,6 +65,24 @@ static void Apply(const SaveImage& image)
     Save_ApplyExploredBits();
 }
 
+enum : int { PLAYED_TICKS = 40 };
+
+// The sea game's per-tick world work that needs no picture.
+static void PlayTicks()
+{
+    for (int t = 0; t < PLAYED_TICKS; ++t) {
+        i32 f = ++FrameCounter;
+        Bgtir_UpdateQueue();
+        Canball_UpdateAll();
+        Reload_UpdateAll();
+        Boattab_UpdateAll();
+        View_FollowTick();
+        View_EdgeRecentre();
+        Session_RunSchedule(f);
+        AboEngage_Update();
+    }
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     StartOnce();
@@ -83,5 +109,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     ClearApplied();
     if (OurMem_LiveBlocks() != live)
         std::abort();
+    Apply(second);
+    PlayTicks();
+    ClearApplied();
     return 0;
 }

@@ -14,6 +14,7 @@ protected:
     void SetUp() override
     {
         SysRunOptions options;
+        options.keepMediaLog = true;
         ASSERT_TRUE(SysRun_StartHeadless(options));
         SysSound_SetRecording(1);
         ASSERT_EQ(SysSound_CreateDevice(1), SYS_DS_OK);
@@ -186,6 +187,7 @@ TEST_F(MixTest, AnOutputThatCannotOpenIsAskedOnceAndTheMixGoesOn)
 {
     SysSound_ReleaseDevice();
     SysRunOptions options;
+    options.keepMediaLog = true;
     ASSERT_TRUE(SysRun_StartHeadless(options));
     SysBackend refusing = SysBackendHeadless;
     refusing.audioOpen = RefusingAudioOpen;
@@ -205,4 +207,22 @@ TEST_F(MixTest, AnOutputThatCannotOpenIsAskedOnceAndTheMixGoesOn)
         refusals += line.find("sound\toutput open\t0x88780078") != std::string::npos;
     EXPECT_EQ(refusals, 1);
     SysBackend_Select(&SysBackendHeadless);
+}
+
+// A run without a media log keeps no lines of its device calls; one with
+// the log's file named keeps them.
+TEST(MediaLogTest, LinesAreKeptOnlyWhenTheLogIsAsked)
+{
+    SysRunOptions options;
+    ASSERT_TRUE(SysRun_StartHeadless(options));
+    ASSERT_EQ(SysSound_CreateDevice(1), SYS_DS_OK);
+    SysMixer_Open();
+    EXPECT_TRUE(SysMedia_LogLines().empty());
+    SysRun_StopHeadless();
+
+    options.mediaLogPath = "/dev/null";
+    ASSERT_TRUE(SysRun_StartHeadless(options));
+    ASSERT_EQ(SysSound_CreateDevice(1), SYS_DS_OK);
+    EXPECT_FALSE(SysMedia_LogLines().empty());
+    SysRun_StopHeadless();
 }

@@ -103,6 +103,7 @@ void TestKit_StartHeadless(const std::string& root, const std::string& script, i
     options.root = root;
     options.scriptText = script;
     options.pixelFormat = pixelFormat;
+    options.keepMediaLog = true;   // the tests read the device calls
     SysRun_StartHeadless(options);
 }
 

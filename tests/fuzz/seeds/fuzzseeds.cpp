@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "boarding/aboengage.h"
 #include "campaign/save.h"
+#include "sea/canball.h"
 #include "sea/session.h"
 #include "tests/fuzz/savefuzzworld.h"
 
@@ -261,6 +263,34 @@ static bool WriteSaveSeeds(const std::string& dir)
     std::vector<u8> later;
     Save_BuildImage(&later);
     ok &= DataSet_WriteFile(dir, "save/later.sav", Bytes(later.begin(), later.end()));
+    // Under way: sails set, a ball in flight and a boarding counting down,
+    // so the ticks the entry plays move, fly and fight.
+    i32 a = BoatListHead[1], b = BoatListHead[2];
+    for (i32 s = BoatListHead[0]; s >= 0; s = BoatTable[s].next)
+        BoatTable[s].sailLevel = 2;
+    if (a >= 0 && b >= 0) {
+        CannonballRecord& ball = CannonballTable.balls[0];
+        ball = {};
+        ball.x = BoatTable[a].head.x;
+        ball.y = BoatTable[a].head.y;
+        ball.vx = 8;
+        ball.lifetime = 30;
+        ball.shooter = static_cast<u32>(a);
+        ball.shooterNation = 1;
+        CannonballTable.last = 0;
+        BoardingEngagement& e = EngagementTable[0];
+        e = {};
+        e.state = ENGAGEMENT_COUNTDOWN;
+        e.mode = BOARDING_AUTOMATIC;
+        e.countdown = 1;
+        e.description = {2, 1, 2, 1, 1, {a}, {b}, -1};
+        e.leadA = a;
+        e.leadB = b;
+        BoatTable[a].boatEngagement = BoatTable[b].boatEngagement = 1;
+    }
+    std::vector<u8> sailing;
+    Save_BuildImage(&sailing);
+    ok &= DataSet_WriteFile(dir, "save/sailing.sav", Bytes(sailing.begin(), sailing.end()));
     Bytes cut(good.begin(), good.begin() + static_cast<long>(good.size() / 2));
     ok &= DataSet_WriteFile(dir, "save/cut.sav", cut);
     Bytes tag(good.begin(), good.end());
