@@ -187,6 +187,16 @@ protected:
         return ReadFile(Save_CurrentPath());
     }
 
+    // The game in the save file of that name loaded as the office does,
+    // into an empty boat table.
+    void LoadByName(const std::string& name)
+    {
+        Boattab_DeleteAll();
+        SaveMenu_KeepFileName(3, name.c_str());
+        LoadSlot = 3;
+        State_Change(STATE_MISSION);
+    }
+
     std::string root;
 };
 
@@ -251,11 +261,7 @@ TEST_F(SaveTest, LoadedGameSavesTheSameBytes)
     std::vector<u8> first = SaveNew("TIDE");
     std::string name = fs::path(Host(Save_CurrentPath())).filename().string();
     State_Change(STATE_EMPTY);
-    Boattab_DeleteAll();
-
-    SaveMenu_KeepFileName(3, name.c_str());
-    LoadSlot = 3;
-    State_Change(STATE_MISSION);
+    LoadByName(name);
     ASSERT_EQ(MissionMapMissing, 0);
     EXPECT_EQ(BoatTable[BoatListHead[0]].stock[1], 4321);
     std::vector<u8> image;
@@ -291,10 +297,7 @@ TEST_F(SaveTest, SavesAlongAGameLoadAndSaveTheSameBytesAtTheirTick)
     ASSERT_EQ(saves.size(), 3u);
     for (const auto& [name, first] : saves) {
         SCOPED_TRACE(name);
-        Boattab_DeleteAll();
-        SaveMenu_KeepFileName(3, name.c_str());
-        LoadSlot = 3;
-        State_Change(STATE_MISSION);
+        LoadByName(name);
         ASSERT_EQ(MissionMapMissing, 0);
         std::vector<u8> image;
         Save_BuildImage(&image);
@@ -548,11 +551,7 @@ TEST_F(SaveTest, ARepairsWorkerComesBackAfterALoadAndTouchesNoOtherEffect)
     std::string name = fs::path(Host(Save_CurrentPath())).filename().string();
     Session_Leave();
     State_Change(STATE_EMPTY);
-    Boattab_DeleteAll();
-
-    SaveMenu_KeepFileName(3, name.c_str());
-    LoadSlot = 3;
-    State_Change(STATE_MISSION);
+    LoadByName(name);
     ASSERT_EQ(MissionMapMissing, 0);
     // Effects of the loaded game take the handles up to the worker's old one.
     DisplayEntry* plane = nullptr;
