@@ -272,13 +272,20 @@ static u32 WaitFrame()
 }
 
 // 1 when a tick is due at the frame's time: at most one a frame, at the
-// battle's speed, and no backlog after a stall.
+// battle's speed, and no backlog after a stall. Ticks fall on frames, so
+// the part of a pace a frame overshot is carried to the next tick: were
+// it dropped, every speed from 17 to 29 would tick every second frame
+// like 15, and '+' would change nothing there. A clock more than a pace
+// behind is set to the frame, which is what keeps a stall from piling up.
 static bool TickDue(u32 now)
 {
     i32 speed = BattleSpeed > 0 ? BattleSpeed : 1;
-    if (now - BattleLastTick < static_cast<u32>(1000 / speed))
+    const u32 pace = static_cast<u32>(1000 / speed);
+    if (now - BattleLastTick < pace)
         return false;
-    BattleLastTick = now;
+    BattleLastTick += pace;
+    if (now - BattleLastTick >= pace)
+        BattleLastTick = now;
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "boarding/abobattle.h"
@@ -155,6 +156,25 @@ TEST_F(BattleStateTest, FramesComeThirtyASecondAndAtSpeed15EverySecondOneTicks)
     ASSERT_LE(first, 1u);
     for (size_t k = first; k < pattern.size(); ++k)
         EXPECT_EQ(pattern[k], (k - first) % 2 == 0 ? 'T' : '.') << "frame " << k + 1;
+    AboBattle_Leave();
+}
+
+// Ticks fall on frames, yet each speed keeps its own rate: a frame's
+// overshoot of the pace is carried to the next tick, so every '+' is felt.
+TEST_F(BattleStateTest, EachSpeedTicksAtItsOwnRateThoughTicksFallOnFrames)
+{
+    AboBattle_Enter();
+    for (i32 speed : {1, 5, 15, 17, 21, 27, 29, 31, 35}) {
+        BattleSpeed = speed;
+        BattleLastTick = BattleFrameStart;
+        const u32 from = BattleFrameStart;
+        const i32 ticks = BattleTicks;
+        for (i32 frame = 0; frame < 300; ++frame)
+            RunFrame();
+        const u32 pace = static_cast<u32>(1000 / speed);
+        const i32 expected = std::min<i32>(300, static_cast<i32>((BattleFrameStart - from) / pace));
+        EXPECT_NEAR(BattleTicks - ticks, expected, 1) << "speed " << speed;
+    }
     AboBattle_Leave();
 }
 
