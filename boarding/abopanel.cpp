@@ -49,11 +49,11 @@ void ReportMissing(const char* path)
     SysWin_MessageBox(MainWindow, text, "Abordage : Loading Error", SYS_MB_SYSTEMMODAL);
 }
 
-// A 16-bit picture of the data directory, or null; `path` receives the
-// full path for a report.
-u16* LoadDataPicture(const char* name, i32* width, i32* height, char* path, size_t size)
+// A 16-bit picture of the data directory, or null.
+u16* LoadDataPicture(const char* name, i32* width, i32* height)
 {
-    std::snprintf(path, size, "%s", Path_InData(name));
+    char path[512];
+    std::snprintf(path, sizeof path, "%s", Path_InData(name));
     i32 w = 0, h = 0, depth = 0;
     u16* pixels = File_LoadPictureWithDepth(path, &w, &h, &depth);
     if (pixels && depth == 15 && w > 0 && h > 0) {
@@ -162,10 +162,9 @@ void AboPanel_LoadPicture(const char* path, i32 slot)
         return;
     EngagementPanelPicture& p = EngagementPanelPictures[slot];
     i32 width = 0, height = 0;
-    char where[512];
-    p.pixels = LoadDataPicture(path, &width, &height, where, sizeof where);
+    p.pixels = LoadDataPicture(path, &width, &height);
     if (!p.pixels)
-        ReportMissing(where);
+        ReportMissing(Path_InData(path));
     p.width = p.pixels ? width : 0;
     p.height = p.pixels ? height : 0;
 }
@@ -412,8 +411,7 @@ void AboPanel_LoadSlot(i32 slot, const char* path)
     // Unlike the engagement panels at sea, a battle picture that cannot be
     // loaded is not reported: its slot stays empty and draws nothing.
     i32 width = 0, height = 0;
-    char where[512];
-    if (u16* pixels = LoadDataPicture(path, &width, &height, where, sizeof where))
+    if (u16* pixels = LoadDataPicture(path, &width, &height))
         p = {pixels, width, height};
 }
 
