@@ -484,6 +484,7 @@ struct CheckState {
     u32 size[SAVE_CHUNKS];
     std::vector<BoatRecord> boats;
     std::vector<TownRecord> towns;
+    i32 mapWidth = 0, mapHeight = 0;   // cells, from the mission's map file
 };
 
 const u8* ChunkData(const CheckState& s, u16 id) { return s.chunk[ChunkIndex(id)]; }
@@ -722,7 +723,9 @@ bool PoolChunksAreSound(const CheckState& s)
     return ChunkSize(s, 0xB33) == points * sizeof(RoutePoint);
 }
 
-bool MissionIsSound(const CheckState& s)
+// The mission and its map exist, and the map's facts fit the save; the map's
+// size is kept for the field ranges.
+bool MissionIsSound(CheckState& s)
 {
     i32 mission = WordAt(ChunkData(s, 0x200));
     i32 nation = *ChunkData(s, 0x201);
@@ -733,27 +736,29 @@ bool MissionIsSound(const CheckState& s)
     i32 width = 0, height = 0, towns = 0;
     if (!File_Exists(path) || !World_MissionMapFacts(mission, nation, &width, &height, &towns))
         return false;
+    s.mapWidth = width;
+    s.mapHeight = height;
     u64 cells = static_cast<u64>(width) * static_cast<u64>(height);
     return ChunkSize(s, 0x310) == cells / 8 && ChunkSize(s, 0x320) == cells * 2 &&
            WordAt(ChunkData(s, 0xA00)) == towns;
 }
 
-// Every field in the range the game keeps it in (the table of savecheck.cpp).
+// Every field in the range the game keeps it in (the table of savecheck.cpp),
+// on the map that the mission check read.
 bool FieldsAreSound(const CheckState& s, i32 mapTowns)
 {
-    i32 width = 0, height = 0, towns = 0;
-    World_MissionMapFacts(WordAt(ChunkData(s, 0x200)), *ChunkData(s, 0x201), &width, &height, &towns);
     SaveCheckInput in = {};
     in.boats = s.boats.data();
     in.towns = s.towns.data();
-    in.mapWidth = width;
-    in.mapHeight = height;
+    in.mapWidth = s.mapWidth;
+    in.mapHeight = s.mapHeight;
     in.mapTowns = mapTowns;
     in.snapshot = ChunkData(s, 0x110);
     in.nations = ChunkData(s, 0xC00);
     in.attackGroups = ChunkData(s, 0xC02);
     in.attackMembers = ChunkData(s, 0xC04);
     in.orders = ChunkData(s, 0xB10);
+    in.orderCount = ChunkSize(s, 0xB10) / sizeof(BoatOrder);
     in.balls = ChunkData(s, 0x901);
     in.ballLast = WordAt(ChunkData(s, 0x900));
     in.reloads = ChunkData(s, 0xB21);
@@ -770,7 +775,6 @@ bool FieldsAreSound(const CheckState& s, i32 mapTowns)
     in.windDirection = *ChunkData(s, 0x801);
     in.objectives = ChunkData(s, 0xE01);
     in.characters = ChunkData(s, 0xE11);
-    in.boatHead = WordAt(ChunkData(s, 0xB02));
     LastBadField = SaveCheck_FirstBadField(in);
     return LastBadField == nullptr;
 }

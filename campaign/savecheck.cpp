@@ -594,20 +594,10 @@ void Unpack(Records* r)
                              &r->balls[static_cast<size_t>(b)]);
     r->shots.resize(SHOT_QUEUE_SIZE);
     std::memcpy(r->shots.data(), in.shots, sizeof(ShotQueueEntry) * SHOT_QUEUE_SIZE);
-    // The orders lie in the all-boats list's order, each behaviour's in turn.
-    const u8* at = in.orders;
-    u64 seen = 0;
-    for (i32 s = in.boatHead; s >= 0 && s < BOAT_SLOTS && !(seen >> s & 1); s = in.boats[s].next) {
-        seen |= u64{1} << s;
-        const BoatRecord& boat = in.boats[s];
-        for (i32 b = 0; b < boat.behaviourCount && b < BOAT_BEHAVIOURS; ++b)
-            for (u32 o = 0; o < boat.behaviours[b].orderCount; ++o) {
-                BoatOrder order;
-                std::memcpy(&order, at, sizeof order);
-                r->orders.push_back(order);
-                at += sizeof order;
-            }
-    }
+    // Each order's own fields, whichever boat it belongs to.
+    r->orders.resize(in.orderCount);
+    if (in.orderCount)
+        std::memcpy(r->orders.data(), in.orders, sizeof(BoatOrder) * in.orderCount);
 }
 
 } // namespace

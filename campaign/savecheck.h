@@ -26,7 +26,8 @@ struct SaveCheckInput {
     const u8* nations;           // 0xC00
     const u8* attackGroups;      // 0xC02
     const u8* attackMembers;     // 0xC04
-    const u8* orders;            // 0xB10, the all-boats list's orders in turn
+    const u8* orders;            // 0xB10, every behaviour's orders
+    u32 orderCount;
     const u8* balls;             // 0x901
     i32 ballLast;
     const u8* reloads;           // 0xB21
@@ -43,7 +44,6 @@ struct SaveCheckInput {
     u8 windDirection;            // 0x801
     const u8* objectives;        // 0xE01
     const u8* characters;        // 0xE11
-    i32 boatHead;                // the all-boats list
 };
 
 // Null when every field lies in its range; otherwise the name of the first
