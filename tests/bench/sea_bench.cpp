@@ -21,6 +21,8 @@
 #include <filesystem>
 #include <vector>
 
+#include "campaign/character.h"
+#include "campaign/item.h"
 #include "campaign/mission.h"
 #include "campaign/nation.h"
 #include "campaign/reput.h"
@@ -31,6 +33,7 @@
 #include "game/app.h"
 #include "platform/sysfile.h"
 #include "platform/sysrun.h"
+#include "sea/armada.h"
 #include "sea/bgtir.h"
 #include "sea/boatmove.h"
 #include "sea/boattab.h"
@@ -80,6 +83,12 @@ static bool SetUpSea()
     DisplaySwitches.oldMap = 1;
     if (!SeaScene_Load(dir))
         return false;
+    // What a mission load resets before its file fills the tables: no
+    // armada, item or character yet, so a save of this sea is the game's own.
+    ArmadaBoatReserve = 0;
+    Armada_ResetAll(MISSION_ARMADAS);
+    Item_ResetLinks(MISSION_ITEMS);
+    Character_ResetLinks(MISSION_CHARACTERS);
     Legs = SeaScene_Legs();
     return SeaScene_PlaceBoats();
 }
