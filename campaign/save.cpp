@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "boarding/aboengage.h"
 #include "campaign/character.h"
@@ -36,6 +37,7 @@
 #include "platform/sysclock.h"
 #include "platform/sysfile.h"
 #include "platform/sysrand.h"
+#include "platform/sysreport.h"
 #include "platform/syswin.h"
 #include "sea/bgtir.h"
 #include "sea/boattab.h"
@@ -477,6 +479,9 @@ bool PoolIsSound(const SavedPool& pool)
 }
 
 const char* LastBadField = nullptr;
+// What the last check refused: a field, a list or the layout; null when it
+// accepted.
+const char* Refusal = nullptr;
 
 // Each saved record unpacked once, for the list and holder rules.
 struct CheckState {
@@ -829,9 +834,15 @@ const char* Save_LastBadField()
     return LastBadField;
 }
 
+const char* Save_LastRefusal()
+{
+    return Refusal;
+}
+
 i32 Save_CheckBytes(const u8* data, u32 size, SaveImage* image)
 {
     LastBadField = nullptr;
+    Refusal = "layout";
     SaveImage local;
     SaveImage* out = image ? image : &local;
     std::memset(out->at, 0, sizeof out->at);
@@ -848,13 +859,30 @@ i32 Save_CheckBytes(const u8* data, u32 size, SaveImage* image)
     for (i32 t = 0; t < TOWN_SLOTS; ++t)
         Town_UnpackRecord(ChunkData(s, 0xA01) + t * TOWN_SAVED_BYTES, &s.towns[static_cast<size_t>(t)]);
     i32 mapTowns = WordAt(ChunkData(s, 0xA00));
-    if (!InRange(mapTowns, 0, TOWN_SLOTS) || !BoatsAreSound(s) || !TownsAreSound(s, mapTowns) ||
-        !SelectionIsSound(s) || !CountsAreSound(s) || !PoolChunksAreSound(s) ||
-        !CharactersAndItemsAreSound(s, mapTowns) || ChunkSize(s, 0xB10) != SavedOrderBytes(s) ||
-        !MissionIsSound(s) || !FieldsAreSound(s, mapTowns))
+    // In this order: the later steps lean on what the earlier ones found.
+    const std::pair<const char*, bool (*)(CheckState&, i32)> steps[] = {
+        {"map town count", [](CheckState&, i32 towns) { return InRange(towns, 0, TOWN_SLOTS); }},
+        {"boat lists", [](CheckState& c, i32) { return BoatsAreSound(c); }},
+        {"town lists", [](CheckState& c, i32 towns) { return TownsAreSound(c, towns); }},
+        {"selection", [](CheckState& c, i32) { return SelectionIsSound(c); }},
+        {"table counts", [](CheckState& c, i32) { return CountsAreSound(c); }},
+        {"pools", [](CheckState& c, i32) { return PoolChunksAreSound(c); }},
+        {"characters and items", [](CheckState& c, i32 towns) { return CharactersAndItemsAreSound(c, towns); }},
+        {"saved orders", [](CheckState& c, i32) { return ChunkSize(c, 0xB10) == SavedOrderBytes(c); }},
+        {"mission", [](CheckState& c, i32) { return MissionIsSound(c); }},
+    };
+    for (const auto& [name, sound] : steps)
+        if (!sound(s, mapTowns)) {
+            Refusal = name;
+            return 0;
+        }
+    if (!FieldsAreSound(s, mapTowns)) {
+        Refusal = LastBadField;
         return 0;
+    }
     out->formatWarning = WordAt(ChunkData(s, 0x101)) != static_cast<i32>(GAME_SNAPSHOT_BYTES);
     out->bytes.assign(data, data + size);
+    Refusal = nullptr;
     return 1;
 }
 
@@ -1242,6 +1270,19 @@ void TellSaved()
     Input_EmptyQueue(&KeyQueue);
 }
 
+// A game that writes what it would refuse to load has a fault of its own:
+// told (without a box, the file is written all the same) so that no test
+// run passes over it.
+void ReportIfOwnCheckRefuses(const std::vector<u8>& image)
+{
+    if (Save_CheckBytes(image.data(), static_cast<u32>(image.size()), nullptr))
+        return;
+    char line[160];
+    std::snprintf(line, sizeof line, "the saved game written is refused by its own check: %s",
+                  Save_LastRefusal() ? Save_LastRefusal() : "?");
+    SysWin_Report(line);
+}
+
 } // namespace
 
 i32 Save_Write(i32 slot, i32 isNew)
@@ -1275,6 +1316,7 @@ i32 Save_Write(i32 slot, i32 isNew)
     }
     std::vector<u8> image;
     Save_BuildImage(&image);
+    ReportIfOwnCheckRefuses(image);
     bool written = WriteAll(file, image);
     written = SysFile_CloseHandle(file) && written;
     if (!written || !SysFile_Rename(tempPath, finalPath)) {

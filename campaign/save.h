@@ -62,6 +62,9 @@ i32 Save_CheckBytes(const u8* data, u32 size, SaveImage* image);
 // The field whose range the last check refused ("boat heading", ...), or
 // null when it refused for another damage or accepted.
 const char* Save_LastBadField();
+// What the last check refused, named: the field as above, or the part that
+// failed ("layout", "boat lists", "mission", ...); null when it accepted.
+const char* Save_LastRefusal();
 // The running game as a file's bytes.
 void Save_BuildImage(std::vector<u8>* out);
 // A checked image into the tables.

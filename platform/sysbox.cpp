@@ -1,9 +1,12 @@
 // Message boxes: every box is recorded in order (tests and the box log read
-// the record), then shown by the back-end, which gives the answer.
+// the record), then shown by the back-end, which gives the answer. Reports
+// of the program's own faults are recorded beside them, without a box.
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/sysreport.h"
 #include "platform/systext.h"
 #include "platform/syswin.h"
 
@@ -21,10 +24,30 @@ enum : u32 { BUTTON_MASK = 0xF, ICON_MASK = 0xF0, MODALITY_MASK = 0x3000 };
 }  // namespace
 
 static std::vector<BoxRecord> Boxes;
+static std::vector<std::string> Reports;
 
 void SysBox_ResetState()
 {
     Boxes.clear();
+    Reports.clear();
+}
+
+void SysWin_Report(const char* text)
+{
+    Reports.push_back(text ? text : "");
+    std::fprintf(stderr, "zizezedo: report: %s\n", SysText_ToUtf8(text).c_str());
+    std::fflush(stderr);
+}
+
+int SysWin_ReportCount()
+{
+    return static_cast<int>(Reports.size());
+}
+
+const char* SysWin_ReportAt(int index)
+{
+    bool inRange = index >= 0 && static_cast<size_t>(index) < Reports.size();
+    return inRange ? Reports[static_cast<size_t>(index)].c_str() : nullptr;
 }
 
 void SysWin_ClearBoxes()

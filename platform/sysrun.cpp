@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/sysreport.h"
 #include "platform/sysdisplay.h"
 #include "platform/syssound.h"
 #include "platform/systext.h"
@@ -304,6 +305,10 @@ int SysRun_WriteBoxLog(const char* hostPath)
         SysWin_BoxAt(i, &title, &text, &style);
         std::string line = SysText_LogField(title) + "\t" + SysText_LogField(text) + "\t" +
                            SysWin_StyleWords(style) + "\n";
+        ok = ok && std::fputs(line.c_str(), out) >= 0;
+    }
+    for (int i = 0; i < SysWin_ReportCount(); ++i) {
+        std::string line = "\t" + SysText_LogField(SysWin_ReportAt(i)) + "\treport\n";
         ok = ok && std::fputs(line.c_str(), out) >= 0;
     }
     ok = std::fclose(out) == 0 && ok;

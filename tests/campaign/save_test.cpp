@@ -2,6 +2,7 @@
 // map, written, checked, loaded into a fresh mission and written again.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -40,6 +41,8 @@
 #include "interface/mapinput.h"
 #include "interface/savemenu.h"
 #include "platform/sysfile.h"
+#include "platform/sysreport.h"
+#include "platform/sysrun.h"
 #include "platform/syswin.h"
 #include "sea/bgtir.h"
 #include "sea/boattab.h"
@@ -179,13 +182,18 @@ protected:
         return names;
     }
 
-    // The running mission written as a new file; its bytes.
+    // The running mission written as a new file, which its own check must
+    // accept; its bytes.
     std::vector<u8> SaveNew(const char* title)
     {
         Save_SetTitle(SAVE_QUICK_SLOT, title);
+        const int reports = SysWin_ReportCount();
         EXPECT_EQ(Save_Write(SAVE_QUICK_SLOT, 1), 1);
+        EXPECT_EQ(SysWin_ReportCount(), reports) << SysWin_ReportAt(reports);
         return ReadFile(Save_CurrentPath());
     }
+
+    std::string SavedName() { return fs::path(Host(Save_CurrentPath())).filename().string(); }
 
     // The game in the save file of that name loaded as the office does,
     // into an empty boat table.
@@ -868,4 +876,32 @@ TEST_F(SaveTest, AbsurdFieldsAreRefusedWithOneReportAndNothingApplied)
     refusedAlone(bytes, "frame counter");
     word(&bytes, frameAt, SAVE_COUNTER_LIMIT - 1);
     EXPECT_EQ(Save_CheckBytes(bytes.data(), static_cast<u32>(bytes.size()), nullptr), 1);
+}
+
+// The game checks the image it writes: a field of its own out of range is
+// told, by name, on standard error and in the box log, without a box, and
+// the file is written all the same.
+TEST_F(SaveTest, AWrittenGameItsOwnCheckRefusesIsReportedByFieldAndStillWritten)
+{
+    State_Change(STATE_MISSION);
+    ASSERT_EQ(MissionMapMissing, 0);
+    SaveNew("CLEAN");
+    BoatTable[BoatListHead[0]].heading = 200;
+    const int boxes = SysWin_BoxCount();
+    Save_SetTitle(SAVE_QUICK_SLOT, "CROOKED");
+    testing::internal::CaptureStderr();
+    const i32 written = Save_Write(SAVE_QUICK_SLOT, 1);
+    const std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(written, 1);
+    EXPECT_GT(ReadFile(Save_CurrentPath()).size(), 8u);
+    EXPECT_EQ(SysWin_BoxCount(), boxes);
+    ASSERT_EQ(SysWin_ReportCount(), 1);
+    const std::string report = SysWin_ReportAt(0);
+    EXPECT_NE(report.find("boat heading"), std::string::npos) << report;
+    EXPECT_NE(errors.find("zizezedo: report: " + report + "\n"), std::string::npos) << errors;
+    const std::string log = root + "/boxes.txt";
+    ASSERT_EQ(SysRun_WriteBoxLog(log.c_str()), 1);
+    const std::vector<std::string> lines = TestKit_ReadLines(log);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), "\t" + report + "\treport");
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/gamerun.h"
 #include "tests/support/testkit.h"
 
 inline std::string CopyOfGameData(const std::string& name)
@@ -17,11 +18,12 @@ inline std::string CopyOfGameData(const std::string& name)
     return dir;
 }
 
-// Started in the data folder, so its ZIZEZEDO.INI gives the [TEST] keys.
+// Started in the data folder, so its ZIZEZEDO.INI gives the [TEST] keys; a
+// fault the game reports of itself fails the test.
 inline int RunInside(const std::string& dir, const std::string& arguments)
 {
-    return std::system(("cd " + dir + " && " + ZZ_EXE + " --headless --root " + dir + " " +
-                        arguments).c_str());
+    return TestKit_RunGameCommand("cd " + dir + " && " + ZZ_EXE + " --headless --root " + dir + " " +
+                                  arguments);
 }
 
 inline std::vector<std::string> Fields(const std::string& line)

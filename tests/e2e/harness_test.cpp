@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <gtest/gtest-spi.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "tests/e2e/e2erun.h"
+#include "tests/support/gamerun.h"
 #include "tests/support/testkit.h"
 #include "tools/frontset.h"
 
@@ -66,4 +68,13 @@ TEST(EndToEndHarness, TheScreenshotShowsTheQuitBoxAndAMissingTrackIsAskedForOnce
     for (const char* library : {"libavformat", "libavcodec", "libavutil", "libswscale",
                                 "libswresample", "libSDL2"})
         EXPECT_EQ(linked.find(library), std::string::npos) << library;
+}
+
+// A fault the game reports of itself fails the test that ran it; other
+// lines on standard error do not.
+TEST(EndToEndHarness, AFaultTheGameReportsOfItselfFailsTheRunningTest)
+{
+    EXPECT_NONFATAL_FAILURE(TestKit_RunGameCommand("sh -c \"echo 'zizezedo: report: a fault' >&2\""),
+                            "zizezedo: report: a fault");
+    EXPECT_EQ(TestKit_RunGameCommand("sh -c \"echo 'zizezedo: a warning' >&2\""), 0);
 }

@@ -1,10 +1,13 @@
 #include "tests/support/testkit.h"
+#include "tests/support/gamerun.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <unistd.h>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -107,10 +110,30 @@ void TestKit_StartHeadless(const std::string& root, const std::string& script, i
     SysRun_StartHeadless(options);
 }
 
+int TestKit_RunGameCommand(const std::string& command)
+{
+    if (command.find("2>") != std::string::npos)
+        return std::system(command.c_str());
+    std::string errorsPath = (std::filesystem::path(ZZ_TEST_OUT) /
+                              ("stderr-" + std::to_string(getpid()) + ".txt")).string();
+    int status = std::system((command + " 2>" + errorsPath).c_str());
+    std::string errors = TestKit_ReadFile(errorsPath);
+    std::remove(errorsPath.c_str());
+    std::fputs(errors.c_str(), stderr);
+    std::string reports;
+    std::istringstream lines(errors);
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("zizezedo: report: ", 0) == 0)
+            reports += line + "\n";
+    if (!reports.empty())
+        ADD_FAILURE() << "the game reported faults of its own:\n" << reports;
+    return status;
+}
+
 int TestKit_RunGame(const std::string& arguments)
 {
     std::string command = std::string(ZZ_EXE) + " " + arguments;
-    int status = std::system(command.c_str());
+    int status = TestKit_RunGameCommand(command);
     if (status == -1 || !WIFEXITED(status))
         return -1;
     return WEXITSTATUS(status);
