@@ -385,7 +385,9 @@ const FieldRule Rules[] = {
      [](const Records& r, i32 k, i32) -> double { return ArmadaAt(r, k)[ARMADA_NATION_AT]; }, K(1), K(BOAT_NATIONS)},
 
     // Engagements: a free record holds no boat; a live one its mode, its
-    // sides' distinct live boats and its town.
+    // sides' distinct boat slots and its town. A slot freed since the
+    // engagement's last update (a boat sunk in this frame, or while drawing
+    // is off) stays listed until the next update drops it.
     {ENGAGEMENTS, "engagement state", 1, ENGAGEMENT(g.state), K(ENGAGEMENT_FREE), K(ENGAGEMENT_OUTCOME)},
     {ENGAGEMENTS, "engagement side A count", 1, ENGAGEMENT(d.countA), K(0), K(ENGAGEMENT_MAX_BOATS)},
     {ENGAGEMENTS, "engagement side B count", 1, ENGAGEMENT(d.countB), K(0), K(ENGAGEMENT_MAX_BOATS)},
@@ -404,8 +406,7 @@ const FieldRule Rules[] = {
          u64 seen = 0;
          for (i32 i = 0; i < d.countA + d.countB; ++i) {
              i32 slot = i < d.countA ? d.boatsA[i] : d.boatsB[i - d.countA];
-             if (slot < 0 || slot >= BOAT_SLOTS || BoatOf(r, slot).type == BOAT_FREE_TYPE ||
-                 (seen >> slot & 1))
+             if (slot < 0 || slot >= BOAT_SLOTS || (seen >> slot & 1))
                  return 0;
              seen |= u64{1} << slot;
          }

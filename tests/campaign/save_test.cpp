@@ -905,3 +905,120 @@ TEST_F(SaveTest, AWrittenGameItsOwnCheckRefusesIsReportedByFieldAndStillWritten)
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.back(), "\t" + report + "\treport");
 }
+
+namespace {
+
+// Mission 1 of the generated data set, its end switched off.
+class SaveMissionOneTest : public SaveTest {
+protected:
+    void SetUp() override
+    {
+        SaveTest::SetUp();
+        CurrentMission = 1;
+    }
+    void TearDown() override
+    {
+        DisplaySwitches.drawAndPace = 1;
+        GameOverSwitch = 1;
+        SaveTest::TearDown();
+    }
+
+    void StartSea()
+    {
+        State_Change(STATE_MISSION);
+        ASSERT_EQ(MissionMapMissing, 0);
+        GameOverSwitch = 0;
+        Session_Enter();
+    }
+
+    // Two boats of one nation grappling a boat of another: the engagement
+    // in its countdown, and the second boat of side A.
+    void OpenBoarding(i32* engagement, i32* second)
+    {
+        std::vector<i32> byNation[BOAT_NATIONS + 1];
+        for (i32 s = 0; s < BOAT_SLOTS; ++s)
+            if (const BoatRecord* boat = Boattab_Boat(s))
+                byNation[boat->nation].push_back(s);
+        i32 a = -1, b = -1, c = -1;
+        for (i32 n = 1; n <= BOAT_NATIONS && a < 0; ++n)
+            if (byNation[n].size() >= 2) {
+                a = byNation[n][0];
+                b = byNation[n][1];
+            }
+        ASSERT_GE(a, 0);
+        for (i32 n = 1; n <= BOAT_NATIONS && c < 0; ++n)
+            if (n != BoatTable[a].nation && !byNation[n].empty())
+                c = byNation[n][0];
+        ASSERT_GE(c, 0);
+        AboEngage_BoatBoardsBoat(a, c);
+        AboEngage_BoatBoardsBoat(b, c);
+        *engagement = BoatTable[a].boatEngagement - 1;
+        ASSERT_GE(*engagement, 0);
+        ASSERT_EQ(EngagementTable[*engagement].state, ENGAGEMENT_COUNTDOWN);
+        ASSERT_EQ(EngagementTable[*engagement].description.total, 3);
+        *second = b;
+    }
+
+    bool Lists(i32 engagement, i32 slot)
+    {
+        const EngagementDescription& d = EngagementTable[engagement].description;
+        return std::count(d.boatsA, d.boatsA + d.countA, slot) + std::count(d.boatsB, d.boatsB + d.countB, slot) > 0;
+    }
+
+    // Sunk as a ball sinks it.
+    static void Sink(i32 slot)
+    {
+        BoatTable[slot].hull = 0;
+        Boat_AfterDamage(slot);
+        ASSERT_EQ(Boattab_Boat(slot), nullptr);
+    }
+
+    // Saved, left and loaded again into the sea game.
+    void SaveAndLoad(const char* title)
+    {
+        SaveNew(title);
+        const std::string name = SavedName();
+        Session_Leave();
+        State_Change(STATE_EMPTY);
+        LoadByName(name);
+        ASSERT_EQ(MissionMapMissing, 0) << Save_LastRefusal();
+        GameOverSwitch = 0;
+    }
+};
+
+}  // namespace
+
+// A boat sunk in an engagement's countdown leaves its free slot listed
+// until the engagement's next update, which runs in a drawn frame: a save
+// made before it is accepted, and the loaded game drops the slot at its
+// first drawn frame, however long drawing was off before.
+TEST_F(SaveMissionOneTest, ABoatSunkInABoardingsCountdownSavesAndIsDroppedAtTheNextDrawnFrame)
+{
+    for (const bool drawing : {true, false}) {
+        SCOPED_TRACE(drawing ? "drawing on" : "drawing off");
+        StartSea();
+        i32 engagement = -1, sunk = -1;
+        OpenBoarding(&engagement, &sunk);
+        DisplaySwitches.drawAndPace = drawing ? 1 : 0;
+        Sink(sunk);
+        for (i32 tick = 0; tick < (drawing ? 0 : 5); ++tick)
+            Session_Frame();
+        ASSERT_TRUE(Lists(engagement, sunk));
+        SaveAndLoad(drawing ? "DRAWN" : "UNDRAWN");
+        ASSERT_TRUE(AboEngage_IsActive(engagement));
+        EXPECT_TRUE(Lists(engagement, sunk)) << "loaded as saved";
+        Session_Enter();
+        if (!drawing) {
+            for (i32 tick = 0; tick < 5; ++tick)
+                Session_Frame();
+            EXPECT_TRUE(Lists(engagement, sunk)) << "kept while nothing is drawn";
+        }
+        DisplaySwitches.drawAndPace = 1;
+        Session_Frame();
+        EXPECT_FALSE(Lists(engagement, sunk));
+        EXPECT_TRUE(AboEngage_IsActive(engagement));
+        EXPECT_EQ(EngagementTable[engagement].description.total, 2);
+        Session_Leave();
+        State_Change(STATE_EMPTY);
+    }
+}
