@@ -13,6 +13,7 @@
 #include "campaign/obj.h"
 #include "campaign/reput.h"
 #include "campaign/save.h"
+#include "campaign/savecheck.h"
 #include "campaign/town.h"
 #include "campaign/trade.h"
 #include "engine/app.h"
@@ -438,10 +439,11 @@ static i32 DigitsAt(const char* text, size_t from, size_t limit)
 {
     size_t length = std::strlen(text);
     i64 value = 0;
+    // A town or boat that far up is none all the same.
     for (size_t i = from; i < length && i < from + limit && text[i] >= '0' && text[i] <= '9'; ++i) {
         value = value * 10 + (text[i] - '0');
-        if (value > INT32_MAX)
-            value = INT32_MAX;
+        if (value > SAVE_COUNTER_LIMIT - 1)
+            value = SAVE_COUNTER_LIMIT - 1;
     }
     return static_cast<i32>(value);
 }
@@ -471,6 +473,15 @@ void Mission_ReadRoad(const IniHandle* handle, i32 index)
         std::snprintf(key, sizeof key, "POINT_%04d", i);
         Ini_GetString(section, key, DefaultText, text, sizeof text, handle);
         ReadRoadPoint(text, &points[i]);
+        // A boat sails only to points on the map: one off it is told and
+        // taken at the map's edge.
+        RoutePoint& p = points[i];
+        if (p.kind == ROUTE_POINT_POSITION && MapPixelWidth > 0 && MapPixelHeight > 0 &&
+            (p.a >= MapPixelWidth || p.b >= MapPixelHeight)) {
+            ReportSyntax(section, __LINE__);
+            p.a = Clamp(p.a, 0, MapPixelWidth - 1);
+            p.b = Clamp(p.b, 0, MapPixelHeight - 1);
+        }
     }
 }
 

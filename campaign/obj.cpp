@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "boarding/aboengage.h"
+#include "campaign/savecheck.h"
 #include "engine/pack.h"
 #include "campaign/character.h"
 #include "campaign/holder.h"
@@ -106,7 +107,13 @@ static i32 StrictInt(const char* word, i32 fallback)
     return value < INT32_MIN ? INT32_MIN : value > INT32_MAX ? INT32_MAX : static_cast<i32>(value);
 }
 
-static i32 ParseInt(const char* word, const i32*) { return StrictInt(word, 0); }
+// A time or an amount as far as the game counts, so that what it is added
+// to keeps room.
+static i32 ParseInt(const char* word, const i32*)
+{
+    i32 v = StrictInt(word, 0);
+    return v < -SAVE_COUNTER_LIMIT ? -SAVE_COUNTER_LIMIT : v > SAVE_COUNTER_LIMIT - 1 ? SAVE_COUNTER_LIMIT - 1 : v;
+}
 
 static i32 ParseNone(const char*, const i32*) { return OBJ_NONE; }
 

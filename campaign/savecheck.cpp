@@ -372,17 +372,18 @@ const FieldRule Rules[] = {
     {NATIONS, "nation buildings health", 1, NATION(n.buildingsHealthMod), K(-SAVE_COUNTER_LIMIT), K(SAVE_COUNTER_LIMIT)},
     {NATIONS, "nation tactics ratio", 1, NATION(n.tacticsRatio), K(-SAVE_COUNTER_LIMIT), K(SAVE_COUNTER_LIMIT)},
 
-    // Armadas: every record on the map or none; a squadron to come of a
-    // nation that sails.
-    {ARMADAS, "armada x", 1, ARMADA(ARMADA_X_AT), K(-1), At(L_MAP_X_PIXELS)},
-    {ARMADAS, "armada y", 1, ARMADA(ARMADA_Y_AT), K(-1), At(L_MAP_Y_PIXELS)},
+    // Armadas: a place anywhere (off the map its boats never come), a
+    // squadron to come of any nation the mission file can name (one that
+    // names none is nation 0, whose boats are never built).
+    COUNTER(ARMADAS, "armada x", 1, ARMADA(ARMADA_X_AT)),
+    COUNTER(ARMADAS, "armada y", 1, ARMADA(ARMADA_Y_AT)),
     {ARMADAS, "armada boat count", 1, ARMADA(ARMADA_NUMBER_AT), K(-1), K(ARMADA_BOATS)},
     {ARMADAS, "armada boat type", ARMADA_BOATS, ARMADA(ARMADA_TYPES_AT), K(-1), At(L_BOAT_TYPES, -1)},
     {ARMADAS, "armada boat slot", ARMADA_BOATS, ARMADA(ARMADA_SLOTS_AT), K(-1), LastBoat},
     {ARMADAS, "armada character", 1, ARMADA(ARMADA_CHARACTER_AT), K(-1), K(CHARACTER_RECORDS - 1)},
     {ARMADAS, "armada item", 1, ARMADA(ARMADA_ITEM_AT), K(-1), K(ITEM_RECORDS - 1)},
     {DESCRIBED_ARMADAS, "armada nation",  1,
-     [](const Records& r, i32 k, i32) -> double { return ArmadaAt(r, k)[ARMADA_NATION_AT]; }, K(1), K(BOAT_NATIONS)},
+     [](const Records& r, i32 k, i32) -> double { return ArmadaAt(r, k)[ARMADA_NATION_AT]; }, K(0), K(BOAT_NATIONS)},
 
     // Engagements: a free record holds no boat; a live one its mode, its
     // sides' distinct boat slots and its town. A slot freed since the

@@ -8,13 +8,16 @@
 #include <initializer_list>
 
 #include "boarding/aboengage.h"
+#include "campaign/mission.h"
 #include "campaign/town.h"
 #include "engine/callup.h"
+#include "engine/err.h"
 #include "engine/ini.h"
 #include "engine/ourmem.h"
 #include "engine/util.h"
 #include "sea/boatmove.h"
 #include "sea/boattab.h"
+#include "sea/world.h"
 
 OrderHandlerTableRecord OrderHandlerTable = {};
 
@@ -575,6 +578,18 @@ static void PutOrder(u8* block, i32 k, u32 kind, i32 value0, i32 value1)
     std::memcpy(at + 3, &v1, sizeof v1);
 }
 
+// A boat sails only to points on the map: a scenario's point off the map
+// loaded (the map comes first) is told and taken at the map's edge.
+static void OntoTheMap(const char* section, i32* x, i32* y)
+{
+    if (MapPixelWidth <= 0 || MapPixelHeight <= 0 ||
+        (*x >= 0 && *y >= 0 && *x < MapPixelWidth && *y < MapPixelHeight))
+        return;
+    Err_ReportDetail(ERR_MISSION_SYNTAX, section, ERR_HERE);
+    *x = *x < 0 ? 0 : *x >= MapPixelWidth ? MapPixelWidth - 1 : *x;
+    *y = *y < 0 ? 0 : *y >= MapPixelHeight ? MapPixelHeight - 1 : *y;
+}
+
 void Order_LoadScenario(i32 index, const IniHandle* ini)
 {
     if (index < 0 || index >= SCENARIO_LISTS)
@@ -605,6 +620,7 @@ void Order_LoadScenario(i32 index, const IniHandle* ini)
         if (kind == ORDER_GOTOPOINT) {
             std::snprintf(key, sizeof key, "VALUE_%02d1", k);
             value1 = Ini_GetInt(section, key, 0, ini);
+            OntoTheMap(section, &value0, &value1);
         }
         PutOrder(block, k, kind, value0, value1);
     }

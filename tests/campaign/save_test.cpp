@@ -32,6 +32,7 @@
 #include "sea/session.h"
 #include "campaign/mission.h"
 #include "campaign/obj.h"
+#include "campaign/objcond.h"
 #include "campaign/save.h"
 #include "campaign/savecheck.h"
 #include "engine/app.h"
@@ -1019,6 +1020,72 @@ TEST_F(SaveMissionOneTest, ABoatSunkInABoardingsCountdownSavesAndIsDroppedAtTheN
         EXPECT_TRUE(AboEngage_IsActive(engagement));
         EXPECT_EQ(EngagementTable[engagement].description.total, 2);
         Session_Leave();
+        State_Change(STATE_EMPTY);
+    }
+}
+
+// Values a player's own mission file may hold: the game plays them, saves
+// them and loads its save again.
+TEST_F(SaveTest, ValuesAMissionFileMayHoldAreSavedAndLoadedAgain)
+{
+    typedef std::vector<std::pair<std::string, std::string>> Keys;
+    struct Case {
+        const char* what;
+        Keys mission;          // further [MISSION] keys
+        IniDocument sections;  // further sections
+        const char* objectives;
+    };
+    const Keys blueSails = {{"BOATS_SCENARI_NUMBER", "1"}};
+    const Case cases[] = {
+        {"an armada of a nation that is none", {},
+         {{"ARMADA_00", {{"NAME", "GHOSTS"}, {"NATION", "NOWHERE"}, {"NUMBER", "2"}, {"BOATTYPE", "TN0,TN0"}}}},
+         nullptr},
+        {"an armada far off the map, with all the gold there is", {},
+         {{"ARMADA_00", {{"NAME", "FAR"}, {"NATION", "BLUE"}, {"NUMBER", "1"}, {"POSX", "2147483647"},
+                         {"POSY", "-2147483648"}, {"CTU_GOLD", "2147483647"}}}},
+         nullptr},
+        {"a road to a point far off the map and to a town that is none",
+         {{"ROADS_NUMBER", "1"}, {"BOATS_SCENARI_NUMBER", "1"}},
+         {{"ROAD_00", {{"POINTS", "2"}, {"POINT_0000", "PSET 99999 99999999999"}, {"POINT_0001", "TOWN 99999999999"}}},
+          {"BOAT_SCENARIO_00", {{"ORDERS_NUMBER", "1"}, {"ORDER_00", "FOLLOW_ROAD"}, {"VALUE_000", "0"}}}},
+         nullptr},
+        {"a scenario's point off the map", blueSails,
+         {{"BOAT_SCENARIO_00",
+           {{"ORDERS_NUMBER", "1"}, {"ORDER_00", "GOTO_POINT"}, {"VALUE_000", "32767"}, {"VALUE_001", "-32768"}}}},
+         nullptr},
+        {"an objective's time of the largest number", {}, {},
+         "[OBJ_00]\r\nPRTY=PRIMARY\r\nACTIVATION=ALWAYS_TRUE,-1,-1,-1\r\n"
+         "REALIZATION=TIME_OUT,2147483647,-2147483648,-1\r\nREWARD=NO_REWARD,-1,-1,-1\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Keys mission = {{"TOWNS_NUMBER", "2"}, {"BOATS_NUMBER", "3"}};
+        mission.insert(mission.end(), c.mission.begin(), c.mission.end());
+        IniDocument doc = {{"MISSION", mission},
+                           {"TOWN_00", {{"NATION", "PLAYER_NATION"}}},
+                           {"TOWN_01", {{"NATION", "WHITE"}}},
+                           Boat(0, "RED", 4, 40),
+                           Boat(1, "BLUE", 30, 4),
+                           Boat(2, "RED", 6, 44)};
+        doc.insert(doc.end(), c.sections.begin(), c.sections.end());
+        ASSERT_TRUE(IniWriter_Write(root, std::string(MissionDir) + "MIS09RED.sno", doc));
+        TestKit_WriteFile(DataSet_HostPath(root, std::string(MissionDir) + "MIS09RED.pl"),
+                          c.objectives ? c.objectives : "");
+        LoadSlot = -1;
+        State_Change(STATE_MISSION);
+        ASSERT_EQ(MissionMapMissing, 0);
+        Session_Enter();
+        DisplaySwitches.drawAndPace = 0;
+        for (i32 tick = 0; tick < 40; ++tick)
+            Session_Frame();
+        DisplaySwitches.drawAndPace = 1;
+        ObjCond_CreateArmada(0);
+        SaveNew("VALUES");
+        const std::string name = SavedName();
+        Session_Leave();
+        State_Change(STATE_EMPTY);
+        LoadByName(name);
+        EXPECT_EQ(MissionMapMissing, 0) << Save_LastRefusal();
         State_Change(STATE_EMPTY);
     }
 }
