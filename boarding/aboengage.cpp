@@ -9,6 +9,7 @@
 #include "boarding/abobattle.h"
 #include "boarding/abopanel.h"
 #include "campaign/mission.h"
+#include "campaign/savecheck.h"
 #include "campaign/obj.h"
 #include "campaign/reput.h"
 #include "campaign/town.h"
@@ -1083,7 +1084,7 @@ void AboEngage_LoadTables()
         ScanPairs(text, values);
         for (i32 c = 0; c < ABO_RATIOS; ++c)
             for (i32 s = 0; s < 2; ++s)
-                AboTables.losses[row][c][s] = values[2 * c + s] > 0 ? values[2 * c + s] : 0;
+                AboTables.losses[row][c][s] = values[2 * c + s] > 0 ? SaveCheck_Counter(values[2 * c + s]) : 0;
     }
     AboTables.thresholds[ABO_LEADER_SAILORS] = Threshold(&file, "MATELOT", 4.0f);
     AboTables.thresholds[ABO_LEADER_OFFICERS] = Threshold(&file, "OFFICIER", 6.0f);

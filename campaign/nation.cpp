@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "campaign/mission.h"
+#include "campaign/savecheck.h"
 #include "campaign/town.h"
 #include "engine/ini.h"
 #include "sea/boattab.h"
@@ -121,7 +122,7 @@ static void ReadTuning(i32 n)
     NationRecord& r = NationTable[n];
     char s[16];
     Nation_KeyName(s, sizeof s, n);
-    r.buildingsHealthMod = static_cast<float>(Ini_GetFloat(s, "BUILDINGS_HEALTH_MOD", 1.0f, &GameplayIni));
+    r.buildingsHealthMod = SaveCheck_CounterFloat(static_cast<float>(Ini_GetFloat(s, "BUILDINGS_HEALTH_MOD", 1.0f, &GameplayIni)));
     r.boatBuilderStimulus = TuningByte(s, "BOAT_BUILDER_STIMULUS", 50);
     r.edificeBuilderStimulus = TuningByte(s, "EDIFICE_BUILDER_STIMULUS", 50);
     r.minTradeValue = TuningByte(s, "MIN_TRADE_VALUE", 50);
@@ -130,10 +131,10 @@ static void ReadTuning(i32 n)
     r.percentMenToLair = TuningByte(s, "PERCENT_OF_MEN_TO_GIVE_TO_LAIR", 10);
     r.courageInBoarding = TuningByte(s, "COURAGE_IN_BOARDING", 100);
     r.maxPercentFleetInAttack = TuningByte(s, "MAX_PERCENT_OF_FLEET_IN_ATTACK", 50);
-    r.goldOnNewBoat = Ini_GetInt(s, "GOLD_ON_NEW_BOAT", 1000, &GameplayIni);
-    r.multiplyMen = Ini_GetInt(s, "MULTIPLY_MEN", 100, &GameplayIni);
-    r.attackFrequency = Ini_GetInt(s, "ATTACK_FREQUENCY", 999999, &GameplayIni);
-    r.tacticsRatio = static_cast<float>(Ini_GetFloat(s, "TACTICS_RATIO", 100.0f, &GameplayIni));
+    r.goldOnNewBoat = SaveCheck_Counter(Ini_GetInt(s, "GOLD_ON_NEW_BOAT", 1000, &GameplayIni));
+    r.multiplyMen = SaveCheck_Counter(Ini_GetInt(s, "MULTIPLY_MEN", 100, &GameplayIni));
+    r.attackFrequency = SaveCheck_Counter(Ini_GetInt(s, "ATTACK_FREQUENCY", 999999, &GameplayIni));
+    r.tacticsRatio = SaveCheck_CounterFloat(static_cast<float>(Ini_GetFloat(s, "TACTICS_RATIO", 100.0f, &GameplayIni)));
     r.lastAttackTime = static_cast<i32>(static_cast<i64>(r.attackFrequency) * n / 11);
 }
 

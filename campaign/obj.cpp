@@ -37,7 +37,7 @@ i32 ObjF1Pressed = 0;
 
 i32 Obj_Period() { return ObjTime; }
 
-void Obj_SetPeriod(i32 frames) { ObjTime = frames < 1 ? OBJ_PERIOD_DEFAULT : frames; }
+void Obj_SetPeriod(i32 frames) { ObjTime = frames < 1 ? OBJ_PERIOD_DEFAULT : SaveCheck_Counter(frames); }
 
 static bool IsNation(i32 n) { return n >= 0 && n < OBJ_NATIONS; }
 
@@ -109,11 +109,7 @@ static i32 StrictInt(const char* word, i32 fallback)
 
 // A time or an amount as far as the game counts, so that what it is added
 // to keeps room.
-static i32 ParseInt(const char* word, const i32*)
-{
-    i32 v = StrictInt(word, 0);
-    return v < -SAVE_COUNTER_LIMIT ? -SAVE_COUNTER_LIMIT : v > SAVE_COUNTER_LIMIT - 1 ? SAVE_COUNTER_LIMIT - 1 : v;
-}
+static i32 ParseInt(const char* word, const i32*) { return SaveCheck_Counter(StrictInt(word, 0)); }
 
 static i32 ParseNone(const char*, const i32*) { return OBJ_NONE; }
 

@@ -1,6 +1,7 @@
 #include "campaign/reput.h"
 
 #include "campaign/nation.h"
+#include "campaign/savecheck.h"
 #include "engine/ini.h"
 
 ReputSettingsRecord ReputSettings = {
@@ -22,17 +23,20 @@ void Reput_LoadSettings()
         "REP_BOAT_SUNK", nullptr, "REP_BOAT_CAPTURED", "REP_TOWN_CAPTURED", nullptr, nullptr};
     const IniHandle* h = &GameplayIni;
     ReputSettingsRecord& s = ReputSettings;
-    s.decreaseTime = Ini_GetInt("AGRESSIV", "DECREASETIME", 999, h);
-    s.forgetTime = Ini_GetInt("AGRESSIV", "FORGETTIME", 999, h);
-    s.warPoint = Ini_GetInt("AGRESSIV", "WAR_POINT", 125, h);
+    // Times and amounts as far as a counter goes (a saved game keeps them).
+    s.decreaseTime = SaveCheck_Counter(Ini_GetInt("AGRESSIV", "DECREASETIME", 999, h));
+    s.forgetTime = SaveCheck_Counter(Ini_GetInt("AGRESSIV", "FORGETTIME", 999, h));
+    s.warPoint = SaveCheck_Counter(Ini_GetInt("AGRESSIV", "WAR_POINT", 125, h));
     for (i32 a = 0; a < HOSTILE_ACTS; ++a)
-        s.aggressionPerAct[a] = Ini_GetInt("AGRESSIV", AgKeys[a], 999, h);
-    s.reputDecreaseTime = Ini_GetInt("REPUTATION", "DECREASETIME", 1, h);
-    s.reputForgetTime = Ini_GetInt("REPUTATION", "FORGETTIME", 1, h);
+        s.aggressionPerAct[a] = SaveCheck_Counter(Ini_GetInt("AGRESSIV", AgKeys[a], 999, h));
+    s.reputDecreaseTime = SaveCheck_Counter(Ini_GetInt("REPUTATION", "DECREASETIME", 1, h));
+    s.reputForgetTime = SaveCheck_Counter(Ini_GetInt("REPUTATION", "FORGETTIME", 1, h));
     for (i32 a = 0; a < HOSTILE_ACTS; ++a)
-        s.reputationPerAct[a] = RepKeys[a] ? Ini_GetInt("REPUTATION", RepKeys[a], 1, h) : 0;
-    s.maxPathfindersPerFrame = Ini_GetInt("BOARDING", "MAX_NB_OF_PATHFINDERS_PER_FRAME", 10, h);
-    s.chanceFor2Groups = Ini_GetInt("BOARDING", "CHANCE_FOR_2_GROUPS", 3, h);
+        s.reputationPerAct[a] = RepKeys[a] ? SaveCheck_Counter(Ini_GetInt("REPUTATION", RepKeys[a], 1, h)) : 0;
+    s.maxPathfindersPerFrame = SaveCheck_Counter(Ini_GetInt("BOARDING", "MAX_NB_OF_PATHFINDERS_PER_FRAME", 10, h));
+    if (s.maxPathfindersPerFrame < 0)
+        s.maxPathfindersPerFrame = 0;
+    s.chanceFor2Groups = SaveCheck_Counter(Ini_GetInt("BOARDING", "CHANCE_FOR_2_GROUPS", 3, h));
 }
 
 i32 Reput_DecayPeriod() { return ReputSettings.decreaseTime; }

@@ -11,6 +11,21 @@ struct TownRecord;
 // Counters (frames, ticks, timers, amounts) stay below this in a file, so
 // that a long game played on from it still has room to count.
 inline constexpr i32 SAVE_COUNTER_LIMIT = 1 << 30;
+// A number read from a data or mission file, as far as a counter may go:
+// every loader that keeps a time, amount or setting a save holds as a
+// counter takes it through here, so that a game never saves what its check
+// would refuse. A float that is no number is 0.
+inline i32 SaveCheck_Counter(i32 v)
+{
+    return v < -SAVE_COUNTER_LIMIT ? -SAVE_COUNTER_LIMIT : v > SAVE_COUNTER_LIMIT - 1 ? SAVE_COUNTER_LIMIT - 1 : v;
+}
+inline float SaveCheck_CounterFloat(float v)
+{
+    if (!(v == v))
+        return 0;
+    const float limit = static_cast<float>(SAVE_COUNTER_LIMIT);
+    return v < -limit ? -limit : v > limit ? limit : v;
+}
 // How far off the map's pixels a position may lie: what the motion's
 // sidesteps and pushes can carry a boat past the edge cells.
 inline constexpr i32 SAVE_POSITION_MARGIN = 64;

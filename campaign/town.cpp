@@ -5,6 +5,7 @@
 #include "campaign/construction.h"
 #include "campaign/holder.h"
 #include "campaign/mission.h"
+#include "campaign/savecheck.h"
 #include "campaign/nation.h"
 #include "engine/anm.h"
 #include "engine/ini.h"
@@ -55,7 +56,7 @@ static void ReadCapacities(const IniHandle* h, const char* section, i32 out[TOWN
         "CTU_MERCHANDISE1", "CTU_MERCHANDISE2", "CTU_PRECIOUS", "CTU_PRECIOUS1",
         "CTU_PRECIOUS2",    "CTU_GOLD"};
     for (i32 g = 0; g < TOWN_CAPACITY_GOODS; ++g)
-        out[g] = Ini_GetInt(section, Keys[g], 500, h);
+        out[g] = SaveCheck_Counter(Ini_GetInt(section, Keys[g], 500, h));
 }
 
 void Town_LoadCapacities()

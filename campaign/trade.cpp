@@ -12,6 +12,7 @@
 #include "campaign/mission.h"
 #include "campaign/nation.h"
 #include "campaign/reput.h"
+#include "campaign/savecheck.h"
 #include "campaign/town.h"
 #include "engine/config.h"
 #include "engine/ini.h"
@@ -59,9 +60,9 @@ static ReputationBand ReadBand(const IniHandle* file, const char* section)
 static void ReadProduction(const IniHandle* file)
 {
     const char* s = "PRODUCTION_VILLE";
-    TownProduction = {Ini_GetInt(s, "Frame", 1000, file), Ini_GetInt(s, "MIN_GENERAL", 1000, file),
-                      Ini_GetInt(s, "MAX_GENERAL", 1000, file), Ini_GetInt(s, "MIN_FRET", 1000, file),
-                      Ini_GetInt(s, "MAX_FRET", 1000, file)};
+    auto counter = [&](const char* key) { return SaveCheck_Counter(Ini_GetInt(s, key, 1000, file)); };
+    TownProduction = {counter("Frame"), counter("MIN_GENERAL"), counter("MAX_GENERAL"), counter("MIN_FRET"),
+                      counter("MAX_FRET")};
 }
 
 // Cells the list leaves empty read as no price; values past the room are

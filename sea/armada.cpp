@@ -46,13 +46,6 @@ void Armada_ResetAll(i32 n)
 
 static u8 ByteOf(i32 v) { return static_cast<u8>(v < 0 ? 0 : v > 255 ? 255 : v); }
 
-// A place or an amount as far as the game counts: past it nothing plays
-// otherwise (a place that far off the map is as empty as any other), and
-// the sums made of it keep room.
-static i32 CounterOf(i32 v)
-{
-    return v < -SAVE_COUNTER_LIMIT ? -SAVE_COUNTER_LIMIT : v > SAVE_COUNTER_LIMIT - 1 ? SAVE_COUNTER_LIMIT - 1 : v;
-}
 
 // The next comma-separated entry of the list at *at into out; 0 at the end.
 static i32 NextEntry(const char** at, char* out, size_t size)
@@ -138,8 +131,9 @@ void Armada_Load(const IniHandle* ini, i32 i)
     std::snprintf(r.name, sizeof r.name, "%.31s", text);
     Ini_GetString(section, "NATION", "DEFAULT", text, sizeof text, ini);
     r.nation = static_cast<u8>(Mission_NationFromName(text));
-    r.x = CounterOf(Ini_GetInt(section, "POSX", -1, ini));
-    r.y = CounterOf(Ini_GetInt(section, "POSY", -1, ini));
+    // A place that far off the map is as empty as any other.
+    r.x = SaveCheck_Counter(Ini_GetInt(section, "POSX", -1, ini));
+    r.y = SaveCheck_Counter(Ini_GetInt(section, "POSY", -1, ini));
     i32 number = Ini_GetInt(section, "NUMBER", -1, ini);
     r.number = number < 0 ? -1 : number > ARMADA_BOATS ? ARMADA_BOATS : number;
     if (r.number != -1)
@@ -153,7 +147,7 @@ void Armada_Load(const IniHandle* ini, i32 i)
         r.percent[g] = ByteOf(Ini_GetInt(section, PercentKeys[g], 0, ini));
     r.hullPercent = Ini_GetInt(section, "%PVCOQUE", 100, ini);
     r.sailsPercent = Ini_GetInt(section, "%PVVOILE", 100, ini);
-    r.gold = CounterOf(Ini_GetInt(section, "CTU_GOLD", 0, ini));
+    r.gold = SaveCheck_Counter(Ini_GetInt(section, "CTU_GOLD", 0, ini));
     ReadTypes(r, section, ini);
     ReadNames(r, section, ini);
     r.character = LookUp(section, "CHARACTER", ini, Character_FindByName);
