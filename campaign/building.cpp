@@ -8,6 +8,7 @@
 #include "campaign/mission.h"
 #include "campaign/nation.h"
 #include "campaign/reput.h"
+#include "campaign/savecheck.h"
 #include "campaign/town.h"
 #include "campaign/trade.h"
 #include "engine/anm.h"
@@ -66,6 +67,9 @@ static void ReadList(const IniHandle* file, const char* section, const char* key
     for (i32 i = 0; i < room; ++i)
         out[i] = BUILDING_LEVEL_DEFAULT;
     Trade_ParseIntList(text, out, room);   // a longer list is cut at the room
+    // Healths, men and work as far as a counter goes (a saved game keeps them).
+    for (i32 i = 0; i < room; ++i)
+        out[i] = SaveCheck_Counter(out[i]);
 }
 
 static void ClampRanges(i32* table)

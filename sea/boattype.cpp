@@ -6,6 +6,7 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "campaign/savecheck.h"
 #include "campaign/trade.h"
 #include "engine/config.h"
 #include "engine/ini.h"
@@ -92,15 +93,17 @@ static void ReadNames(i32 type)
                   &LanguageFile);
 }
 
+// A hold as large as a counter goes: a boat's stocks fill up to it, and a
+// saved game keeps them as counters.
 static void ReadCapacities(i32 type)
 {
     i32* capacity = BoatTypes[type].capacity;
-    capacity[GOODS_MEN] = TypeInt(type, "CTU_MEN");
-    capacity[GOODS_CANNONS] = TypeInt(type, "CTU_CANONS");
-    capacity[GOODS_CANNONBALLS] = TypeInt(type, "CTU_CANBALLS");
-    capacity[GOODS_GOLD] = TypeInt(type, "CTU_GOLD");
-    i32 merchandise = TypeInt(type, "CTU_MERCHANDISE");
-    i32 precious = TypeInt(type, "CTU_PRECIOUS");
+    capacity[GOODS_MEN] = SaveCheck_Counter(TypeInt(type, "CTU_MEN"));
+    capacity[GOODS_CANNONS] = SaveCheck_Counter(TypeInt(type, "CTU_CANONS"));
+    capacity[GOODS_CANNONBALLS] = SaveCheck_Counter(TypeInt(type, "CTU_CANBALLS"));
+    capacity[GOODS_GOLD] = SaveCheck_Counter(TypeInt(type, "CTU_GOLD"));
+    i32 merchandise = SaveCheck_Counter(TypeInt(type, "CTU_MERCHANDISE"));
+    i32 precious = SaveCheck_Counter(TypeInt(type, "CTU_PRECIOUS"));
     for (i32 k = 0; k < 3; ++k) {
         capacity[GOODS_MERCHANDISE1 + k] = merchandise;
         capacity[GOODS_PRECIOUS1 + k] = precious;
