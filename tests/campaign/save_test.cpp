@@ -1034,31 +1034,32 @@ TEST_F(SaveTest, ValuesAMissionFileMayHoldAreSavedAndLoadedAgain)
         Keys mission;          // further [MISSION] keys
         IniDocument sections;  // further sections
         const char* objectives;
-        const char* gameplay;  // the game-play settings file instead of the data set's
+        char* ConfigPathSet::*file;   // a data file written instead of the data set's
+        const char* content;
     };
     const Keys blueSails = {{"BOATS_SCENARI_NUMBER", "1"}};
     const Case cases[] = {
         {"an armada of a nation that is none", {},
          {{"ARMADA_00", {{"NAME", "GHOSTS"}, {"NATION", "NOWHERE"}, {"NUMBER", "2"}, {"BOATTYPE", "TN0,TN0"}}}},
-         nullptr, nullptr},
+         nullptr, nullptr, nullptr},
         {"an armada far off the map, with all the gold there is", {},
          {{"ARMADA_00", {{"NAME", "FAR"}, {"NATION", "BLUE"}, {"NUMBER", "1"}, {"POSX", "2147483647"},
                          {"POSY", "-2147483648"}, {"CTU_GOLD", "2147483647"}}}},
-         nullptr, nullptr},
+         nullptr, nullptr, nullptr},
         {"a road to a point far off the map and to a town that is none",
          {{"ROADS_NUMBER", "1"}, {"BOATS_SCENARI_NUMBER", "1"}},
          {{"ROAD_00", {{"POINTS", "2"}, {"POINT_0000", "PSET 99999 99999999999"}, {"POINT_0001", "TOWN 99999999999"}}},
           {"BOAT_SCENARIO_00", {{"ORDERS_NUMBER", "1"}, {"ORDER_00", "FOLLOW_ROAD"}, {"VALUE_000", "0"}}}},
-         nullptr, nullptr},
+         nullptr, nullptr, nullptr},
         {"a scenario's point off the map", blueSails,
          {{"BOAT_SCENARIO_00",
            {{"ORDERS_NUMBER", "1"}, {"ORDER_00", "GOTO_POINT"}, {"VALUE_000", "32767"}, {"VALUE_001", "-32768"}}}},
-         nullptr, nullptr},
+         nullptr, nullptr, nullptr},
         {"an objective's time of the largest number", {}, {},
          "[OBJ_00]\r\nPRTY=PRIMARY\r\nACTIVATION=ALWAYS_TRUE,-1,-1,-1\r\n"
-         "REALIZATION=TIME_OUT,2147483647,-2147483648,-1\r\nREWARD=NO_REWARD,-1,-1,-1\r\n", nullptr},
-        // Last: the cases after it would play with these settings.
-        {"game-play settings of the largest numbers", {}, {}, nullptr,
+         "REALIZATION=TIME_OUT,2147483647,-2147483648,-1\r\nREWARD=NO_REWARD,-1,-1,-1\r\n", nullptr, nullptr},
+        // Last: the cases after these play with their files.
+        {"game-play settings of the largest numbers", {}, {}, nullptr, &ConfigPathSet::gameplay,
          "[MANAGE]\r\nOBJ_TIME=2147483647\r\n"
          "[NATIONBLUE]\r\nGOLD_ON_NEW_BOAT=2147483647\r\nMULTIPLY_MEN=-2147483648\r\n"
          "ATTACK_FREQUENCY=2147483647\r\nBUILDINGS_HEALTH_MOD=1e30\r\nTACTICS_RATIO=nan\r\n"
@@ -1066,6 +1067,9 @@ TEST_F(SaveTest, ValuesAMissionFileMayHoldAreSavedAndLoadedAgain)
          "AG_BOAT_SUNK=2147483647\r\n"
          "[REPUTATION]\r\nDECREASETIME=2147483647\r\nREP_BOAT_SUNK=-2147483648\r\n"
          "[BOARDING]\r\nMAX_NB_OF_PATHFINDERS_PER_FRAME=-5\r\nCHANCE_FOR_2_GROUPS=2147483647\r\n"},
+        {"town settings of the largest numbers", {}, {}, nullptr, &ConfigPathSet::towns,
+         "[HOUSE]\r\nMENNUMBER_fLEVEL=2147483647,2147483647,2147483647\r\n"
+         "[MAXCTUTOWN]\r\nCTU_GOLD=2147483647\r\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -1081,8 +1085,8 @@ TEST_F(SaveTest, ValuesAMissionFileMayHoldAreSavedAndLoadedAgain)
         ASSERT_TRUE(IniWriter_Write(root, std::string(MissionDir) + "MIS09RED.sno", doc));
         TestKit_WriteFile(DataSet_HostPath(root, std::string(MissionDir) + "MIS09RED.pl"),
                           c.objectives ? c.objectives : "");
-        if (c.gameplay)
-            TestKit_WriteFile(Host(ConfigPaths.gameplay), c.gameplay);
+        if (c.file)
+            TestKit_WriteFile(Host(ConfigPaths.*c.file), c.content);
         LoadSlot = -1;
         State_Change(STATE_MISSION);
         ASSERT_EQ(MissionMapMissing, 0);
