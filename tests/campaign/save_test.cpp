@@ -44,6 +44,7 @@
 #include "sea/bgtir.h"
 #include "sea/boattab.h"
 #include "sea/canball.h"
+#include "sea/reload.h"
 #include "sea/wind.h"
 #include "sea/world.h"
 #include "tests/support/testkit.h"
@@ -278,8 +279,8 @@ TEST_F(SaveTest, LoadedGameSavesTheSameBytes)
 
 // A mission on a larger map, played at sea, then one on a smaller map:
 // nothing of the larger map's towns is left, neither past the smaller map's
-// count nor in what a port or a lair never places, so the smaller map's save
-// passes the check and loads.
+// count nor in what a port or a lair never places, and none of its boats is
+// still reloading, so the smaller map's save passes the check and loads.
 TEST_F(SaveTest, AfterALargerMapTheSmallerMapsSaveLoads)
 {
     const char bigDir[] = "DATA\\MISSIONS\\MIS08\\RED\\";
@@ -309,6 +310,7 @@ TEST_F(SaveTest, AfterALargerMapTheSmallerMapsSaveLoads)
     };
     CurrentMission = 8;
     atSea();
+    ASSERT_GE(Reload_Add(BoatListHead[0]), 0);   // a boat reloading when the mission ends
     State_Change(STATE_EMPTY);
     const i32 smallEdge = 64 * 32 + SAVE_POSITION_MARGIN;
     ASSERT_GT(TownTable[1].postPos.x, smallEdge);
@@ -320,6 +322,7 @@ TEST_F(SaveTest, AfterALargerMapTheSmallerMapsSaveLoads)
     EXPECT_EQ(TownTable[1].postPos.x, 0) << "a port places no post";
     EXPECT_EQ(TownTable[2].name[0], 0) << "the larger map's third town";
     EXPECT_EQ(TownTable[2].buildings[BUILDING_DRYDOCK].level, -1);
+    EXPECT_EQ(ReloadList.last, -1) << "the larger map's boat still reloading";
     std::vector<u8> bytes = SaveNew("AFTER");
     EXPECT_EQ(Save_CheckBytes(bytes.data(), static_cast<u32>(bytes.size()), nullptr), 1)
         << Save_LastBadField();
