@@ -56,6 +56,7 @@
 #include "sea/occupancy.h"
 #include "sea/order.h"
 #include "sea/proximity.h"
+#include "sea/reload.h"
 #include "sea/route.h"
 #include "sea/select.h"
 #include "sea/session.h"
@@ -752,6 +753,10 @@ void Mission_Enter()
         DefaultCaptainNames();
     }
 
+    // Nothing of the last mission's towns or reloading boats outlives it;
+    // the nations keep their captains and reputation.
+    Town_ResetAll();
+    Reload_Clear();
     Town_LoadCapacities();
     Nation_ComputeHomePoints();
     Canball_LoadParams();

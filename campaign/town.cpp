@@ -59,6 +59,32 @@ static void ReadCapacities(const IniHandle* h, const char* section, i32 out[TOWN
         out[g] = SaveCheck_Counter(Ini_GetInt(section, Keys[g], 500, h));
 }
 
+// The map and the mission file fill only what they hold: a smaller map's
+// towns past its count, and the trading post and buildings a lair or a port
+// never places, would keep the last mission's cells and pixels. The gold
+// stays: a merchant's or a pirate's town without CTU_GOLD keeps what its
+// record held.
+void Town_ResetAll()
+{
+    for (i32 t = 0; t < TOWN_SLOTS; ++t) {
+        TownRecord& town = TownTable[t];
+        const i32 gold = town.stock[GOODS_GOLD];
+        town = {};
+        town.stock[GOODS_GOLD] = gold;
+        town.next = town.prev = -1;
+        town.index = t;
+        town.marketIndex = -1;
+        town.drydockBoat = -1;
+        for (i32 k = 0; k < BUILDING_KINDS; ++k) {
+            BuildingRecord& b = town.buildings[k];
+            b.kind = k;
+            b.level = -1;
+            b.workEffect = -1;
+            b.town = t;
+        }
+    }
+}
+
 void Town_LoadCapacities()
 {
     MapTownCount = 0;

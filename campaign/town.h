@@ -113,6 +113,9 @@ extern u32 TownProductionCounter;
 // 1 for a town of the current map's table.
 i32 Town_IsMapTown(i32 town);
 
+// Mission start, before a save or the map: every record of the table
+// emptied but for its gold, so that no town of the last mission outlives it.
+void Town_ResetAll();
 // Mission start, before the map: counts, visits, owners' lists and the
 // two capacity tables.
 void Town_LoadCapacities();

@@ -505,6 +505,8 @@ void Session_NewGameEnter()
         Nation_SetCaptainName(n, NewGameCaptains[n - 1]);
     Layer_CreateAll();
     SsListe_Create();
+    Town_ResetAll();
+    Reload_Clear();
     Town_LoadCapacities();
     Building_LoadLevels();
     Canball_LoadParams();

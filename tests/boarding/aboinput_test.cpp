@@ -14,7 +14,12 @@
 #include "engine/font.h"
 #include "engine/input.h"
 #include "engine/text.h"
+#include "platform/sysrand.h"
+#include "sound/sndbank.h"
+#include "sound/sndevent.h"
+#include "sound/voice.h"
 #include "tests/boarding/battlemenfixture.h"
+#include "tests/sound/soundfixture.h"
 #include "tools/abocursorset.h"
 #include "tools/fontwriter.h"
 
@@ -492,6 +497,40 @@ TEST_F(BattleInputTest, ABandTestsEachMansPointSixPixelsAboveHisFeet)
     AboSel_Add(At(a));
     AboInput_SelectRect(0, 0, 20, 20);
     EXPECT_EQ(SelectionCount, 1);
+}
+
+// A band that takes men answers as a click on one does: the effect nine
+// times in ten, the voice otherwise; a band holding nobody is silent.
+TEST_F(BattleInputTest, ABandThatTakesMenAnswersWithTheEffectOrNowAndThenTheVoice)
+{
+    const u32 effect = SndEvent_SampleId(9, 15, 0), voice = SndEvent_SampleId(0, 4, 0);
+    ASSERT_TRUE(SoundWriter_Write(root, "SOUND\\B", {ToneEntry(effect, 10)}));
+    ASSERT_TRUE(SoundWriter_Write(root, "SOUND\\A", {ToneEntry(voice, 10)}));
+    ASSERT_EQ(SndBank_Open(Path_InSound("B"), SoundBankB), 1);
+    ASSERT_EQ(SndBank_Open(Path_InSound("A"), SoundBankA), 1);
+    i32 a = Make(14, 12, 0), x, y;
+    Pixel(14, 12, &x, &y);
+    SysRand_SetState(12345);
+    i32 effects = 0, voices = 0;
+    const i32 bands = 60;
+    for (i32 n = 0; n < bands; ++n) {
+        Voice_ClearAll();
+        AboSel_Clear();
+        AboInput_SelectRect(x - 20, y - 30, x + 20, y);
+        ASSERT_TRUE(AboSel_Contains(At(a)));
+        ASSERT_EQ(Voice_LastRequest(), VOICE_FIRST_REQUEST) << "one answer a band";
+        const SoundChannel& c = VoiceChannels[VOICE_FIRST_REQUEST];
+        effects += c.bank == SoundBankB && c.sampleId == effect;
+        voices += c.bank == SoundBankA && c.sampleId == voice;
+    }
+    EXPECT_EQ(effects + voices, bands);
+    EXPECT_GT(effects, bands * 3 / 4);
+    EXPECT_GT(voices, 0);
+    Voice_ClearAll();
+    AboInput_SelectRect(0, 0, 20, 20);
+    EXPECT_EQ(Voice_LastRequest(), VOICE_NO_REQUEST);
+    SndBank_Close(SoundBankA);
+    SndBank_Close(SoundBankB);
 }
 
 TEST_F(BattleInputTest, OneMouseCodeIsHandledAndOthersAreNot)

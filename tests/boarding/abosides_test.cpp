@@ -116,16 +116,21 @@ TEST_F(BattleSidesSetupTest, TownsAndLairsGiveTheirKindsCapsAndFolders)
     TownTable[TOWN_HELD].aboType = 1;
     const struct {
         i32 attacker, defender, town;
+        u8 kind;
         const char* section;
         i32 localKind, oppKind, oppLeader, oppOfficer, oppSailor, oppFielded, folder;
     } cases[] = {
         // The player storms an enemy town: its governor, lieutenants and soldiers.
-        {PLAYER, ENEMY, TOWN_HELD, "V1B2", SIDE_BOAT, SIDE_TOWN, 4, 6, 5, 11, 1},
+        {PLAYER, ENEMY, TOWN_HELD, TOWN_KIND_NORTH, "V1B2", SIDE_BOAT, SIDE_TOWN, 4, 6, 5, 11, 1},
         // A lair (a town of kind 16 or more) is fought as a pirate's den; a
         // cap below 0 fields only the leader.
-        {PLAYER, ENEMY, TOWN_LAIR, "P1B2", SIDE_BOAT, SIDE_LAIR, 1, 2, 3, 1, 0},
+        {PLAYER, ENEMY, TOWN_LAIR, TOWN_KIND_LAIR, "P1B2", SIDE_BOAT, SIDE_LAIR, 1, 2, 3, 1, 0},
+        {PLAYER, ENEMY, TOWN_LAIR, TOWN_KIND_SITES, "P1B2", SIDE_BOAT, SIDE_LAIR, 1, 2, 3, 1, 0},
+        {PLAYER, ENEMY, TOWN_HELD, TOWN_KIND_WEST, "V1B2", SIDE_BOAT, SIDE_TOWN, 4, 6, 5, 11, 1},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "town kind " << int(c.kind));
+        TownTable[c.town].kind = c.kind;
         Engage(c.attacker, 10, mine, c.defender, 10, -1, c.town);
         AboBattle_SetupSides(&abo);
         EXPECT_EQ(Section(), c.section);
@@ -137,6 +142,8 @@ TEST_F(BattleSidesSetupTest, TownsAndLairsGiveTheirKindsCapsAndFolders)
         EXPECT_EQ(SideOpp.fielded, c.oppFielded) << c.section;
         EXPECT_EQ(BattleSetup.townFolder, c.folder);
     }
+    TownTable[TOWN_HELD].kind = TOWN_KIND_NORTH;
+    TownTable[TOWN_LAIR].kind = TOWN_KIND_LAIR;
 
     // The player's town attacked by an enemy boat: the player defends it.
     Town_UnlinkFromOwner(TOWN_HELD);

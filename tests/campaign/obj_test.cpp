@@ -484,12 +484,14 @@ TEST_F(ObjWorldTest, FailureTests)
 
 TEST_F(ObjWorldTest, ArmadaInTownFailsOnlyWhenTheWantedArrivalsExceedTheEntriesNotLost)
 {
-    // Entries 0 to "marked" - 1 have arrived; the next "lost" entries hold a
-    // slot whose boat is gone; the rest have no boat yet and still count.
+    // Entries 0 to "marked" - 1 have arrived, the first "sunk" of them
+    // sunk since; the next "lost" entries hold a slot whose boat is gone;
+    // the rest have no boat yet and still count.
     struct Case {
         const char* name;
         i32 number, wanted, marked, lost;
         i32 expected;
+        i32 sunk = 0;
     };
     const Case cases[] = {
         {"no entries, one wanted", 0, 1, 0, 0, 1},
@@ -501,6 +503,8 @@ TEST_F(ObjWorldTest, ArmadaInTownFailsOnlyWhenTheWantedArrivalsExceedTheEntriesN
         {"one arrived, two lost", 3, 3, 1, 2, 1},
         {"two arrived, one lost", 3, 3, 2, 1, 0},
         {"two wanted, one lost", 3, 2, 0, 1, 0},
+        // An arrival stays counted when its boat is sunk afterwards.
+        {"one arrived and sunk since, one lost", 3, 3, 1, 1, 0, 1},
     };
     for (const Case& c : cases) {
         Armada_ResetAll(ARMADA_RECORDS);
@@ -509,6 +513,8 @@ TEST_F(ObjWorldTest, ArmadaInTownFailsOnlyWhenTheWantedArrivalsExceedTheEntriesN
             ArmadaTable[1].boatTypes[e] = 0;   // a type: not arrived
         for (i32 e = 0; e < c.marked; ++e)
             ArmadaTable[1].boatTypes[e] = -1;
+        for (i32 e = 0; e < c.sunk; ++e)
+            ArmadaTable[1].boatSlots[e] = 40 + e;
         for (i32 e = c.marked; e < c.marked + c.lost; ++e)
             ArmadaTable[1].boatSlots[e] = 40 + e;   // free slots: the boats are gone
         ObjectiveRecord r = Active(1, 10, REAL_ARMADA_IN_TOWN, 3, 1, c.wanted);

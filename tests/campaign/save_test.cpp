@@ -47,6 +47,9 @@
 #include "platform/syswin.h"
 #include "sea/bgtir.h"
 #include "sea/boattab.h"
+#include "sea/canball.h"
+#include "sea/reload.h"
+#include "sea/wind.h"
 #include "sea/world.h"
 #include "tests/support/testkit.h"
 #include "tools/iniwriter.h"
@@ -281,6 +284,62 @@ TEST_F(SaveTest, LoadedGameSavesTheSameBytes)
         EXPECT_TRUE(std::equal(first.begin() + a[i].dataAt, first.begin() + a[i].dataAt + a[i].size,
                                image.begin() + b[i].dataAt))
             << std::hex << a[i].id;
+}
+
+// A mission on a larger map, played at sea, then one on a smaller map:
+// nothing of the larger map's towns is left, neither past the smaller map's
+// count nor in what a port or a lair never places, and none of its boats is
+// still reloading, so the smaller map's save passes the check and loads.
+TEST_F(SaveTest, AfterALargerMapTheSmallerMapsSaveLoads)
+{
+    const char bigDir[] = "DATA\\MISSIONS\\MIS08\\RED\\";
+    WorldDescription big = {128,
+                            128,
+                            {{1, WORLD_ISLAND_RECT, 80, 80, 120, 118, 0, 0, 0}},
+                            {{"FARHOLD", 0, 90, 84, 1, {91, 96, 76, 79}, 104, 84},
+                             {"FARPORT", 8, 96, 108, 1, {97, 102, 120, 123}, -1, -1},
+                             {"FARDEN", 24, 110, 95, 1, {122, 125, 95, 98}, -1, -1}},
+                            {},
+                            {}};
+    ASSERT_TRUE(WorldSet_WriteMapSet(root, bigDir, "MIS08RED", big, WorldSet_Build(big)));
+    IniDocument doc = {
+        {"MISSION", {{"TOWNS_NUMBER", "3"}, {"BOATS_NUMBER", "1"}}},
+        {"TOWN_00", {{"NATION", "PLAYER_NATION"}, {"DRYDOCK", "1"}, {"LIGHTHOUSE", "2"}, {"FORTRESS", "1"}}},
+        {"TOWN_01", {{"NATION", "BLUE"}, {"DRYDOCK", "1"}}},
+        {"TOWN_02", {{"NATION", "BLACK_1"}}},
+        Boat(0, "RED", 60, 60),
+    };
+    ASSERT_TRUE(IniWriter_Write(root, std::string(bigDir) + "MIS08RED.sno", doc));
+    ASSERT_TRUE(IniWriter_Write(root, std::string(bigDir) + "MIS08RED.ENG", {}));
+    auto atSea = [] {
+        State_Change(STATE_MISSION);
+        ASSERT_EQ(MissionMapMissing, 0);
+        Session_Enter();   // the towns' flags, posts and buildings are placed
+        Session_Leave();
+    };
+    CurrentMission = 8;
+    atSea();
+    ASSERT_GE(Reload_Add(BoatListHead[0]), 0);   // a boat reloading when the mission ends
+    State_Change(STATE_EMPTY);
+    const i32 smallEdge = 64 * 32 + SAVE_POSITION_MARGIN;
+    ASSERT_GT(TownTable[1].postPos.x, smallEdge);
+    ASSERT_GT(TownTable[0].buildings[BUILDING_FORTRESS].head.x, smallEdge);
+
+    CurrentMission = 9;
+    atSea();
+    ASSERT_EQ(MapTownCount, 2);
+    EXPECT_EQ(TownTable[1].postPos.x, 0) << "a port places no post";
+    EXPECT_EQ(TownTable[2].name[0], 0) << "the larger map's third town";
+    EXPECT_EQ(TownTable[2].buildings[BUILDING_DRYDOCK].level, -1);
+    EXPECT_EQ(ReloadList.last, -1) << "the larger map's boat still reloading";
+    std::vector<u8> bytes = SaveNew("AFTER");
+    EXPECT_EQ(Save_CheckBytes(bytes.data(), static_cast<u32>(bytes.size()), nullptr), 1)
+        << Save_LastBadField();
+    std::string name = fs::path(Host(Save_CurrentPath())).filename().string();
+    State_Change(STATE_EMPTY);
+    LoadByName(name);
+    EXPECT_EQ(MissionMapMissing, 0) << "the save was refused";
+    EXPECT_EQ(Save_LastBadField(), nullptr);
 }
 
 // Saves along a game at sea, every 100 ticks: each, loaded into a fresh
@@ -593,6 +652,43 @@ TEST_F(SaveTest, ARepairsWorkerComesBackAfterALoadAndTouchesNoOtherEffect)
     Session_Leave();
 }
 
+// An older save holds the saving program's own effect handle in each
+// building's worker word: loaded, every one reads as none.
+TEST_F(SaveTest, AnOlderSavesRawWorkerHandlesLoadAsNone)
+{
+    State_Change(STATE_MISSION);
+    ASSERT_EQ(MissionMapMissing, 0);
+    std::vector<u8> bytes = SaveNew("OLDER");
+    // Where each building's handle lies in a saved town.
+    TownRecord marked = {};
+    for (i32 k = 0; k < BUILDING_KINDS; ++k)
+        marked.buildings[k].workEffect = 0x5A5A5A50 + k;
+    std::vector<u8> packed(TOWN_SAVED_BYTES);
+    Town_PackRecord(&marked, packed.data());
+    const Chunk towns = Find(ChunksOf(bytes), 0xA01);
+    i32 written = 0;
+    for (u32 at = 0; at + 4 <= TOWN_SAVED_BYTES; ++at) {
+        i32 word = WordAt(packed, at);
+        if ((word & ~3) != 0x5A5A5A50)
+            continue;
+        for (i32 t = 0; t < TOWN_SLOTS; ++t) {
+            i32 handle = 3 + (word & 3);   // handles of effects of the saving program
+            std::memcpy(&bytes[towns.dataAt + t * TOWN_SAVED_BYTES + at], &handle, 4);
+        }
+        ++written;
+    }
+    ASSERT_EQ(written, BUILDING_KINDS);
+    const std::string path = root + "/SAVINGS/OLDER.SAV";
+    std::ofstream(path, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    State_Change(STATE_EMPTY);
+    LoadByName("OLDER.SAV");
+    ASSERT_EQ(MissionMapMissing, 0);
+    for (i32 t = 0; t < TOWN_SLOTS; ++t)
+        for (const BuildingRecord& b : TownTable[t].buildings)
+            EXPECT_EQ(b.workEffect, -1) << "town " << t << " building " << b.kind;
+}
+
 TEST(GameSnapshotTest, EachPieceLiesAtItsOffsetAndComesBack)
 {
     struct Row {
@@ -768,6 +864,17 @@ TEST_F(SaveTest, AbsurdFieldsAreRefusedWithOneReportAndNothingApplied)
     static auto word = [](std::vector<u8>* bytes, u32 at, i32 value) {
         std::memcpy(bytes->data() + at, &value, 4);
     };
+    // One ball in flight, of the running game's first boat.
+    static auto ball = [](std::vector<u8>* bytes, u32 at, i32 boat, u8 kind) {
+        word(bytes, at, 0);
+        CannonballRecord r = {};
+        r.x = r.y = 100;
+        r.vx = 2;
+        r.lifetime = 40;
+        r.shooter = static_cast<u32>(boat);
+        r.kind = kind;
+        Canball_PackRecord(&r, bytes->data() + at + 4 + 8);   // past the table's tag and size
+    };
     // An engagement of the running game's first boat against itself.
     static auto engagement = [](std::vector<u8>* bytes, u32 at, i32 boat, void (*edit)(BoardingEngagement*)) {
         BoardingEngagement e = {};
@@ -818,6 +925,14 @@ TEST_F(SaveTest, AbsurdFieldsAreRefusedWithOneReportAndNothingApplied)
                      e->description.boatsA[k] = e->description.boatsA[0];
              });
          }},
+        {"a ball of no kind", "ball kind", Find(list, 0x900).dataAt,
+         [](std::vector<u8>* b, u32 at, i32 s) { ball(b, at, s, BALL_KINDS); }},
+        {"a wind past its strongest", "wind strength", Find(list, 0x800).dataAt,
+         [](std::vector<u8>* b, u32 at, i32) { word(b, at, WIND_MAX_STRENGTH + 1); }},
+        {"a ball of the last kind", nullptr, Find(list, 0x900).dataAt,
+         [](std::vector<u8>* b, u32 at, i32 s) { ball(b, at, s, BALL_KINDS - 1); }},
+        {"a wind at its strongest", nullptr, Find(list, 0x800).dataAt,
+         [](std::vector<u8>* b, u32 at, i32) { word(b, at, WIND_MAX_STRENGTH); }},
         {"a boat at the map's last pixel, heading 15", nullptr, boatAt,
          [](std::vector<u8>* b, u32 at, i32) {
              boatEdit(b, at, [](BoatRecord* r) {

@@ -169,11 +169,11 @@ TEST_F(HoldTest, APartnerThatSailedAwayIsReplaced)
 
 // A third boat moors after the site strip was set: opening the exchange and
 // building its page count it. Built again in place the page keeps the
-// partner it showed, and falls to the first when that boat has sailed.
+// partner it showed, the second of the list as well as the first, and falls
+// to the first when that boat has sailed.
 TEST_F(HoldTest, TheExchangeCountsBoatsMooredSinceTheStripAndKeepsItsPartner)
 {
-    if (!Dash_BuildPartnerList())
-        GTEST_SKIP() << "the dashboard's partner list is not built yet";
+    ASSERT_EQ(Dash_BuildPartnerList(), 1) << "a moored boat of the player lies beside the shown one";
     i32 third = Moored(DOCK_TOWN, 1);
     PartnerList.count = 0;   // the strip was set before either partner moored
     Dash_SiteStripAction(3);
@@ -186,6 +186,11 @@ TEST_F(HoldTest, TheExchangeCountsBoatsMooredSinceTheStripAndKeepsItsPartner)
     i32 second = first == partner ? third : partner;
     Dash_ExchangeAction(13);   // the next partner: with one boat selected the arrows are 12 and 13
     ASSERT_EQ(Dash_PartnerAt(PartnerList.chosen), second);
+    // Both still beside: the page built again stays on the second.
+    Open(8, Dash_BuildExchangePage, 8);
+    ASSERT_EQ(Dash_GetPartnerCount(), 2);
+    EXPECT_EQ(PartnerList.chosen, 1);
+    EXPECT_EQ(Dash_PartnerAt(PartnerList.chosen), second);
     // The first partner sails: the list shrinks and the page stays on the second.
     BoatTable[first].motionState = 2;
     Open(8, Dash_BuildExchangePage, 8);
