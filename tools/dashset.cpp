@@ -324,10 +324,28 @@ void Shot(Canvas& c, const Box& b, uint16_t ink, int kind)
     }
 }
 
+// An arrow pointing 0 left, 1 right, 2 up or 3 down.
+void Arrow(Canvas& c, const Box& b, uint16_t ink, int direction)
+{
+    bool across = direction < 2;
+    int length = across ? b.w : b.h, breadth = across ? b.h : b.w;
+    for (int k = 0; k < length; ++k) {
+        int t = direction == 0 || direction == 2 ? k : length - 1 - k;   // from the tip
+        int half = t < length / 2 ? breadth * t / length : breadth / 6;
+        for (int j = -half; j <= half; ++j) {
+            int along = (across ? b.x : b.y) + k, side = (across ? b.y + b.h / 2 : b.x + b.w / 2) + j;
+            if (across)
+                c.Set(along, side, ink);
+            else
+                c.Set(side, along, ink);
+        }
+    }
+}
+
 enum MarkKind : int {
     MARK_CANNON, MARK_SHIP, MARK_BARREL, MARK_HOUSE, MARK_ARROWS, MARK_COINS, MARK_SKULL, MARK_EYE,
     MARK_SCROLL, MARK_FLEET, MARK_FLAG, MARK_MAN, MARK_BALLS, MARK_CRATE, MARK_SACK, MARK_LEAF,
-    MARK_CHEST, MARK_JAR, MARK_INGOTS, MARK_SAIL, MARK_SHOT, MARK_WORD,
+    MARK_CHEST, MARK_JAR, MARK_INGOTS, MARK_SAIL, MARK_SHOT, MARK_ARROW, MARK_WORD,
 };
 
 struct Mark {
@@ -357,6 +375,14 @@ const Mark Marks[] = {
     {"W2_B075", MARK_WORD, "75%", 0},      {"W2_B100", MARK_WORD, "100%", 0},
     {"W2_C000", MARK_SAIL, nullptr, 0},    {"W2_C050", MARK_SAIL, nullptr, 2},
     {"W2_C100", MARK_SAIL, nullptr, 4},
+    {"W2SAROL", MARK_ARROW, nullptr, 0},  {"W2SAROR", MARK_ARROW, nullptr, 1},
+    {"W2BAROL", MARK_ARROW, nullptr, 0},  {"W2BAROR", MARK_ARROW, nullptr, 1},
+    {"W2BAR2L", MARK_ARROW, nullptr, 0},  {"W2BAR2R", MARK_ARROW, nullptr, 1},
+    {"W5BAROL", MARK_ARROW, nullptr, 0},  {"W5BAROR", MARK_ARROW, nullptr, 1},
+    {"W5PAYSL", MARK_ARROW, nullptr, 0},  {"W5PAYSR", MARK_ARROW, nullptr, 1},
+    {"W5VILLH", MARK_ARROW, nullptr, 2},  {"W5VILLB", MARK_ARROW, nullptr, 3},
+    {"W2TRSFL", MARK_ARROW, nullptr, 0},  {"W2TRSFR", MARK_ARROW, nullptr, 1},
+    {"W2TRSFh", MARK_ARROW, nullptr, 2},  {"W2TRSFb", MARK_ARROW, nullptr, 3},
     // The towns button and the page tabs share this one, their words written
     // by the panel: a plain body.
     {"WGBTLON", MARK_WORD, "", 0},
@@ -394,6 +420,7 @@ void DrawMark(Canvas& c, const Mark& m, const Box& b, uint16_t ink, uint16_t bod
     case MARK_INGOTS: Ingots(c, b, ink, body); break;
     case MARK_SAIL: Sail(c, b, ink, m.variant / 4.0); break;
     case MARK_SHOT: Shot(c, b, ink, m.variant); break;
+    case MARK_ARROW: Arrow(c, b, ink, m.variant); break;
     case MARK_WORD: break;
     }
 }

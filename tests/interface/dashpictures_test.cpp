@@ -114,6 +114,9 @@ TEST_F(DashPictures, EveryButtonOfAStripWearsAMarkOfItsOwn)
         {"shot kinds", {"W2BOUL1N", "W2BOUL2N", "W2BOUL3N", "W2BOUL4N"}},
         {"resupply thresholds", {"W2_B025N", "W2_B050N", "W2_B075N", "W2_B100N"}},
         {"sail levels", {"W2_C000N", "W2_C050N", "W2_C100N"}},
+        {"boat arrows", {"W2SAROLN", "W2SARORN"}},
+        {"transfer arrows", {"W2TRSFLN", "W2TRSFRN", "W2TRSFhN", "W2TRSFbN"}},
+        {"town list arrows", {"W5PAYSLN", "W5PAYSRN", "W5VILLHN", "W5VILLBN"}},
     };
     for (const Strip& strip : strips) {
         SCOPED_TRACE(strip.name);
