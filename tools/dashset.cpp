@@ -455,8 +455,14 @@ Canvas MarkedPicture(const Mark& m, int w, int h, char suffix, bool keyed)
     if (!keyed)
         box = {3, 3, w - 6, h - 6};
     DrawMark(canvas, m, box, ink, body);
-    if (word)
-        canvas.Text(w / 2, h - h / 10 - wordH + 1, m.word, 1, ink);
+    if (word) {   // on a band of the body, clear of the drawing
+        int top = h - h / 10 - wordH + 1;
+        for (int y = top - 1; y < top + 8; ++y)
+            for (int x = 0; x < w; ++x)
+                if (canvas.At(x, y) == ink)
+                    canvas.Set(x, y, body);
+        canvas.Text(w / 2, top, m.word, 1, ink);
+    }
     return canvas;
 }
 

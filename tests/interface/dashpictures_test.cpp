@@ -75,16 +75,17 @@ int Opaque(const Picture& p)
     return static_cast<int>(std::count_if(p.pixels.begin(), p.pixels.end(), [](u16 c) { return c != Key; }));
 }
 
+// Each test its own copy: ctest runs the tests of a suite side by side.
 class DashPictures : public testing::Test {
 protected:
-    static void SetUpTestSuite()
+    void SetUp() override
     {
-        root = TestKit_FreshDir("dash_pictures");
+        root = TestKit_FreshDir(std::string("dash_pictures_") +
+                                testing::UnitTest::GetInstance()->current_test_info()->name());
         ASSERT_TRUE(DashSet_Generate(root));
     }
-    static std::string root;
+    std::string root;
 };
-std::string DashPictures::root;
 
 }  // namespace
 
