@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "tools/dataset.h"
+#include "tools/portraitset.h"
 #include "tools/tgawriter.h"
 
 namespace {
@@ -110,11 +111,28 @@ bool Write(const std::string& root, const std::string& folder, const std::string
     return !file.empty() && DataSet_WriteFile(root, folder + name + ".TGA", file);
 }
 
+// The leaders' portraits: a governor in his wig and his nation's coat, the
+// pirate captain in her head cloth, the eastern captain with her knotted hair.
+Canvas Portrait(const std::string& name)
+{
+    static const std::string Nations = "AFPEH";
+    static const uint16_t Coats[5] = {0x7C00, 0x001F, 0x03E0, 0x7FE0, 0x7E00};
+    const uint16_t gold = 0x7EE4;
+    if (name == "W2XFPirN")
+        return PortraitSet_Face(ABOPANELSET_PORTRAIT_W, ABOPANELSET_PORTRAIT_H,
+                                {PORTRAIT_LONG_HAIR, 0x2108, 0x6084, false});
+    if (name == "W2XAsiaF")
+        return PortraitSet_Face(ABOPANELSET_PORTRAIT_W, ABOPANELSET_PORTRAIT_H, {PORTRAIT_BUN, 0x4010, gold, false});
+    size_t n = name.size() > 6 ? Nations.find(name[6]) : std::string::npos;
+    return PortraitSet_Face(ABOPANELSET_PORTRAIT_W, ABOPANELSET_PORTRAIT_H,
+                            {PORTRAIT_WIG, n == std::string::npos ? uint16_t{0x3DEF} : Coats[n], gold, false});
+}
+
 } // namespace
 
 Canvas AboPanelSet_Picture(const std::string& baseName)
 {
-    return Paint(baseName);
+    return StartsWith(baseName, "W2X") ? Portrait(baseName) : Paint(baseName);
 }
 
 bool AboPanelSet_Generate(const std::string& root)

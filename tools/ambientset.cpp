@@ -140,8 +140,8 @@ std::vector<AnmPicture> Splash(int frames)
     for (int f = 0; f < frames; ++f) {
         Canvas c(20, 32);
         double h = 14.0 * std::sin(Pi * (f + 1) / (frames + 1));
-        c.Ellipse(10, 28 - h / 2, 3 + f % 2, h / 2 + 1, 0x28, 4);
-        c.Ellipse(10, 28, 8, 3, 0x2C, 2);
+        c.Ellipse(10, 28 - h / 2, 3 + f % 2, h / 2 + 1, AMBIENTSET_SPLASH_FIRST, 4);
+        c.Ellipse(10, 28, 8, 3, AMBIENTSET_SPLASH_FIRST + 4, 2);
         out.push_back(c.picture);
     }
     return out;
@@ -298,6 +298,14 @@ std::vector<uint16_t> AmbientSet_OwnColours(const std::string& palette)
     return {};
 }
 
+// Foam and the sea picture's lighter blues: thrown-up sea water, never the
+// greens of the explosions' fixed block.
+std::vector<uint16_t> AmbientSet_SplashColours()
+{
+    return {PalWriter_Colour(24, 29, 31), PalWriter_Colour(16, 24, 30), PalWriter_Colour(9, 18, 27),
+            PalWriter_Colour(7, 17, 25),  PalWriter_Colour(12, 20, 28), PalWriter_Colour(5, 13, 23)};
+}
+
 AnmPicture AmbientSet_WakePicture(int heading, int frame, int* hotX, int* hotY)
 {
     const int size = 2 * AMBIENTSET_WAKE_LENGTH + 16;
@@ -349,6 +357,11 @@ static bool WriteOwnPalettes(const std::string& root)
             Palette555 palette = PictureSet_FixedPalette(file.seed, p);
             for (size_t i = 0; i < own.size(); ++i)
                 palette[AMBIENTSET_OWN_FIRST + i] = own[i];
+            if (std::string(file.name) == "Expl1") {
+                std::vector<uint16_t> splash = AmbientSet_SplashColours();
+                for (size_t i = 0; i < splash.size(); ++i)
+                    palette[AMBIENTSET_SPLASH_FIRST + i] = splash[i];
+            }
             palettes.push_back(palette);
         }
         ok &= DataSet_WriteFile(root, std::string("DATA\\") + file.name + ".555", PalWriter_Write(palettes));

@@ -82,27 +82,34 @@ struct Pose {
     bool armsUp = false;
     int fall = 0;                // 0..3: dying
     bool big = false;
+    bool leader = false;         // a captain's or governor's hat and coat
 };
 
 // Entries: 1 skin, 2 hair and outline, 3-6 cloth, 7-8 trim, 9 steel, 10 gun
-// wood, 11 the flash, 12 the hat.
+// wood, 11 the flash, 12 the tall hat, 13-14 the upper garment (a man's
+// shirt in his cloth, a leader's coat), 15 a leader's hat.
 AnmWriterFrame Figure(const Pose& pose)
 {
-    int w = pose.big ? 24 : BATTLEPICS_FIGURE_W, h = pose.big ? 46 : BATTLEPICS_FIGURE_H;
+    const bool hat = pose.big || pose.leader;
+    int w = pose.big ? 24 : BATTLEPICS_FIGURE_W, h = hat ? 46 : BATTLEPICS_FIGURE_H;
     Canvas c(w, h);
     int cx = w / 2;
     if (pose.fall >= 3) {   // lying on the deck
-        c.Rect(1, h - 6, w - 8, 4, 4);
+        c.Rect(1, h - 6, w - 8, 4, BATTLEPICS_COAT_SHADE);
         c.Rect(2, h - 5, w - 10, 1, 7);
         c.Rect(w - 7, h - 7, 5, 5, 1);
         c.Rect(w - 7, h - 7, 5, 1, 2);
     } else {
-        int top = pose.bob + pose.fall * 8 + (pose.big ? 6 : 0);
+        int top = pose.bob + pose.fall * 8 + (hat ? 6 : 0);
         double side = std::sin(pose.facing);
         bool back = std::cos(pose.facing) > 0.5;
         if (pose.big) {   // a tall hat
             c.Rect(cx - 6, top - 6, 12, 2, 12);
             c.Rect(cx - 4, top - 10, 8, 5, 12);
+        } else if (pose.leader) {   // a cocked hat with a band of his trim
+            c.Rect(cx - 7, top - 1, 14, 2, BATTLEPICS_HAT);
+            c.Rect(cx - 4, top - 5, 8, 4, BATTLEPICS_HAT);
+            c.Rect(cx - 4, top - 2, 8, 1, 7);
         }
         c.Rect(cx - 4, top + 1, 8, 8, back ? 2 : 1);   // head
         c.Rect(cx - 4, top + 1, 8, 2, 2);
@@ -113,7 +120,7 @@ AnmWriterFrame Figure(const Pose& pose)
         int torsoTop = top + 9, legTop = torsoTop + 15;
         for (int y = torsoTop; y < legTop; ++y)
             for (int x = cx - 6; x < cx + 6; ++x)
-                c.Set(x, y, (x < cx) == (side < 0) ? 3 : 4);
+                c.Set(x, y, (x < cx) == (side < 0) ? BATTLEPICS_COAT : BATTLEPICS_COAT_SHADE);
         c.Rect(cx - 6, torsoTop, 12, 2, 8);    // collar
         c.Rect(cx - 6, legTop - 3, 12, 2, 7);  // belt
         int legBottom = h - 1;
@@ -124,6 +131,14 @@ AnmWriterFrame Figure(const Pose& pose)
         c.Rect(cx + 1 - stride, legTop, 4, std::max(1, right - legTop + 1), 6);
         c.Rect(cx - 5 + stride, left - 1, 4, 2, 2);   // boots
         c.Rect(cx + 1 - stride, right - 1, 4, 2, 2);
+        if (hat) {   // the coat's skirts over the thighs, his cloth down its front
+            for (int y = legTop - 3; y < legTop + 6; ++y)
+                for (int x = cx - 6; x < cx + 6; ++x)
+                    c.Set(x, y, (x < cx) == (side < 0) ? BATTLEPICS_COAT : BATTLEPICS_COAT_SHADE);
+            c.Rect(cx - 6, legTop - 3, 12, 1, 7);   // the belt over the coat
+            if (!back)
+                c.Rect(cx - 1, torsoTop + 2, 2, legTop + 4 - torsoTop, 3);
+        }
         double sx = cx + 5 * (side >= 0 ? 1 : -1), sy = torsoTop + 2;
         if (pose.armsUp) {
             c.Line(cx - 5, sy, cx - 7, sy - 10, 1);
@@ -185,7 +200,7 @@ Pose SlotPose(int slot, double angle, int f, int frames)
     return p;
 }
 
-Bytes SlotFile(int slot, bool big)
+Bytes SlotFile(int slot, bool big, bool leader)
 {
     std::vector<AnmWriterFrame> frames;
     int directions = BattlePics_SlotDirections[slot], count = BattlePics_SlotFrames[slot];
@@ -193,6 +208,7 @@ Bytes SlotFile(int slot, bool big)
         for (int f = 0; f < count; ++f) {
             Pose pose = SlotPose(slot, DirectionAngle(directions, d), f, count);
             pose.big = big;
+            pose.leader = leader;
             frames.push_back(Figure(pose));
         }
     return AnmWriter_File(frames);
@@ -388,6 +404,17 @@ bool WriteTga(const std::string& root, const std::string& relative, const TgaPic
 
 } // namespace
 
+bool BattlePics_IsLeaderKind(int kind)
+{
+    return kind == 0 || kind == 1 || kind == 4;
+}
+
+std::string BattlePics_GroupFile(int group, int slot)
+{
+    const char* prefix = group == BATTLEPICS_SPECIAL_GROUP ? "B" : BattlePics_IsLeaderKind(group) ? "C" : "";
+    return prefix + std::string(BattlePics_SlotFiles[std::clamp(slot, 0, BATTLEPICS_SLOTS - 1)]);
+}
+
 uint16_t BattlePics_Cloth(int nation, int shade)
 {
     const int* c = Cloth[std::clamp(nation, 0, BATTLEPICS_NATIONS - 1)];
@@ -410,6 +437,12 @@ Palette555 BattlePics_PersoPalette(int nation, int kind)
     p[10] = C(12, 7, 3);
     p[11] = C(31, 31, 18);
     p[12] = C(3, 3, 4);
+    // A leader's dark coat and black hat stand out among his men's bright
+    // cloth; a man's shirt is his cloth.
+    bool leader = BattlePics_IsLeaderKind(kind);
+    p[BATTLEPICS_COAT] = leader ? C(6, 5, 13) : BattlePics_Cloth(nation, 0);
+    p[BATTLEPICS_COAT_SHADE] = leader ? C(4, 3, 10) : BattlePics_Cloth(nation, 1);
+    p[BATTLEPICS_HAT] = C(2, 2, 2);
     return p;
 }
 
@@ -466,8 +499,9 @@ bool BattlePics_Generate(const std::string& root)
 
     const std::string persos = "DATA\\Abordage\\Persos\\";
     for (int slot = 0; slot < BATTLEPICS_SLOTS; ++slot) {
-        ok &= DataSet_WriteFile(root, persos + BattlePics_SlotFiles[slot], SlotFile(slot, false));
-        ok &= DataSet_WriteFile(root, persos + "B" + BattlePics_SlotFiles[slot], SlotFile(slot, true));
+        ok &= DataSet_WriteFile(root, persos + BattlePics_SlotFiles[slot], SlotFile(slot, false, false));
+        ok &= DataSet_WriteFile(root, persos + "B" + BattlePics_SlotFiles[slot], SlotFile(slot, true, false));
+        ok &= DataSet_WriteFile(root, persos + "C" + BattlePics_SlotFiles[slot], SlotFile(slot, false, true));
     }
     ok &= DataSet_WriteFile(root, persos + "Mort.ANM", DeathFile());
 

@@ -19,16 +19,25 @@ enum : int {
     BATTLEPICS_FIGURE_H = 40,
     BATTLEPICS_CLOTH_FIRST = 3,   // palette entries 3-6 hold a nation's cloth
     BATTLEPICS_CLOTH_LAST = 6,
+    BATTLEPICS_COAT = 13,         // the upper garment, lit and shaded sides
+    BATTLEPICS_COAT_SHADE = 14,
+    BATTLEPICS_HAT = 15,
+    BATTLEPICS_SPECIAL_GROUP = 11,   // the special pirate leader's figure
     BATTLEPICS_SMOKE_SIZE = 80,   // the puffs' frames, square
     BATTLEPICS_SMOKE_CORE = 9,    // the radius of a puff's solid disc
 };
 
-// The slots' file names (group 11 takes them with a "B" in front) and
-// their directions x frames.
+// The slots' file names and their directions x frames.
 extern const char* const BattlePics_SlotFiles[BATTLEPICS_SLOTS];
 extern const int BattlePics_SlotDirections[BATTLEPICS_SLOTS];
 extern const int BattlePics_SlotFrames[BATTLEPICS_SLOTS];
 
+// Kinds 0, 1 and 4 lead a side: their groups (group k for kind k) wear a
+// hat and a coat.
+bool BattlePics_IsLeaderKind(int kind);
+// The file of a group's slot: the special figure's with a "B" in front, the
+// leaders' with a "C", the others' plain.
+std::string BattlePics_GroupFile(int group, int slot);
 // The cloth of nation index n, in shades 0 (lightest) to 3.
 uint16_t BattlePics_Cloth(int nation, int shade);
 // Persos.555's block 8n + k: nation n's cloth, kind k's trim.

@@ -39,11 +39,10 @@ void AddBattleSections(IniDocument& doc)
         "EN_JOUE", "TIR", "RECHARGE", "ELAN", "SAUT", "ATTERRISSAGE"};
     for (int g = 0; g < BATTLEPICS_GROUPS; ++g) {
         IniSection group = {"GROUP" + n(g), {}};
-        // The town soldiers (group 5) do not swing on ropes; group 11 is a
-        // figure of its own.
+        // The town soldiers (group 5) do not swing on ropes.
         int slots = g == 5 ? 9 : BATTLEPICS_SLOTS;
         for (int slot = 0; slot < slots; ++slot)
-            group.entries.push_back({SlotKeys[slot], std::string(g == 11 ? "B" : "") + BattlePics_SlotFiles[slot]});
+            group.entries.push_back({SlotKeys[slot], BattlePics_GroupFile(g, slot)});
         doc.push_back(group);
     }
     static const char* const Kinds[BATTLEPICS_KINDS] = {

@@ -189,7 +189,7 @@ bool BookSet_Generate(const std::string& root)
     ok &= DataSet_WriteFile(root, "BOOK\\ZARAZA31.SAV", BookWriter_Picture(BookSet_Sketch()));
     ok &= WriteLetters(root);
     ok &= DataSet_WriteFile(root, "DATA\\Menu1\\REGL_VOL.TGA",
-                            TgaWriter_Write(Picture16(240, 24, GrooveColour), TGA_WRITE_TRUE_COLOUR));
+                            TgaWriter_Write(Picture16(252, 24, GrooveColour), TGA_WRITE_TRUE_COLOUR));
     ok &= DataSet_WriteFile(root, "DATA\\Menu1\\BOUT_VOL.TGA",
                             TgaWriter_Write(Picture16(18, 12, KnobColour), TGA_WRITE_TRUE_COLOUR));
     for (int mission = 1; mission <= BOOK_SET_MISSIONS; ++mission)

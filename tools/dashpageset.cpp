@@ -3,6 +3,7 @@
 #include "tools/boatset.h"
 #include "tools/missionset.h"
 #include "tools/pictureset.h"
+#include "tools/portraitset.h"
 
 namespace {
 
@@ -57,7 +58,7 @@ TgaPicture BoatPicture(int type)
         Fill(picture, x, 14, 2, 34, 0x1C82);
         Fill(picture, x - 8, 18, 17, 22, 0x7FDE);          // sail
     }
-    Label(picture, BoatSetTypes[type].shortName, 2, 0x0010);
+    Label(picture, BoatSetTypes[type].longName, 2, 0x0010);
     return picture;
 }
 
@@ -72,22 +73,41 @@ TgaPicture RepairPicture(bool hull)
     return picture;
 }
 
-TgaPicture Portrait(const std::string& label, uint16_t colour)
+TgaPicture Portrait(PortraitHead head, uint16_t coat, uint16_t trim, bool bars = false)
 {
-    TgaPicture picture = Blank(DASHPAGESET_PORTRAIT_W, DASHPAGESET_PORTRAIT_H, DASHPAGESET_KEY);
-    Fill(picture, 30, 8, 30, 30, colour);    // head
-    Fill(picture, 20, 40, 50, 22, colour);   // shoulders
-    Label(picture, label, 62, 0x0000);
-    return picture;
+    return PortraitSet_Face(DASHPAGESET_PORTRAIT_W, DASHPAGESET_PORTRAIT_H, {head, coat, trim, bars}).Picture();
 }
 
-TgaPicture SpyFlag(const std::string& label, uint16_t colour)
+// Each building kind's outline: a hull on its stocks, a tower with its
+// lantern, a wall with its battlements, a house under its roof.
+void DrawBuilding(TgaPicture& picture, int kind)
 {
-    TgaPicture picture = Blank(DASHPAGESET_PORTRAIT_W, DASHPAGESET_PORTRAIT_H, DASHPAGESET_KEY);
-    Fill(picture, 10, 4, 3, 62, 0x1C82);   // staff
-    Fill(picture, 13, 6, 66, 40, colour);
-    Label(picture, label, 50, 0x0000);
-    return picture;
+    const uint16_t dark = 0x1C82, light = 0x6F7B;
+    switch (kind & 3) {
+    case 0:
+        Fill(picture, 12, 40, 54, 10, dark);
+        Fill(picture, 18, 50, 42, 5, dark);
+        for (int x = 16; x < 64; x += 12)
+            Fill(picture, x, 55, 3, 10, dark);
+        break;
+    case 1:
+        Fill(picture, 32, 18, 14, 48, light);
+        Fill(picture, 30, 10, 18, 8, 0x7F00);
+        Fill(picture, 28, 6, 22, 4, dark);
+        break;
+    case 2:
+        Fill(picture, 8, 30, 62, 36, dark);
+        for (int x = 8; x < 70; x += 12)
+            Fill(picture, x, 24, 7, 6, dark);
+        Fill(picture, 34, 48, 10, 18, 0x0842);
+        break;
+    default:
+        Fill(picture, 16, 34, 46, 32, light);
+        for (int j = 0; j < 20; ++j)
+            Fill(picture, 16 + j, 34 - j, 46 - 2 * j > 0 ? 46 - 2 * j : 1, 1, 0x5088);
+        Fill(picture, 34, 50, 10, 16, dark);
+        break;
+    }
 }
 
 const char* const BuildingStems[4] = {"W2CS", "W2PHAR", "W2FORT", "W2GOUV"};
@@ -110,13 +130,12 @@ std::string DashPageSet_BuildingName(int kind, int shownLevel, bool damaged)
 TgaPicture DashPageSet_BuildingPicture(int kind, int shownLevel, bool damaged)
 {
     TgaPicture picture = Blank(DASHPAGESET_BOAT_W, DASHPAGESET_BOAT_H, DashPageSet_BuildingColour(kind));
-    for (int bar = 0; bar < shownLevel; ++bar)
-        Fill(picture, 8 + bar * 22, 20, 16, 36, 0x7FFF);
+    DrawBuilding(picture, kind);
+    for (int bar = 0; bar < shownLevel; ++bar)   // its level, as stars along the top
+        Fill(picture, 6 + bar * 10, 4, 6, 6, 0x7FE0);
     if (damaged)
         for (int y = 0; y < DASHPAGESET_BOAT_H; y += 8)
             Fill(picture, 0, y, DASHPAGESET_BOAT_W, 3, 0x7C00);
-    std::string name = DashPageSet_BuildingName(kind, shownLevel, damaged);
-    Label(picture, name.substr(0, name.size() - 4), 62, 0x0000);
     return picture;
 }
 
@@ -137,20 +156,23 @@ bool DashPageSet_Generate(const std::string& root)
         }
     // Captains: the flagships' for the playable nations, the others' for
     // nations 1 to 6, and the pirates'.
+    // The named captains wear gold on their hats, the others silver.
+    const uint16_t gold = 0x7EE4, silver = 0x5AD6;
     for (int n = 0; n < 5; ++n)
         ok &= Write(root, std::string("W2xVSP") + NationCodes[n] + ".TGA",
-                    Portrait(std::string("VSP") + NationCodes[n], NationColours[n]));
+                    Portrait(PORTRAIT_TRICORN, NationColours[n], gold));
     for (int n = 0; n < 6; ++n)
         ok &= Write(root, std::string("W2xCAP") + NationCodes[n] + ".TGA",
-                    Portrait(std::string("CAP") + NationCodes[n], NationColours[n]));
-    ok &= Write(root, "W2xHPIRN.TGA", Portrait("HPIR", NationColours[6]));
-    ok &= Write(root, "W2XPRISP.TGA", Portrait("PRISP", 0x3DEF));
+                    Portrait(PORTRAIT_TRICORN, NationColours[n], silver));
+    ok &= Write(root, "W2xHPIRN.TGA", Portrait(PORTRAIT_BANDANA, NationColours[6], 0x6084));
+    ok &= Write(root, "W2XPRISP.TGA", Portrait(PORTRAIT_BARE, 0x3DEF, 0x2D6B, true));
     // Items are pictured in the language's own folder.
-    ok &= Write(root, "ENG\\W2XBATON.TGA", Portrait("BATON", 0x4A00));
-    ok &= Write(root, std::string("ENG\\") + MISSIONSET_VIEW_ITEM_STAMP, Portrait("GLASS", 0x0210));
+    const int w = DASHPAGESET_PORTRAIT_W, h = DASHPAGESET_PORTRAIT_H;
+    ok &= Write(root, "ENG\\W2XBATON.TGA", PortraitSet_Baton(w, h).Picture());
+    ok &= Write(root, std::string("ENG\\") + MISSIONSET_VIEW_ITEM_STAMP, PortraitSet_Spyglass(w, h).Picture());
     static const char* const SpyCodes[7] = {"AN", "FR", "PO", "ES", "HO", "MA", "PI"};
     for (int n = 0; n < 7; ++n)
         ok &= Write(root, std::string("W2xSAB") + SpyCodes[n] + ".TGA",
-                    SpyFlag(std::string("SAB") + SpyCodes[n], NationColours[n]));
+                    PortraitSet_SpyFlag(w, h, NationColours[n]).Picture());
     return ok;
 }

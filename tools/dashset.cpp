@@ -1,10 +1,13 @@
 #include "tools/dashset.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <map>
 
 #include "interface/dashmotifs.h"
 #include "tools/dataset.h"
+#include "tools/pictureset.h"
 #include "tools/tgawriter.h"
 
 namespace {
@@ -121,6 +124,369 @@ uint16_t Variant(uint16_t c, char suffix)
     }
 }
 
+// ---------------------------------------------------------------------------
+// The marks of the buttons and goods icons: each a small drawing in one ink,
+// fitted to the box (x, y, w, h) it is given.
+
+struct Box {
+    int x, y, w, h;
+    int X(double f) const { return x + static_cast<int>(f * w); }
+    int Y(double f) const { return y + static_cast<int>(f * h); }
+    int W(double f) const { return std::max(1, static_cast<int>(f * w)); }
+    int H(double f) const { return std::max(1, static_cast<int>(f * h)); }
+};
+
+void Disc(Canvas& c, double cx, double cy, double rx, double ry, uint16_t ink)
+{
+    for (int y = static_cast<int>(cy - ry); y <= static_cast<int>(cy + ry) + 1; ++y)
+        for (int x = static_cast<int>(cx - rx); x <= static_cast<int>(cx + rx) + 1; ++x) {
+            double dx = (x - cx) / rx, dy = (y - cy) / ry;
+            if (dx * dx + dy * dy <= 1.0)
+                c.Set(x, y, ink);
+        }
+}
+
+void Ring(Canvas& c, double cx, double cy, double rx, double ry, uint16_t ink, uint16_t inside)
+{
+    Disc(c, cx, cy, rx, ry, ink);
+    Disc(c, cx, cy, rx * 0.6, ry * 0.6, inside);
+}
+
+// A hull under one sail.
+void Ship(Canvas& c, const Box& b, uint16_t ink)
+{
+    for (int j = 0; j < b.H(0.25); ++j)
+        c.Fill(b.X(0.05) + j, b.Y(0.7) + j, b.W(0.9) - 2 * j, 1, ink);
+    c.Fill(b.X(0.48), b.Y(0.05), std::max(2, b.W(0.05)), b.H(0.65), ink);
+    for (int j = 0; j < b.H(0.5); ++j)
+        c.Fill(b.X(0.55), b.Y(0.1) + j, b.W(0.35) * (j + 1) / b.H(0.5), 1, ink);
+}
+
+void Cannon(Canvas& c, const Box& b, uint16_t ink, uint16_t body)
+{
+    c.Fill(b.X(0.1), b.Y(0.3), b.W(0.75), b.H(0.28), ink);       // barrel
+    c.Fill(b.X(0.82), b.Y(0.25), b.W(0.08), b.H(0.38), ink);     // muzzle
+    Ring(c, b.X(0.35), b.Y(0.72), b.w * 0.16, b.h * 0.22, ink, body);
+}
+
+void Barrel(Canvas& c, const Box& b, uint16_t ink, uint16_t body)
+{
+    Disc(c, b.X(0.5), b.Y(0.5), b.w * 0.3, b.h * 0.48, ink);
+    for (double f : {0.3, 0.7})
+        c.Fill(b.X(0.25), b.Y(f), b.W(0.5), 1, body);
+}
+
+void House(Canvas& c, const Box& b, uint16_t ink, uint16_t body)
+{
+    c.Fill(b.X(0.2), b.Y(0.45), b.W(0.6), b.H(0.5), ink);
+    for (int j = 0; j < b.H(0.4); ++j) {
+        int half = b.W(0.4) * (j + 1) / b.H(0.4);
+        c.Fill(b.X(0.5) - half, b.Y(0.05) + j, 2 * half, 1, ink);
+    }
+    c.Fill(b.X(0.43), b.Y(0.65), b.W(0.14), b.H(0.3), body);   // the door
+}
+
+// Two arrows, one each way.
+void Arrows(Canvas& c, const Box& b, uint16_t ink)
+{
+    for (int k = 0; k < 2; ++k) {
+        int y = b.Y(k ? 0.7 : 0.3);
+        c.Fill(b.X(0.15), y - 1, b.W(0.7), 3, ink);
+        int tip = k ? b.X(0.1) : b.X(0.9);
+        for (int j = 0; j < b.H(0.2); ++j)
+            c.Fill(k ? tip + j : tip - j, y - j, 1, 2 * j + 1, ink);
+    }
+}
+
+void Coins(Canvas& c, const Box& b, uint16_t ink, uint16_t body)
+{
+    for (int k = 0; k < 3; ++k)
+        Ring(c, b.X(0.3 + 0.2 * k), b.Y(0.65 - 0.15 * k), b.w * 0.18, b.h * 0.2, ink, body);
+}
+
+void Skull(Canvas& c, const Box& b, uint16_t ink, uint16_t body)
+{
+    Disc(c, b.X(0.5), b.Y(0.42), b.w * 0.3, b.h * 0.36, ink);
+    c.Fill(b.X(0.35), b.Y(0.7), b.W(0.3), b.H(0.25), ink);
+    Disc(c, b.X(0.38), b.Y(0.42), b.w * 0.08, b.h * 0.1, body);
+    Disc(c, b.X(0.62), b.Y(0.42), b.w * 0.08, b.h * 0.1, body);
+}
+
+void Eye(Canvas& c, const Box& b, uint16_t ink, uint16_t body)
+{
+    Disc(c, b.X(0.5), b.Y(0.5), b.w * 0.42, b.h * 0.3, ink);
+    Disc(c, b.X(0.5), b.Y(0.5), b.w * 0.3, b.h * 0.2, body);
+    Disc(c, b.X(0.5), b.Y(0.5), b.w * 0.12, b.h * 0.16, ink);
+}
+
+void Scroll(Canvas& c, const Box& b, uint16_t ink, uint16_t body)
+{
+    c.Fill(b.X(0.15), b.Y(0.1), b.W(0.7), b.H(0.8), ink);
+    for (double f : {0.3, 0.5, 0.7})
+        c.Fill(b.X(0.25), b.Y(f), b.W(0.5), 1, body);
+}
+
+void Flag(Canvas& c, const Box& b, uint16_t ink)
+{
+    c.Fill(b.X(0.2), b.Y(0.05), std::max(2, b.W(0.06)), b.H(0.9), ink);
+    c.Fill(b.X(0.26), b.Y(0.1), b.W(0.55), b.H(0.4), ink);
+}
+
+void Fleet(Canvas& c, const Box& b, uint16_t ink)
+{
+    for (int k = 0; k < 3; ++k)
+        Ship(c, {b.x + k * b.w / 3, b.y + (k == 1 ? 0 : b.h / 5), b.w / 3, b.h * 4 / 5}, ink);
+}
+
+void Man(Canvas& c, const Box& b, uint16_t ink)
+{
+    Disc(c, b.X(0.5), b.Y(0.28), b.w * 0.16, b.h * 0.22, ink);
+    Disc(c, b.X(0.5), b.Y(0.95), b.w * 0.34, b.h * 0.4, ink);
+}
+
+void Balls(Canvas& c, const Box& b, uint16_t ink)
+{
+    double r = std::min(b.w, b.h) * 0.17;
+    for (int row = 0; row < 3; ++row)
+        for (int k = 0; k <= row; ++k)
+            Disc(c, b.X(0.5) + (k - row / 2.0) * 2.1 * r, b.Y(0.2) + row * 1.9 * r, r, r, ink);
+}
+
+void Crate(Canvas& c, const Box& b, uint16_t ink, uint16_t body)
+{
+    c.Fill(b.X(0.25), b.Y(0.15), b.W(0.5), b.H(0.7), ink);
+    c.Frame(b.X(0.25) + 3, b.Y(0.15) + 3, b.W(0.5) - 6, b.H(0.7) - 6, 1, body);
+}
+
+void Sack(Canvas& c, const Box& b, uint16_t ink)
+{
+    Disc(c, b.X(0.5), b.Y(0.6), b.w * 0.28, b.h * 0.35, ink);
+    c.Fill(b.X(0.43), b.Y(0.12), b.W(0.14), b.H(0.2), ink);
+}
+
+void Leaf(Canvas& c, const Box& b, uint16_t ink, uint16_t body)
+{
+    Disc(c, b.X(0.5), b.Y(0.5), b.w * 0.18, b.h * 0.45, ink);
+    c.Fill(b.X(0.5), b.Y(0.1), 1, b.H(0.8), body);
+}
+
+void Chest(Canvas& c, const Box& b, uint16_t ink, uint16_t body)
+{
+    c.Fill(b.X(0.2), b.Y(0.35), b.W(0.6), b.H(0.55), ink);
+    Disc(c, b.X(0.5), b.Y(0.35), b.w * 0.3, b.h * 0.2, ink);
+    c.Fill(b.X(0.46), b.Y(0.45), b.W(0.08), b.H(0.15), body);   // the lock
+}
+
+void Jar(Canvas& c, const Box& b, uint16_t ink)
+{
+    Disc(c, b.X(0.5), b.Y(0.6), b.w * 0.22, b.h * 0.33, ink);
+    c.Fill(b.X(0.4), b.Y(0.12), b.W(0.2), b.H(0.2), ink);
+}
+
+void Ingots(Canvas& c, const Box& b, uint16_t ink, uint16_t body)
+{
+    for (int k = 0; k < 3; ++k) {
+        int x = b.X(k == 2 ? 0.3 : 0.15 + 0.35 * k), y = b.Y(k == 2 ? 0.2 : 0.55);
+        c.Fill(x, y, b.W(0.33), b.H(0.3), ink);
+        c.Fill(x + 2, y + 2, b.W(0.33) - 4, 1, body);
+    }
+}
+
+void Sail(Canvas& c, const Box& b, uint16_t ink, double full)
+{
+    c.Fill(b.X(0.5), b.Y(0.05), 2, b.H(0.9), ink);   // the mast
+    c.Fill(b.X(0.15), b.Y(0.1), b.W(0.7), 2, ink);   // the yard
+    if (full > 0)
+        for (int j = 0; j < b.H(0.7 * full); ++j)
+            c.Fill(b.X(0.2) - j / 6, b.Y(0.1) + 2 + j, b.W(0.6) + j / 3, 1, ink);
+}
+
+// The shot kinds: a ball, two chained, a burning one and a scatter.
+void Shot(Canvas& c, const Box& b, uint16_t ink, int kind)
+{
+    double r = std::min(b.w, b.h) * 0.2;
+    switch (kind) {
+    case 0: Disc(c, b.X(0.5), b.Y(0.5), r * 1.4, r * 1.4, ink); break;
+    case 1:
+        Disc(c, b.X(0.25), b.Y(0.5), r, r, ink);
+        Disc(c, b.X(0.75), b.Y(0.5), r, r, ink);
+        c.Fill(b.X(0.25), b.Y(0.5) - 1, b.W(0.5), 2, ink);
+        break;
+    case 2:
+        Disc(c, b.X(0.45), b.Y(0.58), r * 1.2, r * 1.2, ink);
+        for (int k = 0; k < 4; ++k)
+            c.Fill(b.X(0.6) + k, b.Y(0.15) + k, 2, 2, ink);   // the fuse
+        break;
+    default:
+        for (int k = 0; k < 6; ++k)
+            Disc(c, b.X(0.2 + 0.12 * k), b.Y(k % 2 ? 0.35 : 0.65), r * 0.6, r * 0.6, ink);
+        break;
+    }
+}
+
+// An arrow pointing 0 left, 1 right, 2 up or 3 down.
+void Arrow(Canvas& c, const Box& b, uint16_t ink, int direction)
+{
+    bool across = direction < 2;
+    int length = across ? b.w : b.h, breadth = across ? b.h : b.w;
+    for (int k = 0; k < length; ++k) {
+        int t = direction == 0 || direction == 2 ? k : length - 1 - k;   // from the tip
+        int half = t < length / 2 ? breadth * t / length : breadth / 6;
+        for (int j = -half; j <= half; ++j) {
+            int along = (across ? b.x : b.y) + k, side = (across ? b.y + b.h / 2 : b.x + b.w / 2) + j;
+            if (across)
+                c.Set(along, side, ink);
+            else
+                c.Set(side, along, ink);
+        }
+    }
+}
+
+enum MarkKind : int {
+    MARK_CANNON, MARK_SHIP, MARK_BARREL, MARK_HOUSE, MARK_ARROWS, MARK_COINS, MARK_SKULL, MARK_EYE,
+    MARK_SCROLL, MARK_FLEET, MARK_FLAG, MARK_MAN, MARK_BALLS, MARK_CRATE, MARK_SACK, MARK_LEAF,
+    MARK_CHEST, MARK_JAR, MARK_INGOTS, MARK_SAIL, MARK_SHOT, MARK_ARROW, MARK_WORD,
+};
+
+struct Mark {
+    const char* name;
+    MarkKind kind;
+    const char* word;   // written under the drawing, or alone for MARK_WORD
+    int variant;        // the shot kind, the sail's fill in quarters
+};
+
+// Every button a strip or a page lines up with others, and every goods icon.
+const Mark Marks[] = {
+    {"W1CANON", MARK_CANNON, nullptr, 0},  {"W1ETAT", MARK_SHIP, nullptr, 0},
+    {"W1CALES", MARK_BARREL, nullptr, 0},  {"W3BOAT", MARK_SHIP, nullptr, 0},
+    {"W3COMPT", MARK_HOUSE, nullptr, 0},   {"W3TRSF", MARK_ARROWS, nullptr, 0},
+    {"W3COMM", MARK_COINS, nullptr, 0},    {"W3REPER", MARK_SKULL, nullptr, 0},
+    {"W3ESPIO", MARK_EYE, nullptr, 0},     {"W4MISSI", MARK_SCROLL, nullptr, 0},
+    {"W4SELEC", MARK_FLEET, nullptr, 0},   {"W4MESSA", MARK_FLAG, nullptr, 0},
+    {"W2XHOMME", MARK_MAN, "Men", 0},      {"W2XCANON", MARK_CANNON, "Guns", 0},
+    {"W2XMUNIT", MARK_BALLS, "Balls", 0},  {"W2XFRET1", MARK_CRATE, "Goods", 0},
+    {"W2XFRET2", MARK_SACK, "Sugar", 0},   {"W2XFRET3", MARK_LEAF, "Tobacco", 0},
+    {"W2XPREC1", MARK_CHEST, "Precious", 0}, {"W2XPREC2", MARK_JAR, "Spices", 0},
+    {"W2XPREC3", MARK_INGOTS, "Silver", 0}, {"W2XOR", MARK_COINS, "Gold", 0},
+    {"W2XTOUT1", MARK_WORD, "All", 0},
+    {"W2BOUL1", MARK_SHOT, nullptr, 0},    {"W2BOUL2", MARK_SHOT, nullptr, 1},
+    {"W2BOUL3", MARK_SHOT, nullptr, 2},    {"W2BOUL4", MARK_SHOT, nullptr, 3},
+    {"W2_B025", MARK_WORD, "25%", 0},      {"W2_B050", MARK_WORD, "50%", 0},
+    {"W2_B075", MARK_WORD, "75%", 0},      {"W2_B100", MARK_WORD, "100%", 0},
+    {"W2_C000", MARK_SAIL, nullptr, 0},    {"W2_C050", MARK_SAIL, nullptr, 2},
+    {"W2_C100", MARK_SAIL, nullptr, 4},
+    {"W2SAROL", MARK_ARROW, nullptr, 0},  {"W2SAROR", MARK_ARROW, nullptr, 1},
+    {"W2BAROL", MARK_ARROW, nullptr, 0},  {"W2BAROR", MARK_ARROW, nullptr, 1},
+    {"W2BAR2L", MARK_ARROW, nullptr, 0},  {"W2BAR2R", MARK_ARROW, nullptr, 1},
+    {"W5BAROL", MARK_ARROW, nullptr, 0},  {"W5BAROR", MARK_ARROW, nullptr, 1},
+    {"W5PAYSL", MARK_ARROW, nullptr, 0},  {"W5PAYSR", MARK_ARROW, nullptr, 1},
+    {"W5VILLH", MARK_ARROW, nullptr, 2},  {"W5VILLB", MARK_ARROW, nullptr, 3},
+    {"W2TRSFL", MARK_ARROW, nullptr, 0},  {"W2TRSFR", MARK_ARROW, nullptr, 1},
+    {"W2TRSFh", MARK_ARROW, nullptr, 2},  {"W2TRSFb", MARK_ARROW, nullptr, 3},
+    // The towns button and the page tabs share this one, their words written
+    // by the panel: a plain body.
+    {"WGBTLON", MARK_WORD, "", 0},
+};
+
+const Mark* MarkOf(const std::string& base)
+{
+    for (const Mark& m : Marks)
+        if (base == m.name)
+            return &m;
+    return nullptr;
+}
+
+void DrawMark(Canvas& c, const Mark& m, const Box& b, uint16_t ink, uint16_t body)
+{
+    switch (m.kind) {
+    case MARK_CANNON: Cannon(c, b, ink, body); break;
+    case MARK_SHIP: Ship(c, b, ink); break;
+    case MARK_BARREL: Barrel(c, b, ink, body); break;
+    case MARK_HOUSE: House(c, b, ink, body); break;
+    case MARK_ARROWS: Arrows(c, b, ink); break;
+    case MARK_COINS: Coins(c, b, ink, body); break;
+    case MARK_SKULL: Skull(c, b, ink, body); break;
+    case MARK_EYE: Eye(c, b, ink, body); break;
+    case MARK_SCROLL: Scroll(c, b, ink, body); break;
+    case MARK_FLEET: Fleet(c, b, ink); break;
+    case MARK_FLAG: Flag(c, b, ink); break;
+    case MARK_MAN: Man(c, b, ink); break;
+    case MARK_BALLS: Balls(c, b, ink); break;
+    case MARK_CRATE: Crate(c, b, ink, body); break;
+    case MARK_SACK: Sack(c, b, ink); break;
+    case MARK_LEAF: Leaf(c, b, ink, body); break;
+    case MARK_CHEST: Chest(c, b, ink, body); break;
+    case MARK_JAR: Jar(c, b, ink); break;
+    case MARK_INGOTS: Ingots(c, b, ink, body); break;
+    case MARK_SAIL: Sail(c, b, ink, m.variant / 4.0); break;
+    case MARK_SHOT: Shot(c, b, ink, m.variant); break;
+    case MARK_ARROW: Arrow(c, b, ink, m.variant); break;
+    case MARK_WORD: break;
+    }
+}
+
+// A plain body of the state's shade with a rim, the mark in dark ink (grey
+// when disabled), a word under it on the goods icons.
+Canvas MarkedPicture(const Mark& m, int w, int h, char suffix, bool keyed)
+{
+    uint16_t body = Variant(Compose(24, 19, 12), suffix);
+    uint16_t ink = suffix == 'D' ? Free(Compose(7, 7, 7)) : Free(Compose(4, 3, 2));
+    uint16_t rim = Variant(Compose(12, 8, 4), suffix);
+    Canvas canvas(w, h, body);
+    if (keyed) {
+        double cx = (w - 1) / 2.0, cy = (h - 1) / 2.0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                double dx = (x - cx) / (w / 2.0), dy = (y - cy) / (h / 2.0);
+                double d = dx * dx + dy * dy;
+                canvas.Set(x, y, d > 1.0 ? KEY : d > 0.85 ? rim : body);
+            }
+    } else if (w > 4 && h > 4) {
+        canvas.Frame(0, 0, w, h, 1, rim);
+    }
+    const bool word = m.word != nullptr;
+    int scale = m.kind == MARK_WORD && h >= 28 && PictureSet_TextWidth(m.word, 2) <= w - 6 ? 2 : 1;
+    int wordH = word ? 7 * scale + 2 : 0;
+    if (m.kind == MARK_WORD) {
+        canvas.Text(w / 2, (h - 7 * scale) / 2, m.word, scale, ink);
+        return canvas;
+    }
+    Box box = {w / 5, h / 8, w - 2 * (w / 5), h - h / 8 - h / 10 - wordH};
+    if (!keyed)
+        box = {3, 3, w - 6, h - 6};
+    DrawMark(canvas, m, box, ink, body);
+    if (word) {   // on a band of the body, clear of the drawing
+        int top = h - h / 10 - wordH + 1;
+        for (int y = top - 1; y < top + 8; ++y)
+            for (int x = 0; x < w; ++x)
+                if (canvas.At(x, y) == ink)
+                    canvas.Set(x, y, body);
+        canvas.Text(w / 2, top, m.word, 1, ink);
+    }
+    return canvas;
+}
+
+// The nation's picture of the panel with no boat selected: a plain board of
+// planks in a frame, the nation's colours on a pennant in its middle.
+Canvas NationPanel(const std::string& name, int w, int h)
+{
+    static const std::map<std::string, uint16_t> Pennants = {
+        {"W2ANGLET", Compose(28, 4, 4)}, {"W2FRANCE", Compose(4, 8, 28)}, {"W2PORTUG", Compose(4, 22, 6)},
+        {"W2ESPAGN", Compose(29, 27, 3)}, {"W2HOLLAN", Compose(30, 15, 2)}};
+    uint16_t wood = Free(Compose(17, 11, 6)), seam = Free(Compose(14, 9, 5)), rim = Free(Compose(9, 6, 3));
+    Canvas canvas(w, h, wood);
+    for (int y = 0; y < h; y += 17)
+        canvas.Fill(0, y, w, 1, seam);
+    canvas.Frame(0, 0, w, h, 4, rim);
+    auto found = Pennants.find(name);
+    uint16_t pennant = Free(found == Pennants.end() ? Compose(20, 20, 20) : found->second);
+    int px = w / 2 - 30, py = h / 2 - 30;
+    canvas.Fill(px - 3, py - 6, 3, 66, rim);   // the staff
+    for (int j = 0; j < 40; ++j)
+        canvas.Fill(px, py + j, 64 - std::abs(j - 20), 1, pennant);
+    return canvas;
+}
+
 }  // namespace
 
 bool DashSet_IsReservedColour(uint16_t colour)
@@ -142,6 +508,11 @@ Canvas DashSet_Picture(const std::string& base, char suffix, bool keyed)
 {
     int w, h;
     DashSet_Size(base, &w, &h);
+    if (const Mark* mark = MarkOf(base))
+        return MarkedPicture(*mark, w, h, suffix, keyed);
+    for (const char* nation : DashNationPictures)
+        if (base == nation)
+            return NationPanel(base, w, h);
     uint32_t hash = Hash(base);
     uint16_t body = Compose(8 + int(hash % 16), 6 + int((hash >> 4) % 18), 6 + int((hash >> 9) % 18));
     uint16_t stripe = Compose(Channel(body, 10) + 5, Channel(body, 5) - 4, Channel(body, 0) + 3);

@@ -57,7 +57,7 @@ static const IniDocument EnglishTexts = {
       {"VS_UPGRADER", "Upgrade"},
       {"VS_NAVIRES", "Ships"},
       {"VS_NAVIRE", "Ship"},
-      {"VS_AGRESSIVITE", "Aggressiveness"},
+      {"VS_AGRESSIVITE", "Aggression"},
       {"VS_FUITE", "Flee"},
       {"VS_TYPEBOULET", "Shot type"}}},
     {"BOOK",

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
+#include <vector>
 #include <string>
 
 #include "boarding/abobattle.h"
@@ -9,6 +11,7 @@
 #include "engine/config.h"
 #include "engine/ini.h"
 #include "engine/path.h"
+#include "engine/psliste.h"
 #include "engine/tga.h"
 #include "sea/seatex.h"
 #include "tests/boarding/battlefixture.h"
@@ -173,4 +176,73 @@ TEST_F(BattleDataTest, EveryTerrainSectionNamesItsDecksWithTheGangplankOnTheBrid
         std::snprintf(key, sizeof key, "CAT%i", a);
         EXPECT_EQ(Ini_GetInt(key, "MAX_MEN", 0, &abo), 10 + 10 * a);
     }
+}
+
+namespace {
+
+// The colours a frame shows through a palette, with the count of its drawn
+// pixels each.
+std::map<u16, int> FrameColours(AnmFrame* frame, const u16* palette)
+{
+    const u16 clear = 0xFFFF;   // no 5-5-5 colour
+    std::vector<u16> pixels(static_cast<size_t>(frame->width) * frame->height, clear);
+    RunTarget target = {pixels.data(), static_cast<i32>(frame->width), static_cast<i32>(frame->width),
+                        static_cast<i32>(frame->height), 0};
+    PsListe_DrawFrameTo(frame, palette, 0, 0, target);
+    std::map<u16, int> colours;
+    for (u16 c : pixels)
+        if (c != clear)
+            ++colours[c];
+    return colours;
+}
+
+// Every frame a man of the kind and nation can show: his group's animations
+// and the death.
+std::vector<AnmFrame*> FramesOf(i32 kind, i32 nation)
+{
+    i32 group = AboFighter_LookGroup(kind, nation);
+    AboFighter_LoadGroupAnims(group);
+    std::vector<AnmFrame*> frames;
+    for (const AnimSlot& slot : AnimGroups[group].slots)
+        for (AnmFrame* f = slot.animation; f; f = f->next)
+            frames.push_back(f);
+    for (i32 k = 0; k < DeathFrames; ++k)
+        frames.push_back(AboFighter_DeathFrame(k));
+    return frames;
+}
+
+}  // namespace
+
+// A side's leader is told from his men at a glance: in every frame, in every
+// nation's looks, colours none of the side's other kinds shows cover at
+// least 15 % of him. The pirates' special leader wears his own figure.
+TEST_F(BattleDataTest, EveryLeaderShowsColoursOfHisOwnInEveryFrame)
+{
+    AboFighter_LoadGroups(&abo);
+    AboFighter_LoadLooks(&abo);
+    const i32 crew[] = {2, 3, 5, 6, 7}, leaders[] = {0, 1, 4};
+    auto check = [&](i32 kind, i32 nation) {
+        std::set<u16> theirs;
+        for (i32 other : crew)
+            for (AnmFrame* f : FramesOf(other, nation))
+                for (const auto& [colour, count] : FrameColours(f, AboFighter_LookPalette(other, nation, 0)))
+                    theirs.insert(colour);
+        std::vector<AnmFrame*> frames = FramesOf(kind, nation);
+        ASSERT_GT(frames.size(), 100u);
+        for (size_t i = 0; i < frames.size(); ++i) {
+            int drawn = 0, own = 0;
+            for (const auto& [colour, count] : FrameColours(frames[i], AboFighter_LookPalette(kind, nation, 0))) {
+                drawn += count;
+                own += theirs.count(colour) ? 0 : count;
+            }
+            ASSERT_GT(drawn, 0);
+            EXPECT_GE(own * 100, drawn * 15) << "kind " << kind << " nation " << nation << " frame " << i
+                                             << ": " << own << " of " << drawn;
+        }
+    };
+    for (i32 nation = 0; nation < BATTLE_NATIONS; ++nation)
+        for (i32 kind : leaders)
+            check(kind, nation);
+    PersoLooks[6].group = BATTLEPICS_SPECIAL_GROUP;   // kind 0 of the pirates
+    check(0, 6);
 }

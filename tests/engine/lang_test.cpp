@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <set>
 #include <string>
 
@@ -89,6 +90,8 @@ TEST_F(LangTest, GeneratedFileFillsEverySlotAndLink)
     EXPECT_EQ(Text(VS_PBSLOTSNB), ValueOf(SectionOf(document, "BOOK"), "VS_PBSLOTSNB"));
     EXPECT_EQ(Text(VS_REPUT0), ValueOf(SectionOf(document, "VESPARO"), "VS_REPUT0"));
     EXPECT_EQ(Text(VS_REPUT9), ValueOf(SectionOf(document, "VESPARO"), "VS_REPUT9"));
+    // The towns list cuts this word past 11 letters: it must fit whole.
+    EXPECT_LE(std::strlen(TextTable[VS_AGRESSIVITE]), 11u) << Text(VS_AGRESSIVITE);
     const IniSection& tips = SectionOf(document, "IB");
     ASSERT_EQ(tips.entries.size(), 98u);
     for (i32 number = 0; number < 98; ++number)

@@ -196,3 +196,21 @@ TEST_F(OptionsTest, BackLeavesTheDeskWhereReturnStood)
     OurMem_Free(&desk, ERR_MEM_FREE);
     EXPECT_EQ(wrong, 0);
 }
+
+// Every place a knob can stand, the volumes' ends and the three levels, lies
+// wholly on its bar.
+TEST_F(OptionsTest, EveryKnobPlaceLiesOnItsBar)
+{
+    i32 barW = 0, barH = 0, knobW = 0, knobH = 0;
+    u16* bar = File_LoadPicture(Path_InData("MENU1\\REGL_VOL.TGA"), &barW, &barH);
+    u16* knob = File_LoadPicture(Path_InData("MENU1\\BOUT_VOL.TGA"), &knobW, &knobH);
+    ASSERT_NE(bar, nullptr);
+    ASSERT_NE(knob, nullptr);
+    const i32 barLeft = 50;
+    for (i32 left : {67 + 0, 67 + OPTIONS_VOLUME_MAX, 45 + 22, 45 + 127, 45 + 232}) {
+        EXPECT_GE(left, barLeft) << left;
+        EXPECT_LE(left + knobW, barLeft + barW) << "a knob at " << left << " passes the bar's end";
+    }
+    OurMem_Free(&bar, ERR_MEM_FREE);
+    OurMem_Free(&knob, ERR_MEM_FREE);
+}

@@ -4,7 +4,11 @@
 
 #include <algorithm>
 
+#include "engine/file.h"
+#include "engine/ourmem.h"
 #include "engine/pal.h"
+#include "engine/path.h"
+#include "engine/psliste.h"
 #include "sea/debris.h"
 #include "sea/effect.h"
 #include "sea/wake.h"
@@ -106,6 +110,37 @@ TEST_F(EffectTest, AFullPoolRefusesAndAFailedInsertReleases)
     Effect_UpdateAll();
     EXPECT_EQ(kills, 3);
     EXPECT_EQ(EffectLiveCount, capacity);
+}
+
+// A broadside's splash is thrown-up sea water: every pixel of every frame,
+// in the effects' palette, has the sea picture's hue (blue strongest, red
+// weakest), and its crest is lighter than the sea so that it shows.
+TEST_F(EffectTest, TheSplashIsDrawnInTheSeasColours)
+{
+    AnmFrame* first = Anm_Load(Path_InData("Tir_Eau.ANM"));
+    ASSERT_NE(first, nullptr);
+    u8* palette = File_ReadAll(Path_InData("Expl1.555"));
+    ASSERT_NE(palette, nullptr);
+    const u16* colours = reinterpret_cast<const u16*>(palette);
+    int lightest = 0, frames = 0;
+    const u16 empty = 0xFFFF;
+    for (AnmFrame* f = first; f; f = f->next, ++frames) {
+        std::vector<u16> pixels(f->width * f->height, empty);
+        RunTarget target = {pixels.data(), static_cast<i32>(f->width), static_cast<i32>(f->width),
+                            static_cast<i32>(f->height), 0};
+        PsListe_DrawFrameTo(f, colours, 0, 0, target);
+        for (u16 c : pixels) {
+            if (c == empty)
+                continue;
+            int r = c >> 10 & 31, g = c >> 5 & 31, b = c & 31;
+            EXPECT_TRUE(b >= g && g > r) << std::hex << c << " in frame " << frames;
+            lightest = std::max(lightest, r + g + b);
+        }
+    }
+    EXPECT_EQ(frames, 8);
+    EXPECT_GT(lightest, 7 + 17 + 25) << "lighter than the sea's lightest blue";
+    OurMem_Free(&palette, ERR_MEM_FREE);
+    Anm_Free(&first);
 }
 
 TEST_F(EffectTest, AKindWithoutItsAnimationMakesNothing)
