@@ -9,6 +9,7 @@
 #include "campaign/mission.h"
 #include "campaign/nation.h"
 #include "campaign/obj.h"
+#include "campaign/reput.h"
 #include "campaign/town.h"
 #include "campaign/trade.h"
 #include "interface/msgwin.h"
@@ -790,6 +791,10 @@ static i32 PursueVesparo(ObjectiveRecord* r, i32 n)
     if (chief < 0)
         chief = 0;   // no flagship: the boat of slot 0 is chased
     if (!Boattab_Boat(chief))
+        return 1;
+    // A nation at peace with the flagship's cannot fire on it: sent after
+    // it, its boats would only hang about it and never sail their own way.
+    if (!Reput_AtWar(n, BoatTable[chief].nation))
         return 1;
     ForEachBoatOf(n, [&](i32 s) {
         SendToPoint(s, chief);

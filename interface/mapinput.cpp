@@ -82,7 +82,7 @@ void MapInput_InitClickHandlers()
         handler = nullptr;
     ClickHandlerTable[0] = MapInput_OnSeaClick;
     ClickHandlerTable[PICK_BOAT] = Boat_OnClick;
-    ClickHandlerTable[PICK_BUILDING] = Building_OnClick;
+    ClickHandlerTable[PICK_BUILDING] = MapInput_OnBuildingClick;
     ClickHandlerTable[PICK_PANEL] = Dash_OnPress;
     ClickHandlerTable[PICK_ALERT] = Util_NoOp;
     ClickHandlerTable[PICK_MINIMAP] = MiniMap_OrderToPoint;
@@ -223,6 +223,18 @@ void MapInput_OnSeaClick()
         return;
     Group_OrderMove(x, y, cell);
     SndEvent_PlayEffect(1, 3, 0);
+}
+
+// A building's picture covers its town's ground, and over it the cursor
+// offers the town to the selection, as over the bare ground: with boats
+// selected the click is an order like one on the ground beside it, and only
+// an empty selection picks the building out.
+void MapInput_OnBuildingClick()
+{
+    if (SelectionList.count > 0)
+        MapInput_OnSeaClick();
+    else
+        Building_OnClick();
 }
 
 void MapInput_CancelAll()

@@ -42,6 +42,7 @@ void MapInput_HandleKeys();
 void MapInput_OnClick(i32 isLeft);
 // Left click on the open map.
 void MapInput_OnSeaClick();
+void MapInput_OnBuildingClick();
 // Right click on nothing: the selection and the open page go.
 void MapInput_CancelAll();
 // Escape at sea: the office runs nested as the in-game menu over the game.

@@ -515,6 +515,31 @@ static bool AtThatTown(const BoatRecord* boat, i32 town)
     return AtTownPlace(boat) && boat->placeIndex == town;
 }
 
+// Inside the town's harbour box widened by a cell on each side: every point
+// a harbour point is drawn from lies there.
+static bool InHarbourOf(i32 town, Vector2 p)
+{
+    const TownRecord& t = TownTable[town];
+    auto pixel = [](i64 cell) { return static_cast<float>(cell * WORLD_CELL_PIXELS); };
+    return p.x >= pixel(static_cast<i64>(t.harbourX) - 1) &&
+           p.x < pixel(static_cast<i64>(t.harbourX) + t.harbourW + 1) &&
+           p.y >= pixel(static_cast<i64>(t.harbourY) - 1) &&
+           p.y < pixel(static_cast<i64>(t.harbourY) + t.harbourH + 1);
+}
+
+// The order starts again on the way whenever something passing takes the
+// boat for a while (a broadside, a turn round a boat, a push off the
+// coast). A fresh random point each time would send it off on a new way
+// every few seconds, and a boat that fires on every reload then never gets
+// anywhere: on the way the point it is sailing for is kept. Inside the
+// harbour a fresh point is drawn, as at the first start: boats crowding one
+// spot there then part instead of sidestepping round each other for good.
+static bool StillSailingForHarbour(const BoatRecord* boat, i32 town)
+{
+    return InHarbourOf(town, boat->orderDestination) && !InHarbourOf(town, boat->position) &&
+           !Order_Arrived(boat);
+}
+
 void OrderGotoTown_Start(BoatRecord* boat, BoatOrder* order)
 {
     i32 town = order->target;
@@ -528,6 +553,9 @@ void OrderGotoTown_Start(BoatRecord* boat, BoatOrder* order)
     if (stays) {
         x = static_cast<i32>(boat->position.x);
         y = static_cast<i32>(boat->position.y);
+    } else if (StillSailingForHarbour(boat, town)) {
+        x = static_cast<i32>(boat->orderDestination.x);
+        y = static_cast<i32>(boat->orderDestination.y);
     } else {
         Town_RandomHarbourPoint(town, &x, &y);
     }

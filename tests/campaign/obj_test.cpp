@@ -632,13 +632,21 @@ TEST_F(ObjWorldTest, TownCapturedAllRaisesAggressionAndAttackFrequency)
     EXPECT_EQ(NationTable[2].attackFrequency, 64);
 }
 
-TEST_F(ObjWorldTest, PursuitSendsEveryBoatAfterTheFlagship)
+// At peace with the flagship's nation the hunt sends no boat: it could
+// never fire on its quarry.
+TEST_F(ObjWorldTest, PursuitSendsEveryBoatAfterTheFlagshipOnlyAtWar)
 {
     i32 chief = Create(1, "RESOLUTE", 0, 1000, 800);
     BoatTable[chief].flagship = 1;
     i32 a = Create(7, "GULL"), b = Create(7, "CROW");
     Active(7, 0, REAL_VESPARO_KILLED, 1, 0, 0);
     Active(7, 1, REAL_BOAT_IN_TOWN, 0, -1, -1).priority = OBJ_SECONDARY;
+    Nation_SetAggression(7, 1, 0);
+    Nation_SetAggression(1, 7, 0);
+    EXPECT_EQ(Obj_PursueAll(7), 1);
+    for (i32 s : {a, b})
+        EXPECT_EQ(Order_Top(s), nullptr);
+    Nation_SetAggression(1, 7, 255);   // either side's grudge is a war
     EXPECT_EQ(Obj_PursueAll(7), 1);
     for (i32 s : {a, b}) {
         const BoatBehaviour* top = Order_Top(s);

@@ -231,9 +231,11 @@ double PixelsApart(const std::vector<std::string>& a, const std::vector<std::str
 
 }  // namespace
 
-// At peace, nothing but the objective moves the rival's first boat toward
-// the flagship: with VESPARO_KILLED it closes from nine cells to within 160
-// px by 20 s; without it, it keeps its own way.
+// Nothing but the objective moves the rival's first boat toward the
+// flagship: with VESPARO_KILLED, at war with the player, it closes from nine
+// cells to within 160 px by 20 s; without it, or at peace with the player
+// (it could not fire on the flagship), it keeps its own way. Every other
+// relation is peace.
 TEST(EndToEndObjectives, TheRivalHuntsTheFlagshipOnlyWhenItsObjectiveSaysSo)
 {
     MissionPlan plan = MissionSet_Plan(1, "BLU");
@@ -255,11 +257,18 @@ TEST(EndToEndObjectives, TheRivalHuntsTheFlagshipOnlyWhenItsObjectiveSaysSo)
             }
         }
     ASSERT_GE(point.first, 0);
+    struct Copy {
+        const char* name;
+        bool hunt, war;
+    } copies[] = {{"obj_hunt", true, true}, {"obj_nohunt", false, true}, {"obj_hunt_peace", true, false}};
     std::vector<std::string> dirs;
-    for (bool hunt : {true, false}) {
-        dirs.push_back(CopyOfGameData(hunt ? "obj_hunt" : "obj_nohunt"));
+    for (const Copy& copy : copies) {
+        bool hunt = copy.hunt;
+        dirs.push_back(CopyOfGameData(copy.name));
         MissionText mission(dirs.back(), BlueMission);
         mission.MakePeace();
+        if (copy.war)
+            mission.Set("MISSION", "NATIONRED", "0,200,0,0,0,0,0,0,0,0");
         mission.Set("BOAT_01", "POSX", std::to_string(point.first * 32 + 16));
         mission.Set("BOAT_01", "POSY", std::to_string(point.second * 32 + 16));
         mission.Write(dirs.back());
@@ -269,7 +278,7 @@ TEST(EndToEndObjectives, TheRivalHuntsTheFlagshipOnlyWhenItsObjectiveSaysSo)
                                                           "NO_REWARD,0,0,0"}})));
         }
     }
-    RunAll(dirs, {20000, 20000});
+    RunAll(dirs, {20000, 20000, 20000});
     for (size_t k = 0; k < dirs.size(); ++k) {
         std::vector<std::string> hawk = BoatNamed(dirs[k] + "/dump.txt", "HAWK");
         std::vector<std::string> resolute = BoatNamed(dirs[k] + "/dump.txt", "RESOLUTE");

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "boarding/abolay.h"
+#include "campaign/building.h"
 #include "campaign/mission.h"
 #include "campaign/obj.h"
 #include "campaign/town.h"
@@ -22,6 +23,7 @@
 #include "game/app.h"
 #include "interface/mapinput.h"
 #include "sea/boattab.h"
+#include "sea/order.h"
 #include "sea/select.h"
 #include "sea/session.h"
 #include "sea/view.h"
@@ -483,6 +485,40 @@ TEST_F(MapInputTest, PickKindsPastTheTableHaveNoHandler)
         Frame();
     }
     EXPECT_EQ(Clicks[0], 0);
+}
+
+// A house's picture covers the town's ground, where the cursor offers the
+// town: with an own boat selected, a click on it sends the boat there; with
+// nothing selected, it picks out the building.
+TEST_F(MapInputTest, AClickOnATownsBuildingSendsTheSelectionToTheTown)
+{
+    AddTown(1, PlayerNation, 15, 15);
+    grid[19 * 64 + 19] = Cell_WithId(CELL_EXPLORED | CELL_LAND | CELL_KIND_HOUSE, 1);
+    BoatRecord* boat = AddBoat(3, PlayerNation);
+    for (bool selected : {true, false}) {
+        SCOPED_TRACE(selected ? "a boat selected" : "nothing selected");
+        Select_Clear();
+        Building_Deselect();
+        if (selected)
+            Select_Add(boat);
+        Hover(PICK_BUILDING, 1);   // the cursor at (300, 300): map cell (19, 19)
+        Mouse({MOUSE_LEFT_DOWN, MOUSE_LEFT_UP});
+        Frame();
+        Frame();
+        BoatBehaviour* top = Order_Top(3);
+        BoatOrder* orders = top ? Order_OrdersOf(top) : nullptr;
+        if (selected) {
+            ASSERT_NE(orders, nullptr);
+            EXPECT_EQ(top->kind, BEHAVIOUR_PLAYER);
+            EXPECT_EQ(orders[0].kind, ORDER_GOTOTOWN);
+            EXPECT_EQ(orders[0].target, 1);
+            EXPECT_EQ(BuildingSelection.town, -1);
+        } else {
+            EXPECT_EQ(BuildingSelection.town, 1);
+            EXPECT_EQ(BuildingSelection.kind, BUILDING_HOUSE);
+        }
+    }
+    Building_Deselect();
 }
 
 // ---------------------------------------------------------------------------

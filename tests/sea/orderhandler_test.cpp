@@ -335,3 +335,37 @@ TEST_F(HandlerTest, ADeletedBoatLeavesItsCells)
     for (i32 cell = 0; cell < 32 * 32; ++cell)
         EXPECT_EQ(OccupancyMap[cell] & OCC_CLASS_MASK, 0) << cell;
 }
+
+// A broadside or a turn round a boat takes a boat off its GOTOTOWN for a
+// tick or two, and the order starts again: on the way it keeps the harbour
+// point it sails for; inside the harbour it draws a fresh one, so that
+// boats crowding one point part.
+TEST_F(HandlerTest, AGotoTownStartedAgainKeepsItsHarbourPointOnlyOnTheWay)
+{
+    MapTownCount = 1;
+    TownTable[0].owner = 2;
+    TownTable[0].harbourX = TownTable[0].harbourY = 23;
+    TownTable[0].harbourW = TownTable[0].harbourH = 6;
+    i32 a = NewBoat(100, 100, 0, 2);
+    Push(a, BEHAVIOUR_FREE, PRIORITY_FREE, {Make(ORDER_GOTOTOWN, 0)});
+    WorldTick();
+    const Vector2 first = BoatTable[a].orderDestination;
+    ASSERT_GE(first.x, 23 * 32 - 32);
+    ASSERT_GE(first.y, 23 * 32 - 32);
+    auto interrupted = [&] {
+        Push(a, BEHAVIOUR_FIRE, PRIORITY_ATTACK, {Make(ORDER_WAIT, 0)});
+        for (i32 i = 0; i < 10 && TopKind(a) != BEHAVIOUR_FREE; ++i)
+            WorldTick();
+        WorldTick();
+        return BoatTable[a].orderDestination;
+    };
+    for (i32 k = 0; k < 6; ++k) {
+        Vector2 again = interrupted();
+        EXPECT_EQ(Apart(again, first), 0) << "restart " << k;
+    }
+    BoatTable[a].position = {first.x + 48, first.y};   // in the harbour, not at the point
+    bool drawnAgain = false;
+    for (i32 k = 0; k < 6; ++k)
+        drawnAgain = drawnAgain || Apart(interrupted(), first) != 0;
+    EXPECT_TRUE(drawnAgain);
+}
