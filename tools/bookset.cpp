@@ -87,7 +87,7 @@ static std::string Lesson(const MissionPlan& plan, const ObjSetGoal& goal)
                "left click open sea to send them sailing. Mind the wind: it sets every ship's speed.";
     case GOAL_UPGRADE:
         return "Moor a ship in a town of ours or a merchants' port and open the trade page: sell the "
-               "goods in her hold for gold. Then moor at " +
+               "goods in her hold for gold. Then bring that ship to " +
                plan.world.towns[goal.town].name + " and pay for the drydock on the buildings page.";
     case GOAL_SINK_ARMADA:
         return "Bring your ships abeam of the enemy and fire broadsides: round shot breaks hulls, chain "
@@ -120,6 +120,7 @@ static std::string OneMissionBriefing(const std::string& code, int mission)
         return BookWriter_Text(name, {Page(0, {BookWriter_Paragraph(Lines(name + " for " + nation + ". " + orders), true),
                                                BookWriter_Paragraph(Lines(Lesson(plan, goal)))})});
     }
+    orders[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(orders[0])));
     return BookWriter_Text(name, {Page(0, {BookWriter_Paragraph(Lines(name + " for " + nation + ": " + orders), true)})});
 }
 

@@ -209,13 +209,13 @@ TEST(MissionSet, EveryMissionTellsItsGoalAndTimeWhereThePlayerFirstLooks)
         EXPECT_EQ(file.back().entries[2].second,
                   "TIME_OUT," + std::to_string(goal.minutes * OBJSET_FRAMES_PER_MINUTE) + ",0,0");
         std::string briefing = BookSet_Briefing(code, mission);
-        for (size_t at = briefing.find(">P."); at != std::string::npos; at = briefing.find(">P.", at + 1)) {
-            size_t end = briefing.rfind('\n', at - 2);
-            std::string line = briefing.substr(end + 1, at - end - 1);
-            while (!line.empty() && (line.back() == '\r' || line.back() == '\n'))
+        // Each paragraph's last line, the one before its end mark.
+        for (size_t at = briefing.find("\n>T."); at != std::string::npos; at = briefing.find("\n>T.", at + 1)) {
+            size_t start = briefing.rfind('\n', at - 1);
+            std::string line = briefing.substr(start + 1, at - start - 1);
+            while (!line.empty() && line.back() == '\r')
                 line.pop_back();
-            if (line[0] != '>')
-                EXPECT_TRUE(line.back() == '.' || line.back() == '!') << line;
+            EXPECT_TRUE(!line.empty() && line.back() == '.') << line;
         }
     }
 }
