@@ -139,6 +139,24 @@ TEST(EndToEndObjectives, ASectionPastTheLastObjectiveIsNeverRead)
     EXPECT_EQ(Play(dir, 12000), STILL_AT_SEA);
 }
 
+// The default mission as generated gives a newcomer its 20 minutes: still
+// at sea after 16, lost by the clock before 21. At peace: a boarding
+// battle would stop the sea's clock.
+TEST(EndToEndObjectives, TheDefaultMissionsClockRunsTwentyMinutes)
+{
+    const std::pair<int, Outcome> stops[] = {{16 * 60000, STILL_AT_SEA}, {21 * 60000, LOST}};
+    std::vector<std::thread> runs;
+    for (const auto& [ms, outcome] : stops)
+        runs.emplace_back([ms = ms, outcome = outcome] {
+            std::string dir = CopyOfGameData("obj_clock" + std::to_string(ms));
+            ObjectivesAlone(dir);
+            MakePeace(dir + "/DATA/MISSIONS/MIS01/BLU/MIS01BLU.sno");
+            EXPECT_EQ(Play(dir, ms), outcome) << ms;
+        });
+    for (std::thread& run : runs)
+        run.join();
+}
+
 // A goal of bringing a boat home: the view boat VALIANT lies at the view's
 // centre; SAN ALBARO's harbour centre is at screen (96, 304).
 TEST(EndToEndObjectives, BringingTheViewBoatIntoSanAlbaroWins)
