@@ -220,8 +220,8 @@ static bool HasSideTask(const MissionPlan& plan, const ObjSetGoal& goal)
 IniDocument ObjSet_PlayerFileWith(const MissionPlan& plan, const ObjSetGoal& goal, int timeOutFrames)
 {
     std::string rival = MissionSet_NationWord(plan, SIDE_RIVAL);
-    // The squadron counts as destroyed until it sails in: its goal waits for
-    // the rival's objective that brings it.
+    // The squadron's goal, and its message, wait for the rival's objective
+    // that brings it in.
     std::string activation = goal.kind == GOAL_SINK_ARMADA ? "OTHER_OBJECTIVE_FINISHED," + rival + ",0,-1"
                                                            : std::string(AlwaysTrue);
     std::vector<ObjSetObjective> objectives = {
