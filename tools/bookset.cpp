@@ -1,14 +1,27 @@
 #include "tools/bookset.h"
 
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
 #include "tools/iniwriter.h"
+#include "tools/missionset.h"
+#include "tools/objset.h"
 #include "tools/pictureset.h"
 #include "tools/textset.h"
 #include "tools/tgawriter.h"
 #include "tools/worldset.h"
+
+static std::string LanguageText(const char* wanted)
+{
+    static const IniDocument Language = TextSet_Language();
+    for (const IniSection& section : Language)
+        for (const auto& [key, value] : section.entries)
+            if (key == wanted)
+                return value;
+    return "";
+}
 
 // The nation's name as the language file gives it (VS_NATIONRED ..).
 static std::string NationName(const std::string& code)
@@ -16,13 +29,9 @@ static std::string NationName(const std::string& code)
     static const char* const Codes[5] = {"RED", "BLU", "GRE", "YEL", "ORA"};
     static const char* const Keys[5] = {"VS_NATIONRED", "VS_NATIONBLUE", "VS_NATIONGREEN",
                                         "VS_NATIONYELLOW", "VS_NATIONORANGE"};
-    static const IniDocument Language = TextSet_Language();
     for (int n = 0; n < 5; ++n)
-        if (code == Codes[n])
-            for (const IniSection& section : Language)
-                for (const auto& [key, value] : section.entries)
-                    if (key == Keys[n])
-                        return value;
+        if (code == Codes[n] && !LanguageText(Keys[n]).empty())
+            return LanguageText(Keys[n]);
     return "the " + code + " fleet";
 }
 
@@ -34,35 +43,115 @@ static BookPage Page(int value, std::vector<BookItem> items)
     return page;
 }
 
-std::string BookSet_Briefing(const std::string& code, int mission)
+// Lines of a page's width, broken between words.
+static std::vector<std::string> Lines(const std::string& text, size_t width = 44)
+{
+    std::vector<std::string> lines;
+    std::string line, word;
+    auto flush = [&]() {
+        if (word.empty())
+            return;
+        if (!line.empty() && line.size() + 1 + word.size() > width) {
+            lines.push_back(line);
+            line.clear();
+        }
+        line += (line.empty() ? "" : " ") + word;
+        word.clear();
+    };
+    for (char c : text) {
+        if (c == ' ')
+            flush();
+        else
+            word += c;
+    }
+    flush();
+    if (!line.empty())
+        lines.push_back(line);
+    return lines;
+}
+
+static bool IsWritten(const std::string& code, int mission)
+{
+    for (const auto& [m, c] : MissionSet_Written())
+        if (m == mission && c == code)
+            return true;
+    return false;
+}
+
+// What a training teaches before its goal, in the words of its lesson.
+static std::string Lesson(const MissionPlan& plan, const ObjSetGoal& goal)
+{
+    switch (goal.kind) {
+    case GOAL_REACH_TOWN:
+        return "Left click a ship to take her command, drag a box round ships to command a group and "
+               "left click open sea to send them sailing. Mind the wind: it sets every ship's speed.";
+    case GOAL_UPGRADE:
+        return "Moor a ship in a town of ours or a merchants' port and open the trade page: sell the "
+               "goods in her hold for gold. Then bring that ship to " +
+               plan.world.towns[goal.town].name + " and pay for the drydock on the buildings page.";
+    case GOAL_SINK_ARMADA:
+        return "Bring your ships abeam of the enemy and fire broadsides: round shot breaks hulls, chain "
+               "shot tears sails. Reloading takes time, so pick your moment.";
+    default:
+        return "Sail alongside the enemy to throw the grappling hooks and fight for her deck: the "
+               "larger and fresher crew wins, and a captured ship joins your fleet.";
+    }
+}
+
+static std::string OneMissionBriefing(const std::string& code, int mission)
 {
     std::string nation = NationName(code);
     std::string name = "Mission " + std::to_string(mission);
-    if (mission != 1 || (code != "BLU" && code != "RED"))
+    if (!IsWritten(code, mission))
         return BookWriter_Text(
-            name, {Page(0, {BookWriter_Paragraph(
-                                      {name + " for " + nation + ": take the fleet out,",
-                                       "hold the sea lanes and bring the prizes home."},
-                                      true)})});
+            name, {Page(0, {BookWriter_Paragraph(Lines(name + " for " + nation +
+                                                       ": take the fleet out, hold the sea lanes and bring "
+                                                       "the prizes home."),
+                                                 true)})});
+    MissionPlan plan = MissionSet_Plan(mission, code);
+    ObjSetGoal goal = ObjSet_GoalOf(plan);
+    std::string orders = ObjSet_GoalSentence(plan, goal) + " You have " + ObjSet_TimeAllowed(goal.minutes) +
+                         "; lose the flagship or the whole fleet and the mission is lost.";
+    bool training = mission >= 21 && mission <= 24;
+    if (training) {
+        char key[16];
+        std::snprintf(key, sizeof key, "VS_TUTORIAL%d", mission - 20);
+        name = LanguageText(key);
+        return BookWriter_Text(name, {Page(0, {BookWriter_Paragraph(Lines(name + " for " + nation + ". " + orders), true),
+                                               BookWriter_Paragraph(Lines(Lesson(plan, goal)))})});
+    }
+    orders[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(orders[0])));
+    return BookWriter_Text(name, {Page(0, {BookWriter_Paragraph(Lines(name + " for " + nation + ": " + orders), true)})});
+}
+
+std::string BookSet_Briefing(const std::string& code, int mission)
+{
+    if (mission != 1 || (code != "BLU" && code != "RED"))
+        return OneMissionBriefing(code, mission);
+    std::string nation = NationName(code);
+    MissionPlan plan = MissionSet_Plan(1, code);
+    ObjSetGoal goal = ObjSet_GoalOf(plan);
+    std::string town = plan.world.towns[goal.town].name, boat = plan.boats[goal.boat].name;
+    for (char& c : boat)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    std::string minutes = std::to_string(goal.minutes);
     std::vector<BookPage> pages = {
-        Page(0, {BookWriter_Paragraph({nation + " calls upon you, captain. The enemy gathers",
-                                       "his ships beyond the islands, and the merchants",
-                                       "of the coast wait for an escort that never comes."},
+        // The goal in the first lines, the town, the cargo and the time.
+        Page(0, {BookWriter_Paragraph({nation + " calls upon you, captain: carry the",
+                                       goal.item + " aboard " + boat + " into the harbour",
+                                       "of " + town + " within " + minutes + " minutes."},
                                       true),
                  BookWriter_PictureItem("MAP"),
-                 BookWriter_Paragraph({"Sail west along the dotted course, keep the wind",
-                                       "on your quarter and the island to larboard.",
-                                       "Our frigates will meet you off the cape at dawn,",
-                                       "and together you will clear the passage."})}),
+                 BookWriter_Paragraph({town + " lies across the water south of",
+                                       "the fleet. Trade first if you will: SAN ALBARO,",
+                                       "our dock town beside you, buys and sells,",
+                                       "builds ships and repairs them."})}),
         Page(2, {BookWriter_Paragraph({"A spy drew the harbour for us",
                                        "from the hill above it."})}),
         Page(0, {BookWriter_ExtractItem("LOG", code == "BLU" ? 1 : 2)}),
-        Page(4, {BookWriter_Paragraph({"Orders in brief: first line of the orders.",
-                                       "Second line: meet the frigates off the cape.",
-                                       "Third line: clear the passage of raiders.",
-                                       "Fourth line: escort the merchants home.",
-                                       "Fifth line: spare the town if it yields.",
-                                       "Sixth line: report to the admiral after."})}),
+        Page(4, {BookWriter_Paragraph({"Orders in brief: keep the " + goal.item + " safe.",
+                                       "Moor at " + town + " with it aboard.",
+                                       "Lose the flagship and all is lost."})}),
         Page(5, {BookWriter_Paragraph({"Good luck and fair winds, captain."})}),
     };
     return BookWriter_Text("Mission 1", pages);

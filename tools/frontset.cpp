@@ -180,10 +180,12 @@ struct ResultLook {
     const char* title;
     int r, g, b;
 };
+// The trainings 21 to 24 teach sailing, trading, battle at sea and boarding:
+// their pictures carry those titles in that order.
 const ResultLook ResultLooks[] = {
     {"Gagne", "VICTORY", 30, 28, 20},   {"Perdu", "DEFEAT", 24, 24, 27},
-    {"Explor", "EXPLORER", 24, 30, 22}, {"CANONIER", "GUNNER", 31, 26, 22},
-    {"ABORDAGE", "BOARDING", 28, 24, 30}, {"VESPAROE", "ADMIRAL", 23, 28, 31},
+    {"Explor", "EXPLORER", 24, 30, 22}, {"CANONIER", "MERCHANT", 31, 26, 22},
+    {"ABORDAGE", "GUNNER", 28, 24, 30}, {"VESPAROE", "BOARDING", 23, 28, 31},
 };
 
 Canvas ResultScreen(const ResultLook& look)

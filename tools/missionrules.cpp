@@ -8,6 +8,7 @@
 
 #include "sea/world.h"
 #include "tools/boatset.h"
+#include "tools/objset.h"
 #include "tools/townset.h"
 
 bool MissionRules_InSight(int r, int dx, int dy)
@@ -356,6 +357,57 @@ void CheckScenarios(Ground& g)
                 g.Fault("scenarios", "a road point off the open sea");
 }
 
+// A squadron sails in out of the first view, with room to spread.
+void CheckArmadas(Ground& g)
+{
+    for (const IniSection& s : g.plan.sections) {
+        if (s.name.rfind("ARMADA_", 0) != 0)
+            continue;
+        int ax = std::atoi(Value(s, "POSX").c_str()) >> 5, ay = std::atoi(Value(s, "POSY").c_str()) >> 5;
+        if (g.CellInView(ax, ay))
+            g.Fault("armada", s.name + " in the first view");
+        for (int dy = -4; dy <= 4; ++dy)
+            for (int dx = -4; dx <= 4; ++dx)
+                if (!g.OpenWater(ax + dx, ay + dy) || !g.Reached(ax + dx, ay + dy))
+                    g.Fault("armada", s.name + " without open water 4 cells round");
+    }
+}
+
+// The goal lies beyond one click: out of the views a game opens on (on the
+// view boat, or on boat 0 from the menus), and everything it names exists.
+void CheckGoal(Ground& g)
+{
+    const MissionPlan& p = g.plan;
+    ObjSetGoal goal = ObjSet_GoalOf(p);
+    bool town = goal.kind == GOAL_REACH_TOWN || goal.kind == GOAL_CARRY_TO_TOWN || goal.kind == GOAL_UPGRADE;
+    bool boat = goal.kind == GOAL_CAPTURE_BOAT || goal.kind == GOAL_CARRY_TO_TOWN;
+    if ((town && (goal.town < 0 || goal.town >= static_cast<int>(p.world.towns.size()))) ||
+        (boat && (goal.boat < 0 || goal.boat >= static_cast<int>(p.boats.size()))) ||
+        (goal.kind == GOAL_CARRY_TO_TOWN && goal.item.empty())) {
+        g.Fault("goal", "the goal names nothing");
+        return;
+    }
+    bool armada = false;
+    for (const IniSection& s : p.sections)
+        armada |= s.name == "ARMADA_00";
+    if (goal.kind == GOAL_SINK_ARMADA && !armada)
+        g.Fault("goal", "no squadron to sink");
+    if (goal.minutes < 15)
+        g.Fault("goal", "less than 15 minutes to play");
+    MapPoint target = {-1, -1};
+    if (goal.kind == GOAL_REACH_TOWN || goal.kind == GOAL_CARRY_TO_TOWN)
+        target = HarbourCentrePixel(p.world.towns[goal.town]);
+    else if (goal.kind == GOAL_CAPTURE_BOAT)
+        target = {PixelOf(p.boats[goal.boat].cx), PixelOf(p.boats[goal.boat].cy)};
+    if (target.x < 0)
+        return;
+    for (const MissionBoat* b : {&p.boats[g.view], &p.boats[0]}) {
+        int left = ((PixelOf(b->cx) - 320) >> 5) * 32, top = ((PixelOf(b->cy) - 320) >> 5) * 32;
+        if (target.x >= left && target.x < left + 608 && target.y >= top && target.y < top + 600)
+            g.Fault("goal", "the goal lies in the view on " + b->name);
+    }
+}
+
 // ---------------------------------------------------------------------------
 // What the default mission's demonstrations stand on.
 
@@ -538,17 +590,6 @@ void CheckTraders(DefaultGround& d)
         if (std::hypot(std::min(dx, g.w - dx), std::min(dy, g.h - dy)) < 70)
             g.Fault("pirates", b.name + " starts within 70 cells of the view boat");
     }
-    for (const IniSection& s : g.plan.sections) {
-        if (s.name.rfind("ARMADA_", 0) != 0)
-            continue;
-        int ax = std::atoi(Value(s, "POSX").c_str()) >> 5, ay = std::atoi(Value(s, "POSY").c_str()) >> 5;
-        if (g.CellInView(ax, ay))
-            g.Fault("armada", s.name + " in the first view");
-        for (int dy = -4; dy <= 4; ++dy)
-            for (int dx = -4; dx <= 4; ++dx)
-                if (!g.OpenWater(ax + dx, ay + dy) || !g.Reached(ax + dx, ay + dy))
-                    g.Fault("armada", s.name + " without open water 4 cells round");
-    }
 }
 
 // The planner's strength test: two rival boats or more whose crews beat
@@ -598,6 +639,8 @@ std::vector<std::string> MissionRules_Faults(const MissionPlan& plan)
     CheckBoats(g);
     CheckTowns(g);
     CheckScenarios(g);
+    CheckArmadas(g);
+    CheckGoal(g);
     DefaultGround d = {g, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, -1, -1};
     if (plan.mission == 1 && FindDefaultRows(g, &d)) {
         CheckSanAlbaro(d);

@@ -182,6 +182,35 @@ void Lay(MissionPlan* plan, Draw& draw)
     if (!training)
         plan->boats.push_back(Boat(own[2], SIDE_PLAYER, 0, vx - 7, vy - 2, -1));
     plan->boats.push_back(Boat(own[1], SIDE_PLAYER, 1, vx, vy, -1));
+
+    // The trading lesson's fleet sails with full holds and little gold: the
+    // gold for its drydock comes from what it sells.
+    if (plan->mission == 22)
+        for (MissionBoat& b : plan->boats)
+            if (b.side == SIDE_PLAYER)
+                b.keys.push_back({"CTU_GOLD", "100"});
+    // The squadron to meet: two light ships, in open water below the
+    // rival's island.
+    plan->sections.clear();
+    if (plan->mission == 23 || plan->mission == 33)
+        plan->sections.push_back(
+            {"ARMADA_00",
+             {{"NAME", MISSIONSET_ARMADA_NAME},
+              {"NATION", MissionSet_NationWord(*plan, SIDE_RIVAL)},
+              {"POSX", std::to_string(rivalQ.x * 32 + 32 * 32 + 16)},
+              {"POSY", std::to_string(rivalQ.y * 32 + 50 * 32 + 16)},
+              {"NUMBER", "2"},
+              {"SEUIL", "1"},
+              {"SAILMAX", "2"},
+              {"%CTU_MEN", "100"},
+              {"%CTU_CANONS", "100"},
+              {"%CTU_CANBALLS", "100"},
+              {"%PVCOQUE", "100"},
+              {"%PVVOILE", "100"},
+              {"CTU_GOLD", "500"},
+              {"BOATTYPE", "TN0,TN0"},
+              {"BOATNAME", "ARGUS,BOREAS"},
+              {"SCENARIO", "0"}}});
 }
 
 }  // namespace

@@ -73,19 +73,171 @@ static std::string RivalFirstBoat(const MissionPlan& plan)
     return "NONE";
 }
 
+static std::string Upper(std::string name)
+{
+    for (char& c : name)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return name;
+}
+
+static int TownNamed(const MissionPlan& plan, const std::string& name)
+{
+    for (size_t t = 0; t < plan.world.towns.size(); ++t)
+        if (plan.world.towns[t].name == name)
+            return static_cast<int>(t);
+    return -1;
+}
+
+static int MerchantPort(const MissionPlan& plan)
+{
+    for (size_t t = 0; t < plan.towns.size(); ++t)
+        if (plan.towns[t].owner == SIDE_MERCHANT && plan.world.towns[t].kind == 20)
+            return static_cast<int>(t);
+    return -1;
+}
+
+// The rival's boat a boarding party can best take: the smallest crew.
+static int WeakestRival(const MissionPlan& plan)
+{
+    int weakest = -1;
+    for (size_t b = 0; b < plan.boats.size(); ++b)
+        if (plan.boats[b].side == SIDE_RIVAL && (weakest < 0 || plan.boats[b].men < plan.boats[weakest].men))
+            weakest = static_cast<int>(b);
+    return weakest;
+}
+
+// The item carried by a boat, as its section names it.
+static std::string ItemAboard(const MissionPlan& plan, int boat)
+{
+    if (boat < 0)
+        return "";
+    std::string holder = Upper(plan.boats[boat].name), name;
+    for (const IniSection& s : plan.sections) {
+        if (s.name.rfind("ITEM_", 0) != 0)
+            continue;
+        std::string itemName, container;
+        for (const auto& [key, value] : s.entries) {
+            if (key == "NAME")
+                itemName = value;
+            if (key == "CONTAINER_NAME")
+                container = Upper(value);
+        }
+        if (container == holder && name.empty())
+            name = itemName;
+    }
+    return name;
+}
+
+ObjSetGoal ObjSet_GoalOf(const MissionPlan& plan)
+{
+    // The open missions are longer games; the campaign's first mission and
+    // the trainings leave a newcomer time to read the panel first.
+    int minutes = plan.mission >= 31 ? 30 : 20;
+    switch (plan.mission) {
+    case 1: {
+        // Across the water south of the fleet, out of the first view: the
+        // drydock town beside the fleet stays free for trade.
+        int view = MissionSet_ViewBoat(plan);
+        return {GOAL_CARRY_TO_TOWN, TownNamed(plan, "CORBIERE"), view, ItemAboard(plan, view), minutes};
+    }
+    case 21:
+    case 31:
+    case 34: return {GOAL_REACH_TOWN, MerchantPort(plan), -1, "", minutes};
+    case 22: return {GOAL_UPGRADE, ObjSet_HomeTown(plan), -1, "", minutes};
+    case 23:
+    case 33: return {GOAL_SINK_ARMADA, -1, -1, "", minutes};
+    default: return {GOAL_CAPTURE_BOAT, -1, WeakestRival(plan), "", minutes};
+    }
+}
+
+ObjSetGoal ObjSet_HomeGoal(const MissionPlan& plan)
+{
+    return {GOAL_REACH_TOWN, ObjSet_HomeTown(plan), -1, "", 20};
+}
+
+static std::string TownWord(const MissionPlan& plan, int town, bool mixed)
+{
+    if (town < 0 || town >= static_cast<int>(plan.world.towns.size()))
+        return "NONE";
+    return mixed ? MixedCase(plan.world.towns[town].name) : plan.world.towns[town].name;
+}
+
+static std::string BoatWord(const MissionPlan& plan, int boat, bool mixed)
+{
+    if (boat < 0 || boat >= static_cast<int>(plan.boats.size()))
+        return "NONE";
+    return mixed ? MixedCase(plan.boats[boat].name) : Upper(plan.boats[boat].name);
+}
+
+std::string ObjSet_GoalSentence(const MissionPlan& plan, const ObjSetGoal& goal)
+{
+    std::string town = TownWord(plan, goal.town, false);
+    switch (goal.kind) {
+    case GOAL_REACH_TOWN: return "Sail a boat into the harbour of " + town + " and moor there.";
+    case GOAL_CARRY_TO_TOWN:
+        return "Carry the " + goal.item + " aboard " + BoatWord(plan, goal.boat, false) +
+               " into the harbour of " + town + " and moor there.";
+    case GOAL_UPGRADE:
+        return "Sell your cargo at a town and pay with the gold for a better drydock at " + town + ".";
+    case GOAL_SINK_ARMADA:
+        return std::string("Sink or take every ship of the rival's ") + MISSIONSET_ARMADA_NAME +
+               " once it sails in.";
+    case GOAL_CAPTURE_BOAT:
+        return "Board the rival's " + BoatWord(plan, goal.boat, false) + " and take her.";
+    }
+    return "";
+}
+
+std::string ObjSet_TimeAllowed(int minutes) { return "about " + std::to_string(minutes) + " minutes"; }
+
+static std::string Realization(const MissionPlan& plan, const ObjSetGoal& goal)
+{
+    std::string town = TownWord(plan, goal.town, true);
+    switch (goal.kind) {
+    case GOAL_REACH_TOWN: return "BOAT_IN_TOWN," + town + ",-1,-1";
+    case GOAL_CARRY_TO_TOWN: return "BOAT_IN_TOWN," + town + ",-1," + goal.item;
+    case GOAL_UPGRADE: return "BUILDING_UPGRADED," + town + ",DRYDOCK,1";
+    case GOAL_SINK_ARMADA: return std::string("ARMADA_DESTROYED,") + MISSIONSET_ARMADA_NAME + ",0,0";
+    case GOAL_CAPTURE_BOAT:
+        return "BOAT_CAPTURED," + BoatWord(plan, goal.boat, true) + "," +
+               MissionSet_NationWord(plan, SIDE_RIVAL) + ",0";
+    }
+    return "ALWAYS_FALSE,-1,-1,-1";
+}
+
 static const char AlwaysTrue[] = "ALWAYS_TRUE,-1,-1,-1";
+
+// The campaign's and the open missions' side task; a training keeps to its
+// one lesson.
+static bool HasSideTask(const MissionPlan& plan, const ObjSetGoal& goal)
+{
+    bool training = plan.mission >= 21 && plan.mission <= 24;
+    return !training && goal.kind != GOAL_CAPTURE_BOAT;
+}
+
+// The goal first, the side task, the time-out last: activated in that
+// order, the time-out's message is the newest the window opens on.
+IniDocument ObjSet_PlayerFileWith(const MissionPlan& plan, const ObjSetGoal& goal, int timeOutFrames)
+{
+    std::string rival = MissionSet_NationWord(plan, SIDE_RIVAL);
+    // The squadron's goal, and its message, wait for the rival's objective
+    // that brings it in.
+    std::string activation = goal.kind == GOAL_SINK_ARMADA ? "OTHER_OBJECTIVE_FINISHED," + rival + ",0,-1"
+                                                           : std::string(AlwaysTrue);
+    std::vector<ObjSetObjective> objectives = {
+        {"PRIMARY", activation, Realization(plan, goal), "END_MISSION,1,0,0"}};
+    if (HasSideTask(plan, goal))
+        objectives.push_back({"SECONDARY", AlwaysTrue, "BOAT_CAPTURED," + RivalFirstBoat(plan) + "," + rival + ",0",
+                              "UPDATE_AGRESSIVITY," + rival + ",PLAYER_NATION,0"});
+    objectives.push_back(
+        {"PRIMARY", AlwaysTrue, "TIME_OUT," + std::to_string(timeOutFrames) + ",0,0", "END_MISSION,0,0,0"});
+    return ObjSet_Document(objectives);
+}
 
 IniDocument ObjSet_PlayerFile(const MissionPlan& plan)
 {
-    int home = ObjSet_HomeTown(plan);
-    std::string town = home >= 0 ? MixedCase(plan.world.towns[home].name) : "NONE";
-    std::string rival = MissionSet_NationWord(plan, SIDE_RIVAL);
-    return ObjSet_Document({
-        {"PRIMARY", AlwaysTrue, "BOAT_IN_TOWN," + town + ",-1,-1", "END_MISSION,1,0,0"},
-        {"PRIMARY", AlwaysTrue, "TIME_OUT,1260,0,0", "END_MISSION,0,0,0"},
-        {"SECONDARY", AlwaysTrue, "BOAT_CAPTURED," + RivalFirstBoat(plan) + "," + rival + ",0",
-         "UPDATE_AGRESSIVITY," + rival + ",PLAYER_NATION,0"},
-    });
+    ObjSetGoal goal = ObjSet_GoalOf(plan);
+    return ObjSet_PlayerFileWith(plan, goal, goal.minutes * OBJSET_FRAMES_PER_MINUTE);
 }
 
 static bool HasArmada(const MissionPlan& plan)
@@ -117,20 +269,59 @@ IniDocument ObjSet_PirateFile(const MissionPlan&)
     });
 }
 
-std::string ObjSet_Messages(const MissionPlan& plan)
+static std::string LowerFirst(std::string text)
 {
-    int home = ObjSet_HomeTown(plan);
-    std::string town = home >= 0 ? MixedCase(plan.world.towns[home].name) : "home";
-    std::string boat = RivalFirstBoat(plan);
-    return ObjSet_MessageText({
-        {0, "  \"Bring a boat home into the harbour of " + town + ".\"", "", ""},
-        {1, "The season is short: the mission is lost when time runs out.", "", ""},
-        {2, "Take the " + boat + " from the rival.",
-         "The " + boat + " is ours.\r\nHer crew stays aboard under our flag,\r\nand the rival "
-         "will not forget it.",
-         "The " + boat + " is out of reach now."},
-    });
+    if (!text.empty())
+        text[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(text[0])));
+    return text;
 }
+
+// Lines of the message window's width, broken between words.
+static std::string Wrapped(const std::string& text, size_t width = 46)
+{
+    std::string out, line, word;
+    auto flush = [&]() {
+        if (word.empty())
+            return;
+        if (!line.empty() && line.size() + 1 + word.size() > width) {
+            out += (out.empty() ? "" : "\r\n") + line;
+            line.clear();
+        }
+        line += (line.empty() ? "" : " ") + word;
+        word.clear();
+    };
+    for (char c : text) {
+        if (c == ' ')
+            flush();
+        else
+            word += c;
+    }
+    flush();
+    return out + (out.empty() || line.empty() ? "" : "\r\n") + line;
+}
+
+std::string ObjSet_MessagesWith(const MissionPlan& plan, const ObjSetGoal& goal)
+{
+    std::string sentence = ObjSet_GoalSentence(plan, goal), time = ObjSet_TimeAllowed(goal.minutes);
+    std::string boat = RivalFirstBoat(plan);
+    std::vector<ObjSetMessages> sections = {
+        {0, Wrapped(goal.kind == GOAL_SINK_ARMADA
+                        ? std::string("The ") + MISSIONSET_ARMADA_NAME + " is at sea. " + sentence +
+                              " The season still runs out after " + time + " in all."
+                        : "Your orders: " + LowerFirst(sentence) + " You have " + time + "."),
+         "", ""}};
+    if (HasSideTask(plan, goal))
+        sections.push_back({1, "Take the " + boat + " from the rival.",
+                            "The " + boat + " is ours.\r\nHer crew stays aboard under our flag,\r\nand the rival "
+                            "will not forget it.",
+                            "The " + boat + " is out of reach now."});
+    int last = static_cast<int>(sections.size());
+    sections.push_back({last, Wrapped("You have " + time + ": the mission is lost when time runs out. " + sentence), "",
+                        ""});
+    return ObjSet_MessageText(sections);
+}
+
+std::string ObjSet_Messages(const MissionPlan& plan) { return ObjSet_MessagesWith(plan, ObjSet_GoalOf(plan)); }
 
 static const char* const NationCodes[8] = {"000", "RED", "BLU", "GRE", "YEL", "ORA", "WHI", "BLA"};
 

@@ -26,11 +26,41 @@ struct ObjSetMessages {
 // CR LF lines, ending with the [OBJ_64] marker.
 std::string ObjSet_MessageText(const std::vector<ObjSetMessages>& sections);
 
-// The files of a planned mission.
+// What a mission asks of the player, as its files and its briefing tell it.
+enum ObjSetGoalKind {
+    GOAL_REACH_TOWN,     // a boat moored at the town
+    GOAL_CARRY_TO_TOWN,  // ... carrying the item
+    GOAL_UPGRADE,        // the town's drydock raised to level 1
+    GOAL_SINK_ARMADA,    // the rival's squadron, once sailed in, destroyed
+    GOAL_CAPTURE_BOAT,   // the rival's boat taken
+};
+struct ObjSetGoal {
+    ObjSetGoalKind kind;
+    int town;            // index in plan.towns, or -1
+    int boat;            // index in plan.boats, or -1
+    std::string item;    // the item to bring, or ""
+    int minutes;         // the time allowed
+};
+
+// 60 ms frames: the time-out's count for a number of minutes.
+enum { OBJSET_FRAMES_PER_MINUTE = 1000 };
+
+ObjSetGoal ObjSet_GoalOf(const MissionPlan& plan);
+// Bringing a boat into the player's drydock town.
+ObjSetGoal ObjSet_HomeGoal(const MissionPlan& plan);
+// The goal in one sentence ("Carry the Spyglass aboard VALIANT into the
+// harbour of CORBIERE.") and the time allowed ("about 20 minutes").
+std::string ObjSet_GoalSentence(const MissionPlan& plan, const ObjSetGoal& goal);
+std::string ObjSet_TimeAllowed(int minutes);
+
+// The files of a planned mission. The player's file takes the mission's
+// own goal and time, or those a test gives (its time-out in frames).
 IniDocument ObjSet_PlayerFile(const MissionPlan& plan);
+IniDocument ObjSet_PlayerFileWith(const MissionPlan& plan, const ObjSetGoal& goal, int timeOutFrames);
 IniDocument ObjSet_RivalFile(const MissionPlan& plan);
 IniDocument ObjSet_PirateFile(const MissionPlan& plan);
 std::string ObjSet_Messages(const MissionPlan& plan);
+std::string ObjSet_MessagesWith(const MissionPlan& plan, const ObjSetGoal& goal);
 // The town the player must reach: its drydock town, else its first town.
 int ObjSet_HomeTown(const MissionPlan& plan);
 

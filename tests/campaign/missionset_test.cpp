@@ -13,6 +13,7 @@
 #include "tools/bookset.h"
 #include "tools/missionrules.h"
 #include "tools/missionset.h"
+#include "tools/objset.h"
 
 namespace {
 
@@ -121,6 +122,8 @@ TEST(MissionSet, EachPlacementRuleRefusesTheRowThatBreaksIt)
                      b.men = 20;
          }},
         {"view-item", [](MissionPlan& p) { p.sections.erase(p.sections.begin() + 2); }},
+        {"goal", move("Valiant", 50, 68)},   // CORBIERE's harbour in its first view
+        {"goal", [](MissionPlan& p) { p.world.towns[3].name = "CORBIERES"; }},
     };
     ASSERT_TRUE(MissionRules_Faults(MissionSet_Plan(1, "RED")).empty());
     for (const Case& c : cases) {
@@ -144,4 +147,99 @@ TEST(MissionSet, SightDiscsAreTheFogsOwn)
             }
     }
     Fow_FreeDiscCache();
+}
+
+namespace {
+
+// A page's words, its lines joined by blanks.
+std::string PageWords(const std::string& briefing, int page)
+{
+    size_t at = 0;
+    for (int k = 0; k <= page; ++k)
+        at = briefing.find(">PAGE", at) + 1;
+    std::string words;
+    size_t end = briefing.find(">P.", at);
+    for (size_t line = briefing.find('\n', at) + 1; line < end;) {
+        size_t next = briefing.find('\n', line);
+        std::string text = briefing.substr(line, next - line);
+        if (!text.empty() && text.back() == '\r')
+            text.pop_back();
+        if (!text.empty() && text[0] != '>')
+            words += (words.empty() ? "" : " ") + text;
+        line = next + 1;
+    }
+    return words;
+}
+
+std::string Upper(std::string text)
+{
+    for (char& c : text)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+}  // namespace
+
+// Every written mission tells its goal and its time on the briefing's first
+// page and in the message the objectives window opens on (the last
+// section), and its player file lasts that long; every paragraph of the
+// briefing ends its sentence.
+TEST(MissionSet, EveryMissionTellsItsGoalAndTimeWhereThePlayerFirstLooks)
+{
+    for (const auto& [mission, code] : MissionSet_Written()) {
+        SCOPED_TRACE(std::to_string(mission) + " " + code);
+        MissionPlan plan = MissionSet_Plan(mission, code);
+        ObjSetGoal goal = ObjSet_GoalOf(plan);
+        std::string name = goal.kind == GOAL_SINK_ARMADA    ? Upper(MISSIONSET_ARMADA_NAME)
+                           : goal.kind == GOAL_CAPTURE_BOAT ? Upper(plan.boats[goal.boat].name)
+                                                            : plan.world.towns[goal.town].name;
+        std::string time = std::to_string(goal.minutes) + " minutes";
+        EXPECT_GE(goal.minutes, 15);
+        std::string first = Upper(PageWords(BookSet_Briefing(code, mission), 0));
+        EXPECT_NE(first.find(name), std::string::npos) << first;
+        EXPECT_NE(first.find(Upper(time)), std::string::npos) << first;
+        std::string messages = ObjSet_Messages(plan);
+        size_t last = messages.rfind("[OBJ_", messages.rfind("[OBJ_") - 1);
+        std::string newest = Upper(messages.substr(last));
+        for (char& c : newest)
+            c = c == '\r' || c == '\n' ? ' ' : c;
+        EXPECT_NE(newest.find(name), std::string::npos) << newest;
+        EXPECT_NE(newest.find(Upper(time)), std::string::npos) << newest;
+        IniDocument file = ObjSet_PlayerFile(plan);
+        EXPECT_EQ(file.back().entries[2].second,
+                  "TIME_OUT," + std::to_string(goal.minutes * OBJSET_FRAMES_PER_MINUTE) + ",0,0");
+        std::string briefing = BookSet_Briefing(code, mission);
+        // Each paragraph's last line, the one before its end mark.
+        for (size_t at = briefing.find("\n>T."); at != std::string::npos; at = briefing.find("\n>T.", at + 1)) {
+            size_t start = briefing.rfind('\n', at - 1);
+            std::string line = briefing.substr(start + 1, at - start - 1);
+            while (!line.empty() && line.back() == '\r')
+                line.pop_back();
+            EXPECT_TRUE(!line.empty() && line.back() == '.') << line;
+        }
+    }
+}
+
+// The trainings are won by what they name, the campaign's first mission and
+// the open missions by a goal beyond the first view (the rules hold that).
+TEST(MissionSet, EachTrainingIsWonByItsLesson)
+{
+    const std::pair<int, const char*> lessons[] = {
+        {21, "BOAT_IN_TOWN,"}, {22, "BUILDING_UPGRADED,"}, {23, "ARMADA_DESTROYED,"}, {24, "BOAT_CAPTURED,"}};
+    for (const auto& [mission, realization] : lessons)
+        for (const char* code : {"BLU", "RED"}) {
+            MissionPlan plan = MissionSet_Plan(mission, code);
+            IniDocument file = ObjSet_PlayerFile(plan);
+            ASSERT_EQ(file.size(), 2u) << mission;   // the lesson and the time
+            EXPECT_EQ(file[0].entries[2].second.rfind(realization, 0), 0u) << file[0].entries[2].second;
+            ObjSetGoal goal = ObjSet_GoalOf(plan);
+            if (goal.kind == GOAL_REACH_TOWN)   // another island than the fleet's
+                EXPECT_NE(plan.world.towns[goal.town].island, plan.world.towns[ObjSet_HomeTown(plan)].island);
+            if (goal.kind == GOAL_UPGRADE)      // gold short of the price: the sale pays
+                for (const MissionBoat& b : plan.boats)
+                    if (b.side == SIDE_PLAYER)
+                        EXPECT_NE(std::find(b.keys.begin(), b.keys.end(), std::make_pair(std::string("CTU_GOLD"), std::string("100"))), b.keys.end());
+        }
+    IniDocument first = ObjSet_PlayerFile(MissionSet_Plan(1, "BLU"));
+    EXPECT_EQ(first[0].entries[2].second, "BOAT_IN_TOWN,Corbiere,-1,Spyglass");
 }

@@ -109,7 +109,7 @@ TEST(EndToEndCampaign, BriefingIntoTheFirstMissionAndVolumesKeptForTheNextStart)
         }
         EXPECT_TRUE(PixelIs(run.image, stop.x, stop.y, stop.colour)) << stop.what;
     }
-    // Page 4 shows three of its six lines.
+    // Page 4 shows its three lines and nothing below.
     ASSERT_TRUE(run.Go(walk, 30500, run.dir + "/page.png"));
     EXPECT_GT(run.LineInk(2, 3), 0);
     EXPECT_EQ(run.LineInk(3, 6), 0);

@@ -148,3 +148,26 @@ TEST(EndToEndFrontEnd, TrainingAndOpenMissionsStartWithTheirOwnFleets)
         EXPECT_EQ(fleet, expected);
     }
 }
+
+// The battle lesson started through the menus: the rival's two-ship
+// squadron sails in, and the lesson is still to be fought a minute on.
+TEST(EndToEndFrontEnd, TheBattleTrainingsSquadronSailsInToBeFought)
+{
+    std::string dir = CopyOfGameData("e2e_training23");
+    std::string script = WriteScript(dir, MissionWalk(218, 346, 1));
+    ASSERT_EQ(RunInside(dir, "--until 75000 --script " + script + " --state-dump " + dir + "/dump.txt --screenshot " +
+                                 dir + "/shot.png"),
+              0);
+    bool mission = false;
+    int squadron = 0;
+    for (const std::string& line : TestKit_ReadLines(dir + "/dump.txt")) {
+        std::vector<std::string> fields = Fields(line);
+        mission |= line == "mission\t23\t1";
+        squadron += fields[0] == "boat" && (fields.back() == "ARGUS" || fields.back() == "BOREAS");
+    }
+    EXPECT_TRUE(mission);
+    EXPECT_EQ(squadron, 2);
+    TestImage shot;
+    ASSERT_TRUE(TestKit_ReadPng(dir + "/shot.png", &shot));
+    EXPECT_FALSE(ScreenshotPixelIs(shot, 10, 100, Rgb555(28, 24, 30))) << "the lesson's result screen";
+}

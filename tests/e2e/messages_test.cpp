@@ -9,6 +9,8 @@
 #include "interface/alert.h"
 #include "tests/e2e/e2erun.h"
 #include "tools/messageset.h"
+#include "tools/missionset.h"
+#include "tools/objset.h"
 
 namespace {
 
@@ -174,9 +176,9 @@ TEST(EndToEndMessages, ARightClickOnABoatsEdgeIconBringsTheViewBack)
     EXPECT_LT(std::abs(returned.top + 300 - std::stoi(boat[5])), 96);
 }
 
-// The view boat brought into SAN ALBARO's harbour wins the mission: before
-// the result screen, the window shows the end message ("Mission
-// accomplished") with only its close button.
+// With a goal of bringing a boat home, the view boat brought into SAN
+// ALBARO's harbour wins the mission: before the result screen, the window
+// shows the end message ("Mission accomplished") with only its close button.
 TEST(EndToEndMessages, TheWinningMooringShowsTheEndMessageBeforeTheResult)
 {
     std::string dir = CopyOfGameData("e2e_msg_won");
@@ -185,6 +187,9 @@ TEST(EndToEndMessages, TheWinningMooringShowsTheEndMessageBeforeTheResult)
     ASSERT_NE(at, std::string::npos);
     ini.replace(at, 12, "GAMEOVER=NO");   // the objectives alone end the mission
     TestKit_WriteFile(dir + "/ZIZEZEDO.INI", ini);
+    MissionPlan plan = MissionSet_Plan(1, "BLU");
+    ASSERT_TRUE(IniWriter_Write(dir, "DATA\\MISSIONS\\MIS01\\BLU\\MIS01BLU.pl",
+                                ObjSet_PlayerFileWith(plan, ObjSet_HomeGoal(plan), 20 * OBJSET_FRAMES_PER_MINUTE)));
     ASSERT_EQ(RunInside(dir, "--until 17000 --script " + WriteScript(dir, "2000 click 336 336\n2600 click 96 304\n") +
                                  " --screenshot " + dir + "/shot.png /RB"),
               0);

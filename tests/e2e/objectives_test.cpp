@@ -68,9 +68,13 @@ const char AlwaysTrue[] = "ALWAYS_TRUE,-1,-1,-1";
 
 }   // namespace
 
+// The default mission's own objectives on a short clock (1260 frames,
+// about 86 s): nothing done, the time-out loses it.
 TEST(EndToEndObjectives, TheDefaultMissionIsLostWhenNothingIsDone)
 {
     std::string dir = CopyOfGameData("obj_nothing");
+    MissionPlan plan = MissionSet_Plan(1, "BLU");
+    ASSERT_TRUE(IniWriter_Write(dir, PlayerFile, ObjSet_PlayerFileWith(plan, ObjSet_GoalOf(plan), 1260)));
     EXPECT_EQ(Play(dir, 100000), LOST);
 }
 
@@ -135,17 +139,59 @@ TEST(EndToEndObjectives, ASectionPastTheLastObjectiveIsNeverRead)
     EXPECT_EQ(Play(dir, 12000), STILL_AT_SEA);
 }
 
+// The default mission as generated gives a newcomer its 20 minutes: still
+// at sea after 16, lost by the clock before 21. At peace: a boarding
+// battle would stop the sea's clock.
+TEST(EndToEndObjectives, TheDefaultMissionsClockRunsTwentyMinutes)
+{
+    const std::pair<int, Outcome> stops[] = {{16 * 60000, STILL_AT_SEA}, {21 * 60000, LOST}};
+    std::vector<std::thread> runs;
+    for (const auto& [ms, outcome] : stops)
+        runs.emplace_back([ms = ms, outcome = outcome] {
+            std::string dir = CopyOfGameData("obj_clock" + std::to_string(ms));
+            ObjectivesAlone(dir);
+            MakePeace(dir + "/DATA/MISSIONS/MIS01/BLU/MIS01BLU.sno");
+            EXPECT_EQ(Play(dir, ms), outcome) << ms;
+        });
+    for (std::thread& run : runs)
+        run.join();
+}
+
+// A goal of bringing a boat home: the view boat VALIANT lies at the view's
+// centre; SAN ALBARO's harbour centre is at screen (96, 304).
 TEST(EndToEndObjectives, BringingTheViewBoatIntoSanAlbaroWins)
 {
-    // The view boat VALIANT lies at the view's centre; SAN ALBARO's harbour
-    // centre is at screen (96, 304).
     for (bool toHarbour : {true, false}) {
         std::string dir = CopyOfGameData("obj_harbour");
         ObjectivesAlone(dir);
+        MissionPlan plan = MissionSet_Plan(1, "BLU");
+        ASSERT_TRUE(IniWriter_Write(dir, PlayerFile,
+                                    ObjSet_PlayerFileWith(plan, ObjSet_HomeGoal(plan), 20 * OBJSET_FRAMES_PER_MINUTE)));
         std::string script = "2000 click 336 336\n";
         if (toHarbour)
             script += "2600 click 96 304\n";
         EXPECT_EQ(Play(dir, 60000, script), toHarbour ? WON : STILL_AT_SEA);
+    }
+}
+
+// The default mission's own goal: the Spyglass aboard VALIANT moored at
+// CORBIERE wins; mooring at SAN ALBARO, the town beside the fleet, does not.
+// For the CORBIERE run VALIANT starts 7 cells off its harbour, whose centre
+// then lies at screen (528, 512).
+TEST(EndToEndObjectives, CarryingTheSpyglassIntoCorbiereWinsTheDefaultMission)
+{
+    for (bool corbiere : {true, false}) {
+        std::string dir = CopyOfGameData("obj_corbiere");
+        ObjectivesAlone(dir);
+        if (corbiere) {
+            MissionPlan plan = MissionSet_Plan(1, "BLU");
+            MissionBoat& valiant = plan.boats[MissionSet_ViewBoat(plan)];
+            valiant.cx = 50, valiant.cy = 68;
+            ASSERT_TRUE(IniWriter_Write(dir, "DATA\\MISSIONS\\MIS01\\BLU\\MIS01BLU.sno",
+                                        MissionSet_MissionFileOf(plan)));
+        }
+        std::string script = "2000 click 336 336\n" + std::string(corbiere ? "2600 click 528 512\n" : "2600 click 96 304\n");
+        EXPECT_EQ(Play(dir, 60000, script), corbiere ? WON : STILL_AT_SEA) << corbiere;
     }
 }
 

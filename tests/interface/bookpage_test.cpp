@@ -122,7 +122,7 @@ TEST_F(BookPageTest, GeneratedBriefingPagesShowPictureExtractAndShortPage)
     EXPECT_NEAR(first + last, 2 * LEFT + WIDTH, 6);
     EXPECT_TRUE(PanelShowsPicture("LETTRINE\\LETTREO.TGA", LEFT, titleTop + 3 * LINE));
 
-    // Page 4 (value 4, page 5 of value 5): three of its six lines.
+    // Page 4 (value 4, page 5 of value 5): its three lines.
     Draw(4);
     for (i32 line = 0; line < 3; ++line)
         EXPECT_GT(InkFrom(LEFT, TOP + line * LINE, TOP + (line + 1) * LINE), 0) << line;
@@ -232,4 +232,21 @@ TEST_F(BookPageTest, PathsFromTheBookListAndDropCapitalsOtherThanLettersDrawNoth
             EXPECT_EQ(InkLeftOf(LEFT + 40, TOP, TOP + LINE), 0);
         }
     }
+}
+
+// A page of value 4 before one of value 5 shows three lines of six.
+TEST_F(BookPageTest, AValueFourPageBeforeAValueFiveShowsThreeOfItsSixLines)
+{
+    std::vector<std::string> six;
+    for (int k = 1; k <= 6; ++k)
+        six.push_back("Line " + std::to_string(k) + " of the orders.");
+    OpenText(BookWriter_Text("Short", {Page(0, {BookWriter_Paragraph({"First."})}),
+                                       Page(2, {BookWriter_Paragraph({"Second."})}),
+                                       Page(0, {BookWriter_Paragraph({"Third."})}),
+                                       Page(4, {BookWriter_Paragraph(six)}),
+                                       Page(5, {BookWriter_Paragraph({"Last."})})}));
+    Draw(4);
+    for (i32 line = 0; line < 3; ++line)
+        EXPECT_GT(InkFrom(LEFT, TOP + line * LINE, TOP + (line + 1) * LINE), 0) << line;
+    EXPECT_EQ(InkFrom(LEFT, TOP + 3 * LINE, TOP + 6 * LINE), 0);
 }
