@@ -20,13 +20,18 @@ void Input_QueuePut(InputQueue* queue, u32 code)
     }
 }
 
-u32 Input_QueueGet(InputQueue* queue)
+u32 Input_QueueGetMarked(InputQueue* queue)
 {
     if (queue->read == queue->write)
         return 0;
     u32 code = queue->codes[queue->read];
     queue->read = (queue->read + 1) % INPUT_QUEUE_SIZE;
     return code;
+}
+
+u32 Input_QueueGet(InputQueue* queue)
+{
+    return Input_QueueGetMarked(queue) & ~KEY_TYPED_MARK;
 }
 
 void Input_EmptyQueue(InputQueue* queue)
@@ -112,7 +117,7 @@ i32 Input_OnKeyUp(SysWindow window, u32 message, u32 first, i32 second)
 i32 Input_OnChar(SysWindow window, u32 message, u32 first, i32 second)
 {
     if (first != SYS_VK_ESCAPE)
-        Input_QueuePut(&KeyQueue, first & 0xFFFF);
+        Input_QueuePut(&KeyQueue, (first & 0xFFFF) | KEY_TYPED_MARK);
     return SysWin_DefaultProc(window, message, first, second);
 }
 

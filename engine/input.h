@@ -22,6 +22,12 @@ enum MouseCode : u32 {
     MOUSE_MOVED = 0x8000,
 };
 
+// A character message's code carries this mark in the key ring, so the
+// edit line tells a typed '.' from the Delete key, '%' from Left and '\''
+// from Right (each pair shares its number). Input_QueueGet drops the mark:
+// every other screen reads the one shared numbering.
+enum : u32 { KEY_TYPED_MARK = 0x10000 };
+
 struct InputStateRecord {
     i32 cursorX, cursorY;
     i32 altHeld, ctrlHeld, shiftHeld;
@@ -41,6 +47,8 @@ extern i32 ConsoleOpen;
 
 void Input_QueuePut(InputQueue* queue, u32 code);
 u32 Input_QueueGet(InputQueue* queue);
+// The next code with its KEY_TYPED_MARK, if it has one; 0 when empty.
+u32 Input_QueueGetMarked(InputQueue* queue);
 void Input_EmptyQueue(InputQueue* queue);
 void Input_ClearHeld();
 

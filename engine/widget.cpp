@@ -493,12 +493,26 @@ static void Insert(EditField* field, char c)
         RemoveAt(field, at);
 }
 
+// A typed character goes into the text, whatever key shares its number;
+// only Backspace among the control characters edits.
+static void ApplyTyped(EditField* field, u32 character)
+{
+    if (character == SYS_VK_BACK) {
+        if (field->caret > 0)
+            RemoveAt(field, field->caret - 1);
+    } else if (character >= 32) {
+        Insert(field, static_cast<char>(character));
+    }
+}
+
+// A key (not a character) only edits: the arrows move the caret, Delete
+// takes the character after it. Other keys type nothing, so Home or a
+// function key no longer puts the character of its number into the text.
 static void ApplyKey(EditField* field, u32 key)
 {
     switch (key) {
     case SYS_VK_BACK:
-        if (field->caret > 0)
-            RemoveAt(field, field->caret - 1);
+        ApplyTyped(field, key);
         break;
     case SYS_VK_DELETE:
         if (field->caret + 1 < field->length)
@@ -513,8 +527,6 @@ static void ApplyKey(EditField* field, u32 key)
             SwapWithCaret(field, field->caret + 1);
         break;
     default:
-        if (key >= 32)
-            Insert(field, static_cast<char>(key));
         break;
     }
 }
@@ -563,13 +575,17 @@ i32 Widget_EditLine(char* text, i32 capacity, FontFile* font, i32 x, i32 y, i32 
     // waits on a key.
     while (!State_QuitRequested()) {
         App_PumpMessage(&message);
-        u32 key = Input_QueueGet(&KeyQueue);
+        u32 code = Input_QueueGetMarked(&KeyQueue);
+        u32 key = code & ~KEY_TYPED_MARK;
         if (key == SYS_VK_RETURN || key == SYS_VK_ESCAPE) {
             endKey = key;
             break;
         }
         if (key) {
-            ApplyKey(&field, key);
+            if (code & KEY_TYPED_MARK)
+                ApplyTyped(&field, key);
+            else
+                ApplyKey(&field, key);
             RedrawField(field);
             continue;
         }

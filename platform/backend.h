@@ -62,6 +62,10 @@ struct SysBackend {
     void (*audioClose)();
     // Waits (headless: moves the virtual clock on).
     void (*sleepMs)(u32 ms);
+    // Called from another thread while messageBox waits: takes the box
+    // down, so that the wait ends (1), or 0 when it cannot. Called again
+    // until the box is gone.
+    int (*closeBox)();
 };
 
 extern const SysBackend SysBackendHeadless;
@@ -77,6 +81,13 @@ void SysClock_FromParts(const struct tm& parts, u32 milliseconds, SysLocalTime* 
 // Headless clock control.
 void SysHeadless_Reset();
 void SysHeadless_Advance(u64 ms);
+// Tests: the headless box answers at once (as after each reset), or it
+// waits, on the real clock, until it is closed, or it cannot be closed.
+// Either wait gives up after a while, so a test that fails cannot hang.
+enum SysHeadlessBox : i32 {
+    SYS_HEADLESS_BOX_AT_ONCE, SYS_HEADLESS_BOX_UNTIL_CLOSED, SYS_HEADLESS_BOX_STUCK,
+};
+void SysHeadless_SetBoxKind(SysHeadlessBox kind);
 
 // The SDL back-end: 1 when a display could be opened.
 int SysSdl_Start(const SysRunOptions& options);
@@ -146,6 +157,11 @@ void SysRun_CheckUntil(u64 now);
 // At every advance of time: a run still going 10 s after the stop time
 // writes its outputs and exits 3 (only under SysRun_Main).
 void SysRun_CheckWatchdog(u64 now);
+// From a message box's watcher thread, while the main thread waits in the
+// box: 1 when the run's stop is due (--until, or a signal, which counts
+// from the first call that sees it: signalSeenMs, -1 before), so the box
+// must close; the watchdog runs from the same stop time.
+int SysRun_WatchBox(u64 now, i64* signalSeenMs);
 int SysRun_LoadScriptFile(const std::string& path, std::string* text, std::string* error);
 
 // ---- Per-module state resets (SysRun_StartHeadless calls them all) ----

@@ -1,7 +1,10 @@
 // The headless back-end: no window and no devices. Time is virtual so runs
 // are reproducible; the screen stays in memory (sysdisplay) and boxes are
 // answered at once.
+#include <atomic>
+#include <chrono>
 #include <ctime>
+#include <thread>
 
 #include "platform/backend.h"
 
@@ -11,9 +14,20 @@ static u64 VirtualMs = 0;
 static const i32 POINTER_START_X = 400;
 static const i32 POINTER_START_Y = 300;
 
+static SysHeadlessBox BoxKind = SYS_HEADLESS_BOX_AT_ONCE;
+static std::atomic<bool> BoxClosed{false};
+// How long a waiting box holds at most: past any test's limit.
+static const std::chrono::seconds BoxGivesUpAfter(30);
+
 void SysHeadless_Reset()
 {
     VirtualMs = 0;
+    BoxKind = SYS_HEADLESS_BOX_AT_ONCE;
+}
+
+void SysHeadless_SetBoxKind(SysHeadlessBox kind)
+{
+    BoxKind = kind;
 }
 
 void SysHeadless_Advance(u64 ms)
@@ -68,9 +82,29 @@ static void HeadlessShowWindow(int show)
 static void HeadlessDestroyWindow() {}
 static void HeadlessPresent(const u8*, i32, u32) {}
 
+// The virtual clock stands still meanwhile, as a real one would not: the
+// box's watcher counts the real time the box stays up.
+static void WaitForClose()
+{
+    BoxClosed = false;
+    auto end = std::chrono::steady_clock::now() + BoxGivesUpAfter;
+    while (!BoxClosed && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+}
+
 static i32 HeadlessMessageBox(const char*, const char*, u32 style)
 {
+    if (BoxKind != SYS_HEADLESS_BOX_AT_ONCE)
+        WaitForClose();
     return (style & 0xF) == SYS_MB_YESNO ? SYS_ID_YES : SYS_ID_OK;
+}
+
+static int HeadlessCloseBox()
+{
+    if (BoxKind != SYS_HEADLESS_BOX_UNTIL_CLOSED)
+        return BoxKind == SYS_HEADLESS_BOX_AT_ONCE ? 1 : 0;
+    BoxClosed = true;
+    return 1;
 }
 
 static void HeadlessSetCursorImage(const SysImage*) {}
@@ -111,4 +145,5 @@ const SysBackend SysBackendHeadless = {
     HeadlessAudioUnlock,
     HeadlessAudioClose,
     HeadlessSleep,
+    HeadlessCloseBox,
 };

@@ -3,13 +3,17 @@
 // mouse and keyboard, real boxes.
 // Everything the game observes is decided by the common layer; this file
 // only turns SDL events into raw input and frames into pictures.
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -450,6 +454,72 @@ static void PrintBox(const char* textUtf8, const char* titleUtf8)
     std::fflush(stderr);
 }
 
+// SDL shows a box from a child process of ours (its own X client, or the
+// desktop's dialog program): closing the box is ending that child, after
+// which SDL's wait for it returns. The children that were there before the
+// box are left alone.
+static std::mutex BoxLock;
+static bool BoxUp = false;
+static std::vector<pid_t> ChildrenBeforeBox;
+
+// The parent's number from /proc/<pid>/stat: the fourth field, after the
+// command name in brackets (which may itself hold spaces or brackets).
+static pid_t ParentOf(const char* pid)
+{
+    std::string path = std::string("/proc/") + pid + "/stat";
+    FILE* file = std::fopen(path.c_str(), "r");
+    if (!file)
+        return 0;
+    char line[512] = {};
+    size_t got = std::fread(line, 1, sizeof line - 1, file);
+    std::fclose(file);
+    line[got] = 0;
+    const char* close = std::strrchr(line, ')');
+    char state = 0;
+    int parent = 0;
+    return close && std::sscanf(close + 1, " %c %d", &state, &parent) == 2 ? parent : 0;
+}
+
+static std::vector<pid_t> OwnChildren()
+{
+    std::vector<pid_t> children;
+    DIR* proc = opendir("/proc");
+    if (!proc)
+        return children;
+    pid_t self = getpid();
+    while (struct dirent* entry = readdir(proc)) {
+        if (entry->d_name[0] < '1' || entry->d_name[0] > '9')
+            continue;
+        if (ParentOf(entry->d_name) == self)
+            children.push_back(static_cast<pid_t>(std::atoi(entry->d_name)));
+    }
+    closedir(proc);
+    return children;
+}
+
+static int SdlCloseBox()
+{
+    std::lock_guard<std::mutex> hold(BoxLock);
+    if (!BoxUp)
+        return 0;
+    int closed = 0;
+    for (pid_t child : OwnChildren()) {
+        bool older = std::find(ChildrenBeforeBox.begin(), ChildrenBeforeBox.end(), child) !=
+                     ChildrenBeforeBox.end();
+        // It has our stop-signal handlers: only SIGKILL ends it for sure.
+        if (!older && kill(child, SIGKILL) == 0)
+            closed = 1;
+    }
+    return closed;
+}
+
+static void MarkBoxUp(bool up)
+{
+    std::lock_guard<std::mutex> hold(BoxLock);
+    BoxUp = up;
+    ChildrenBeforeBox = up ? OwnChildren() : std::vector<pid_t>();
+}
+
 static i32 SdlMessageBox(const char* textUtf8, const char* titleUtf8, u32 style)
 {
     PrintBox(textUtf8, titleUtf8);
@@ -477,7 +547,11 @@ static i32 SdlMessageBox(const char* textUtf8, const char* titleUtf8, u32 style)
     data.numbuttons = count;
     data.buttons = buttons;
     int pressed = -1;
-    if (Lib->SDL_ShowMessageBox(&data, &pressed) != 0 || pressed < 0)
+    MarkBoxUp(true);
+    int failed = Lib->SDL_ShowMessageBox(&data, &pressed);
+    MarkBoxUp(false);
+    // A box closed from outside answers as a box that could not be shown.
+    if (failed != 0 || pressed < 0)
         return buttons[0].buttonid;
     return pressed;
 }
@@ -630,4 +704,5 @@ const SysBackend SysBackendSdl = {
     SdlAudioUnlock,
     SdlAudioClose,
     SdlSleep,
+    SdlCloseBox,
 };

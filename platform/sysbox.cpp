@@ -1,8 +1,12 @@
 // Message boxes: every box is recorded in order (tests and the box log read
 // the record), then shown by the back-end, which gives the answer. Reports
 // of the program's own faults are recorded beside them, without a box.
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/backend.h"
@@ -20,6 +24,16 @@ struct BoxRecord {
 };
 
 enum : u32 { BUTTON_MASK = 0xF, ICON_MASK = 0xF0, MODALITY_MASK = 0x3000 };
+
+// How often the watcher of a box that is up looks at the run's end.
+const std::chrono::milliseconds WatchStep(20);
+
+// The watcher's side of one box: told to stop when the box returns.
+struct BoxWatch {
+    std::mutex lock;
+    std::condition_variable wake;
+    bool boxGone = false;
+};
 
 }  // namespace
 
@@ -55,6 +69,42 @@ void SysWin_ClearBoxes()
     Boxes.clear();
 }
 
+// A box blocks the one thread until it is answered, so the run's end is
+// watched from a second one meanwhile: once the stop is due (a signal,
+// --until) the box is closed and the run quits in order; a box that cannot
+// be closed leaves the second signal, which ends the program at once, and
+// the watchdog, which ends a stuck run as ever. The box's own time counts
+// on the real clock from the moment it opened.
+static void WatchBox(BoxWatch* watch, const SysBackend* backend, u64 openedMs)
+{
+    auto opened = std::chrono::steady_clock::now();
+    i64 signalSeenMs = -1;
+    std::unique_lock<std::mutex> hold(watch->lock);
+    while (!watch->boxGone) {
+        auto up = std::chrono::duration_cast<std::chrono::milliseconds>(
+            std::chrono::steady_clock::now() - opened);
+        u64 now = openedMs + static_cast<u64>(up.count());
+        if (SysRun_WatchBox(now, &signalSeenMs))
+            backend->closeBox();
+        watch->wake.wait_for(hold, WatchStep);
+    }
+}
+
+static i32 ShowWatched(const char* textUtf8, const char* titleUtf8, u32 style)
+{
+    const SysBackend& backend = SysBackend_Current();
+    BoxWatch watch;
+    std::thread watcher(WatchBox, &watch, &backend, backend.elapsed());
+    i32 answer = backend.messageBox(textUtf8, titleUtf8, style);
+    {
+        std::lock_guard<std::mutex> hold(watch.lock);
+        watch.boxGone = true;
+    }
+    watch.wake.notify_one();
+    watcher.join();
+    return answer;
+}
+
 i32 SysWin_MessageBox(SysWindow, const char* text, const char* title, u32 style)
 {
     BoxRecord record = {title != nullptr, title ? title : "", text ? text : "", style};
@@ -62,7 +112,7 @@ i32 SysWin_MessageBox(SysWindow, const char* text, const char* title, u32 style)
     // The old system titled an untitled box "Error".
     std::string titleUtf8 = title ? SysText_ToUtf8(title) : std::string("Error");
     std::string textUtf8 = SysText_ToUtf8(text);
-    return SysBackend_Current().messageBox(textUtf8.c_str(), titleUtf8.c_str(), style);
+    return ShowWatched(textUtf8.c_str(), titleUtf8.c_str(), style);
 }
 
 int SysWin_BoxCount()

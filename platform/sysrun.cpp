@@ -4,6 +4,9 @@
 
 #include <unistd.h>
 
+#include <sys/stat.h>
+
+#include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +17,7 @@
 #include "platform/backend.h"
 #include "platform/sysreport.h"
 #include "platform/sysdisplay.h"
+#include "platform/sysfile.h"
 #include "platform/syssound.h"
 #include "platform/systext.h"
 #include "platform/syswin.h"
@@ -31,9 +35,14 @@ static void (*StopHandler)() = nullptr;
 static bool StopRequested = false;
 static bool ScreenshotTaken = false;
 // The earlier of --until and the arrival of a stop signal; -1: none yet.
-static i64 StopAtMs = -1;
+// Atomic, as the signal flag: a message box's watcher thread reads both
+// while the main thread waits in the box.
+static std::atomic<i64> StopAtMs{-1};
 // Set by the SIGINT and SIGTERM handlers; the next peek takes it.
-static volatile std::sig_atomic_t SignalArrived = 0;
+static std::atomic<int> SignalArrived{0};
+static_assert(std::atomic<int>::is_always_lock_free, "written by a signal handler");
+// The folder a --root folder must hold (the game's data); empty: none.
+static std::string RootMustHold;
 static bool SignalTaken = false;
 // Only a full run may end the process; tests in-process never are.
 static bool WatchdogArmed = false;
@@ -192,6 +201,37 @@ int SysRun_ParseOptions(int argc, char** argv, SysRunOptions* out, std::string* 
     return 1;
 }
 
+void SysRun_SetRootMustHold(const char* folder)
+{
+    RootMustHold = folder ? folder : "";
+}
+
+static bool IsHostDir(const std::string& path)
+{
+    struct stat info;
+    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// A --root that names no folder, or one without the game's data, would only
+// give a run of error boxes: it is refused before anything opens. Names
+// inside it match ignoring case, as every file of the game does.
+static bool RootIsUsable(const std::string& root, std::string* error)
+{
+    if (!IsHostDir(root)) {
+        *error = "--root " + root + ": no such folder";
+        return false;
+    }
+    if (RootMustHold.empty())
+        return true;
+    char host[4096];
+    std::string inside = root + "/" + RootMustHold;
+    if (!SysFile_MapPath(inside.c_str(), host, sizeof host) || !IsHostDir(host)) {
+        *error = "--root " + root + ": no " + RootMustHold + " folder in it";
+        return false;
+    }
+    return true;
+}
+
 // ---- Stop, watchdog and outputs ----
 
 void SysRun_WarnOutput(const char* what, const char* hostPath)
@@ -241,7 +281,7 @@ static void TakeSignal(u64 now)
     if (StopAtMs < 0 || now < static_cast<u64>(StopAtMs))
         StopAtMs = static_cast<i64>(now);
     std::fprintf(stderr, "zizezedo: %s received; quitting (send it again to end at once)\n",
-                 SignalArrived == SIGINT ? "SIGINT" : "SIGTERM");
+                 SignalArrived.load() == SIGINT ? "SIGINT" : "SIGTERM");
     std::fflush(stderr);
 }
 
@@ -275,19 +315,40 @@ void SysRun_CheckUntil(u64 now)
         StopHandler();
 }
 
-void SysRun_CheckWatchdog(u64 now)
+static void WatchdogFrom(i64 stopAt, u64 now)
 {
-    if (!WatchdogArmed || WatchdogFired || StopAtMs < 0 ||
-        now < static_cast<u64>(StopAtMs) + WatchdogMs)
+    if (!WatchdogArmed || WatchdogFired || stopAt < 0 || now < static_cast<u64>(stopAt) + WatchdogMs)
         return;
     WatchdogFired = true;
     WriteOutputs();
     std::fprintf(stderr,
                  "zizezedo: still running %llu ms after the stop request at %lld ms (ignored); "
                  "outputs written, exiting with code 3\n",
-                 static_cast<unsigned long long>(WatchdogMs), static_cast<long long>(StopAtMs));
+                 static_cast<unsigned long long>(WatchdogMs), static_cast<long long>(stopAt));
     std::fflush(stderr);
     std::_Exit(3);
+}
+
+void SysRun_CheckWatchdog(u64 now)
+{
+    WatchdogFrom(StopAtMs, now);
+}
+
+// The main thread waits in the box, so nothing here changes what it owns
+// (the queue, the screen; the watchdog only reads them before its exit). A
+// signal counts from when the watcher first sees it, as the next peek would
+// have taken it then.
+int SysRun_WatchBox(u64 now, i64* signalSeenMs)
+{
+    if (SignalArrived && *signalSeenMs < 0)
+        *signalSeenMs = static_cast<i64>(now);
+    i64 stopAt = StopAtMs;
+    if (*signalSeenMs >= 0 && (stopAt < 0 || *signalSeenMs < stopAt))
+        stopAt = *signalSeenMs;
+    if (stopAt < 0 || now < static_cast<u64>(stopAt))
+        return 0;
+    WatchdogFrom(stopAt, now);
+    return 1;
 }
 
 int SysRun_WriteBoxLog(const char* hostPath)
@@ -460,6 +521,10 @@ int SysRun_Main(int argc, char** argv, SysEntry entry)
     }
     std::vector<SysScriptEvent> events;
     if (!LoadScript(options, &events, &error)) {
+        std::fprintf(stderr, "zizezedo: %s\n", error.c_str());
+        return 2;
+    }
+    if (!options.root.empty() && !RootIsUsable(options.root, &error)) {
         std::fprintf(stderr, "zizezedo: %s\n", error.c_str());
         return 2;
     }

@@ -55,6 +55,10 @@ int SysRun_Main(int argc, char** argv, SysEntry entry);
 // buttons are released and the screenshot is taken, so the picture shows
 // what was on the screen at that moment.
 void SysRun_SetStopHandler(void (*handler)());
+// The folder that a --root folder must hold (matched ignoring case; null:
+// none); a root without it, or one that is no folder, is refused with one
+// line on standard error and exit code 2 before anything starts.
+void SysRun_SetRootMustHold(const char* folder);
 // Asks for the ordered stop from now on, as a signal does.
 void SysRun_RequestStop();
 // 1 from the stop time on (a video's wait ends on it too).

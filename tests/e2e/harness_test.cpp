@@ -78,3 +78,22 @@ TEST(EndToEndHarness, AFaultTheGameReportsOfItselfFailsTheRunningTest)
                             "zizezedo: report: a fault");
     EXPECT_EQ(TestKit_RunGameCommand("sh -c \"echo 'zizezedo: a warning' >&2\""), 0);
 }
+
+// A --root that names no game folder gives one line naming it and a
+// non-zero exit, before a window or a box: without --headless too.
+TEST(EndToEndHarness, ARootWithoutTheGameIsRefusedInOneLine)
+{
+    std::string dir = TestKit_FreshDir("e2e_badroot");
+    std::filesystem::create_directories(dir + "/PRM");
+    struct Case {
+        std::string root;
+        std::string said;
+    } cases[] = {{"/nonexistent", "no such folder"}, {dir, "no DATA folder in it"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.root);
+        std::string log = dir + "/stderr.txt";
+        EXPECT_EQ(TestKit_RunGame("--root " + c.root + " --boxes " + dir + "/boxes.txt 2>" + log), 2);
+        EXPECT_EQ(TestKit_ReadFile(log), "zizezedo: --root " + c.root + ": " + c.said + "\n");
+        EXPECT_FALSE(std::filesystem::exists(dir + "/boxes.txt"));
+    }
+}

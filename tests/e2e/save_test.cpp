@@ -231,6 +231,27 @@ TEST(EndToEndSave, TheMenuSavePageWritesTypedTitlesIntoTheirOwnFiles)
     }
 }
 
+// A title takes the characters that share their numbers with Delete, Left
+// and Right ('.', '%' and the apostrophe), while those keys still edit it:
+// the x typed last goes again. The mission cannot end during the run.
+TEST(EndToEndSave, ATitleTakesEveryTypedCharacterAndTheEditingKeysStillEdit)
+{
+    std::string dir = CopyOfGameData("e2e_menusave_marks");
+    std::string ini = TestKit_ReadFile(dir + "/ZIZEZEDO.INI");
+    size_t at = ini.find("GAMEOVER=YES");
+    ASSERT_NE(at, std::string::npos);
+    TestKit_WriteFile(dir + "/ZIZEZEDO.INI", ini.replace(at, 12, "GAMEOVER=NO"));
+    KeepMissionOpen(dir);
+    std::string script = std::string(OpenSavePage) + EditRow(6000, 0, 0, "Mr. d'Or 5%x") +
+                         Press(6800, "LEFT") + Press(6900, "LEFT") + Press(7000, "RIGHT") +
+                         Press(7100, "DELETE") + Press(7200, "ENTER");
+    ASSERT_EQ(RunInside(dir, "--until 8000 --script " + WriteScript(dir, script) + " /RB"), 0);
+    std::vector<std::string> saves = SavesIn(dir);
+    ASSERT_EQ(saves.size(), 1u);
+    EXPECT_EQ(saves[0].substr(0, 4), "Mr__");
+    EXPECT_EQ(ChunkText(Bytes(dir + "/SAVINGS/" + saves[0]), 0x100), "Mr. d'Or 5%");
+}
+
 namespace {
 
 // Dark text pixels (titles, the "no save" line) in each of the page's eight

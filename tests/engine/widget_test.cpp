@@ -257,6 +257,7 @@ struct EditCase {
     bool mouseEnds;
     std::string text;
     i32 result;
+    bool solid = true;   // the text draws as one run of pixels
 };
 
 TEST(WidgetEditLine, EditsUnderScriptedKeysAndClicks)
@@ -288,12 +289,25 @@ TEST(WidgetEditLine, EditsUnderScriptedKeysAndClicks)
          EDIT_RIGHT_CLICK},
         {"clicks count for nothing with the mouse flag off", "200 click 700 500\n" + enter, "", 32,
          100, false, "", EDIT_ENTER},
+        // '.', '%' and '\'' share their numbers with Delete, Left and Right.
+        {"typed characters go in whatever key shares their number", "100 type Mr. d'Or 5%\n" + enter,
+         "", 32, 100, true, "Mr. d'Or 5%", EDIT_ENTER, false},
+        {"Left, Right and Delete still edit",
+         "100 key LEFT down\n110 key LEFT up\n120 key LEFT down\n130 key LEFT up\n"
+         "140 key RIGHT down\n150 key RIGHT up\n160 key DELETE down\n170 key DELETE up\n" + enter,
+         "abc", 32, 100, true, "ab", EDIT_ENTER},
+        {"other keys type nothing",
+         "100 key HOME down\n110 key HOME up\n120 key F1 down\n130 key F1 up\n"
+         "140 key CTRL down\n150 key 5 down\n160 key 5 up\n170 key CTRL up\n" + enter,
+         "ab", 32, 100, true, "ab", EDIT_ENTER},
     };
     for (const EditCase& c : cases) {
         SCOPED_TRACE(c.name);
         std::string root = TestKit_FreshTestDir("edit_line");
         TestKit_StartHeadless(root, c.script);
         State_Start(STATE_EMPTY);   // no quit left by an earlier test
+        Input_EmptyQueue(&KeyQueue);   // nor codes a case with the mouse flag off left
+        Input_EmptyQueue(&MouseQueue);
         App_SetDefaults();
         Config_Init();
         ASSERT_EQ(App_CreateWindow(1, 1), 1);
@@ -313,8 +327,9 @@ TEST(WidgetEditLine, EditsUnderScriptedKeysAndClicks)
         EXPECT_GE(HookCalls, 2);
         // The last drawing shows the text without its caret.
         int expectedWidth = Text_Width(font, c.text.c_str());
-        EXPECT_EQ(field.Runs(2, 0x7FFF),
-                  expectedWidth ? "2-" + std::to_string(1 + expectedWidth) : "");
+        if (c.solid)
+            EXPECT_EQ(field.Runs(2, 0x7FFF),
+                      expectedWidth ? "2-" + std::to_string(1 + expectedWidth) : "");
         EXPECT_TRUE(field.GuardUntouched());
         EditMouseEndsEditing = 1;
         EditRedrawHook = nullptr;

@@ -217,6 +217,28 @@ TEST_F(MenusTest, TheNationPageKeepsTheMissionAndItsArrowsTellTheTruth)
     EXPECT_EQ(MenuScreen, Menu_MainHandler);
 }
 
+// The name takes the characters that share their numbers with Delete, Left
+// and Right, while those keys still edit it: the x typed last goes again.
+TEST_F(MenusTest, ACaptainsNameTakesEveryTypedCharacterAndTheEditingKeys)
+{
+    Menu_CloseMain();
+    CurrentMission = 1;
+    TrainingFlag = 0;
+    NationMenu_Open(NationNumber);
+    CaptainName[0] = 0;
+    ScriptFromNow(200, "type Mr. d'Or 5%x");
+    const char* keys[] = {"LEFT", "LEFT", "RIGHT", "DELETE", "ENTER"};
+    u32 at = 300;
+    for (const char* key : keys) {
+        ScriptFromNow(at, std::string("key ") + key + " down");
+        ScriptFromNow(at + 20, std::string("key ") + key + " up");
+        at += 50;
+    }
+    MouseAt(240, 482, MOUSE_LEFT_UP);
+    EXPECT_STREQ(CaptainName, "Mr. d'Or 5%");
+    NationMenu_Back();
+}
+
 // After a mission the office opens the next briefing, unless the series
 // is over: after the last training (25), open (36) or campaign mission.
 TEST_F(MenusTest, AfterAMissionTheOfficeOpensTheNextBriefingOrTheMainMenu)

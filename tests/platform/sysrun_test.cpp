@@ -2,8 +2,10 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <thread>
 
 #include <filesystem>
 #include <fstream>
@@ -11,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/backend.h"
 #include "platform/sysclock.h"
 #include "platform/sysdisplay.h"
 #include "platform/sysrun.h"
@@ -248,6 +251,74 @@ TEST(RunDeathTest, StopRequestOutlivesAClearedQuitFlagAndComesFromSignalsToo)
     EXPECT_TRUE(fs::exists(boxes));
 }
 
+namespace {
+
+// A game that starts with a box up, as /R's, whose back-end waits until the
+// box is closed (or cannot close it), with SIGTERM sent Signals times, 200
+// ms apart, from the box's opening; once the box is gone it obeys the stop.
+SysHeadlessBox BoxKind = SYS_HEADLESS_BOX_UNTIL_CLOSED;
+int Signals = 0;
+
+int BoxedEntry(SysInstance, SysInstance, const char*, int)
+{
+    SysRun_SetStopHandler(OnStop);
+    SysHeadless_SetBoxKind(BoxKind);
+    std::thread([] {
+        for (int k = 0; k < Signals; ++k) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            kill(getpid(), SIGTERM);
+        }
+    }).detach();
+    SysWin_MessageBox(0, "Reseau received", "Test arg", SYS_MB_OK | SYS_MB_SYSTEMMODAL);
+    SysMsg msg;
+    while (!StopAsked)
+        SysWin_PeekMessage(&msg);
+    return 0;
+}
+
+double SecondsSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+}  // namespace
+
+// A box that blocks the program: the first signal closes it and the run
+// quits in order; --until's stop closes it too. A box that cannot be closed
+// still ends at the second signal, or at the watchdog (after its 10 s).
+TEST(RunDeathTest, ABoxUpNeitherHoldsOffTheStopNorTheWatchdog)
+{
+    std::string dir = FreshDir("boxup");
+    auto run = [&](const char* name, SysHeadlessBox kind, int signals, const char* until) {
+        std::vector<std::string> args = {"zizezedo", "--headless", "--boxes", dir + "/" + name + ".txt"};
+        if (until) {
+            args.push_back("--until");
+            args.push_back(until);
+        }
+        BoxKind = kind;
+        Signals = signals;
+        StopAsked = false;
+        StopCalls = 0;
+        int code = RunMain(args, BoxedEntry);
+        std::exit(code == 0 && StopCalls >= 1 ? 0 : 1);
+    };
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_EXIT(run("signal", SYS_HEADLESS_BOX_UNTIL_CLOSED, 1, nullptr), testing::ExitedWithCode(0),
+                "SIGTERM received");
+    EXPECT_LT(SecondsSince(start), 3.0) << "signal";
+    start = std::chrono::steady_clock::now();
+    EXPECT_EXIT(run("until", SYS_HEADLESS_BOX_UNTIL_CLOSED, 0, "300"), testing::ExitedWithCode(0), "");
+    EXPECT_LT(SecondsSince(start), 3.0) << "until";
+    start = std::chrono::steady_clock::now();
+    EXPECT_EXIT(run("twice", SYS_HEADLESS_BOX_STUCK, 2, nullptr), testing::KilledBySignal(SIGTERM), "");
+    EXPECT_LT(SecondsSince(start), 3.0) << "twice";
+    start = std::chrono::steady_clock::now();
+    EXPECT_EXIT(run("stuck", SYS_HEADLESS_BOX_STUCK, 0, "100"), testing::ExitedWithCode(3),
+                "still running");
+    EXPECT_LT(SecondsSince(start), 15.0) << "stuck";
+    EXPECT_EQ(Slurp(dir + "/stuck.txt"), "Test arg\tReseau received\tsystem-modal\n");
+}
+
 // The screenshot is the screen at the stop request, taken once: what the
 // game draws while it winds down never reaches it. A window's close is a
 // stop request under --window only.
@@ -293,6 +364,38 @@ TEST(RunTest, BadScriptLineOrOptionEndsWithTwoBeforeStarting)
                                 "10 type", "10 char \xE2\x98\x83", "10 fly"};
     for (const char* script : badScripts)
         EXPECT_EQ(SysRun_AddScript(script), 0) << script;
+}
+
+// A --root that is no folder, or holds no data folder, is refused before
+// anything starts, in one line naming it; the data folder's name may be in
+// any case, as every name the game looks for.
+TEST(RunTest, ARootWithoutTheDataFolderIsRefusedInOneLine)
+{
+    std::string dir = FreshDir("roots");
+    fs::create_directories(dir + "/empty");
+    fs::create_directories(dir + "/game/data");
+    std::ofstream(dir + "/file") << "x";
+    SysRun_SetRootMustHold("DATA");
+    struct Case {
+        std::string root;
+        const char* said;   // null: the run starts
+    } cases[] = {
+        {"/nonexistent", "no such folder"},
+        {dir + "/file", "no such folder"},
+        {dir + "/empty", "no DATA folder in it"},
+        {dir + "/game", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.root);
+        EntryCalled = false;
+        testing::internal::CaptureStderr();
+        int code = RunMain({"zizezedo", "--headless", "--root", c.root}, FlagEntry);
+        std::string error = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(code, c.said ? 2 : 0);
+        EXPECT_EQ(EntryCalled, c.said == nullptr);
+        EXPECT_EQ(error, c.said ? "zizezedo: --root " + c.root + ": " + c.said + "\n" : "");
+    }
+    SysRun_SetRootMustHold(nullptr);
 }
 
 TEST(RunTest, OptionsTakeValuesAndJoinTheRestIntoTheCommandLine)
