@@ -11,6 +11,14 @@ struct TownRecord;
 // Counters (frames, ticks, timers, amounts) stay below this in a file, so
 // that a long game played on from it still has room to count.
 inline constexpr i32 SAVE_COUNTER_LIMIT = 1 << 30;
+// A counter worked out in 64 bits, held within what a save keeps of it: a
+// sum over a fleet or a market grows no further, and is never refused.
+inline i32 Save_ClampCounter(i64 value)
+{
+    return static_cast<i32>(value < -SAVE_COUNTER_LIMIT      ? -SAVE_COUNTER_LIMIT
+                            : value > SAVE_COUNTER_LIMIT - 1 ? SAVE_COUNTER_LIMIT - 1
+                                                             : value);
+}
 // How far off the map's pixels a position may lie: what the motion's
 // sidesteps and pushes can carry a boat past the edge cells.
 inline constexpr i32 SAVE_POSITION_MARGIN = 64;
