@@ -145,7 +145,6 @@ TEST(EndToEndSaveBounds, FieldsAtTheirBoundsAreRefusedOrPlayHalfAMinute)
     for (const auto& e : fs::directory_iterator(source + "/SAVINGS"))
         good = ReadBytes(e.path().string());
     ASSERT_GT(good.size(), 8u);
-    const i32 savedTick = WordAt(good, ChunkAt(good, 0x400));
 
     struct Damage {
         const char* name;
@@ -175,6 +174,17 @@ TEST(EndToEndSaveBounds, FieldsAtTheirBoundsAreRefusedOrPlayHalfAMinute)
          [](Bytes* f) {
              EditBoats(f, true, [](BoatRecord* b) { b->stock[GOODS_MEN] = b->stock[GOODS_CANNONS] = Top; });
              EditNations(f, [](NationRecord* n) { n->multiplyMen = Top; });
+         }, false},
+        {"the frame counter at the top, every time it is measured from at the bottom",
+         [](Bytes* f) {
+             i32 top = Top;
+             std::memcpy(&(*f)[ChunkAt(*f, 0x400)], &top, 4);
+             EditNations(f, [](NationRecord* n) {
+                 n->lastAttackTime = Bottom;
+                 for (i32 k = 0; k < NATION_COUNT; ++k)
+                     n->townTakenTime[k] = n->boatTakenTime[k] = Bottom;
+             });
+             EditBoats(f, true, [](BoatRecord* b) { b->targetSeenFrame = Bottom; });
          }, false},
         {"every hull at 127 and its men at the top",
          [](Bytes* f) {
@@ -207,6 +217,6 @@ TEST(EndToEndSaveBounds, FieldsAtTheirBoundsAreRefusedOrPlayHalfAMinute)
         std::vector<std::vector<std::string>> frame = Lines(dir + "/dump.txt", "frame");
         ASSERT_FALSE(frame.empty());
         ASSERT_GT(frame[0].size(), 1u);
-        EXPECT_GT(std::stoi(frame[0][1]), savedTick + 400);
+        EXPECT_GT(std::stol(frame[0][1]), static_cast<long>(WordAt(file, ChunkAt(file, 0x400))) + 400);
     }
 }
