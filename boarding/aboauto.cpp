@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
-#include <limits>
 
 #include "boarding/aboengage.h"
 #include "campaign/building.h"
@@ -12,6 +11,7 @@
 #include "campaign/nation.h"
 #include "campaign/obj.h"
 #include "campaign/reput.h"
+#include "campaign/savecheck.h"
 #include "campaign/town.h"
 #include "engine/lang.h"
 #include "engine/util.h"
@@ -24,15 +24,6 @@
 AboTablesRecord AboTables = {};
 
 namespace {
-
-i32 ClampToI32(i64 value)
-{
-    if (value > std::numeric_limits<i32>::max())
-        return std::numeric_limits<i32>::max();
-    if (value < std::numeric_limits<i32>::min())
-        return std::numeric_limits<i32>::min();
-    return static_cast<i32>(value);
-}
 
 // The men a boat brings to its side, scaled for the side's nation; nothing
 // from a freed slot or a boat that no longer flies the side's colours.
@@ -68,7 +59,8 @@ i64 GatherBoats(EngagementSide* side, i32 nation, const i32* boats, i32 count)
 void SetCrew(EngagementSide* side, i64 crew)
 {
     side->ledByCaptain = 1 - side->ledByNamedCaptain;
-    side->crew = ClampToI32(crew);
+    // Twelve boats' crews may sum past what a save keeps of a side.
+    side->crew = SaveCheck_Counter(crew);
     side->officers = side->crew / 10;
     side->sailors = side->crew - side->officers;
     side->crewAtStart = side->crew;
@@ -285,7 +277,7 @@ void AboAuto_Decide(EngagementSide* a, EngagementSide* b, EngagementSide** winne
     *loser = *winner == a ? b : a;
     for (EngagementSide* side : {a, b}) {
         i32 men = Nation_UnscaleMen(side->crew, side->nation);
-        side->crew = men > 0 ? men : 0;
+        side->crew = men > 0 ? SaveCheck_Counter(men) : 0;
     }
 }
 

@@ -140,12 +140,13 @@ void AiPlanner_LaunchAttack(i32 t, i32 n)
         return AiPlanner_CompareDistance(a, b) < 0;
     });
 
-    i32 strength = 0, taken = 0;
+    i64 strength = 0;
+    i32 taken = 0;
     bool wins = false;
     while (taken < count && taken < PLANNER_MAX_BOATS && !wins) {
         strength += Nation_ScaleMen(BoatTable[candidates[taken].boat].stock[GOODS_MEN], n);
         ++taken;
-        wins = BoatAi_StrengthWins(strength, defence, n, owner);
+        wins = BoatAi_StrengthWins(Util_SaturateI32(strength), defence, n, owner);
     }
     i32 fleet = NationTable[n].boatCount;
     if (!wins || fleet < 1 || taken * 100 / fleet > NationTable[n].maxPercentFleetInAttack)

@@ -7,6 +7,7 @@
 #include "campaign/savecheck.h"
 #include "campaign/town.h"
 #include "engine/ini.h"
+#include "engine/util.h"
 #include "sea/boattab.h"
 #include "sea/session.h"
 #include "engine/pack.h"
@@ -245,7 +246,9 @@ i32 Nation_ScaleMen(i32 men, i32 nation)
 {
     if (!IsNation(nation))
         return men;
-    return static_cast<i32>(static_cast<i64>(men) * NationTable[nation].multiplyMen / 100);
+    // MULTIPLY_MEN is a percentage by intent but has no cap: a large one
+    // makes a large strength, never a wrapped one.
+    return Util_SaturateI32(static_cast<i64>(men) * NationTable[nation].multiplyMen / 100);
 }
 
 i32 Nation_UnscaleMen(i32 men, i32 nation)
@@ -253,7 +256,7 @@ i32 Nation_UnscaleMen(i32 men, i32 nation)
     if (!IsNation(nation))
         return men;
     i32 percent = NationTable[nation].multiplyMen;
-    return percent == 0 ? 0 : static_cast<i32>(static_cast<i64>(men) * 100 / percent);
+    return percent == 0 ? 0 : Util_SaturateI32(static_cast<i64>(men) * 100 / percent);
 }
 
 // ---------------------------------------------------------------------------

@@ -113,7 +113,8 @@ void Nation_SetFlagshipLost(i32 nation);
 // The nation took a boat from nation 'from' at the current frame.
 void Nation_NoteBoatTaken(i32 nation, i32 from);
 
-// A crew count as it counts for that nation's strength, and back.
+// A crew count as it counts for that nation's strength, and back, held to
+// the 32-bit range.
 i32 Nation_ScaleMen(i32 men, i32 nation);
 i32 Nation_UnscaleMen(i32 men, i32 nation);
 

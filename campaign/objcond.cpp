@@ -290,7 +290,7 @@ static i32 RealArmadaInTown(ObjectiveRecord* r, i32)
     return 1;
 }
 
-static bool TakenLately(i32 frame) { return FrameCounter - frame < ObjTime; }
+static bool TakenLately(i32 frame) { return static_cast<i64>(FrameCounter) - frame < ObjTime; }
 
 static i32 RealBoatCaptured(ObjectiveRecord* r, i32 n)
 {
@@ -709,10 +709,18 @@ static void PatchBoatNameObjectives(i32 a, i32 e, i32 slot)
                 r.realization[1] = slot;
 }
 
+// Within 0 and the points the boat has: a percentage past 100 or below 0,
+// as a saved armada may hold, neither mends nor wraps them.
+static i32 ScaledPoints(i32 points, i32 percent)
+{
+    i64 v = static_cast<i64>(points) * percent / 100;
+    return static_cast<i32>(v < 0 ? 0 : v > points ? points : v);
+}
+
 static void ScaleOnce(BoatRecord* b, const ArmadaRecord& A)
 {
-    b->hull = static_cast<i32>(static_cast<i64>(b->hull) * A.hullPercent / 100);
-    b->sails = static_cast<i32>(static_cast<i64>(b->sails) * A.sailsPercent / 100);
+    b->hull = ScaledPoints(b->hull, A.hullPercent);
+    b->sails = ScaledPoints(b->sails, A.sailsPercent);
 }
 
 // One entry's boat at (x, y); 0 when the reward must stop.

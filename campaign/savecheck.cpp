@@ -310,7 +310,8 @@ const FieldRule Rules[] = {
     PIXEL_X(LIVE_BOATS, "boat guard x", BOAT(b.guardX)),
     PIXEL_Y(LIVE_BOATS, "boat guard y", BOAT(b.guardY)),
     COUNTER(LIVE_BOATS, "boat stock", GOODS_COUNT, BOAT(b.stock[e])),
-    COUNTER(LIVE_BOATS, "boat hull", 1, BOAT(b.hull)),
+    // A hull never holds more than its type's full points, a signed byte.
+    {LIVE_BOATS, "boat hull", 1, BOAT(b.hull), K(0), K(INT8_MAX)},
     COUNTER(LIVE_BOATS, "boat sails", 1, BOAT(b.sails)),
     COUNTER(LIVE_BOATS, "boat reload", 1, BOAT(b.reload)),
     COUNTER(LIVE_BOATS, "boat morale", 1, BOAT(b.morale)),

@@ -11,14 +11,15 @@ struct TownRecord;
 // Counters (frames, ticks, timers, amounts) stay below this in a file, so
 // that a long game played on from it still has room to count.
 inline constexpr i32 SAVE_COUNTER_LIMIT = 1 << 30;
-// A number read from a data or mission file, as far as a counter may go:
-// every loader that keeps a time, amount or setting a save holds as a
-// counter takes it through here, so that a game never saves what its check
-// would refuse. A float that is no number is 0.
-inline i32 SaveCheck_Counter(i32 v)
+// A number read from a data or mission file, or worked out in 64 bits, as
+// far as a counter may go: every loader that keeps a time, amount or setting
+// a save holds as a counter takes it through here, and so does a sum over a
+// fleet or a market, so that a game never saves what its check would refuse.
+inline i32 SaveCheck_Counter(i64 v)
 {
-    return v < -SAVE_COUNTER_LIMIT ? -SAVE_COUNTER_LIMIT : v > SAVE_COUNTER_LIMIT - 1 ? SAVE_COUNTER_LIMIT - 1 : v;
+    return static_cast<i32>(v < -SAVE_COUNTER_LIMIT ? -SAVE_COUNTER_LIMIT : v > SAVE_COUNTER_LIMIT - 1 ? SAVE_COUNTER_LIMIT - 1 : v);
 }
+// A float that is no number is 0.
 inline float SaveCheck_CounterFloat(float v)
 {
     if (!(v == v))

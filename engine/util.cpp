@@ -25,6 +25,11 @@ i32 Util_Abs(i32 value)
     return static_cast<i32>(magnitude);
 }
 
+i32 Util_SaturateI32(i64 value)
+{
+    return static_cast<i32>(value > INT32_MAX ? INT32_MAX : value < INT32_MIN ? INT32_MIN : value);
+}
+
 static void FillBlendTable(u8* table)
 {
     for (u32 level = 0; level < BLEND_LEVELS; ++level)

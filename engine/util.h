@@ -31,6 +31,9 @@ extern i32 ScreenRowTable[SCREEN_ROW_COUNT];
 // 0 when n is 0, else the next 15-bit draw modulo n.
 i32 Util_Random(i32 n);
 i32 Util_Abs(i32 value);
+// A sum or product of game values worked out in 64 bits, held to the 32-bit
+// range it is stored in.
+i32 Util_SaturateI32(i64 value);
 // Start-up, after the display mode is set; 1 when the blend table exists.
 int Util_BuildTables();
 void Util_FreeBlendTable();

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "campaign/savecheck.h"
 #include "campaign/town.h"
 #include "campaign/trade.h"
 #include "engine/blit.h"
@@ -203,7 +204,7 @@ static void PaySaleOfAll(BoatRecord* boat, i32 town)
 {
     Supply_AddGold(Boattab_SlotOf(boat), Dash_CargoValue(boat, 1));
     for (i32 g = GOODS_MERCHANDISE1; g <= PRICE_LAST_GOODS; ++g) {
-        TownTable[town].stock[g] += boat->stock[g];
+        TownTable[town].stock[g] = SaveCheck_Counter(static_cast<i64>(TownTable[town].stock[g]) + boat->stock[g]);
         boat->stock[g] = 0;
         DashTrade.boatSide[g] = DashTrade.townSide[g] = 0;
     }
@@ -218,7 +219,7 @@ static void PaySale(BoatRecord* boat, i32 town)
     for (i32 g = GOODS_MEN; g <= PRICE_LAST_GOODS; ++g) {
         i32 q = std::max(0, std::min(DashTrade.townSide[g], boat->stock[g]));
         pay -= static_cast<i64>(DashTrade.townSide[g] - q) * Trade_TownBuyPrice(g, town);
-        t.stock[g] += q;
+        t.stock[g] = SaveCheck_Counter(static_cast<i64>(t.stock[g]) + q);
         boat->stock[g] -= q;
         DashTrade.townSide[g] = 0;
         DashTrade.boatSide[g] = boat->stock[g];

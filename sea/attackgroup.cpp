@@ -6,6 +6,7 @@
 #include "campaign/reput.h"
 #include "campaign/town.h"
 #include "engine/pool.h"
+#include "engine/util.h"
 #include "sea/boatai.h"
 #include "sea/boattab.h"
 #include "sea/order.h"
@@ -165,12 +166,12 @@ i32 AttackGroup_ShouldDisband(i32 nation, i32 group)
         return 1;
     if (HasDefences(t))
         return 0;
-    i32 men = 0;
+    i64 men = 0;
     for (i32 i = 0; i < count; ++i)
         if (const BoatRecord* boat = Boattab_Boat(slots[i]))
             men += Nation_ScaleMen(boat->stock[GOODS_MEN], nation);
     i32 garrison = Nation_ScaleMen(Town_Garrison(town), t.owner);
-    return !BoatAi_StrengthWins(men, garrison, nation, t.owner);
+    return !BoatAi_StrengthWins(Util_SaturateI32(men), garrison, nation, t.owner);
 }
 
 static bool AtTown(const BoatRecord& boat, i32 town)

@@ -34,6 +34,9 @@ i32 BoatAi_StrengthWins(i32 a, i32 b, i32 nationA, i32 nationB)
     return left > right;
 }
 
+// A crew and a garrison together, however large the garrison was saved.
+static i32 Sum(i32 a, i32 b) { return Util_SaturateI32(static_cast<i64>(a) + b); }
+
 static i32 ScaledGarrison(i32 town, i32 owner) { return Nation_ScaleMen(Town_Garrison(town), owner); }
 
 i32 BoatAi_CanTakeTown(i32 slot, i32 town)
@@ -44,7 +47,7 @@ i32 BoatAi_CanTakeTown(i32 slot, i32 town)
     i32 owner = TownTable[town].owner;
     if (owner == boat->nation || owner == ORDER_MERCHANT_NATION)
         return 0;
-    return BoatAi_StrengthWins(boat->ownCrew, boat->enemyCrew + ScaledGarrison(town, owner), boat->nation,
+    return BoatAi_StrengthWins(boat->ownCrew, Sum(boat->enemyCrew, ScaledGarrison(town, owner)), boat->nation,
                                owner);
 }
 
@@ -58,9 +61,9 @@ i32 BoatAi_JoinWins(const BoatRecord* boat, i32 boatEngagement, i32 townEngageme
         i32 owner = TownTable[town].owner;
         i32 garrison = ScaledGarrison(town, owner);
         if (Reput_AtWar(nation, owner))
-            return BoatAi_StrengthWins(boat->ownCrew, boat->enemyCrew + garrison, nation, owner);
+            return BoatAi_StrengthWins(boat->ownCrew, Sum(boat->enemyCrew, garrison), nation, owner);
         if (Reput_AtPeace(nation, owner))   // the garrison fights on our side
-            return BoatAi_StrengthWins(boat->ownCrew + garrison, boat->enemyCrew, nation, owner);
+            return BoatAi_StrengthWins(Sum(boat->ownCrew, garrison), boat->enemyCrew, nation, owner);
         return 0;
     }
     if (boatEngagement >= 1) {

@@ -466,7 +466,8 @@ i32 Boat_GunStrength(i32 slot)
     const BoatRecord* boat = Boattab_Boat(slot);
     if (!boat)
         return 0;
-    return Nation_ScaleMen(boat->stock[GOODS_MEN], boat->nation) + boat->stock[GOODS_CANNONS];
+    return Util_SaturateI32(static_cast<i64>(Nation_ScaleMen(boat->stock[GOODS_MEN], boat->nation)) +
+                            boat->stock[GOODS_CANNONS]);
 }
 
 void Boat_ReportDamage(i32 slot)

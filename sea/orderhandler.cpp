@@ -79,7 +79,7 @@ void NoteTargetSeen(BoatRecord* boat, i32 target)
 
 bool HiddenTooLong(const BoatRecord* boat)
 {
-    return FrameCounter - boat->targetSeenFrame > ORDER_HIDDEN_FRAMES;
+    return static_cast<i64>(FrameCounter) - boat->targetSeenFrame > ORDER_HIDDEN_FRAMES;
 }
 
 bool FarApart(const BoatRecord* a, const BoatRecord* b)

@@ -266,7 +266,9 @@ i32 Schedule_AttackGroupsDue(i32 f)
 i32 Schedule_PlanningDue(i32 f, i32 nation)
 {
     const NationRecord& record = NationTable[nation];
-    return (f & 127) == 0 && f - record.lastAttackTime > record.attackFrequency;
+    // In 64 bits: a last attack saved far in the past is a long wait, not a
+    // wrapped one.
+    return (f & 127) == 0 && static_cast<i64>(f) - record.lastAttackTime > record.attackFrequency;
 }
 
 i32 Schedule_DecayDue(i32 f)

@@ -8,6 +8,7 @@
 #include "campaign/mission.h"
 #include "campaign/names.h"
 #include "campaign/nation.h"
+#include "campaign/savecheck.h"
 #include "campaign/town.h"
 #include "campaign/trade.h"
 #include "engine/lang.h"
@@ -49,9 +50,11 @@ static i32 GoldCap(const BoatRecord* boat)
     return BoatType_IsValid(boat->type) ? BoatTypes[boat->type].capacity[GOODS_GOLD] : 0;
 }
 
+// Gold pooled or paid is held where a save keeps a counter, so that a game
+// saved after the largest trade still loads.
 static i32 Saturate(i64 value)
 {
-    return static_cast<i32>(value > INT32_MAX ? INT32_MAX : value < INT32_MIN ? INT32_MIN : value);
+    return SaveCheck_Counter(value);
 }
 
 static BoatRecord* DashboardBoat()

@@ -4,6 +4,7 @@
 #include "campaign/mission.h"
 #include "campaign/nation.h"
 #include "campaign/reput.h"
+#include "campaign/savecheck.h"
 #include "campaign/town.h"
 #include "sea/boattab.h"
 #include "sea/fow.h"
@@ -153,6 +154,10 @@ static void AimAtTown(BoatRecord* boat, i32 t)
     }
 }
 
+// Summed over every boat in sight the strengths would wrap; they stay
+// within what a save keeps of them.
+static void AddStrength(i32* sum, i32 add) { *sum = SaveCheck_Counter(static_cast<i64>(*sum) + add); }
+
 // One seen boat: the aim, the strengths, and the target by aggression,
 // ties to the nearest.
 static void Weigh(BoatRecord* boat, i32 slot, i32* best)
@@ -165,11 +170,11 @@ static void Weigh(BoatRecord* boat, i32 slot, i32* best)
         AimAt(boat, other->position);
     i32 men = other->stock[GOODS_MEN];
     if (Reput_AtPeace(boat->nation, other->nation)) {
-        boat->ownGuns += Boat_GunStrength(slot);
-        boat->ownCrew += Nation_ScaleMen(men, boat->nation);
+        AddStrength(&boat->ownGuns, Boat_GunStrength(slot));
+        AddStrength(&boat->ownCrew, Nation_ScaleMen(men, boat->nation));
     } else if (war) {
-        boat->enemyGuns += Boat_GunStrength(slot);
-        boat->enemyCrew += Nation_ScaleMen(men, other->nation);
+        AddStrength(&boat->enemyGuns, Boat_GunStrength(slot));
+        AddStrength(&boat->enemyCrew, Nation_ScaleMen(men, other->nation));
     }
     i32 a = Nation_Aggression(boat->nation, other->nation);
     i32 d = Boat_DistanceTo(boat, other->position);
@@ -192,8 +197,8 @@ i32 Threat_ChooseTarget(BoatRecord* boat)
             Weigh(boat, i, &best);
     }
     i32 self = Boattab_SlotOf(boat);
-    boat->ownGuns += Boat_GunStrength(self);
-    boat->ownCrew += Nation_ScaleMen(boat->stock[GOODS_MEN], boat->nation);
+    AddStrength(&boat->ownGuns, Boat_GunStrength(self));
+    AddStrength(&boat->ownCrew, Nation_ScaleMen(boat->stock[GOODS_MEN], boat->nation));
     return boat->chosenTarget != -1;
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "boarding/aboengage.h"
+#include "campaign/savecheck.h"
 #include "campaign/town.h"
 #include "sea/boatai.h"
 #include "sea/orderhandler.h"
@@ -266,6 +267,49 @@ TEST_F(BoatAiTest, StrengthIsWeighedByCourage)
     EXPECT_EQ(BoatAi_StrengthWins(100, 180, 2, 1), 1);   // 200 x 110 at most against 100 x 180
     EXPECT_EQ(BoatAi_StrengthWins(100, 180, 1, 2), 0);
     EXPECT_EQ(BoatAi_StrengthWins(0, 0, 1, 1), 0);   // a tie is no win
+}
+
+// Crews and guns as large as a save may hold, scaled by any MULTIPLY_MEN:
+// each boat's strength stops at the 32-bit top, the scan's sums at the top
+// a save keeps, and a town's garrison added to them wraps nothing.
+TEST_F(BoatAiTest, StrengthsOfTheLargestCrewsNeverWrap)
+{
+    const i32 top = SAVE_COUNTER_LIMIT - 1, bottom = -SAVE_COUNTER_LIMIT;
+    MapTownCount = 1;
+    TownTable[0].owner = 1;
+    TownTable[0].buildings[BUILDING_HOUSE].health = top;
+    BoatAiEngagements = {FakeTown, FakeSide};
+    struct Case {
+        i32 percent, men, cannons;
+        i32 strength;   // of each boat
+        i32 sums;       // of the scan
+    } cases[] = {
+        {100, top, top, 2 * top, top},
+        {120, top, top, INT32_MAX, top},
+        {top, top, top, INT32_MAX, top},
+        {top, bottom, 0, INT32_MIN, bottom},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.percent);
+        SCOPED_TRACE(c.men);
+        for (i32 n : {1, 2, 3})
+            NationTable[n].multiplyMen = c.percent;
+        Boattab_DeleteAll();
+        i32 boat = Guarding(320, 320, 2, c.cannons, c.men);
+        Guarding(320, 440, 3, c.cannons, c.men);   // at peace
+        Guarding(440, 320, 1, c.cannons, c.men);   // at war
+        EXPECT_EQ(Boat_GunStrength(boat), c.strength);
+        Decide(boat);
+        const BoatRecord& b = BoatTable[boat];
+        EXPECT_EQ(b.ownGuns, c.sums);
+        EXPECT_EQ(b.ownCrew, c.sums);
+        EXPECT_EQ(b.enemyCrew, c.sums);
+        // The town's garrison outweighs them whatever the draw.
+        EXPECT_EQ(BoatAi_CanTakeTown(boat, 0), 0);
+        EXPECT_EQ(BoatAi_JoinWins(&b, 0, 1), 0);
+    }
+    for (i32 n : {1, 2, 3})
+        NationTable[n].multiplyMen = 100;
 }
 
 } // namespace
