@@ -77,6 +77,8 @@ void SysClock_FromParts(const struct tm& parts, u32 milliseconds, SysLocalTime* 
 // Headless clock control.
 void SysHeadless_Reset();
 void SysHeadless_Advance(u64 ms);
+// Milliseconds the virtual clock moved by sleeps since the reset.
+u64 SysHeadless_SleptMs();
 
 // The SDL back-end: 1 when a display could be opened.
 int SysSdl_Start(const SysRunOptions& options);
