@@ -101,6 +101,16 @@ void CaptainAboardPicket(const std::string& dir)
     TestKit_WriteFile(path, mission);
 }
 
+// The pointer moved every millisecond from `from` to `to` inside the
+// battle view, by a pixel to and fro away from its edges.
+std::string PointerFlood(int from, int to)
+{
+    std::string script;
+    for (int t = from; t < to; ++t)
+        script += std::to_string(t) + " move " + std::to_string(300 + t % 2) + " 300\n";
+    return script;
+}
+
 // RED is nation 1 and GREEN (WANDERER's) nation 3: battle indices 0 and 2.
 const int RedIndex = 0, WandererIndex = 2;
 
@@ -206,6 +216,25 @@ TEST(EndToEndBattle, OnARealClockTheBattleDrawsAtMostThreeFramesATickAtSpeed15)
     int frames = Int(battle[0], 2), ticks = Int(battle[0], 3);
     ASSERT_GT(ticks, 0) << frames << " frames";
     EXPECT_LE(frames, 3 * ticks) << frames << " frames, " << ticks << " ticks";
+}
+
+// A thousand moves a second outrun the messages a battle pass reads; a '+'
+// typed among them must still change the speed within 200 ms.
+TEST(EndToEndBattle, APlusTypedInAFloodOfMovesChangesTheSpeedAtOnce)
+{
+    std::string dir = CopyOfGameData("e2e_tactical_battle_flood");
+    std::string ini = TestKit_ReadFile(dir + "/ZIZEZEDO.INI");
+    size_t at = ini.find("GAMEOVER=YES");
+    ASSERT_NE(at, std::string::npos);
+    TestKit_WriteFile(dir + "/ZIZEZEDO.INI", ini.replace(at, 12, "GAMEOVER=NO"));
+    std::string dump = dir + "/d.txt";
+    std::string script = BoardingScript(dir, PointerFlood(16500, 20000) + "18000 char +\n");
+    ASSERT_EQ(RunInside(dir, "--until 18200 --state-dump " + dump + " --script " + script +
+                                 " --boarding-mode 2 /RR"),
+              0);
+    auto battle = Lines(dump, "battle");
+    ASSERT_EQ(battle.size(), 1u);
+    EXPECT_EQ(battle[0][4], "17");
 }
 
 TEST(EndToEndBattle, WithoutTheModeTheEngagementIsFoughtAtSea)
