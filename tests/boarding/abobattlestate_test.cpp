@@ -98,7 +98,7 @@ TEST_F(BattleStateTest, ATickIsDueWhenItsPaceHasPassedAtTheFramesStart)
         i32 ticks;
     };
     const Case cases[] = {{15, 66, 1}, {15, 65, 0}, {1, 1000, 1}, {1, 999, 0},
-                          {35, 28, 1}, {35, 27, 0}};
+                          {35, 28, 1}, {35, 27, 0}, {35, 56, 2}, {35, 55, 1}};
     AboBattle_Enter();
     for (const Case& c : cases) {
         BattleSpeed = c.speed;
@@ -169,8 +169,8 @@ TEST_F(BattleStateTest, FramesComeThirtyASecondAndAtSpeed15EverySecondOneTicks)
 // and above 30 a frame runs a second tick when another pace is due.
 TEST_F(BattleStateTest, EachSpeedTicksAtItsOwnRateThoughTicksFallOnFrames)
 {
-    AboBattle_Enter();
     for (i32 speed : {1, 5, 15, 17, 21, 27, 29, 31, 33, 35}) {
+        AboBattle_Enter();   // afresh: a long fight would end before the last speed
         BattleSpeed = speed;
         BattleLastTick = BattleFrameStart;
         const u32 from = BattleFrameStart;
@@ -180,8 +180,9 @@ TEST_F(BattleStateTest, EachSpeedTicksAtItsOwnRateThoughTicksFallOnFrames)
         const u32 pace = static_cast<u32>(1000 / speed);
         const i32 expected = static_cast<i32>((BattleFrameStart - from) / pace);
         EXPECT_NEAR(BattleTicks - ticks, expected, 2) << "speed " << speed;
+        EXPECT_NE(Phase(), "endmessage") << "speed " << speed;
+        AboBattle_Leave();
     }
-    AboBattle_Leave();
 }
 
 // Two ticks a frame at most, and a stall leaves nothing to catch up on:
