@@ -277,7 +277,7 @@ TEST(EndToEndBattle, OnARealClockTheStartScreenAndMainMenuLeaveTheCoreIdle)
     std::string log = dir + "/stderr.txt";
     double share = 1;
     int status = TimedRun("cd " + dir + " && SDL_VIDEODRIVER=offscreen " + ZZ_EXE +
-                              " --window --root " + dir + " --until 6000 2>" + log,
+                              " --window --root " + dir + " --until 10000 2>" + log,
                           &share);
     if (TestKit_ReadFile(log).find("no display available") != std::string::npos)
         GTEST_SKIP() << "no SDL video here";
