@@ -260,10 +260,12 @@ static void Ambient()
 }
 
 // Every frame function starts here: it waits until a frame's time has
-// passed since the last one began and returns the clock then. The
-// difference is unsigned, so a clock that wraps keeps the pace.
+// passed since the last one began and returns the clock then, asleep for
+// all but the wait's last milliseconds. The difference is unsigned, so a
+// clock that wraps keeps the pace.
 static u32 WaitFrame()
 {
+    SysClock_SleepBefore(BattleFrameStart, BATTLE_FRAME_MS);
     u32 now = SysClock_Now();
     while (now - BattleFrameStart < BATTLE_FRAME_MS)
         now = SysClock_Now();
@@ -271,22 +273,44 @@ static u32 WaitFrame()
     return now;
 }
 
-// 1 when a tick is due at the frame's time: at most one a frame, at the
-// battle's speed, and no backlog after a stall. Ticks fall on frames, so
-// the part of a pace a frame overshot is carried to the next tick: were
-// it dropped, every speed from 17 to 29 would tick every second frame
-// like 15, and '+' would change nothing there. A clock more than a pace
-// behind is set to the frame, which is what keeps a stall from piling up.
-static bool TickDue(u32 now)
+enum : i32 { MOST_TICKS_A_FRAME = 2 };
+
+// The ticks due at the frame's time, at the battle's speed, with no
+// backlog after a stall. Ticks fall on frames, so the part of a pace a
+// frame overshot is carried to the next tick: were it dropped, every
+// speed from 17 to 29 would tick every second frame like 15, and '+'
+// would change nothing there. A pace shorter than a frame (speeds above
+// 30) may find a second whole pace due, and the frame runs that tick
+// too, or every speed above 30 would tick 30 times a second. A clock
+// still a pace behind after that is set to the frame, which is what
+// keeps a stall from piling up.
+static i32 TicksDue(u32 now)
 {
     i32 speed = BattleSpeed > 0 ? BattleSpeed : 1;
     const u32 pace = static_cast<u32>(1000 / speed);
-    if (now - BattleLastTick < pace)
-        return false;
-    BattleLastTick += pace;
-    if (now - BattleLastTick >= pace)
+    const i32 most = pace < BATTLE_FRAME_MS ? MOST_TICKS_A_FRAME : 1;
+    i32 ticks = 0;
+    while (ticks < most && now - BattleLastTick >= pace) {
+        BattleLastTick += pace;
+        ticks += 1;
+    }
+    if (ticks && now - BattleLastTick >= pace)
         BattleLastTick = now;
-    return true;
+    return ticks;
+}
+
+static void RunTick(bool prep)
+{
+    BattleTicks += 1;
+    AboSmoke_Tick();
+    SeaTex_StepDrift();
+    SeaTex_StepPhase();
+    if (prep) {
+        if (AboFighter_PrepTick())
+            BattleCountdown = 0;
+    } else {
+        AboFighter_BattleTick();
+    }
 }
 
 // The frame common to the preparation and the fight.
@@ -297,18 +321,8 @@ static void PlayFrame(bool prep)
     u32 key = Input_QueueGet(&KeyQueue);
     u32 mouse = NextMouseCode();
     AboJump_UpdateAll();
-    if (TickDue(now)) {
-        BattleTicks += 1;
-        AboSmoke_Tick();
-        SeaTex_StepDrift();
-        SeaTex_StepPhase();
-        if (prep) {
-            if (AboFighter_PrepTick())
-                BattleCountdown = 0;
-        } else {
-            AboFighter_BattleTick();
-        }
-    }
+    for (i32 due = TicksDue(now); due > 0; --due)
+        RunTick(prep);
     if (InputState.upArrowHeld)
         BattleCamY -= BATTLE_CAMERA_STEP;
     if (InputState.downArrowHeld)

@@ -39,6 +39,7 @@
 #include "interface/msgwin.h"
 #include "interface/office.h"
 #include "interface/savemenu.h"
+#include "platform/sysclock.h"
 #include "platform/sysprofile.h"
 #include "sea/anchor.h"
 #include "sea/armada.h"
@@ -848,6 +849,7 @@ static void WaitForSpace()
 {
     while (!State_QuitRequested()) {
         State_PumpMessage();
+        SysClock_Rest();
         if (Input_QueueGet(&KeyQueue) == 32)
             break;
     }

@@ -4,6 +4,7 @@
 #include "engine/callup.h"
 #include "engine/err.h"
 #include "engine/input.h"
+#include "platform/sysclock.h"
 
 StateSlot StateTable[STATE_COUNT] = {};
 
@@ -59,6 +60,15 @@ static void RunOnePass()
     }
 }
 
+// The sea game and the battle pace every pass on the clock themselves; the
+// other screens only wait for input, so their passes rest a millisecond
+// rather than spin a core. The rest comes after the pass, never between
+// its pumps.
+static bool PacesItself(i32 state)
+{
+    return state == STATE_SEA || state == STATE_BOARDING;
+}
+
 void State_MainLoop()
 {
     EmptyBothQueues();
@@ -67,6 +77,8 @@ void State_MainLoop()
             if (LeaveNestedFlag)
                 break;
             RunOnePass();
+            if (!PacesItself(CurrentState))
+                SysClock_Rest();
         } while (!QuitFlag);
     }
     EmptyBothQueues();
@@ -79,8 +91,10 @@ void State_Change(i32 newState)
     CallOperation(StateTable[CurrentState].leave);
     CurrentState = newState;
     CallOperation(StateTable[CurrentState].enter);
-    while (InputState.leftHeld || InputState.rightHeld)
+    while (InputState.leftHeld || InputState.rightHeld) {
         State_PumpMessage();
+        SysClock_Rest();
+    }
     for (int i = 0; i < 100; ++i)
         State_PumpMessage();
     Input_EmptyQueue(&MouseQueue);

@@ -15,6 +15,7 @@
 #include "engine/ourmem.h"
 #include "engine/state.h"
 #include "engine/text.h"
+#include "platform/sysclock.h"
 
 UiContext WidgetContext = {};
 UiContext DashboardContext = {};
@@ -575,6 +576,7 @@ i32 Widget_EditLine(char* text, i32 capacity, FontFile* font, i32 x, i32 y, i32 
     // waits on a key.
     while (!State_QuitRequested()) {
         App_PumpMessage(&message);
+        SysClock_Rest();
         u32 code = Input_QueueGetMarked(&KeyQueue);
         u32 key = code & ~KEY_TYPED_MARK;
         if (key == SYS_VK_RETURN || key == SYS_VK_ESCAPE) {

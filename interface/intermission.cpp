@@ -166,6 +166,7 @@ static void WaitForSpaceOrClick()
 {
     while (!State_QuitRequested()) {
         State_PumpMessage();
+        SysClock_Rest();
         if (Input_QueueGet(&KeyQueue) == SYS_VK_SPACE || Input_QueueGet(&MouseQueue) == MOUSE_LEFT_DOWN)
             break;
     }

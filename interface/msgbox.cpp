@@ -13,6 +13,7 @@
 #include "engine/state.h"
 #include "engine/widget.h"
 #include "interface/office.h"
+#include "platform/sysclock.h"
 #include "platform/syswin.h"
 
 // What the box keeps while it is up.
@@ -158,6 +159,7 @@ static void PressAndRelease(i32 button)
     }
     while (!State_QuitRequested()) {
         State_PumpMessage();
+        SysClock_Rest();
         if (Input_QueueGet(&MouseQueue) == MOUSE_LEFT_UP)
             break;
     }
@@ -173,6 +175,7 @@ i32 MsgBox_ModalLoop()
     i32 last = Box.buttonCount == 2 ? Box.secondButton : Box.firstButton;
     while (!State_QuitRequested()) {
         State_PumpMessage();
+        SysClock_Rest();
         if (RepaintCountdown > 0)
             RepaintUnderBox();
         if (Input_QueueGet(&MouseQueue) != MOUSE_LEFT_DOWN)

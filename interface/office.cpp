@@ -100,13 +100,16 @@ void Office_PresentBlock(const u16* pixels, i32 pitch, i32 width, i32 height, i3
 
 void Office_PumpWhileHeld()
 {
-    while ((InputState.leftHeld || InputState.rightHeld) && !State_QuitRequested())
+    while ((InputState.leftHeld || InputState.rightHeld) && !State_QuitRequested()) {
         State_PumpMessage();
+        SysClock_Rest();
+    }
 }
 
 void Office_Wait(u32 ms)
 {
     u32 start = SysClock_Now();
+    SysClock_SleepBefore(start, ms);
     while (SysClock_Now() - start < ms) {
     }
 }

@@ -88,6 +88,8 @@ enum SysHeadlessBox : i32 {
     SYS_HEADLESS_BOX_AT_ONCE, SYS_HEADLESS_BOX_UNTIL_CLOSED, SYS_HEADLESS_BOX_STUCK,
 };
 void SysHeadless_SetBoxKind(SysHeadlessBox kind);
+// Milliseconds the virtual clock moved by sleeps since the reset.
+u64 SysHeadless_SleptMs();
 
 // The SDL back-end: 1 when a display could be opened.
 int SysSdl_Start(const SysRunOptions& options);

@@ -9,6 +9,7 @@
 #include "platform/backend.h"
 
 static u64 VirtualMs = 0;
+static u64 SleptMs = 0;   // of VirtualMs, what was slept rather than read
 // The pointer starts inside the map view and away from its edges, so a run
 // that never moves the mouse does not scroll the view to the map's corner.
 static const i32 POINTER_START_X = 400;
@@ -23,11 +24,17 @@ void SysHeadless_Reset()
 {
     VirtualMs = 0;
     BoxKind = SYS_HEADLESS_BOX_AT_ONCE;
+    SleptMs = 0;
 }
 
 void SysHeadless_SetBoxKind(SysHeadlessBox kind)
 {
     BoxKind = kind;
+}
+
+u64 SysHeadless_SleptMs()
+{
+    return SleptMs;
 }
 
 void SysHeadless_Advance(u64 ms)
@@ -122,6 +129,7 @@ static void HeadlessAudioClose() {}
 
 static void HeadlessSleep(u32 ms)
 {
+    SleptMs += ms;
     SysHeadless_Advance(ms);
 }
 

@@ -40,6 +40,7 @@ struct SdlState {
     SDL_Cursor* cursor = nullptr;
     bool windowed = false;
     u16 keyModifiers = 0;   // as of the last key event polled
+    std::vector<u8> shown;  // the texture's pixels, rows packed; empty when unknown
 };
 
 struct KeyRange {
@@ -220,6 +221,25 @@ static void RenderFrame()
     Lib->SDL_RenderPresent(Sdl.renderer);
 }
 
+// Screens such as the start screen present the same picture on every
+// pass; drawing it again through the renderer changes nothing on screen
+// but costs a software renderer most of a core, so an unchanged picture
+// is not sent again (exposure and resizing redraw the texture anyway).
+// Otherwise the picture is kept to compare the next one with.
+static bool SameAsShown(const u8* pixels, i32 pitch)
+{
+    const size_t row = SCREEN_WIDTH * 2;
+    bool same = Sdl.shown.size() == row * SCREEN_HEIGHT;
+    for (int y = 0; same && y < SCREEN_HEIGHT; ++y)
+        same = std::memcmp(&Sdl.shown[y * row], pixels + static_cast<ptrdiff_t>(y) * pitch, row) == 0;
+    if (same)
+        return true;
+    Sdl.shown.resize(row * SCREEN_HEIGHT);
+    for (int y = 0; y < SCREEN_HEIGHT; ++y)
+        std::memcpy(&Sdl.shown[y * row], pixels + static_cast<ptrdiff_t>(y) * pitch, row);
+    return false;
+}
+
 static void SdlPresent(const u8* pixels, i32 pitch, u32 redMask)
 {
     if (!Sdl.renderer)
@@ -231,9 +251,12 @@ static void SdlPresent(const u8* pixels, i32 pitch, u32 redMask)
         Sdl.texture = Lib->SDL_CreateTexture(Sdl.renderer, format, SDL_TEXTUREACCESS_STREAMING,
                                         SCREEN_WIDTH, SCREEN_HEIGHT);
         Sdl.textureFormat = Sdl.texture ? format : 0;
+        Sdl.shown.clear();
         if (!Sdl.texture)
             return;
     }
+    if (SameAsShown(pixels, pitch))
+        return;
     Lib->SDL_UpdateTexture(Sdl.texture, nullptr, pixels, pitch);
     RenderFrame();
 }

@@ -9,6 +9,19 @@ u32 SysClock_Now()
     return SysBackend_Current().now();
 }
 
+void SysClock_SleepBefore(u32 since, u32 period)
+{
+    const SysBackend& backend = SysBackend_Current();
+    u32 waited = static_cast<u32>(backend.elapsed()) - since;
+    if (waited < period && period - waited > SYS_SLEEP_MARGIN_MS)
+        backend.sleepMs(period - waited - SYS_SLEEP_MARGIN_MS);
+}
+
+void SysClock_Rest()
+{
+    SysBackend_Current().sleepMs(1);
+}
+
 void SysClock_LocalTime(SysLocalTime* out)
 {
     if (out)

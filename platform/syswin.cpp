@@ -468,13 +468,30 @@ void SysInput_PlacePointer(i32 x, i32 y)
     KeepCursorInClip();
 }
 
+// A mouse reports hundreds of moves a second while a game pass reads five
+// messages, so a move that is last in the queue takes the new position
+// and buttons instead of a second move queueing behind it: moves can no
+// longer pile up ahead of the keys and clicks, and there is never more
+// than one move between two other messages. Nothing else is merged.
+static bool RefreshQueuedMove()
+{
+    if (Queue.empty() || Queue.back().message != SYS_MSG_MOUSEMOVE)
+        return false;
+    SysMsg& move = Queue.back();
+    move.first = MouseFlags();
+    move.second = PackedPosition();
+    move.time = TimeNow();
+    return true;
+}
+
 void SysInput_MouseMove(i32 x, i32 y)
 {
     AnswerAltTab();
     MouseX = x;
     MouseY = y;
     KeepCursorInClip();
-    Post(SYS_MSG_MOUSEMOVE, MouseFlags(), PackedPosition());
+    if (!RefreshQueuedMove())
+        Post(SYS_MSG_MOUSEMOVE, MouseFlags(), PackedPosition());
 }
 
 static bool IsSecondClick(const ClickRecord& last, u64 now)

@@ -8,6 +8,7 @@
 #include "engine/blit.h"
 #include "engine/input.h"
 #include "engine/ourmem.h"
+#include "platform/backend.h"
 #include "platform/sysclock.h"
 #include "platform/syswin.h"
 #include "tests/boarding/battleentryfixture.h"
@@ -97,7 +98,7 @@ TEST_F(BattleStateTest, ATickIsDueWhenItsPaceHasPassedAtTheFramesStart)
         i32 ticks;
     };
     const Case cases[] = {{15, 66, 1}, {15, 65, 0}, {1, 1000, 1}, {1, 999, 0},
-                          {35, 28, 1}, {35, 27, 0}};
+                          {35, 28, 1}, {35, 27, 0}, {35, 56, 2}, {35, 55, 1}};
     AboBattle_Enter();
     for (const Case& c : cases) {
         BattleSpeed = c.speed;
@@ -137,9 +138,13 @@ TEST_F(BattleStateTest, FramesComeThirtyASecondAndAtSpeed15EverySecondOneTicks)
     while (BattleFrameStart - entered < 10000) {
         u32 last = BattleFrameStart;
         i32 ticks = BattleTicks;
+        u64 slept = SysHeadless_SleptMs();
         RunFrame();
         frame += 1;
         ASSERT_EQ(BattleFrameStart - last, 33u) << "frame " << frame;
+        // Asleep for the frame's wait but its last two milliseconds.
+        ASSERT_GE(SysHeadless_SleptMs() - slept, 20u) << "frame " << frame;
+        ASSERT_LE(SysHeadless_SleptMs() - slept, 31u) << "frame " << frame;
         pattern += BattleTicks > ticks ? 'T' : '.';
         if (prepEnd < 0 && Phase() != "prep") {
             prepEnd = frame;
@@ -160,21 +165,42 @@ TEST_F(BattleStateTest, FramesComeThirtyASecondAndAtSpeed15EverySecondOneTicks)
 }
 
 // Ticks fall on frames, yet each speed keeps its own rate: a frame's
-// overshoot of the pace is carried to the next tick, so every '+' is felt.
+// overshoot of the pace is carried to the next tick, so every '+' is felt,
+// and above 30 a frame runs a second tick when another pace is due.
 TEST_F(BattleStateTest, EachSpeedTicksAtItsOwnRateThoughTicksFallOnFrames)
 {
-    AboBattle_Enter();
-    for (i32 speed : {1, 5, 15, 17, 21, 27, 29, 31, 35}) {
+    for (i32 speed : {1, 5, 15, 17, 21, 27, 29, 31, 33, 35}) {
+        AboBattle_Enter();   // afresh: a long fight would end before the last speed
         BattleSpeed = speed;
         BattleLastTick = BattleFrameStart;
         const u32 from = BattleFrameStart;
         const i32 ticks = BattleTicks;
-        for (i32 frame = 0; frame < 300; ++frame)
+        while (BattleFrameStart - from < 10000)
             RunFrame();
         const u32 pace = static_cast<u32>(1000 / speed);
-        const i32 expected = std::min<i32>(300, static_cast<i32>((BattleFrameStart - from) / pace));
-        EXPECT_NEAR(BattleTicks - ticks, expected, 1) << "speed " << speed;
+        const i32 expected = static_cast<i32>((BattleFrameStart - from) / pace);
+        EXPECT_NEAR(BattleTicks - ticks, expected, 2) << "speed " << speed;
+        EXPECT_NE(Phase(), "endmessage") << "speed " << speed;
+        AboBattle_Leave();
     }
+}
+
+// Two ticks a frame at most, and a stall leaves nothing to catch up on:
+// after it the speed's own rate goes on, not two ticks every frame.
+TEST_F(BattleStateTest, AStallAtTheTopSpeedGivesTwoTicksOnceAndNoBacklog)
+{
+    AboBattle_Enter();
+    BattleSpeed = 35;
+    RunFrame();
+    SysHeadless_Advance(1000);   // the machine stalled a second
+    i32 ticks = BattleTicks;
+    RunFrame();
+    EXPECT_EQ(BattleTicks - ticks, 2);
+    ticks = BattleTicks;
+    const u32 from = BattleFrameStart;
+    for (i32 frame = 0; frame < 30; ++frame)
+        RunFrame();
+    EXPECT_NEAR(BattleTicks - ticks, static_cast<i32>((BattleFrameStart - from) / 28), 2);
     AboBattle_Leave();
 }
 

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <tuple>
@@ -101,6 +104,38 @@ void CaptainAboardPicket(const std::string& dir)
     TestKit_WriteFile(path, mission);
 }
 
+// The pointer moved every millisecond from `from` to `to` inside the
+// battle view, by a pixel to and fro away from its edges.
+std::string PointerFlood(int from, int to)
+{
+    std::string script;
+    for (int t = from; t < to; ++t)
+        script += std::to_string(t) + " move " + std::to_string(300 + t % 2) + " 300\n";
+    return script;
+}
+
+#ifdef NDEBUG
+const bool OptimisedBuild = true;
+#else
+const bool OptimisedBuild = false;
+#endif
+
+// Runs a command; share is the processor time it took over its wall time.
+int TimedRun(const std::string& command, double* share)
+{
+    struct rusage before = {}, after = {};
+    getrusage(RUSAGE_CHILDREN, &before);
+    auto start = std::chrono::steady_clock::now();
+    int status = std::system(command.c_str());
+    double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    getrusage(RUSAGE_CHILDREN, &after);
+    auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+    double cpu = seconds(after.ru_utime) - seconds(before.ru_utime) + seconds(after.ru_stime) -
+                 seconds(before.ru_stime);
+    *share = wall > 0 ? cpu / wall : 1;
+    return status;
+}
+
 // RED is nation 1 and GREEN (WANDERER's) nation 3: battle indices 0 and 2.
 const int RedIndex = 0, WandererIndex = 2;
 
@@ -191,13 +226,18 @@ TEST(EndToEndBattle, OnARealClockTheBattleDrawsAtMostThreeFramesATickAtSpeed15)
     // which the sanitizer build would report as the program's; leaks of the
     // game are watched by every other run.
     const std::string environment = "SDL_VIDEODRIVER=offscreen ASAN_OPTIONS=detect_leaks=0 ";
-    int status = std::system(("cd " + dir + " && " + environment + ZZ_EXE + " --window --root " +
-                              dir + " --until 18500 --state-dump " + dump + " --script " + script +
-                              " --boarding-mode 2 /RR 2>" + log)
-                                 .c_str());
+    double share = 0;
+    int status = TimedRun("cd " + dir + " && " + environment + ZZ_EXE + " --window --root " + dir +
+                              " --until 18500 --state-dump " + dump + " --script " + script +
+                              " --boarding-mode 2 /RR 2>" + log,
+                          &share);
     if (TestKit_ReadFile(log).find("no display available") != std::string::npos)
         GTEST_SKIP() << "no SDL video here";
     ASSERT_EQ(status, 0) << TestKit_ReadFile(log);
+    // The sea's and the battle's waits sleep: most of the core is left idle.
+    if (OptimisedBuild) {
+        EXPECT_LE(share, 0.35);
+    }
     auto battle = Lines(dump, "battle");
     if (battle.empty())
         GTEST_SKIP() << "the machine was too slow to reach the battle in 18.5 s";
@@ -206,6 +246,43 @@ TEST(EndToEndBattle, OnARealClockTheBattleDrawsAtMostThreeFramesATickAtSpeed15)
     int frames = Int(battle[0], 2), ticks = Int(battle[0], 3);
     ASSERT_GT(ticks, 0) << frames << " frames";
     EXPECT_LE(frames, 3 * ticks) << frames << " frames, " << ticks << " ticks";
+}
+
+// A thousand moves a second outrun the messages a battle pass reads; a '+'
+// typed among them must still change the speed within 200 ms.
+TEST(EndToEndBattle, APlusTypedInAFloodOfMovesChangesTheSpeedAtOnce)
+{
+    std::string dir = CopyOfGameData("e2e_tactical_battle_flood");
+    std::string ini = TestKit_ReadFile(dir + "/ZIZEZEDO.INI");
+    size_t at = ini.find("GAMEOVER=YES");
+    ASSERT_NE(at, std::string::npos);
+    TestKit_WriteFile(dir + "/ZIZEZEDO.INI", ini.replace(at, 12, "GAMEOVER=NO"));
+    std::string dump = dir + "/d.txt";
+    std::string script = BoardingScript(dir, PointerFlood(16500, 20000) + "18000 char +\n");
+    ASSERT_EQ(RunInside(dir, "--until 18200 --state-dump " + dump + " --script " + script +
+                                 " --boarding-mode 2 /RR"),
+              0);
+    auto battle = Lines(dump, "battle");
+    ASSERT_EQ(battle.size(), 1u);
+    EXPECT_EQ(battle[0][4], "17");
+}
+
+// The start screen and the main menu only wait for input: on a real clock
+// they leave most of the core idle.
+TEST(EndToEndBattle, OnARealClockTheStartScreenAndMainMenuLeaveTheCoreIdle)
+{
+    if (!OptimisedBuild)
+        GTEST_SKIP() << "the processor's share is measured on an optimised build";
+    std::string dir = CopyOfGameData("e2e_menu_clock");
+    std::string log = dir + "/stderr.txt";
+    double share = 1;
+    int status = TimedRun("cd " + dir + " && SDL_VIDEODRIVER=offscreen " + ZZ_EXE +
+                              " --window --root " + dir + " --until 10000 2>" + log,
+                          &share);
+    if (TestKit_ReadFile(log).find("no display available") != std::string::npos)
+        GTEST_SKIP() << "no SDL video here";
+    ASSERT_EQ(status, 0) << TestKit_ReadFile(log);
+    EXPECT_LE(share, 0.25);
 }
 
 TEST(EndToEndBattle, WithoutTheModeTheEngagementIsFoughtAtSea)

@@ -477,7 +477,9 @@ TEST(EndToEndBattleFight, ABattleFoughtOutEndsByDeathsAndItsOutcomeComesBackToTh
     std::string boxes = dir + "/boxes.txt";
     std::string dump = Dumped(dir, until + 4000, Script(dir, orders), "--boxes " + boxes);
     EXPECT_TRUE(Lines(dump, "battle").empty());
-    EXPECT_TRUE(Lines(dump, "engagement").empty());
+    // The battle's engagement is closed; boats elsewhere may have met since.
+    for (const auto& e : Lines(dump, "engagement"))
+        EXPECT_EQ(e[2], "1") << "engagement " << e[1] << " in state " << e[2];
     auto boats = Boats(dump);
     ASSERT_TRUE(boats.count("PICKET") && boats.count("WANDERER"));
     EXPECT_EQ(boats["WANDERER"].nation, boats["PICKET"].nation) << "one took the other";

@@ -13,6 +13,23 @@ struct DumpedBoat {
     int nation, x, y;
 };
 
+// The pointer moved every millisecond from `from` to `to`, by a pixel to
+// and fro away from the edges, as a mouse in a steady hand reports.
+std::string PointerFlood(int from, int to)
+{
+    std::string script;
+    for (int t = from; t < to; ++t)
+        script += std::to_string(t) + " move " + std::to_string(300 + t % 2) + " 300\n";
+    return script;
+}
+
+// The view's left edge in map pixels, from a dump.
+int ViewLeftOf(const std::string& dump)
+{
+    auto view = Lines(dump, "view");
+    return view.size() == 1 ? std::stoi(view[0][1]) * 32 + std::stoi(view[0][3]) : -1;
+}
+
 }  // namespace
 
 // /RB /D: the demonstration camera follows a boat of a computer nation from
@@ -48,4 +65,26 @@ TEST(EndToEnd, TheDemonstrationCameraFollowsAComputerBoat)
     ASSERT_EQ(boats.count(0), 1u);
     EXPECT_EQ(boats[0].nation, 2);   // the flagship the view opens on without /D
     EXPECT_FALSE(inView(boats[0]));
+}
+
+// A thousand moves a second outrun the messages a sea pass reads; an arrow
+// pressed among them must still scroll the view within 200 ms.
+TEST(EndToEnd, AtSeaAnArrowPressedInAFloodOfMovesScrollsTheViewAtOnce)
+{
+    std::string dir = CopyOfGameData("e2e_flood_sea");
+    std::string ini = TestKit_ReadFile(dir + "/ZIZEZEDO.INI");
+    size_t at = ini.find("GAMEOVER=YES");
+    ASSERT_NE(at, std::string::npos);
+    TestKit_WriteFile(dir + "/ZIZEZEDO.INI", ini.replace(at, 12, "GAMEOVER=NO"));
+    const std::string flood = PointerFlood(2000, 6000);
+    std::string still = dir + "/still.txt", pressed = dir + "/pressed.txt";
+    ASSERT_EQ(RunInside(dir, "--until 4200 --state-dump " + still + " --script " +
+                                 WriteScript(dir, flood) + " /RB"),
+              0);
+    ASSERT_EQ(RunInside(dir, "--until 4200 --state-dump " + pressed + " --script " +
+                                 WriteScript(dir, flood + "4000 key LEFT down\n") + " /RB"),
+              0);
+    ASSERT_GE(ViewLeftOf(still), 0);
+    ASSERT_GE(ViewLeftOf(pressed), 0);
+    EXPECT_NE(ViewLeftOf(pressed), ViewLeftOf(still));
 }

@@ -5,7 +5,9 @@
 
 #include "engine/input.h"
 #include "engine/state.h"
+#include "platform/backend.h"
 #include "platform/sysclock.h"
+#include "platform/sysrun.h"
 #include "tests/engine/shellfixture.h"
 
 static std::vector<std::string> Log;
@@ -50,6 +52,22 @@ static void RunReadsMouse()
 {
     FirstMouseCode = Input_QueueGet(&MouseQueue);
     State_Quit();
+}
+
+// Counts passes; remembers the pass that read a Left arrow and quits then
+// (or after 400 passes, or after PassLimit when one is set).
+static i32 Passes = 0;
+static i32 KeyPass = 0;
+static i32 PassLimit = 0;
+static void RunCountsPasses()
+{
+    ++Passes;
+    while (u32 key = Input_QueueGet(&KeyQueue)) {
+        if (key == SYS_VK_LEFT && !KeyPass)
+            KeyPass = Passes;
+    }
+    if (KeyPass || Passes >= 400 || Passes == PassLimit)
+        State_Quit();
 }
 
 class StateTest : public ShellTest {
@@ -149,4 +167,44 @@ TEST_F(StateTest, AQuitInsideNestedRunsEndsEveryLevel)
                                              "leave7"}));
     EXPECT_EQ(State_GetCurrent(), 2);
     EXPECT_EQ(OuterPasses, 1);
+}
+
+// A mouse moving fast posts far more moves than passes read messages;
+// they must not hold back the key behind them.
+TEST_F(StateTest, AKeyBehindAThousandMovesIsReadWithinTwoPasses)
+{
+    StartStates();
+    const u32 at = SysClock_Now() + 1;
+    std::string script;
+    for (i32 i = 0; i < 1000; ++i)
+        script += std::to_string(at) + " move " + std::to_string(i % 700) + " " + std::to_string(i % 500) + "\n";
+    script += std::to_string(at) + " key LEFT down\n";
+    ASSERT_TRUE(SysRun_AddScript(script.c_str()));
+    Passes = KeyPass = PassLimit = 0;
+    StateTable[2].run = RunCountsPasses;
+    State_MainLoop();
+    EXPECT_GE(KeyPass, 1);
+    EXPECT_LE(KeyPass, 2);
+    EXPECT_EQ(InputState.cursorX, 999 % 700);
+    EXPECT_EQ(InputState.cursorY, 999 % 500);
+}
+
+// Screens that only wait for input rest a millisecond a pass; the sea game
+// and the battle pace themselves and are never slowed by a rest.
+TEST_F(StateTest, OnlyTheScreensThatWaitOnInputRestBetweenPasses)
+{
+    StartStates();
+    for (i32 state : {STATE_EMPTY, STATE_MAIN_MENU, STATE_SEA, STATE_BOARDING}) {
+        State_Start(2);
+        StateTable[2] = {DoNothing, DoNothing, DoNothing};
+        StateTable[state] = {DoNothing, RunCountsPasses, DoNothing};
+        State_Change(state);
+        Passes = KeyPass = 0;
+        PassLimit = 10;
+        const u64 slept = SysHeadless_SleptMs();
+        State_MainLoop();
+        bool paced = state == STATE_SEA || state == STATE_BOARDING;
+        EXPECT_EQ(SysHeadless_SleptMs() - slept, paced ? 0u : 10u) << "state " << state;
+    }
+    PassLimit = 0;
 }

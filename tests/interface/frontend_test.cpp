@@ -12,6 +12,7 @@
 #include "interface/mainmenu.h"
 #include "interface/office.h"
 #include "interface/slide.h"
+#include "platform/backend.h"
 #include "platform/sysclock.h"
 #include "tests/support/testkit.h"
 
@@ -81,6 +82,26 @@ TEST_F(FrontEndDisplay, SlideTakesEightySixStepsAndEndsOnThePanel)
     Slide_In(other.data(), edge.data(), w, h);
     EXPECT_LT(SysClock_Now() - start, SLIDE_STEP_MS);
     ExpectPanelOnScreen(other, w, h);
+}
+
+// The front end's waits sleep until just before their deadline, then read
+// the clock up to it.
+TEST_F(FrontEndDisplay, TheSlideStepAndTheOfficeWaitSleepAllButTheirLastMilliseconds)
+{
+    SlideTables.lastStep = SysClock_Now();
+    u32 start = SlideTables.lastStep;
+    u64 slept = SysHeadless_SleptMs();
+    for (int i = 0; i < 10; ++i)
+        Slide_WaitStep();
+    EXPECT_EQ(SlideTables.lastStep - start, 10 * SLIDE_STEP_MS);
+    EXPECT_EQ(SysHeadless_SleptMs() - slept, 10 * (SLIDE_STEP_MS - 2));
+
+    slept = SysHeadless_SleptMs();
+    start = SysClock_Now();
+    Office_Wait(250);
+    // Its own first reading, the 250 ms and this reading.
+    EXPECT_EQ(SysClock_Now() - start, 252u);
+    EXPECT_EQ(SysHeadless_SleptMs() - slept, 248u);
 }
 
 TEST(OfficeEffects, GreySepiaAndFiveSixFive)

@@ -254,6 +254,24 @@ TEST_F(WindowTest, HostCursorFollowsTheCountOncePerPeek)
     SysBackend_Select(&SysBackendHeadless);
 }
 
+// Moves queued one after another become one, at the latest position;
+// a button or a key between them keeps its place and both moves around it.
+TEST_F(WindowTest, QueuedMovesMergeButNeverAcrossAnotherMessage)
+{
+    std::vector<Seen> seen = Run("5 move 10 10\n5 move 20 20\n5 ldown\n5 move 30 30\n"
+                                 "5 move 40 40\n5 key LEFT down\n5 move 50 50\n5 lup\n");
+    std::vector<u32> kinds;
+    for (const Seen& s : seen)
+        kinds.push_back(s.message);
+    EXPECT_EQ(kinds, (std::vector<u32>{SYS_MSG_MOUSEMOVE, SYS_MSG_LBUTTONDOWN, SYS_MSG_MOUSEMOVE,
+                                       SYS_MSG_KEYDOWN, SYS_MSG_MOUSEMOVE, SYS_MSG_LBUTTONUP}));
+    ASSERT_EQ(seen.size(), 6u);
+    EXPECT_EQ(seen[0].second, Point(20, 20));
+    EXPECT_EQ(seen[2].second, Point(40, 40));
+    EXPECT_EQ(seen[2].first & 1u, 1u);   // the left button held at the move
+    EXPECT_EQ(seen[4].second, Point(50, 50));
+}
+
 // A run that never moves the mouse must not find it in a corner.
 TEST(HeadlessPointer, StartsInsideTheViewAndTheWindowHearsOfIt)
 {

@@ -4,6 +4,7 @@
 #include "campaign/nation.h"
 #include "engine/state.h"
 #include "interface/msgwin.h"
+#include "platform/backend.h"
 #include "platform/sysclock.h"
 #include "sea/boattab.h"
 #include "sea/session.h"
@@ -89,14 +90,20 @@ TEST_F(SessionTest, SpeedKeysStepTheDelayWithinItsLimits)
     EXPECT_EQ(FramePacing.percent, 190);
 }
 
-TEST_F(SessionTest, HundredPacedTicksTakeSixSecondsOfVirtualTime)
+// The wait sleeps through each period but its last two milliseconds,
+// which it reads on the clock, so it ends on the deadline at every speed.
+TEST_F(SessionTest, PacedTicksSleepAllButTheLastMillisecondsAndEndOnTime)
 {
     TestKit_StartHeadless(TestKit_FreshDir("PacedTicks"));
-    FramePacing = {FRAME_PERIOD_MS, PACE_PERCENT_START, SysClock_Now()};
-    u32 start = FramePacing.lastTick;
-    for (int i = 0; i < 100; ++i)
-        Session_WaitFrame();
-    EXPECT_EQ(FramePacing.lastTick - start, 6000u);
+    for (u32 period : {60u, 6u, 114u}) {
+        FramePacing = {period, PACE_PERCENT_START, SysClock_Now()};
+        u32 start = FramePacing.lastTick;
+        u64 slept = SysHeadless_SleptMs();
+        for (int i = 0; i < 100; ++i)
+            Session_WaitFrame();
+        EXPECT_EQ(FramePacing.lastTick - start, 100 * period) << period;
+        EXPECT_EQ(SysHeadless_SleptMs() - slept, 100 * (period - 2)) << period;
+    }
     SysRun_StopHeadless();
 }
 
