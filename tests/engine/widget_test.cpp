@@ -327,9 +327,10 @@ TEST(WidgetEditLine, EditsUnderScriptedKeysAndClicks)
         EXPECT_GE(HookCalls, 2);
         // The last drawing shows the text without its caret.
         int expectedWidth = Text_Width(font, c.text.c_str());
-        if (c.solid)
+        if (c.solid) {
             EXPECT_EQ(field.Runs(2, 0x7FFF),
                       expectedWidth ? "2-" + std::to_string(1 + expectedWidth) : "");
+        }
         EXPECT_TRUE(field.GuardUntouched());
         EditMouseEndsEditing = 1;
         EditRedrawHook = nullptr;
