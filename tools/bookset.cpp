@@ -46,28 +46,7 @@ static BookPage Page(int value, std::vector<BookItem> items)
 // Lines of a page's width, broken between words.
 static std::vector<std::string> Lines(const std::string& text, size_t width = 44)
 {
-    std::vector<std::string> lines;
-    std::string line, word;
-    auto flush = [&]() {
-        if (word.empty())
-            return;
-        if (!line.empty() && line.size() + 1 + word.size() > width) {
-            lines.push_back(line);
-            line.clear();
-        }
-        line += (line.empty() ? "" : " ") + word;
-        word.clear();
-    };
-    for (char c : text) {
-        if (c == ' ')
-            flush();
-        else
-            word += c;
-    }
-    flush();
-    if (!line.empty())
-        lines.push_back(line);
-    return lines;
+    return ObjSet_WrapWords(text, width);
 }
 
 static bool IsWritten(const std::string& code, int mission)

@@ -276,15 +276,15 @@ static std::string LowerFirst(std::string text)
     return text;
 }
 
-// Lines of the message window's width, broken between words.
-static std::string Wrapped(const std::string& text, size_t width = 46)
+std::vector<std::string> ObjSet_WrapWords(const std::string& text, size_t width)
 {
-    std::string out, line, word;
+    std::vector<std::string> lines;
+    std::string line, word;
     auto flush = [&]() {
         if (word.empty())
             return;
         if (!line.empty() && line.size() + 1 + word.size() > width) {
-            out += (out.empty() ? "" : "\r\n") + line;
+            lines.push_back(line);
             line.clear();
         }
         line += (line.empty() ? "" : " ") + word;
@@ -297,7 +297,18 @@ static std::string Wrapped(const std::string& text, size_t width = 46)
             word += c;
     }
     flush();
-    return out + (out.empty() || line.empty() ? "" : "\r\n") + line;
+    if (!line.empty())
+        lines.push_back(line);
+    return lines;
+}
+
+// Lines of the message window's width.
+static std::string Wrapped(const std::string& text, size_t width = 46)
+{
+    std::string out;
+    for (const std::string& line : ObjSet_WrapWords(text, width))
+        out += (out.empty() ? "" : "\r\n") + line;
+    return out;
 }
 
 std::string ObjSet_MessagesWith(const MissionPlan& plan, const ObjSetGoal& goal)

@@ -3,7 +3,9 @@
 // objective loader and of the message-text reader.
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <vector>
 
 #include "tools/iniwriter.h"
 #include "tools/missionset.h"
@@ -52,6 +54,9 @@ ObjSetGoal ObjSet_HomeGoal(const MissionPlan& plan);
 // harbour of CORBIERE.") and the time allowed ("about 20 minutes").
 std::string ObjSet_GoalSentence(const MissionPlan& plan, const ObjSetGoal& goal);
 std::string ObjSet_TimeAllowed(int minutes);
+// The text's words in lines of at most width characters (a longer word
+// stands alone on its line).
+std::vector<std::string> ObjSet_WrapWords(const std::string& text, size_t width);
 
 // The files of a planned mission. The player's file takes the mission's
 // own goal and time, or those a test gives (its time-out in frames).

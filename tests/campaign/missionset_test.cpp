@@ -233,12 +233,16 @@ TEST(MissionSet, EachTrainingIsWonByItsLesson)
             ASSERT_EQ(file.size(), 2u) << mission;   // the lesson and the time
             EXPECT_EQ(file[0].entries[2].second.rfind(realization, 0), 0u) << file[0].entries[2].second;
             ObjSetGoal goal = ObjSet_GoalOf(plan);
-            if (goal.kind == GOAL_REACH_TOWN)   // another island than the fleet's
+            if (goal.kind == GOAL_REACH_TOWN) {   // another island than the fleet's
                 EXPECT_NE(plan.world.towns[goal.town].island, plan.world.towns[ObjSet_HomeTown(plan)].island);
-            if (goal.kind == GOAL_UPGRADE)      // gold short of the price: the sale pays
-                for (const MissionBoat& b : plan.boats)
-                    if (b.side == SIDE_PLAYER)
+            }
+            if (goal.kind == GOAL_UPGRADE) {      // gold short of the price: the sale pays
+                for (const MissionBoat& b : plan.boats) {
+                    if (b.side == SIDE_PLAYER) {
                         EXPECT_NE(std::find(b.keys.begin(), b.keys.end(), std::make_pair(std::string("CTU_GOLD"), std::string("100"))), b.keys.end());
+                    }
+                }
+            }
         }
     IniDocument first = ObjSet_PlayerFile(MissionSet_Plan(1, "BLU"));
     EXPECT_EQ(first[0].entries[2].second, "BOAT_IN_TOWN,Corbiere,-1,Spyglass");
