@@ -125,10 +125,11 @@ Canvas Crew(const std::string& name)
     size_t n = Nations.find(name.back());
     uint16_t coat = n == std::string::npos ? uint16_t{0x3DEF} : Coats[n];
     PortraitHead head = PORTRAIT_BANDANA;
-    uint16_t trim = Rgb555(26, 26, 24);
+    uint16_t trim = Rgb555(4, 4, 10);   // a sailor's dark head cloth
     if (name.rfind("WBLIEU", 0) == 0) {
         head = PORTRAIT_TRICORN;
-        trim = Rgb555(29, 23, 4);   // gold on an officer's hat
+        // Gold on a ship's officer's hat, silver on a town's.
+        trim = name[6] == 'V' ? Rgb555(22, 22, 23) : Rgb555(29, 23, 4);
         if (name == "WBLIEUBO")
             coat = Coats[4];
     } else if (name.rfind("WBSOLD", 0) == 0) {

@@ -680,6 +680,8 @@ Canvas DashSet_Plate(int w, int h, uint16_t body, uint16_t rim)
     if (w > 6 && h > 6) {
         canvas.Frame(0, 0, w, h, 2, rim);
         canvas.Fill(2, 2, w - 4, 1, Shade(body, 3));   // the light catches the top edge
+    } else if (w > 2 && h > 2) {   // a narrow gauge's groove
+        canvas.Frame(0, 0, w, h, 1, rim);
     }
     return canvas;
 }
