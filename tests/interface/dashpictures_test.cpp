@@ -179,5 +179,5 @@ TEST_F(DashPictures, EveryTileAndPlateIsPlainAndEveryOtherPictureShowsItsDrawing
     // Facing guns, flags and the lit and unlit looks are told apart.
     for (auto [a, b] : {std::pair{"W2BCANLN", "W2BCANRN"}, {"SMAL_ANG", "SMAL_FRA"}, {"W5FLECHN", "W5FLECHD"},
                         {"AGRES1", "AGRES2"}, {"W2COMPSR", "W2BOATDS"}})
-        EXPECT_NE(Load(root, a).pixels, Load(root, b).pixels) << a << " " << b;
+        EXPECT_TRUE(Load(root, a).pixels != Load(root, b).pixels) << a << " and " << b << " are one picture";
 }
