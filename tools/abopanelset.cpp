@@ -110,7 +110,7 @@ Canvas Token(const std::string& name)
             if (head <= 1.0)
                 canvas.Set(x, y, head > 0.6 ? edge : skin);
             else if (body <= 1.0 && y > 7)
-                canvas.Set(x, y, body > 0.7 ? edge : cloth);
+                canvas.Set(x, y, body > 0.85 ? edge : cloth);
         }
     ClearReserved(canvas);
     return canvas;

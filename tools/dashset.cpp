@@ -548,7 +548,7 @@ const Plate Plates[] = {
     {"BACKW1", PLATE_TILE, Compose(13, 9, 5)},   {"BACKW2", PLATE_TILE, Compose(10, 7, 4)},
     {"BACKW3", PLATE_TILE, Compose(13, 9, 5)},   {"BACKW4", PLATE_TILE, Compose(11, 8, 5)},
     {"W2JAUGE", PLATE_WOOD, DarkWood},           {"W2NAME1", PLATE_WOOD, DarkWood},
-    {"W2NAME2", PLATE_WOOD, DarkWood},           {"W2TYPE", PLATE_WOOD, DarkWood},
+    {"W2NAME2", PLATE_WOOD, DarkWood},           {"W2TYPE", PLATE_PARCHMENT, Paper},
     {"W2PRICE", PLATE_WOOD, DarkWood},           {"W2CARACT", PLATE_WOOD, MidWood},
     {"W2COMPSR", PLATE_LIT, MidWood},            {"W2BOATDS", PLATE_WOOD, MidWood},
     {"W2QTYSR", PLATE_LIT, DarkWood},            {"W2QTYDS", PLATE_WOOD, DarkWood},
