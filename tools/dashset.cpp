@@ -228,12 +228,12 @@ void Scroll(Canvas& c, const Box& b, uint16_t ink, uint16_t body)
 
 // A flag on its staff: all ink (0), an empty outline where no flag flies
 // (1), or the cloth's colour in an outline of ink (2).
-void Flag(Canvas& c, const Box& b, uint16_t ink, int look, uint16_t cloth)
+void Flag(Canvas& c, const Box& b, uint16_t ink, uint16_t body, int look, uint16_t cloth)
 {
     c.Fill(b.X(0.2), b.Y(0.05), std::max(2, b.W(0.06)), b.H(0.9), ink);
     c.Fill(b.X(0.26), b.Y(0.1), b.W(0.55), b.H(0.4), ink);
     if (look != 0)
-        c.Fill(b.X(0.26) + 2, b.Y(0.1) + 2, b.W(0.55) - 4, b.H(0.4) - 4, look == 2 ? cloth : c.At(0, 0));
+        c.Fill(b.X(0.26) + 2, b.Y(0.1) + 2, b.W(0.55) - 4, b.H(0.4) - 4, look == 2 ? cloth : body);
 }
 
 // A low island under a palm.
@@ -470,7 +470,7 @@ void DrawMark(Canvas& c, const Mark& m, const Box& b, uint16_t ink, uint16_t bod
     case MARK_EYE: Eye(c, b, ink, body); break;
     case MARK_SCROLL: Scroll(c, b, ink, body); break;
     case MARK_FLEET: Fleet(c, b, ink); break;
-    case MARK_FLAG: Flag(c, b, ink, m.variant, Free(m.colour)); break;
+    case MARK_FLAG: Flag(c, b, ink, body, m.variant, Free(m.colour)); break;
     case MARK_MAN: Man(c, b, ink); break;
     case MARK_BALLS: Balls(c, b, ink); break;
     case MARK_CRATE: Crate(c, b, ink, body); break;

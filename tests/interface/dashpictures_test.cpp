@@ -174,6 +174,11 @@ TEST_F(DashPictures, EveryTileAndPlateIsPlainAndEveryOtherPictureShowsItsDrawing
     for (const char* name : drawn) {
         Picture p = Load(root, name);
         ASSERT_FALSE(p.pixels.empty()) << name;
+        // The key shows through the outside of an oval only, never a hole
+        // in a drawing.
+        int x = p.width / 2;
+        for (int y = p.height / 4; y < p.height * 3 / 4; ++y)
+            EXPECT_NE(p.pixels[static_cast<size_t>(y * p.width + x)], Key) << name << " at " << x << "," << y;
         EXPECT_GE(drawncheck::MarkShare(p.pixels, Key, 3.0), 3.0) << name << " shows no drawing";
     }
     // Facing guns, flags and the lit and unlit looks are told apart.
