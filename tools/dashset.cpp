@@ -392,7 +392,8 @@ struct Mark {
     const char* name;
     MarkKind kind;
     const char* word;   // written under the drawing, or alone for MARK_WORD
-    int variant;        // the shot kind, the sail's fill in quarters, a gun's facing, a flag's look
+    int variant;        // the shot kind, the sail's fill in quarters, a gun's facing, a flag's look;
+                        // a word: 1 for small letters only
     uint16_t colour = 0;   // a flag's cloth
 };
 
@@ -507,7 +508,9 @@ Canvas MarkedPicture(const Mark& m, int w, int h, char suffix, bool keyed)
         canvas.Frame(0, 0, w, h, 1, rim);
     }
     const bool word = m.word != nullptr;
-    int scale = m.kind == MARK_WORD && h >= 28 && PictureSet_TextWidth(m.word, 2) <= w - 6 ? 2 : 1;
+    // Large letters where the word fits them, unless its buttons' words must
+    // match one another.
+    int scale = m.kind == MARK_WORD && m.variant == 0 && h >= 28 && PictureSet_TextWidth(m.word, 2) <= w - 6 ? 2 : 1;
     int wordH = word ? 7 * scale + 2 : 0;
     if (m.kind == MARK_WORD) {
         canvas.Text(w / 2, (h - 7 * scale) / 2, m.word, scale, ink);
@@ -688,7 +691,7 @@ Canvas DashSet_Plate(int w, int h, uint16_t body, uint16_t rim)
 
 Canvas DashSet_Button(int w, int h, const std::string& word, char suffix)
 {
-    Mark button = {"", MARK_WORD, word.c_str(), 0};
+    Mark button = {"", MARK_WORD, word.c_str(), 1};
     return MarkedPicture(button, w, h, suffix, false);
 }
 
