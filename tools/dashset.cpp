@@ -82,14 +82,6 @@ const std::map<std::string, Size>& Sizes()
     return sizes;
 }
 
-uint32_t Hash(const std::string& text)
-{
-    uint32_t h = 2166136261u;
-    for (unsigned char c : text)
-        h = (h ^ c) * 16777619u;
-    return h;
-}
-
 int Channel(uint16_t c, int shift)
 {
     return (c >> shift) & 31;
@@ -730,33 +722,8 @@ Canvas DashSet_Picture(const std::string& base, char suffix, bool keyed)
     for (const char* nation : DashNationPictures)
         if (base == nation)
             return NationPanel(base, w, h);
-    uint32_t hash = Hash(base);
-    uint16_t body = Compose(8 + int(hash % 16), 6 + int((hash >> 4) % 18), 6 + int((hash >> 9) % 18));
-    uint16_t stripe = Compose(Channel(body, 10) + 5, Channel(body, 5) - 4, Channel(body, 0) + 3);
-    uint16_t edge = Compose(Channel(body, 10) / 2, Channel(body, 5) / 2, Channel(body, 0) / 2 + 1);
-    body = Variant(body, suffix);
-    stripe = Variant(stripe, suffix);
-    edge = Variant(edge, suffix);
-    Canvas canvas(w, h, body);
-    int period = 4 + int((hash >> 13) % 5);
-    int slope = (hash >> 17) & 1;
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            if (((slope ? x + y : x - y + 1000) / period) % 2 == 0)
-                canvas.Set(x, y, stripe);
-    if (w > 4 && h > 4)
-        canvas.Frame(0, 0, w, h, 1, edge);
-    if (keyed) {
-        // An opaque oval body on the key colour.
-        double cx = (w - 1) / 2.0, cy = (h - 1) / 2.0;
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) {
-                double dx = (x - cx) / (w / 2.0), dy = (y - cy) / (h / 2.0);
-                if (dx * dx + dy * dy > 1.0)
-                    canvas.Set(x, y, KEY);
-            }
-    }
-    return canvas;
+    // Any other picture is a plain plate of dark wood.
+    return PlatePicture({base.c_str(), PLATE_WOOD, DarkWood}, w, h, suffix, keyed);
 }
 
 namespace {
