@@ -50,11 +50,12 @@ Size SizeOf(const std::string& name)
     return {ABOPANELSET_CREW_W, ABOPANELSET_CREW_H, true};
 }
 
-// The colour nudged off the panels' text and bar colours.
+// The colour nudged off the panels' text and bar colours, by a step of blue
+// that never leaves the 5-5-5 range.
 uint16_t Clear(uint16_t colour)
 {
     while (IsReserved(colour))
-        colour = static_cast<uint16_t>(colour + 1);
+        colour = static_cast<uint16_t>((colour & ~31u) | ((colour + 1) & 31u));
     return colour;
 }
 
