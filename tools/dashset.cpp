@@ -82,14 +82,6 @@ const std::map<std::string, Size>& Sizes()
     return sizes;
 }
 
-uint32_t Hash(const std::string& text)
-{
-    uint32_t h = 2166136261u;
-    for (unsigned char c : text)
-        h = (h ^ c) * 16777619u;
-    return h;
-}
-
 int Channel(uint16_t c, int shift)
 {
     return (c >> shift) & 31;
@@ -226,10 +218,50 @@ void Scroll(Canvas& c, const Box& b, uint16_t ink, uint16_t body)
         c.Fill(b.X(0.25), b.Y(f), b.W(0.5), 1, body);
 }
 
-void Flag(Canvas& c, const Box& b, uint16_t ink)
+// A flag on its staff: all ink (0), an empty outline where no flag flies
+// (1), or the cloth's colour in an outline of ink (2).
+void Flag(Canvas& c, const Box& b, uint16_t ink, uint16_t body, int look, uint16_t cloth)
 {
     c.Fill(b.X(0.2), b.Y(0.05), std::max(2, b.W(0.06)), b.H(0.9), ink);
     c.Fill(b.X(0.26), b.Y(0.1), b.W(0.55), b.H(0.4), ink);
+    if (look != 0)
+        c.Fill(b.X(0.26) + 2, b.Y(0.1) + 2, b.W(0.55) - 4, b.H(0.4) - 4, look == 2 ? cloth : body);
+}
+
+// A low island under a palm.
+void Island(Canvas& c, const Box& b, uint16_t ink)
+{
+    Disc(c, b.X(0.5), b.Y(0.95), b.w * 0.45, b.h * 0.3, ink);
+    for (int j = 0; j < b.H(0.5); ++j)   // the trunk, leaning
+        c.Fill(b.X(0.55) - j / 4, b.Y(0.2) + j, 2, 1, ink);
+    for (int k = -2; k <= 2; ++k)        // the fronds
+        Disc(c, b.X(0.55) + k * b.w * 0.06, b.Y(0.2) + std::abs(k) * 2, b.w * 0.08, b.h * 0.05, ink);
+}
+
+// The box turned over left to right.
+void Mirror(Canvas& c, const Box& b)
+{
+    for (int y = b.y; y < b.y + b.h; ++y)
+        for (int k = 0; k < b.w / 2; ++k) {
+            int left = b.x + k, right = b.x + b.w - 1 - k;
+            uint16_t a = c.At(left, y);
+            c.Set(left, y, c.At(right, y));
+            c.Set(right, y, a);
+        }
+}
+
+// A gun facing right (0), left (1), or two back to back (2).
+void Gun(Canvas& c, const Box& b, uint16_t ink, uint16_t body, int facing)
+{
+    if (facing == 2) {
+        Box left = {b.x, b.y, b.w / 2, b.h}, right = {b.x + b.w / 2, b.y, b.w - b.w / 2, b.h};
+        Gun(c, left, ink, body, 1);
+        Gun(c, right, ink, body, 0);
+        return;
+    }
+    Cannon(c, b, ink, body);
+    if (facing == 1)
+        Mirror(c, b);
 }
 
 void Fleet(Canvas& c, const Box& b, uint16_t ink)
@@ -345,14 +377,16 @@ void Arrow(Canvas& c, const Box& b, uint16_t ink, int direction)
 enum MarkKind : int {
     MARK_CANNON, MARK_SHIP, MARK_BARREL, MARK_HOUSE, MARK_ARROWS, MARK_COINS, MARK_SKULL, MARK_EYE,
     MARK_SCROLL, MARK_FLEET, MARK_FLAG, MARK_MAN, MARK_BALLS, MARK_CRATE, MARK_SACK, MARK_LEAF,
-    MARK_CHEST, MARK_JAR, MARK_INGOTS, MARK_SAIL, MARK_SHOT, MARK_ARROW, MARK_WORD,
+    MARK_CHEST, MARK_JAR, MARK_INGOTS, MARK_SAIL, MARK_SHOT, MARK_ARROW, MARK_ISLAND, MARK_WORD,
 };
 
 struct Mark {
     const char* name;
     MarkKind kind;
     const char* word;   // written under the drawing, or alone for MARK_WORD
-    int variant;        // the shot kind, the sail's fill in quarters
+    int variant;        // the shot kind, the sail's fill in quarters, a gun's facing, a flag's look;
+                        // a word: 1 for small letters only
+    uint16_t colour = 0;   // a flag's cloth
 };
 
 // Every button a strip or a page lines up with others, and every goods icon.
@@ -383,6 +417,26 @@ const Mark Marks[] = {
     {"W5VILLH", MARK_ARROW, nullptr, 2},  {"W5VILLB", MARK_ARROW, nullptr, 3},
     {"W2TRSFL", MARK_ARROW, nullptr, 0},  {"W2TRSFR", MARK_ARROW, nullptr, 1},
     {"W2TRSFh", MARK_ARROW, nullptr, 2},  {"W2TRSFb", MARK_ARROW, nullptr, 3},
+    {"W2ETAVOI", MARK_SAIL, nullptr, 4},  {"W2ETACOQ", MARK_SHIP, nullptr, 0},
+    {"W2ETAMOR", MARK_MAN, nullptr, 0},
+    {"W2BTPAY", MARK_WORD, "Pay", 0},     {"W5ACHAT", MARK_WORD, "Buy", 0},
+    {"W5VENTE", MARK_WORD, "Sell", 0},
+    {"W2BCANL", MARK_CANNON, nullptr, 1}, {"W2BCANR", MARK_CANNON, nullptr, 0},
+    {"W2BCANT", MARK_CANNON, nullptr, 2},
+    {"W2VOILE1", MARK_SAIL, nullptr, 1},  {"W2VOILE2", MARK_SAIL, nullptr, 2},
+    {"W2VOILE3", MARK_SAIL, nullptr, 4},
+    {"W5FLECHN", MARK_ARROW, nullptr, 1}, {"W5FLECHL", MARK_ARROW, nullptr, 1},
+    {"W5FLECHD", MARK_ARROW, nullptr, 1},
+    {"AGRES1", MARK_SKULL, nullptr, 0},   {"AGRES2", MARK_SKULL, nullptr, 0},
+    {"W2TRBOAT", MARK_SHIP, nullptr, 0},  {"W2TRISLE", MARK_ISLAND, nullptr, 0},
+    {"W5MARCHA", MARK_CRATE, "Goods", 0},
+    {"SMAL_ANG", MARK_FLAG, nullptr, 2, Compose(28, 4, 4)},
+    {"SMAL_FRA", MARK_FLAG, nullptr, 2, Compose(4, 8, 28)},
+    {"SMAL_POR", MARK_FLAG, nullptr, 2, Compose(4, 22, 6)},
+    {"SMAL_ESP", MARK_FLAG, nullptr, 2, Compose(29, 27, 3)},
+    {"SMAL_HOL", MARK_FLAG, nullptr, 2, Compose(30, 15, 2)},
+    {"SMAL_MAR", MARK_FLAG, nullptr, 2, Compose(29, 29, 27)},
+    {"SMAL_PIR", MARK_FLAG, nullptr, 0},  {"SMAL_VID", MARK_FLAG, nullptr, 1},
     // The towns button and the page tabs share this one, their words written
     // by the panel: a plain body.
     {"WGBTLON", MARK_WORD, "", 0},
@@ -399,7 +453,7 @@ const Mark* MarkOf(const std::string& base)
 void DrawMark(Canvas& c, const Mark& m, const Box& b, uint16_t ink, uint16_t body)
 {
     switch (m.kind) {
-    case MARK_CANNON: Cannon(c, b, ink, body); break;
+    case MARK_CANNON: Gun(c, b, ink, body, m.variant); break;
     case MARK_SHIP: Ship(c, b, ink); break;
     case MARK_BARREL: Barrel(c, b, ink, body); break;
     case MARK_HOUSE: House(c, b, ink, body); break;
@@ -409,7 +463,7 @@ void DrawMark(Canvas& c, const Mark& m, const Box& b, uint16_t ink, uint16_t bod
     case MARK_EYE: Eye(c, b, ink, body); break;
     case MARK_SCROLL: Scroll(c, b, ink, body); break;
     case MARK_FLEET: Fleet(c, b, ink); break;
-    case MARK_FLAG: Flag(c, b, ink); break;
+    case MARK_FLAG: Flag(c, b, ink, body, m.variant, Free(m.colour)); break;
     case MARK_MAN: Man(c, b, ink); break;
     case MARK_BALLS: Balls(c, b, ink); break;
     case MARK_CRATE: Crate(c, b, ink, body); break;
@@ -421,6 +475,7 @@ void DrawMark(Canvas& c, const Mark& m, const Box& b, uint16_t ink, uint16_t bod
     case MARK_SAIL: Sail(c, b, ink, m.variant / 4.0); break;
     case MARK_SHOT: Shot(c, b, ink, m.variant); break;
     case MARK_ARROW: Arrow(c, b, ink, m.variant); break;
+    case MARK_ISLAND: Island(c, b, ink); break;
     case MARK_WORD: break;
     }
 }
@@ -445,7 +500,9 @@ Canvas MarkedPicture(const Mark& m, int w, int h, char suffix, bool keyed)
         canvas.Frame(0, 0, w, h, 1, rim);
     }
     const bool word = m.word != nullptr;
-    int scale = m.kind == MARK_WORD && h >= 28 && PictureSet_TextWidth(m.word, 2) <= w - 6 ? 2 : 1;
+    // Large letters where the word fits them, unless its buttons' words must
+    // match one another.
+    int scale = m.kind == MARK_WORD && m.variant == 0 && h >= 28 && PictureSet_TextWidth(m.word, 2) <= w - 6 ? 2 : 1;
     int wordH = word ? 7 * scale + 2 : 0;
     if (m.kind == MARK_WORD) {
         canvas.Text(w / 2, (h - 7 * scale) / 2, m.word, scale, ink);
@@ -453,7 +510,7 @@ Canvas MarkedPicture(const Mark& m, int w, int h, char suffix, bool keyed)
     }
     Box box = {w / 5, h / 8, w - 2 * (w / 5), h - h / 8 - h / 10 - wordH};
     if (!keyed)
-        box = {3, 3, w - 6, h - 6};
+        box = {3, 3, w - 6, h - 6 - wordH};
     DrawMark(canvas, m, box, ink, body);
     if (word) {   // on a band of the body, clear of the drawing
         int top = h - h / 10 - wordH + 1;
@@ -463,6 +520,128 @@ Canvas MarkedPicture(const Mark& m, int w, int h, char suffix, bool keyed)
                     canvas.Set(x, y, body);
         canvas.Text(w / 2, top, m.word, 1, ink);
     }
+    return canvas;
+}
+
+// ---------------------------------------------------------------------------
+// The plates the pages write on and the tiles behind them: planks of wood
+// (or a sheet of parchment) with a grain along their length, a dark rim and a
+// light inner edge. The tiles have no rim, only the seams of their planks, so
+// they join when laid side by side.
+
+enum PlateLook : int { PLATE_WOOD, PLATE_PARCHMENT, PLATE_LIT, PLATE_TILE };
+
+struct Plate {
+    const char* name;
+    PlateLook look;
+    uint16_t wood;
+};
+
+const uint16_t DarkWood = Compose(11, 7, 4), MidWood = Compose(14, 9, 5), Paper = Compose(27, 24, 17);
+
+const Plate Plates[] = {
+    {"BACKW1", PLATE_TILE, Compose(13, 9, 5)},   {"BACKW2", PLATE_TILE, Compose(10, 7, 4)},
+    {"BACKW3", PLATE_TILE, Compose(13, 9, 5)},   {"BACKW4", PLATE_TILE, Compose(11, 8, 5)},
+    {"W2JAUGE", PLATE_WOOD, DarkWood},           {"W2NAME1", PLATE_WOOD, DarkWood},
+    {"W2NAME2", PLATE_WOOD, DarkWood},           {"W2TYPE", PLATE_PARCHMENT, Paper},
+    {"W2PRICE", PLATE_WOOD, DarkWood},           {"W2CARACT", PLATE_WOOD, MidWood},
+    {"W2COMPSR", PLATE_LIT, MidWood},            {"W2BOATDS", PLATE_WOOD, MidWood},
+    {"W2QTYSR", PLATE_LIT, DarkWood},            {"W2QTYDS", PLATE_WOOD, DarkWood},
+    {"W2ETIQUE", PLATE_PARCHMENT, Paper},        {"W2JAUGHT", PLATE_WOOD, DarkWood},
+    {"W2JAUGBA", PLATE_WOOD, DarkWood},          {"W5PAYS", PLATE_WOOD, DarkWood},
+    {"W5VILLE", PLATE_WOOD, DarkWood},           {"W5FONDHT", PLATE_WOOD, MidWood},
+    {"W5FONDBS", PLATE_WOOD, MidWood},           {"W2MARCHA", PLATE_WOOD, MidWood},
+    {"W2PERSOS", PLATE_WOOD, MidWood},           {"W2CANJGE", PLATE_WOOD, DarkWood},
+    {"W2JGVERT", PLATE_WOOD, DarkWood},          {"W2ACTION", PLATE_WOOD, DarkWood},
+};
+
+const Plate* PlateOf(const std::string& base)
+{
+    for (const Plate& p : Plates)
+        if (base == p.name)
+            return &p;
+    return nullptr;
+}
+
+uint16_t Shade(uint16_t c, int step)
+{
+    return Free(Compose(Channel(c, 10) + step, Channel(c, 5) + step, Channel(c, 0) + step));
+}
+
+// One line of grain every few rows, along the longer side.
+void Grain(Canvas& c, uint16_t grain)
+{
+    bool across = c.width >= c.height;
+    int length = across ? c.width : c.height, breadth = across ? c.height : c.width;
+    for (int line = 5; line < breadth - 3; line += 7)
+        for (int k = (line * 7) % 11; k < length; ++k)
+            if ((k + line * 3) % 37 < 30) {   // broken here and there, as grain is
+                if (across)
+                    c.Set(k, line, grain);
+                else
+                    c.Set(line, k, grain);
+            }
+}
+
+Canvas Tile(int w, int h, uint16_t wood)
+{
+    Canvas canvas(w, h, wood);
+    uint16_t seam = Shade(wood, -5), grain = Shade(wood, -2);
+    for (int y = 0; y < h; ++y) {
+        int plank = y / 16;
+        if (y % 16 == 0)
+            canvas.Fill(0, y, w, 1, seam);
+        else
+            canvas.Set(plank % 2 ? w * 3 / 4 : w / 3, y, seam);   // where two planks butt
+        if (y % 16 == 8)
+            canvas.Fill(2, y, w - 8, 1, grain);
+    }
+    return canvas;
+}
+
+Canvas PlatePicture(const Plate& p, int w, int h, char suffix, bool keyed)
+{
+    if (p.look == PLATE_TILE)
+        return Tile(w, h, p.wood);
+    uint16_t body = Variant(p.wood, suffix);
+    uint16_t rim = p.look == PLATE_LIT ? Free(Compose(26, 20, 6)) : Shade(body, p.look == PLATE_PARCHMENT ? -9 : -6);
+    Canvas canvas = DashSet_Plate(w, h, body, rim);
+    if (keyed) {   // an oval board on the key colour
+        double cx = (w - 1) / 2.0, cy = (h - 1) / 2.0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                double dx = (x - cx) / (w / 2.0), dy = (y - cy) / (h / 2.0);
+                double d = dx * dx + dy * dy;
+                if (d > 1.0)
+                    canvas.Set(x, y, KEY);
+                else if (d > 0.82)
+                    canvas.Set(x, y, rim);
+            }
+    }
+    return canvas;
+}
+
+// A nation's flag, filling its picture: its cloth with a cross of a colour
+// that stands out from it, in a thin dark edge; the pirates' black with a
+// skull.
+Canvas NationFlag(const std::string& base, int w, int h)
+{
+    static const std::map<std::string, uint16_t> Cloths = {
+        {"W5PANGL", Compose(28, 4, 4)},   {"W5PFRAN", Compose(4, 8, 28)},  {"W5PPORT", Compose(4, 22, 6)},
+        {"W5PESPA", Compose(29, 27, 3)},  {"W5PHOLLA", Compose(30, 15, 2)}, {"W5PMARCH", Compose(28, 28, 26)},
+        {"W5PPIRA", Compose(3, 3, 3)}};
+    auto found = Cloths.find(base);
+    uint16_t cloth = Free(found == Cloths.end() ? Compose(16, 16, 16) : found->second);
+    int bright = Channel(cloth, 10) * 2 + Channel(cloth, 5) * 7 + Channel(cloth, 0);
+    uint16_t cross = bright > 140 ? Free(Compose(3, 4, 12)) : Free(Compose(30, 30, 28));
+    Canvas canvas(w, h, cloth);
+    if (base == "W5PPIRA") {
+        Skull(canvas, {w / 4, 2, w / 2, h - 4}, cross, cloth);
+    } else {
+        canvas.Fill(0, h / 2 - 1, w, 3, cross);
+        canvas.Fill(w / 3 - 1, 0, 3, h, cross);
+    }
+    canvas.Frame(0, 0, w, h, 1, Free(Compose(5, 4, 3)));
     return canvas;
 }
 
@@ -489,6 +668,25 @@ Canvas NationPanel(const std::string& name, int w, int h)
 
 }  // namespace
 
+Canvas DashSet_Plate(int w, int h, uint16_t body, uint16_t rim)
+{
+    Canvas canvas(w, h, body);
+    Grain(canvas, Shade(body, -2));
+    if (w > 6 && h > 6) {
+        canvas.Frame(0, 0, w, h, 2, rim);
+        canvas.Fill(2, 2, w - 4, 1, Shade(body, 3));   // the light catches the top edge
+    } else if (w > 2 && h > 2) {   // a narrow gauge's groove
+        canvas.Frame(0, 0, w, h, 1, rim);
+    }
+    return canvas;
+}
+
+Canvas DashSet_Button(int w, int h, const std::string& word, char suffix)
+{
+    Mark button = {"", MARK_WORD, word.c_str(), 1};
+    return MarkedPicture(button, w, h, suffix, false);
+}
+
 bool DashSet_IsReservedColour(uint16_t colour)
 {
     for (uint16_t r : Reserved)
@@ -508,38 +706,24 @@ Canvas DashSet_Picture(const std::string& base, char suffix, bool keyed)
 {
     int w, h;
     DashSet_Size(base, &w, &h);
+    // The list arrows are three pictures, one per look; the aggression marks
+    // two, lit and unlit.
+    if (base.rfind("W5FLECH", 0) == 0)
+        suffix = base.back();
+    else if (base == "AGRES1" || base == "AGRES2")
+        suffix = base == "AGRES1" ? 'L' : 'D';
     if (const Mark* mark = MarkOf(base))
         return MarkedPicture(*mark, w, h, suffix, keyed);
+    if (const Plate* plate = PlateOf(base))
+        return PlatePicture(*plate, w, h, suffix, keyed);
+    for (const char* flag : {"W5PANGL", "W5PFRAN", "W5PPORT", "W5PESPA", "W5PHOLLA", "W5PMARCH", "W5PPIRA"})
+        if (base == flag)
+            return NationFlag(base, w, h);
     for (const char* nation : DashNationPictures)
         if (base == nation)
             return NationPanel(base, w, h);
-    uint32_t hash = Hash(base);
-    uint16_t body = Compose(8 + int(hash % 16), 6 + int((hash >> 4) % 18), 6 + int((hash >> 9) % 18));
-    uint16_t stripe = Compose(Channel(body, 10) + 5, Channel(body, 5) - 4, Channel(body, 0) + 3);
-    uint16_t edge = Compose(Channel(body, 10) / 2, Channel(body, 5) / 2, Channel(body, 0) / 2 + 1);
-    body = Variant(body, suffix);
-    stripe = Variant(stripe, suffix);
-    edge = Variant(edge, suffix);
-    Canvas canvas(w, h, body);
-    int period = 4 + int((hash >> 13) % 5);
-    int slope = (hash >> 17) & 1;
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            if (((slope ? x + y : x - y + 1000) / period) % 2 == 0)
-                canvas.Set(x, y, stripe);
-    if (w > 4 && h > 4)
-        canvas.Frame(0, 0, w, h, 1, edge);
-    if (keyed) {
-        // An opaque oval body on the key colour.
-        double cx = (w - 1) / 2.0, cy = (h - 1) / 2.0;
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) {
-                double dx = (x - cx) / (w / 2.0), dy = (y - cy) / (h / 2.0);
-                if (dx * dx + dy * dy > 1.0)
-                    canvas.Set(x, y, KEY);
-            }
-    }
-    return canvas;
+    // Any other picture is a plain plate of dark wood.
+    return PlatePicture({base.c_str(), PLATE_WOOD, DarkWood}, w, h, suffix, keyed);
 }
 
 namespace {

@@ -11,6 +11,12 @@
 void DashSet_Size(const std::string& base, int* width, int* height);
 // The picture of base name with suffix letter D, L, N, P (or 0), keyed or not.
 Canvas DashSet_Picture(const std::string& base, char suffix, bool keyed);
+// A plate of planks w x h in body colour with a grain, a rim of two pixels
+// and a light top edge: the board the panels write on.
+Canvas DashSet_Plate(int w, int h, uint16_t body, uint16_t rim);
+// A button of w x h with its word in dark small letters, in the look of suffix D, L, N
+// or P; an empty word leaves a plain body for the caller to write on.
+Canvas DashSet_Button(int w, int h, const std::string& word, char suffix);
 // Colours the pages draw text and gauges in: no panel picture uses them.
 bool DashSet_IsReservedColour(uint16_t colour);
 

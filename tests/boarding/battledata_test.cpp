@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <vector>
@@ -15,6 +16,8 @@
 #include "engine/tga.h"
 #include "sea/seatex.h"
 #include "tests/boarding/battlefixture.h"
+#include "tests/support/drawncheck.h"
+#include "tools/abopanelset.h"
 #include "tools/battlepics.h"
 #include "tools/battleset.h"
 #include "tools/boardingset.h"
@@ -245,4 +248,73 @@ TEST_F(BattleDataTest, EveryLeaderShowsColoursOfHisOwnInEveryFrame)
             check(kind, nation);
     PersoLooks[6].group = BATTLEPICS_SPECIAL_GROUP;   // kind 0 of the pirates
     check(0, 6);
+}
+
+// The battle's panel pictures as the battle reads them: the backgrounds and
+// the message box's buttons (the box writes their words) are plain wood, the
+// engagement panel's buttons show their word, and every man, officer and
+// nation token is a figure on the key, its nation's own, not a box.
+TEST_F(BattleDataTest, ThePanelsPicturesAreDrawnAndNoneIsAStandIn)
+{
+    ASSERT_TRUE(AboPanelSet_Generate(root));
+    const u16 key = 0x7C1F;
+    auto load = [](const std::string& relative, std::vector<u16>* pixels, i32* width, i32* height) {
+        TgaImage image = {};
+        ASSERT_EQ(Tga_Load(Path_InData(relative.c_str()), &image), TGA_OK) << relative;
+        const u16* at = reinterpret_cast<const u16*>(image.pixels);
+        pixels->assign(at, at + image.width * image.height);
+        *width = static_cast<i32>(image.width);
+        *height = static_cast<i32>(image.height);
+        OurMem_Free(&image.pixels, ERR_MEM_FREE);
+    };
+    enum Look { PLAIN, WORD, FIGURE };
+    struct Case {
+        std::string path;
+        Look look;
+    };
+    std::vector<Case> cases = {
+        {"F_Board\\wafond.TGA", PLAIN},          {"Abordage\\Interf\\WBFond.TGA", PLAIN},
+        {"Abordage\\Interf\\AB_MESS.TGA", PLAIN}, {"Abordage\\Interf\\AB_M_BTN.TGA", PLAIN},
+        {"Abordage\\Interf\\AB_M_BTP.TGA", PLAIN}, {"Abordage\\Interf\\AB_M_BTL.TGA", PLAIN},
+        {"Abordage\\Interf\\WBLIEUBO.TGA", FIGURE},
+    };
+    for (const char* button : {"wabtabod", "wabtabol", "wabtabop", "wabtcomd", "wabtcoml", "wabtcomp"})
+        cases.push_back({std::string("F_Board\\") + button + ".TGA", WORD});
+    for (const char* nation : {"an", "fr", "po", "es", "ho", "ma", "pi"})
+        cases.push_back({std::string("F_Board\\Wapers") + nation + ".TGA", FIGURE});
+    for (char n : std::string("AFPEH")) {
+        cases.push_back({std::string("Abordage\\Interf\\WBSOLDV") + n + ".TGA", FIGURE});
+        cases.push_back({std::string("Abordage\\Interf\\WBLIEUV") + n + ".TGA", FIGURE});
+    }
+    for (char n : std::string("AFPEHMB"))
+        cases.push_back({std::string("Abordage\\Interf\\WBMATEB") + n + ".TGA", FIGURE});
+    for (char n : std::string("AFPEMB"))
+        cases.push_back({std::string("Abordage\\Interf\\WBLIEUB") + n + ".TGA", FIGURE});
+
+    std::map<std::string, std::vector<u16>> seen;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        std::vector<u16> pixels;
+        i32 width = 0, height = 0;
+        load(c.path, &pixels, &width, &height);
+        ASSERT_FALSE(pixels.empty());
+        switch (c.look) {
+        case PLAIN:
+            EXPECT_LT(drawncheck::Changes(pixels, width, height), 8.0) << "striped";
+            EXPECT_GE(drawncheck::MarkShare(pixels, key, 1.2), 3.0) << "one flat colour";
+            break;
+        case WORD:
+            EXPECT_GE(drawncheck::MarkShare(pixels, key, 3.0), 3.0) << "no word";
+            break;
+        case FIGURE: {
+            auto keyed = std::count(pixels.begin(), pixels.end(), key);
+            EXPECT_GE(keyed * 100, static_cast<long>(pixels.size()) * 20) << "a box, not a figure";
+            EXPECT_GE(drawncheck::MarkShare(pixels, key, 3.0), 3.0) << "no drawing";
+            break;
+        }
+        }
+        for (const auto& [other, otherPixels] : seen)
+            EXPECT_TRUE(pixels != otherPixels) << "the same as " << other;
+        seen[c.path] = pixels;
+    }
 }

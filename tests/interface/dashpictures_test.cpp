@@ -1,6 +1,6 @@
 // The dashboard's pictures as the data set holds them: every button of a
-// strip, and every goods icon, wears a mark of its own, and the panel with no
-// boat selected is a plain board.
+// strip, and every goods icon, wears a mark of its own, the panel with no
+// boat selected is a plain board, and no picture is a stand-in.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +11,7 @@
 
 #include "engine/file.h"
 #include "engine/ourmem.h"
+#include "tests/support/drawncheck.h"
 #include "tests/support/testkit.h"
 #include "tools/dataset.h"
 #include "tools/dashset.h"
@@ -38,20 +39,7 @@ Picture Load(const std::string& root, const std::string& relative)
     return p;
 }
 
-double Luminance(u16 colour)
-{
-    auto linear = [](int v) {
-        double c = v / 31.0;
-        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * linear(colour >> 10 & 31) + 0.7152 * linear(colour >> 5 & 31) + 0.0722 * linear(colour & 31);
-}
-
-double Contrast(u16 a, u16 b)
-{
-    double la = Luminance(a), lb = Luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
+using drawncheck::Contrast;
 
 // The pixels that stand out from the picture's body (its commonest colour
 // but the key) at a contrast of 3 or more: its mark.
@@ -156,4 +144,45 @@ TEST_F(DashPictures, ThePanelWithNoBoatSelectedIsAPlainBoard)
                 changes += p.pixels[y * p.width + x] != p.pixels[y * p.width + x - 1];
         EXPECT_LT(changes * 100, pairs * 3) << name << ": " << changes << " changes in " << pairs;
     }
+}
+
+// Every other picture the panel shows: the tiles and the plates the pages
+// write on are plain wood or parchment with a rim or seams, never stripes
+// nor one flat colour; the pictures and buttons that carry no text of the
+// panel's show their drawing or word at a contrast of 3 over 3 % of them.
+TEST_F(DashPictures, EveryTileAndPlateIsPlainAndEveryOtherPictureShowsItsDrawing)
+{
+    const char* const plates[] = {
+        "BACKW1",   "BACKW2",  "BACKW3",   "BACKW4",   "W2JAUGE",  "W2NAME1",  "W2NAME2",
+        "W2TYPE",   "W2PRICE", "W2CARACT", "W2COMPSR", "W2BOATDS", "W2QTYSR",  "W2QTYDS",
+        "W2ETIQUE", "W2JAUGHT", "W2JAUGBA", "W5PAYS",  "W5VILLEN", "W5FONDHT", "W5FONDBS",
+        "W2MARCHA", "W2PERSOS", "W2CANJGE", "W2JGVERT", "W2ACTION",
+    };
+    for (const char* name : plates) {
+        Picture p = Load(root, name);
+        ASSERT_FALSE(p.pixels.empty()) << name;
+        EXPECT_LT(drawncheck::Changes(p.pixels, p.width, p.height), 8.0) << name << " is striped";
+        EXPECT_GE(drawncheck::MarkShare(p.pixels, Key, 1.2), 3.0) << name << " is one flat colour";
+    }
+    const char* const drawn[] = {
+        "W2ETAVOI", "W2ETACOQ", "W2ETAMOR", "W2BTPAYN", "W5ACHATN", "W5VENTEN", "W2BCANLN",
+        "W2BCANRN", "W2BCANTN", "W2VOILE1", "W2VOILE2", "W2VOILE3", "W5FLECHN", "W5FLECHL",
+        "W5FLECHD", "AGRES1",   "AGRES2",   "W2TRBOAT", "W2TRISLE", "W5MARCHA", "SMAL_ANG",
+        "SMAL_FRA", "SMAL_POR", "SMAL_ESP", "SMAL_HOL", "SMAL_MAR", "SMAL_PIR", "SMAL_VID",
+        "W5PANGL",  "W5PFRAN",  "W5PPORT",  "W5PESPA",  "W5PHOLLA", "W5PMARCH", "W5PPIRA",
+    };
+    for (const char* name : drawn) {
+        Picture p = Load(root, name);
+        ASSERT_FALSE(p.pixels.empty()) << name;
+        // The key shows through the outside of an oval only, never a hole
+        // in a drawing.
+        int x = p.width / 2;
+        for (int y = p.height / 4; y < p.height * 3 / 4; ++y)
+            EXPECT_NE(p.pixels[static_cast<size_t>(y * p.width + x)], Key) << name << " at " << x << "," << y;
+        EXPECT_GE(drawncheck::MarkShare(p.pixels, Key, 3.0), 3.0) << name << " shows no drawing";
+    }
+    // Facing guns, flags and the lit and unlit looks are told apart.
+    for (auto [a, b] : {std::pair{"W2BCANLN", "W2BCANRN"}, {"SMAL_ANG", "SMAL_FRA"}, {"W5FLECHN", "W5FLECHD"},
+                        {"AGRES1", "AGRES2"}, {"W2COMPSR", "W2BOATDS"}})
+        EXPECT_TRUE(Load(root, a).pixels != Load(root, b).pixels) << a << " and " << b << " are one picture";
 }
