@@ -130,12 +130,7 @@ struct Box {
 
 void Disc(Canvas& c, double cx, double cy, double rx, double ry, uint16_t ink)
 {
-    for (int y = static_cast<int>(cy - ry); y <= static_cast<int>(cy + ry) + 1; ++y)
-        for (int x = static_cast<int>(cx - rx); x <= static_cast<int>(cx + rx) + 1; ++x) {
-            double dx = (x - cx) / rx, dy = (y - cy) / ry;
-            if (dx * dx + dy * dy <= 1.0)
-                c.Set(x, y, ink);
-        }
+    c.Ellipse(cx, cy, rx, ry, ink);
 }
 
 void Ring(Canvas& c, double cx, double cy, double rx, double ry, uint16_t ink, uint16_t inside)

@@ -15,6 +15,16 @@ void Canvas::Fill(int x, int y, int w, int h, uint16_t c)
             Set(i, j, c);
 }
 
+void Canvas::Ellipse(double cx, double cy, double rx, double ry, uint16_t c)
+{
+    for (int y = static_cast<int>(cy - ry); y <= static_cast<int>(cy + ry) + 1; ++y)
+        for (int x = static_cast<int>(cx - rx); x <= static_cast<int>(cx + rx) + 1; ++x) {
+            double dx = (x - cx) / rx, dy = (y - cy) / ry;
+            if (dx * dx + dy * dy <= 1.0)
+                Set(x, y, c);
+        }
+}
+
 void Canvas::Frame(int x, int y, int w, int h, int t, uint16_t c)
 {
     Fill(x, y, w, t, c);

@@ -24,6 +24,8 @@ struct Canvas {
     }
     void Fill(int x, int y, int w, int h, uint16_t c);
     void Frame(int x, int y, int w, int h, int thickness, uint16_t c);
+    // The filled ellipse of centre (cx, cy) and radii rx, ry.
+    void Ellipse(double cx, double cy, double rx, double ry, uint16_t c);
     // Word centred on cx, top at y.
     void Text(int cx, int y, const std::string& text, int scale, uint16_t c);
     void TextAt(int x, int y, const std::string& text, int scale, uint16_t c);

@@ -21,12 +21,7 @@ const uint16_t Ink = Rgb555(3, 2, 2);
 
 void Ellipse(Canvas& c, double cx, double cy, double rx, double ry, uint16_t colour)
 {
-    for (int y = static_cast<int>(cy - ry); y <= static_cast<int>(cy + ry) + 1; ++y)
-        for (int x = static_cast<int>(cx - rx); x <= static_cast<int>(cx + rx) + 1; ++x) {
-            double dx = (x - cx) / rx, dy = (y - cy) / ry;
-            if (dx * dx + dy * dy <= 1.0)
-                c.Set(x, y, colour);
-        }
+    c.Ellipse(cx, cy, rx, ry, colour);
 }
 
 uint16_t Darker(uint16_t c)

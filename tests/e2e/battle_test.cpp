@@ -253,10 +253,7 @@ TEST(EndToEndBattle, OnARealClockTheBattleDrawsAtMostThreeFramesATickAtSpeed15)
 TEST(EndToEndBattle, APlusTypedInAFloodOfMovesChangesTheSpeedAtOnce)
 {
     std::string dir = CopyOfGameData("e2e_tactical_battle_flood");
-    std::string ini = TestKit_ReadFile(dir + "/ZIZEZEDO.INI");
-    size_t at = ini.find("GAMEOVER=YES");
-    ASSERT_NE(at, std::string::npos);
-    TestKit_WriteFile(dir + "/ZIZEZEDO.INI", ini.replace(at, 12, "GAMEOVER=NO"));
+    SwitchGameOverOff(dir);
     std::string dump = dir + "/d.txt";
     std::string script = BoardingScript(dir, PointerFlood(16500, 20000) + "18000 char +\n");
     ASSERT_EQ(RunInside(dir, "--until 18200 --state-dump " + dump + " --script " + script +

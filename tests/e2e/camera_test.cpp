@@ -72,10 +72,7 @@ TEST(EndToEnd, TheDemonstrationCameraFollowsAComputerBoat)
 TEST(EndToEnd, AtSeaAnArrowPressedInAFloodOfMovesScrollsTheViewAtOnce)
 {
     std::string dir = CopyOfGameData("e2e_flood_sea");
-    std::string ini = TestKit_ReadFile(dir + "/ZIZEZEDO.INI");
-    size_t at = ini.find("GAMEOVER=YES");
-    ASSERT_NE(at, std::string::npos);
-    TestKit_WriteFile(dir + "/ZIZEZEDO.INI", ini.replace(at, 12, "GAMEOVER=NO"));
+    SwitchGameOverOff(dir);
     const std::string flood = PointerFlood(2000, 6000);
     std::string still = dir + "/still.txt", pressed = dir + "/pressed.txt";
     ASSERT_EQ(RunInside(dir, "--until 4200 --state-dump " + still + " --script " +

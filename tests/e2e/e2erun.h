@@ -26,6 +26,16 @@ inline int RunInside(const std::string& dir, const std::string& arguments)
                                   arguments);
 }
 
+// The [TEST] settings' game-over watcher switched off in a copy: only the
+// objectives (or nothing) end its mission.
+inline void SwitchGameOverOff(const std::string& dir)
+{
+    std::string ini;
+    for (const std::string& line : TestKit_ReadLines(dir + "/ZIZEZEDO.INI"))
+        ini += (line.rfind("GAMEOVER=", 0) == 0 ? std::string("GAMEOVER=N\r") : line) + "\n";
+    TestKit_WriteFile(dir + "/ZIZEZEDO.INI", ini);
+}
+
 inline std::vector<std::string> Fields(const std::string& line)
 {
     std::vector<std::string> fields;

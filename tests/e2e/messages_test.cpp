@@ -182,11 +182,7 @@ TEST(EndToEndMessages, ARightClickOnABoatsEdgeIconBringsTheViewBack)
 TEST(EndToEndMessages, TheWinningMooringShowsTheEndMessageBeforeTheResult)
 {
     std::string dir = CopyOfGameData("e2e_msg_won");
-    std::string ini = TestKit_ReadFile(dir + "/ZIZEZEDO.INI");
-    size_t at = ini.find("GAMEOVER=YES");
-    ASSERT_NE(at, std::string::npos);
-    ini.replace(at, 12, "GAMEOVER=NO");   // the objectives alone end the mission
-    TestKit_WriteFile(dir + "/ZIZEZEDO.INI", ini);
+    SwitchGameOverOff(dir);   // the objectives alone end the mission
     MissionPlan plan = MissionSet_Plan(1, "BLU");
     ASSERT_TRUE(IniWriter_Write(dir, "DATA\\MISSIONS\\MIS01\\BLU\\MIS01BLU.pl",
                                 ObjSet_PlayerFileWith(plan, ObjSet_HomeGoal(plan), 20 * OBJSET_FRAMES_PER_MINUTE)));

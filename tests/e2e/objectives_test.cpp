@@ -28,11 +28,7 @@ const u16 LostBody = (24 << 10) | (24 << 5) | 27;
 // Only the objectives end the mission: fights cannot decide these runs.
 void ObjectivesAlone(const std::string& dir)
 {
-    std::string ini = TestKit_ReadFile(dir + "/ZIZEZEDO.INI");
-    size_t at = ini.find("GAMEOVER=YES");
-    ASSERT_NE(at, std::string::npos);
-    ini.replace(at, 12, "GAMEOVER=NO");
-    TestKit_WriteFile(dir + "/ZIZEZEDO.INI", ini);
+    SwitchGameOverOff(dir);
 }
 
 void WritePlayerObjectives(const std::string& dir, const std::vector<ObjSetObjective>& objectives)

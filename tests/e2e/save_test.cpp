@@ -237,10 +237,7 @@ TEST(EndToEndSave, TheMenuSavePageWritesTypedTitlesIntoTheirOwnFiles)
 TEST(EndToEndSave, ATitleTakesEveryTypedCharacterAndTheEditingKeysStillEdit)
 {
     std::string dir = CopyOfGameData("e2e_menusave_marks");
-    std::string ini = TestKit_ReadFile(dir + "/ZIZEZEDO.INI");
-    size_t at = ini.find("GAMEOVER=YES");
-    ASSERT_NE(at, std::string::npos);
-    TestKit_WriteFile(dir + "/ZIZEZEDO.INI", ini.replace(at, 12, "GAMEOVER=NO"));
+    SwitchGameOverOff(dir);
     KeepMissionOpen(dir);
     std::string script = std::string(OpenSavePage) + EditRow(6000, 0, 0, "Mr. d'Or 5%x") +
                          Press(6800, "LEFT") + Press(6900, "LEFT") + Press(7000, "RIGHT") +

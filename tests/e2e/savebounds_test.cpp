@@ -123,10 +123,7 @@ void EveryTuning(NationRecord* n, i32 value)
 std::string EndlessCopy(const std::string& name)
 {
     std::string dir = CopyOfGameData(name);
-    std::string ini;
-    for (const std::string& line : TestKit_ReadLines(dir + "/ZIZEZEDO.INI"))
-        ini += (line.rfind("GAMEOVER=", 0) == 0 ? std::string("GAMEOVER=N\r") : line) + "\n";
-    TestKit_WriteFile(dir + "/ZIZEZEDO.INI", ini);
+    SwitchGameOverOff(dir);
     return dir;
 }
 

@@ -19,10 +19,7 @@ namespace {
 std::string OpenEndedCopy(const std::string& name, bool peace)
 {
     std::string dir = CopyOfGameData(name);
-    std::string ini;
-    for (const std::string& line : TestKit_ReadLines(dir + "/ZIZEZEDO.INI"))
-        ini += (line.rfind("GAMEOVER=", 0) == 0 ? std::string("GAMEOVER=N\r") : line) + "\n";
-    TestKit_WriteFile(dir + "/ZIZEZEDO.INI", ini);
+    SwitchGameOverOff(dir);
     KeepMissionOpen(dir);
     if (peace)
         MakePeace(dir + "/DATA/MISSIONS/MIS01/BLU/MIS01BLU.sno");

@@ -1,10 +1,12 @@
 #include "tests/support/testkit.h"
 #include "tests/support/gamerun.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <sstream>
 #include <string>
 #include <unistd.h>
@@ -23,6 +25,9 @@ namespace {
 
 // The folders the running test made: a passing test's are removed at its
 // end, so a whole run does not leave a copy of the data set per test.
+// Tests that run the game in threads make their folders from them too.
+std::mutex FoldersLock;
+
 std::vector<std::filesystem::path>& FoldersOfThisTest()
 {
     static std::vector<std::filesystem::path> folders;
@@ -32,6 +37,7 @@ std::vector<std::filesystem::path>& FoldersOfThisTest()
 class TestOutputSweeper : public testing::EmptyTestEventListener {
     void OnTestEnd(const testing::TestInfo& test) override
     {
+        std::lock_guard<std::mutex> hold(FoldersLock);
         std::vector<std::filesystem::path>& folders = FoldersOfThisTest();
         const char* keep = std::getenv("ZZ_KEEP_TESTOUT");
         if (test.result()->Passed() && (keep == nullptr || *keep == '\0' || *keep == '0')) {
@@ -68,8 +74,10 @@ std::string TestKit_FreshDir(const std::string& name)
     std::filesystem::path dir = std::filesystem::path(ZZ_TEST_OUT) / name;
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
-    if (testing::UnitTest::GetInstance()->current_test_info() != nullptr)
+    if (testing::UnitTest::GetInstance()->current_test_info() != nullptr) {
+        std::lock_guard<std::mutex> hold(FoldersLock);
         FoldersOfThisTest().push_back(dir);
+    }
     return dir.string();
 }
 
@@ -114,8 +122,11 @@ int TestKit_RunGameCommand(const std::string& command)
 {
     if (command.find("2>") != std::string::npos)
         return std::system(command.c_str());
+    // Runs from several threads of one test each keep their own file.
+    static std::atomic<int> runs{0};
     std::string errorsPath = (std::filesystem::path(ZZ_TEST_OUT) /
-                              ("stderr-" + std::to_string(getpid()) + ".txt")).string();
+                              ("stderr-" + std::to_string(getpid()) + "-" + std::to_string(runs++) + ".txt"))
+                                 .string();
     int status = std::system((command + " 2>" + errorsPath).c_str());
     std::string errors = TestKit_ReadFile(errorsPath);
     std::remove(errorsPath.c_str());
