@@ -93,7 +93,7 @@ static std::string OneMissionBriefing(const std::string& code, int mission)
                          "; lose the flagship or the whole fleet and the mission is lost.";
     bool training = mission >= 21 && mission <= 24;
     if (training) {
-        char key[16];
+        char key[32];
         std::snprintf(key, sizeof key, "VS_TUTORIAL%d", mission - 20);
         name = LanguageText(key);
         return BookWriter_Text(name, {Page(0, {BookWriter_Paragraph(Lines(name + " for " + nation + ". " + orders), true),
