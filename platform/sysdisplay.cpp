@@ -3,6 +3,8 @@
 // itself; unlocking hands the frame to the back-end to present.
 #include "platform/sysdisplay.h"
 
+#include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -144,6 +146,35 @@ u32 SysDisplay_Lock(SysSurfaceLock* out)
     return SYS_DD_OK;
 }
 
+static bool FrameLogKept = false;
+static std::vector<u32> FrameTimes;
+static std::chrono::steady_clock::time_point FirstFrame;
+
+void SysDisplay_KeepFrameLog(int keep)
+{
+    FrameLogKept = keep != 0;
+    FrameTimes.clear();
+}
+
+static void LogFrame()
+{
+    auto now = std::chrono::steady_clock::now();
+    if (FrameTimes.empty())
+        FirstFrame = now;
+    auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now - FirstFrame).count();
+    FrameTimes.push_back(static_cast<u32>(ms));
+}
+
+int SysDisplay_WriteFrameLog(const char* hostPath)
+{
+    FILE* file = std::fopen(hostPath, "w");
+    if (!file)
+        return 0;
+    for (u32 ms : FrameTimes)
+        std::fprintf(file, "%u\n", ms);
+    return std::fclose(file) == 0 ? 1 : 0;
+}
+
 u32 SysDisplay_Unlock()
 {
     if (!Display.locked)
@@ -151,6 +182,8 @@ u32 SysDisplay_Unlock()
     if (u32 fault = TakeFault(SYS_DISPLAY_OP_UNLOCK))
         return fault;
     Display.locked = false;
+    if (FrameLogKept)
+        LogFrame();
     SysBackend_Current().present(Display.pixels.data(), SURFACE_PITCH, Display.redMask);
     return SYS_DD_OK;
 }

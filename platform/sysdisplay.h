@@ -50,6 +50,12 @@ int SysDisplay_HasPrimary();
 const u8* SysDisplay_ScreenPixels(i32* pitch, u32* redMask);
 // Writes the screen as a PNG; 1 or 0.
 int SysDisplay_WritePng(const char* hostPath);
+// The frame log (--frame-log): while kept, every presented frame's time on
+// the host's steady clock, in ms from the first one; the game's own clock
+// is not read, so a headless run keeps its timing. Keeping starts it anew.
+void SysDisplay_KeepFrameLog(int keep);
+// One line a frame, its time in ms; 1 or 0.
+int SysDisplay_WriteFrameLog(const char* hostPath);
 
 // Test hooks: make the next matching call fail with code (0 clears), or
 // mark the surface lost.

@@ -111,6 +111,8 @@ static bool ApplyOption(const std::string& name, const std::string& value, SysRu
         o->soundOutPath = value;
     else if (name == "media-log")
         o->mediaLogPath = value;
+    else if (name == "frame-log")
+        o->frameLogPath = value;
     else if (name == "state-dump")
         o->stateDumpPath = value;
     else if (name == "until") {
@@ -138,7 +140,7 @@ static bool ApplyOption(const std::string& name, const std::string& value, SysRu
 static bool TakesValue(const std::string& name)
 {
     static const char* const Names[] = {"root", "script", "until", "screenshot", "boxes",
-                                        "pixel-format", "sound-out", "media-log",
+                                        "pixel-format", "sound-out", "media-log", "frame-log",
                                         "state-dump", "boarding-mode"};
     for (const char* known : Names) {
         if (name == known)
@@ -270,6 +272,8 @@ static void WriteOutputs()
         SysRun_WarnOutput("sound file", Options.soundOutPath.c_str());
     if (!Options.mediaLogPath.empty() && !SysMedia_WriteLog(Options.mediaLogPath.c_str()))
         SysRun_WarnOutput("media log", Options.mediaLogPath.c_str());
+    if (!Options.frameLogPath.empty() && !SysDisplay_WriteFrameLog(Options.frameLogPath.c_str()))
+        SysRun_WarnOutput("frame log", Options.frameLogPath.c_str());
 }
 
 // A signal asks for the same ordered stop as --until, from now on.
@@ -432,6 +436,7 @@ static void Begin(const SysRunOptions& options, const SysBackend* backend)
     SysPlatform_ResetAll();
     SysSound_SetRecording(!Options.soundOutPath.empty());
     SysMedia_KeepLog(Options.keepMediaLog || !Options.mediaLogPath.empty());
+    SysDisplay_KeepFrameLog(!Options.frameLogPath.empty());
     StopAtMs = Options.untilMs;
     SysBackend_Select(backend);
 }

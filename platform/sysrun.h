@@ -12,6 +12,7 @@
 //     --pixel-format 555|565
 //     --sound-out FILE      write the headless mix as a WAV file when the run ends
 //     --media-log FILE      write a line per sound, mixer, music and video call
+//     --frame-log FILE      write the host time of every presented frame
 //     --window              a resizable window instead of the full desktop;
 //                           its close button stops the run in order
 //     --state-dump FILE     the game's state at the stop request, as text
@@ -36,6 +37,7 @@ struct SysRunOptions {
     int pixelFormat = 555;     // 555 or 565
     std::string soundOutPath;
     std::string mediaLogPath;
+    std::string frameLogPath;
     bool keepMediaLog = false; // the lines in memory without a file (tests)
     bool window = false;       // SDL: a resizable window, not the full desktop
     std::string stateDumpPath; // written by the game's stop handler

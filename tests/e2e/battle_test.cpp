@@ -136,6 +136,29 @@ int TimedRun(const std::string& command, double* share)
     return status;
 }
 
+// The median gap between the frames a frame log lists from one time to
+// another (ms from the first present); 0 when fewer than ten fall there.
+// A sea frame presents twice, its picture and a few ms later its panel's,
+// so a frame begins at a present more than 20 ms after the one before.
+int MedianFramePeriod(const std::string& frameLog, int fromMs, int toMs)
+{
+    std::vector<int> times, gaps;
+    int last = -1000;
+    for (const std::string& line : TestKit_ReadLines(frameLog)) {
+        int ms = std::atoi(line.c_str());
+        if (ms - last > 20)
+            times.push_back(ms);
+        last = ms;
+    }
+    for (size_t i = 1; i < times.size(); ++i)
+        if (times[i - 1] >= fromMs && times[i] <= toMs)
+            gaps.push_back(times[i] - times[i - 1]);
+    if (gaps.size() < 10)
+        return 0;
+    std::nth_element(gaps.begin(), gaps.begin() + gaps.size() / 2, gaps.end());
+    return gaps[gaps.size() / 2];
+}
+
 // RED is nation 1 and GREEN (WANDERER's) nation 3: battle indices 0 and 2.
 const int RedIndex = 0, WandererIndex = 2;
 
@@ -221,15 +244,15 @@ TEST(EndToEndBattle, OnARealClockTheBattleDrawsAtMostThreeFramesATickAtSpeed15)
     // start in a corner and scroll the sea away from the boats.
     std::string script = BoardingScript(dir);
     TestKit_WriteFile(script, "0 move 400 300\n" + TestKit_ReadFile(script));
-    std::string dump = dir + "/d.txt", log = dir + "/stderr.txt";
+    std::string dump = dir + "/d.txt", log = dir + "/stderr.txt", frames = dir + "/frames.txt";
     // SDL's offscreen video driver leaves allocations of its own at exit,
     // which the sanitizer build would report as the program's; leaks of the
     // game are watched by every other run.
     const std::string environment = "SDL_VIDEODRIVER=offscreen ASAN_OPTIONS=detect_leaks=0 ";
     double share = 0;
     int status = TimedRun("cd " + dir + " && " + environment + ZZ_EXE + " --window --root " + dir +
-                              " --until 18500 --state-dump " + dump + " --script " + script +
-                              " --boarding-mode 2 /RR 2>" + log,
+                              " --until 18500 --state-dump " + dump + " --frame-log " + frames +
+                              " --script " + script + " --boarding-mode 2 /RR 2>" + log,
                           &share);
     if (TestKit_ReadFile(log).find("no display available") != std::string::npos)
         GTEST_SKIP() << "no SDL video here";
@@ -243,9 +266,15 @@ TEST(EndToEndBattle, OnARealClockTheBattleDrawsAtMostThreeFramesATickAtSpeed15)
         GTEST_SKIP() << "the machine was too slow to reach the battle in 18.5 s";
     EXPECT_TRUE(battle[0][1] == "prep" || battle[0][1] == "fight") << battle[0][1];
     EXPECT_EQ(battle[0][4], "15");
-    int frames = Int(battle[0], 2), ticks = Int(battle[0], 3);
-    ASSERT_GT(ticks, 0) << frames << " frames";
-    EXPECT_LE(frames, 3 * ticks) << frames << " frames, " << ticks << " ticks";
+    int battleFrames = Int(battle[0], 2), ticks = Int(battle[0], 3);
+    ASSERT_GT(ticks, 0) << battleFrames << " frames";
+    EXPECT_LE(battleFrames, 3 * ticks) << battleFrames << " frames, " << ticks << " ticks";
+    // Sleeping waits keep the pace: the sea's frames 60 ms apart between its
+    // opening and the grappling, the battle's 33 ms apart in its last second.
+    if (OptimisedBuild) {
+        EXPECT_NEAR(MedianFramePeriod(frames, 7000, 13000), 60, 3);
+        EXPECT_NEAR(MedianFramePeriod(frames, 17000, 18500), 33, 3);
+    }
 }
 
 // A thousand moves a second outrun the messages a battle pass reads; a '+'
