@@ -114,12 +114,6 @@ std::string PointerFlood(int from, int to)
     return script;
 }
 
-#ifdef NDEBUG
-const bool OptimisedBuild = true;
-#else
-const bool OptimisedBuild = false;
-#endif
-
 // Runs a command; share is the processor time it took over its wall time.
 int TimedRun(const std::string& command, double* share)
 {

@@ -140,6 +140,10 @@ TEST(EndToEndObjectives, ASectionPastTheLastObjectiveIsNeverRead)
 // battle would stop the sea's clock.
 TEST(EndToEndObjectives, TheDefaultMissionsClockRunsTwentyMinutes)
 {
+    // Minutes of play check the game's course, not its memory: the sanitizer
+    // tree plays the same code in the shorter runs.
+    if (!OptimisedBuild)
+        GTEST_SKIP() << "a long game is played in the optimised build";
     const std::pair<int, Outcome> stops[] = {{16 * 60000, STILL_AT_SEA}, {21 * 60000, LOST}};
     std::vector<std::thread> runs;
     for (const auto& [ms, outcome] : stops)

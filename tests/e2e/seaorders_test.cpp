@@ -119,6 +119,10 @@ TEST(EndToEndSeaOrders, AClickOnATownsBuildingSendsTheSelectedBoatToTheTown)
 // sails a whole minute round one spot.
 TEST(EndToEndSeaOrders, BoatsReachWhereTheyAreSentAndNoneSailsRoundOneSpot)
 {
+    // Minutes of play check the game's course, not its memory: the sanitizer
+    // tree plays the same code in the shorter runs.
+    if (!OptimisedBuild)
+        GTEST_SKIP() << "a long game is played in the optimised build";
     for (bool peace : {true, false}) {
         SCOPED_TRACE(peace ? "at peace" : "at war");
         std::string dir = OpenEndedCopy(peace ? "e2e_lair_peace" : "e2e_lair_war", peace);
