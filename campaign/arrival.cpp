@@ -46,11 +46,6 @@ static const NationRecord& NationOf(const BoatRecord* boat)
     return NationTable[boat->nation < NATION_COUNT ? boat->nation : 0];
 }
 
-static i32 Saturate(i64 value)
-{
-    return static_cast<i32>(value > INT32_MAX ? INT32_MAX : value < INT32_MIN ? INT32_MIN : value);
-}
-
 // Each boat of the nation's list, at most the table's size of them.
 template <typename Visit> static void ForEachOfNation(i32 nation, Visit visit)
 {
@@ -96,7 +91,7 @@ static void AtMerchantPort(BoatRecord* boat, i32 slot, i32 town)
         Supply_Refit(slot);
         // To the bank: no town receives it.
         i64 gift = static_cast<i64>(boat->stock[GOODS_GOLD]) * NationOf(boat).percentGoldToBank / 100;
-        Supply_PayGold(slot, Saturate(gift), -1);
+        Supply_PayGold(slot, Util_SaturateI32(gift), -1);
     } else {
         Supply_RefillArms(slot);
     }
@@ -116,11 +111,11 @@ static void AtLair(BoatRecord* boat, i32 slot, TownRecord& lair, i32 town)
     i64 gold = static_cast<i64>(boat->stock[GOODS_GOLD]) * nation.percentGoldToBank / 100;
     i64 men = static_cast<i64>(boat->stock[GOODS_MEN]) * nation.percentMenToLair / 100;
     i64 lairGold = lair.stock[GOODS_GOLD] + gold, lairMen = lair.stock[GOODS_MEN] + men;
-    lair.stock[GOODS_GOLD] = Saturate(lairGold < MAXCTUREPAIRE[GOODS_GOLD - 1]
+    lair.stock[GOODS_GOLD] = Util_SaturateI32(lairGold < MAXCTUREPAIRE[GOODS_GOLD - 1]
                                           ? lairGold : MAXCTUREPAIRE[GOODS_GOLD - 1]);
-    lair.stock[GOODS_MEN] = Saturate(lairMen < MAXCTUREPAIRE[GOODS_MEN - 1]
+    lair.stock[GOODS_MEN] = Util_SaturateI32(lairMen < MAXCTUREPAIRE[GOODS_MEN - 1]
                                          ? lairMen : MAXCTUREPAIRE[GOODS_MEN - 1]);
-    Supply_PayGold(slot, Saturate(gold), -1);
+    Supply_PayGold(slot, Util_SaturateI32(gold), -1);
 }
 
 static void AtOrdinaryTown(BoatRecord* boat, i32 slot, const TownRecord& place, i32 town)
@@ -190,7 +185,7 @@ void Arrival_TradeAtMerchantPort(BoatRecord* boat, i32 town)
     i32 arrivalGold = boat->stock[GOODS_GOLD];
     for (i32 g = FIRST_TRADE_GOODS; g <= LAST_TRADE_GOODS; ++g) {
         // The whole cargo is sold; the town's stock does not take it.
-        Supply_AddGold(slot, Saturate(static_cast<i64>(Trade_TownBuyPrice(g, town)) * boat->stock[g]));
+        Supply_AddGold(slot, Util_SaturateI32(static_cast<i64>(Trade_TownBuyPrice(g, town)) * boat->stock[g]));
         i32 percent = Util_Random(nation.randomTradeValue) + nation.minTradeValue + 1;
         if (percent > 100)
             percent = 100;
@@ -202,11 +197,11 @@ void Arrival_TradeAtMerchantPort(BoatRecord* boat, i32 town)
         i32 taken = amount <= stock ? amount : stock;
         boat->stock[g] = taken;
         place.stock[g] = stock - taken;
-        Supply_PayGold(slot, Saturate(static_cast<i64>(Trade_TownSellPrice(g, town)) * taken / 2),
+        Supply_PayGold(slot, Util_SaturateI32(static_cast<i64>(Trade_TownSellPrice(g, town)) * taken / 2),
                        town);
     }
     if (boat->stock[GOODS_GOLD] < arrivalGold)
-        Supply_SetGold(slot, Saturate(static_cast<i64>(arrivalGold) + Util_Random(1000)));
+        Supply_SetGold(slot, Util_SaturateI32(static_cast<i64>(arrivalGold) + Util_Random(1000)));
 }
 
 i32 Arrival_SellWeakBoat(BoatRecord* boat)
@@ -229,7 +224,7 @@ i32 Arrival_SellWeakBoat(BoatRecord* boat)
     if (smaller || beneficiary == -1)
         return 0;
     i64 proceeds = static_cast<i64>(Trade_BoatSalePrice(boat)) + boat->stock[GOODS_GOLD];
-    Supply_AddGold(beneficiary, Saturate(proceeds));
+    Supply_AddGold(beneficiary, Util_SaturateI32(proceeds));
     Trade_PutBoatOnSale(boat);
     Boat_RemoveFromPlay(slot, 0, 1);
     return 1;

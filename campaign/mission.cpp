@@ -478,12 +478,8 @@ void Mission_ReadRoad(const IniHandle* handle, i32 index)
         // A boat sails only to points on the map: one off it is told and
         // taken at the map's edge.
         RoutePoint& p = points[i];
-        if (p.kind == ROUTE_POINT_POSITION && MapPixelWidth > 0 && MapPixelHeight > 0 &&
-            (p.a >= MapPixelWidth || p.b >= MapPixelHeight)) {
+        if (p.kind == ROUTE_POINT_POSITION && World_ClampOntoMap(&p.a, &p.b))
             ReportSyntax(section, __LINE__);
-            p.a = Clamp(p.a, 0, MapPixelWidth - 1);
-            p.b = Clamp(p.b, 0, MapPixelHeight - 1);
-        }
     }
 }
 

@@ -46,7 +46,6 @@ void Armada_ResetAll(i32 n)
 
 static u8 ByteOf(i32 v) { return static_cast<u8>(v < 0 ? 0 : v > 255 ? 255 : v); }
 
-
 // The next comma-separated entry of the list at *at into out; 0 at the end.
 static i32 NextEntry(const char** at, char* out, size_t size)
 {

@@ -582,12 +582,8 @@ static void PutOrder(u8* block, i32 k, u32 kind, i32 value0, i32 value1)
 // loaded (the map comes first) is told and taken at the map's edge.
 static void OntoTheMap(const char* section, i32* x, i32* y)
 {
-    if (MapPixelWidth <= 0 || MapPixelHeight <= 0 ||
-        (*x >= 0 && *y >= 0 && *x < MapPixelWidth && *y < MapPixelHeight))
-        return;
-    Err_ReportDetail(ERR_MISSION_SYNTAX, section, ERR_HERE);
-    *x = *x < 0 ? 0 : *x >= MapPixelWidth ? MapPixelWidth - 1 : *x;
-    *y = *y < 0 ? 0 : *y >= MapPixelHeight ? MapPixelHeight - 1 : *y;
+    if (World_ClampOntoMap(x, y))
+        Err_ReportDetail(ERR_MISSION_SYNTAX, section, ERR_HERE);
 }
 
 void Order_LoadScenario(i32 index, const IniHandle* ini)

@@ -496,6 +496,16 @@ static i32 Wrap(i32 value, i32 size)
     return size > 0 ? ((value % size) + size) % size : value;
 }
 
+i32 World_ClampOntoMap(i32* x, i32* y)
+{
+    if (MapPixelWidth <= 0 || MapPixelHeight <= 0 ||
+        (*x >= 0 && *y >= 0 && *x < MapPixelWidth && *y < MapPixelHeight))
+        return 0;
+    *x = *x < 0 ? 0 : *x >= MapPixelWidth ? MapPixelWidth - 1 : *x;
+    *y = *y < 0 ? 0 : *y >= MapPixelHeight ? MapPixelHeight - 1 : *y;
+    return 1;
+}
+
 i32 World_NeighbourIndex(i32 x, i32 y, i32 dir)
 {
     if (!MapGrid)

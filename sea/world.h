@@ -137,6 +137,9 @@ MapCell* World_CellAt(i32 x, i32 y);
 void World_StepDir(i32* x, i32* y, i32 dir);
 // Index of the neighbour in direction dir, wrapping at the edges.
 i32 World_NeighbourIndex(i32 x, i32 y, i32 dir);
+// A point off the current map's pixels taken to its nearest edge; 1 when it
+// was moved, 0 when it lay on the map or no map is loaded.
+i32 World_ClampOntoMap(i32* x, i32* y);
 // Brings a pixel position into the map (left as it is without a map).
 void World_WrapPixel(i32* x, i32* y);
 void World_ScreenToWorld(i32* x, i32* y, i32 sx, i32 sy);
