@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "tools/campaignset.h"
 #include "tools/iniwriter.h"
 #include "tools/missionset.h"
 #include "tools/objset.h"
@@ -24,7 +25,7 @@ static std::string LanguageText(const char* wanted)
 }
 
 // The nation's name as the language file gives it (VS_NATIONRED ..).
-static std::string NationName(const std::string& code)
+std::string BookSet_NationName(const std::string& code)
 {
     static const char* const Codes[5] = {"RED", "BLU", "GRE", "YEL", "ORA"};
     static const char* const Keys[5] = {"VS_NATIONRED", "VS_NATIONBLUE", "VS_NATIONGREEN",
@@ -79,7 +80,7 @@ static std::string Lesson(const MissionPlan& plan, const ObjSetGoal& goal)
 
 static std::string OneMissionBriefing(const std::string& code, int mission)
 {
-    std::string nation = NationName(code);
+    std::string nation = BookSet_NationName(code);
     std::string name = "Mission " + std::to_string(mission);
     if (!IsWritten(code, mission))
         return BookWriter_Text(
@@ -105,9 +106,11 @@ static std::string OneMissionBriefing(const std::string& code, int mission)
 
 std::string BookSet_Briefing(const std::string& code, int mission)
 {
+    if (CampaignSet_Is(mission, code))
+        return CampaignSet_Mission(mission, code).briefing;
     if (mission != 1 || (code != "BLU" && code != "RED"))
         return OneMissionBriefing(code, mission);
-    std::string nation = NationName(code);
+    std::string nation = BookSet_NationName(code);
     MissionPlan plan = MissionSet_Plan(1, code);
     ObjSetGoal goal = ObjSet_GoalOf(plan);
     std::string town = plan.world.towns[goal.town].name, boat = plan.boats[goal.boat].name;

@@ -8,6 +8,7 @@
 
 #include "sea/world.h"
 #include "tools/boatset.h"
+#include "tools/campaignset.h"
 #include "tools/objset.h"
 #include "tools/townset.h"
 
@@ -640,7 +641,9 @@ std::vector<std::string> MissionRules_Faults(const MissionPlan& plan)
     CheckTowns(g);
     CheckScenarios(g);
     CheckArmadas(g);
-    CheckGoal(g);
+    // A campaign mission's goals are its own file's, checked by its rules.
+    if (!CampaignSet_Is(plan.mission, plan.code))
+        CheckGoal(g);
     DefaultGround d = {g, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, -1, -1};
     if (plan.mission == 1 && FindDefaultRows(g, &d)) {
         CheckSanAlbaro(d);
@@ -651,4 +654,49 @@ std::vector<std::string> MissionRules_Faults(const MissionPlan& plan)
         CheckViewItem(d);
     }
     return g.faults;
+}
+
+MissionSea MissionRules_Sea(const MissionPlan& plan)
+{
+    Ground g(plan);
+    MissionSea sea;
+    sea.width = g.w;
+    sea.height = g.h;
+    sea.cells = g.cells;
+    sea.reach = g.reach;
+    for (int k = 0; k < 2 && g.view >= 0; ++k) {
+        const MissionBoat& b = plan.boats[k == 0 ? g.view : 0];
+        sea.views[k] = {(PixelOf(b.cx) - 320) >> 5, (PixelOf(b.cy) - 320) >> 5};
+    }
+    return sea;
+}
+
+bool MissionRules_Reaches(const MissionSea& sea, int cx, int cy)
+{
+    return cx >= 0 && cy >= 0 && cx < sea.width && cy < sea.height && !sea.reach.empty() &&
+           sea.reach[cy * sea.width + cx];
+}
+
+bool MissionRules_OpenWater(const MissionSea& sea, int cx, int cy)
+{
+    return cx >= 0 && cy >= 0 && cx < sea.width && cy < sea.height &&
+           !(sea.cells[cy * sea.width + cx] & (CELL_LAND | CELL_COAST));
+}
+
+bool MissionRules_InOpeningView(const MissionSea& sea, int px, int py)
+{
+    for (const MapPoint& v : sea.views) {
+        int sx = px - v.x * 32, sy = py - v.y * 32;
+        if (sx >= 0 && sx < 608 && sy >= 0 && sy < 600)
+            return true;
+    }
+    return false;
+}
+
+MapPoint MissionRules_MooringCell(const WorldTown& town)
+{
+    if (IsOrdinary(town.kind))
+        return DockCell(town);
+    MapPoint centre = HarbourCentrePixel(town);
+    return {centre.x >> 5, centre.y >> 5};
 }

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <utility>
 
+#include "tools/campaignrules.h"
+#include "tools/campaignset.h"
 #include "tools/frontset.h"
 #include "tools/missionrules.h"
 #include "tools/missionworld.h"
@@ -60,6 +62,9 @@ std::vector<std::pair<int, std::string>> MissionSet_Written()
     for (int mission = 31; mission <= 35; ++mission)
         for (int nation : OpenMissionNations(mission))
             written.push_back({mission, NationCodes[nation]});
+    // The campaign past its first mission.
+    for (const auto& campaign : CampaignSet_Written())
+        written.push_back(campaign);
     return written;
 }
 
@@ -221,6 +226,8 @@ MissionPlan MissionSet_Plan(int mission, const std::string& code)
 {
     if (mission == 1)
         return DefaultPlan(code);
+    if (CampaignSet_Is(mission, code))
+        return CampaignSet_Mission(mission, code).plan;
     MissionPlan plan = BasePlan(mission, code);
     MissionWorld_Lay(&plan);
     return plan;
@@ -340,8 +347,13 @@ IniDocument MissionSet_MissionFileOf(const MissionPlan& plan)
     static const char* const RowKeys[7] = {"NATIONRED",    "NATIONBLUE",     "NATIONGREEN",
                                            "NATIONYELLOW", "NATIONORANGE",   "NATIONMERCHANT",
                                            "NATIONPIRATE1"};
-    for (int n = 1; n <= 7; ++n)
-        mission.entries.push_back({RowKeys[n - 1], AggressionRow(n, plan.player, plan.rival)});
+    for (int n = 1; n <= 7; ++n) {
+        std::string row = AggressionRow(n, plan.player, plan.rival);
+        for (const auto& [key, value] : plan.relations)
+            if (key == RowKeys[n - 1])
+                row = value;
+        mission.entries.push_back({RowKeys[n - 1], row});
+    }
     IniDocument doc = {mission, {"MUSIC", {{"TRACK", std::to_string(plan.track)}}}};
     for (size_t t = 0; t < plan.towns.size(); ++t)
         doc.push_back(TownSection(plan, static_cast<int>(t)));
@@ -403,9 +415,16 @@ bool MissionSet_Generate(const std::string& root)
     for (const auto& [mission, code] : MissionSet_Written()) {
         MissionPlan plan = MissionSet_Plan(mission, code);
         std::vector<std::string> faults = MissionRules_Faults(plan);
+        if (CampaignSet_Is(mission, code))
+            for (const std::string& fault : CampaignRules_Faults(CampaignSet_Mission(mission, code)))
+                faults.push_back(fault);
         for (const std::string& fault : faults)
             std::fprintf(stderr, "mission %d %s: %s\n", mission, code.c_str(), fault.c_str());
         ok &= faults.empty() && WriteMission(root, plan);
+    }
+    for (const std::string& fault : CampaignRules_BriefingFaults()) {
+        std::fprintf(stderr, "campaign: %s\n", fault.c_str());
+        ok = false;
     }
     return ok;
 }

@@ -55,6 +55,7 @@ struct MissionPlan {
     std::vector<std::vector<MapPoint>> roads;    // points in pixels
     std::vector<std::vector<MissionOrder>> scenarios;
     IniDocument sections;      // ITEM, CHARACTER and ARMADA sections as written
+    MissionKeys relations;     // aggression rows ("NATIONRED", ...) written in place of the usual ones
 };
 
 // BOATS_NUMBER of every mission: the rows a mission may have.

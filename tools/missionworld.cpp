@@ -217,7 +217,12 @@ void Lay(MissionPlan* plan, Draw& draw)
 
 void MissionWorld_Lay(MissionPlan* plan)
 {
-    Draw draw(static_cast<uint32_t>(plan->mission) * 2654435761u);
+    MissionWorld_LaySeeded(plan, static_cast<uint32_t>(plan->mission) * 2654435761u);
+}
+
+void MissionWorld_LaySeeded(MissionPlan* plan, uint32_t seed)
+{
+    Draw draw(seed);
     for (int attempt = 0; attempt < 64; ++attempt) {
         Lay(plan, draw);
         if (MissionRules_Faults(*plan).empty())

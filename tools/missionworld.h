@@ -7,9 +7,14 @@
 // two missions look alike; the training missions are the smaller ones.
 #pragma once
 
+#include <cstdint>
+
 #include "tools/missionset.h"
 
 // Fills the world, towns, boats, roads and scenarios of plan (its mission,
 // nations and code set): the first layout of the number's sequence that
 // keeps the placement rules, the same one for every nation.
 void MissionWorld_Lay(MissionPlan* plan);
+// The same from a sequence of its own: the campaign's missions lay one
+// world per nation from their number and nation.
+void MissionWorld_LaySeeded(MissionPlan* plan, uint32_t seed);

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstdio>
 
+#include "tools/campaignset.h"
 #include "tools/worldset.h"
 
 IniDocument ObjSet_Document(const std::vector<ObjSetObjective>& objectives)
@@ -338,6 +339,8 @@ static const char* const NationCodes[8] = {"000", "RED", "BLU", "GRE", "YEL", "O
 
 bool ObjSet_Write(const std::string& root, const MissionPlan& plan)
 {
+    if (CampaignSet_Is(plan.mission, plan.code))
+        return CampaignSet_WriteObjectives(root, CampaignSet_Mission(plan.mission, plan.code));
     char nn[8];
     std::snprintf(nn, sizeof nn, "%02d", plan.mission);
     std::string dir = std::string("DATA\\MISSIONS\\MIS") + nn + "\\" + plan.code + "\\";

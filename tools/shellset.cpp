@@ -1,5 +1,6 @@
 #include "tools/shellset.h"
 
+#include "tools/campaignset.h"
 #include "tools/dataset.h"
 #include "tools/iconwriter.h"
 #include "tools/iniwriter.h"
@@ -16,10 +17,10 @@ static IniDocument MainSettings()
         {"FILE",
          {{"NATIONNUMBER", "4"},
           {"BOARDINGTYPE", "1"},
-          {"LASTMISSIONRED", "1"},
-          {"LASTMISSIONBLUE", "1"},
-          {"LASTMISSIONYELLOW", "1"},
-          {"LASTMISSIONORANGE", "1"}}},
+          {"LASTMISSIONRED", std::to_string(CampaignSet_LastMission("RED"))},
+          {"LASTMISSIONBLUE", std::to_string(CampaignSet_LastMission("BLU"))},
+          {"LASTMISSIONYELLOW", std::to_string(CampaignSet_LastMission("YEL"))},
+          {"LASTMISSIONORANGE", std::to_string(CampaignSet_LastMission("ORA"))}}},
         {"AUDIOTRACK", {{"OFFSETTRACK", "0"}}},
         {"TEST",
          {{"INTRO", "ZIZEZEDO.AVI"},

@@ -493,6 +493,7 @@ TEST_F(MissionStateTest, APlayerBoatsSightCountsOnceAndSailsAwayWithIt)
 
 TEST_F(MissionStateTest, AMissingMissionFileIsReportedOnceAndTheMissionGoesOn)
 {
+    std::filesystem::remove(DataSet_HostPath(root, std::string(MissionDir) + "MIS09RED.sno"));
     State_Change(STATE_MISSION);
     EXPECT_EQ(MissionMapMissing, 0);
     EXPECT_EQ(BoatListHead[0], -1);
@@ -505,7 +506,7 @@ TEST_F(MissionStateTest, AMissingMissionFileIsReportedOnceAndTheMissionGoesOn)
 TEST_F(MissionStateTest, WithoutAMapNoSeaGameRunsAndTheOfficeFollows)
 {
     WriteMission({{"MISSION", {{"TOWNS_NUMBER", "0"}}}});
-    CurrentMission = 8;   // no map there
+    CurrentMission = 19;   // no map there
     State_Change(STATE_MISSION);
     EXPECT_EQ(MissionMapMissing, 1);
     EXPECT_GE(SysWin_BoxCount(), 1);

@@ -11,6 +11,8 @@
 
 #include "sea/fow.h"
 #include "tools/bookset.h"
+#include "tools/campaignrules.h"
+#include "tools/campaignset.h"
 #include "tools/missionrules.h"
 #include "tools/missionset.h"
 #include "tools/objset.h"
@@ -45,7 +47,8 @@ TEST(MissionSet, EveryWrittenMissionKeepsThePlacementRules)
 }
 
 // Each mission a world of its own: no two numbers share their islands or
-// their towns' places, while the nations of one number share its world.
+// their towns' places, while the nations of one number share its world (the
+// campaign's missions, laid per nation, each have their own).
 // Its briefing names the nation as the language file does.
 TEST(MissionSet, EveryWrittenMissionHasItsOwnWorldAndABriefingNamingItsNation)
 {
@@ -60,10 +63,12 @@ TEST(MissionSet, EveryWrittenMissionHasItsOwnWorldAndABriefingNamingItsNation)
             text += t.name + std::to_string(t.x) + "," + std::to_string(t.y) + ";";
         return text;
     };
-    std::map<int, std::string> layouts;
+    std::map<std::string, std::string> layouts;
     for (const auto& [mission, code] : written) {
         std::string text = layout(MissionSet_Plan(mission, code));
-        auto [at, fresh] = layouts.insert({mission, text});
+        // The campaign lays each nation's mission on its own world.
+        std::string key = std::to_string(mission) + (CampaignSet_Is(mission, code) ? code : "");
+        auto [at, fresh] = layouts.insert({key, text});
         EXPECT_EQ(at->second, text) << mission << " " << code;
         std::string briefing = BookSet_Briefing(code, mission);
         for (const auto& [c, name] : nations)
@@ -76,7 +81,7 @@ TEST(MissionSet, EveryWrittenMissionHasItsOwnWorldAndABriefingNamingItsNation)
     for (const auto& [mission, text] : layouts)
         distinct.insert(text);
     EXPECT_EQ(distinct.size(), layouts.size());
-    EXPECT_EQ(layouts.size(), 1u + 4u + 5u);
+    EXPECT_EQ(layouts.size(), 1u + 4u + 5u + CampaignSet_Written().size());
 }
 
 TEST(MissionSet, EachPlacementRuleRefusesTheRowThatBreaksIt)
@@ -151,26 +156,6 @@ TEST(MissionSet, SightDiscsAreTheFogsOwn)
 
 namespace {
 
-// A page's words, its lines joined by blanks.
-std::string PageWords(const std::string& briefing, int page)
-{
-    size_t at = 0;
-    for (int k = 0; k <= page; ++k)
-        at = briefing.find(">PAGE", at) + 1;
-    std::string words;
-    size_t end = briefing.find(">P.", at);
-    for (size_t line = briefing.find('\n', at) + 1; line < end;) {
-        size_t next = briefing.find('\n', line);
-        std::string text = briefing.substr(line, next - line);
-        if (!text.empty() && text.back() == '\r')
-            text.pop_back();
-        if (!text.empty() && text[0] != '>')
-            words += (words.empty() ? "" : " ") + text;
-        line = next + 1;
-    }
-    return words;
-}
-
 std::string Upper(std::string text)
 {
     for (char& c : text)
@@ -187,6 +172,8 @@ std::string Upper(std::string text)
 TEST(MissionSet, EveryMissionTellsItsGoalAndTimeWhereThePlayerFirstLooks)
 {
     for (const auto& [mission, code] : MissionSet_Written()) {
+        if (CampaignSet_Is(mission, code))
+            continue;   // the campaign's own test tells its goals
         SCOPED_TRACE(std::to_string(mission) + " " + code);
         MissionPlan plan = MissionSet_Plan(mission, code);
         ObjSetGoal goal = ObjSet_GoalOf(plan);
@@ -195,7 +182,7 @@ TEST(MissionSet, EveryMissionTellsItsGoalAndTimeWhereThePlayerFirstLooks)
                                                             : plan.world.towns[goal.town].name;
         std::string time = std::to_string(goal.minutes) + " minutes";
         EXPECT_GE(goal.minutes, 15);
-        std::string first = Upper(PageWords(BookSet_Briefing(code, mission), 0));
+        std::string first = Upper(CampaignRules_PageWords(BookSet_Briefing(code, mission), 0));
         EXPECT_NE(first.find(name), std::string::npos) << first;
         EXPECT_NE(first.find(Upper(time)), std::string::npos) << first;
         std::string messages = ObjSet_Messages(plan);

@@ -109,7 +109,7 @@ TEST_F(BriefingTest, OnePageOrNoneDimsBothArrowsAndValidateStillWorks)
         i32 mission;
         i32 pages;
         size_t reports;   // the reader's, for a text that is not there
-    } cases[] = {{2, 1, 0}, {99, 0, 1}};
+    } cases[] = {{13, 1, 0}, {99, 0, 1}};   // past the campaign: a one-page note
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mission);
         size_t before = TestKit_Boxes().size();
