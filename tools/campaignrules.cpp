@@ -253,6 +253,28 @@ void CheckTargets(Check& c)
         c.Fault("target", "the mission has no goal");
 }
 
+// The game brings an armada in only with ships of the types the mission
+// lets be built.
+void CheckArmadaTypes(Check& c)
+{
+    std::vector<std::string> buildable;
+    for (const IniSection& s : MissionSet_MissionFileOf(c.p))
+        if (s.name == "MISSION")
+            buildable = Words(Value(s, "BUILDABLE_BOATS"));
+    for (const IniSection& s : c.p.sections) {
+        if (s.name.rfind("ARMADA_", 0) != 0)
+            continue;
+        for (const std::string& type : Words(Value(s, "BOATTYPE"))) {
+            if (type == "-1")
+                continue;   // past the list
+            std::string number = type.size() > 2 ? type.substr(2) : "";
+            if (std::find(buildable.begin(), buildable.end(), number) == buildable.end())
+                c.Fault("target", Value(s, "NAME") + " has ships of type " + type +
+                                      ", which the mission does not build: it never sails in");
+        }
+    }
+}
+
 void CheckClock(Check& c)
 {
     int frames = -1;
@@ -443,6 +465,7 @@ std::vector<std::string> CampaignRules_Faults(const CampaignMission& m)
         return c.faults;
     }
     CheckTargets(c);
+    CheckArmadaTypes(c);
     CheckClock(c);
     CheckFirstMinutes(c);
     CheckBriefing(c);

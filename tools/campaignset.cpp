@@ -302,16 +302,29 @@ public:
         }
         return Town(best);
     }
-    // A post in open water beside the island at the index, away from home.
+    // A post in open water beside the island at the index, on the side
+    // farther from the boats already posted there: a ship that holds its
+    // post is not to lie in the lane another one is sailed through.
     MapPoint PostBeside(int island, int salt)
     {
         const WorldIsland& i = P().world.islands[static_cast<size_t>(island)];
+        auto at = [&](bool east) -> MapPoint {
+            if (i.shape == WORLD_ISLAND_DIAMOND)
+                return {east ? i.cx + i.radius + 4 : i.cx - i.radius - 4, i.cy};
+            return {east ? i.x1 + 5 : i.x0 - 5, (i.y0 + i.y1) / 2 + Pick(salt + 1, 5) - 2};
+        };
+        auto room = [&](MapPoint c) {
+            double nearest = 1e9;
+            for (const MissionBoat& b : P().boats)
+                if (b.side != SIDE_PLAYER)
+                    nearest = std::min(nearest, std::hypot(b.cx - c.x, b.cy - c.y));
+            return nearest;
+        };
         bool east = Pick(salt, 2) == 0;
-        if (i.shape == WORLD_ISLAND_DIAMOND)
-            return Find({east ? i.cx + i.radius + 4 : i.cx - i.radius - 4, i.cy}, 1, true);
-        return Find({east ? i.x1 + 5 : i.x0 - 5, (i.y0 + i.y1) / 2 + Pick(salt + 1, 5) - 2}, 1, true);
+        if (room(at(!east)) > room(at(east)) + 8)
+            east = !east;
+        return Find(at(east), 2, true);
     }
-
     // ---- Objectives
     void Goal(const std::string& realization, const std::string& reward, const std::string& acti,
               const std::string& real, const std::string& fail = "")
@@ -463,7 +476,7 @@ void Convoy(Builder& b)
     int home = b.Scenario({{"GOTO_TOWN", {FORT}}, {"WAIT", {1000}}});
     const WorldIsland& diamond = b.P().world.islands[2];
     MapPoint c = b.Find({diamond.cx + (b.Pick(61, 2) ? 18 : -18), diamond.cy}, 4, true);
-    b.AddArmada(convoy, "PLAYER_NATION", c, 3, ConvoyBoats, 50, hold);
+    b.AddArmada(convoy, "PLAYER_NATION", c, 1, ConvoyBoats, 50, hold);
     b.m.goal = "Moor at " + port + " to send our " + convoy + " home, then bring it whole into the harbour of " +
                fort + ".";
     b.m.targets = {port, convoy, fort};
@@ -506,7 +519,7 @@ void Treasure(Builder& b)
     std::string port = b.Town(PORT), fleet = "Silver Fleet";
     const WorldIsland& diamond = b.P().world.islands[2];
     MapPoint c = b.Find({diamond.cx, diamond.cy - diamond.radius - 6}, 4, true);
-    b.AddArmada(fleet, b.rival, c, 3, TreasureBoats, b.Rising(15, 30), b.Post(c), 3000);
+    b.AddArmada(fleet, b.rival, c, 2, TreasureBoats, b.Rising(15, 30), b.Post(c), 3000);
     b.m.goal = "Moor at " + port + " to learn where the " + fleet + " of " + b.rivalName +
                " lies, then board two of its three ships.";
     b.m.targets = {port, fleet};

@@ -309,6 +309,13 @@ TEST(CampaignRules, EachRuleRefusesTheMissionThatBreaksIt)
     CampaignMission squadron = Copy(12, "BLU");
     ASSERT_TRUE(CampaignRules_Faults(squadron).empty());
     ASSERT_GE(squadron.computers.size(), 2u);
+    // A squadron of ships the mission does not build never sails in.
+    CampaignMission galleons = squadron;
+    for (IniSection& section : galleons.plan.sections)
+        for (auto& [key, value] : section.entries)
+            if (key == "BOATTYPE")
+                value = "TN3,TN3";
+    EXPECT_TRUE(HasFault(CampaignRules_Faults(galleons), "target"));
     // The pirates' hunt is sent before five minutes, or the squadron is.
     const std::function<void(CampaignMission&)> early[] = {
         [](CampaignMission& m) { m.computers[0].objectives.back().objective.activation = "ALWAYS_TRUE,-1,-1,-1"; },
