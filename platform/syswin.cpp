@@ -281,6 +281,11 @@ int SysWin_PeekMessage(SysMsg* msg)
     return 0;
 }
 
+int SysWin_GetKeyState(u32 virtualKey)
+{
+    return QueueKeyDown[virtualKey & 0xFF] ? 1 : 0;
+}
+
 // Dispatching applies the focus changes activation messages stand for, so
 // the focus query answers as the old system did while each is handled.
 i32 SysWin_DispatchMessage(const SysMsg* msg)
