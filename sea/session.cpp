@@ -333,7 +333,13 @@ void Session_Frame()
         State_EndNested();
         return;
     }
-    if (BoardingStartFlag == 1)
+    if (BoardingStartFlag != 1)
+        return;
+    // A battle asked for earlier in this tick, before the watcher found the
+    // mission over, is not fought either.
+    if (Session_MissionEnded())
+        BoardingStartFlag = 0;
+    else
         StartBoardingBattle();
 }
 
@@ -384,6 +390,11 @@ void Session_ResetGameOver()
     GameOverState.objectivesEnded = 0;
     GameOverState.endCode = END_NONE;
     GameOverState.countdown = GAME_OVER_COUNTDOWN;
+}
+
+i32 Session_MissionEnded()
+{
+    return GameOverState.objectivesEnded || GameOverState.endCode != END_NONE;
 }
 
 static void EndMission(i32 code)

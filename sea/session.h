@@ -48,6 +48,9 @@ void Session_SlowDown();
 void Session_SpeedUp();
 void Session_ResetGameOver();
 void Session_WatchGameOver();
+// 1 once the mission's end is decided: by its objectives, or by the loss
+// of the flagship or of the whole fleet.
+i32 Session_MissionEnded();
 // The tick's objective, group, planning and relation work due at frame f
 // (kept apart from the frame so the schedule reads on its own).
 void Session_RunSchedule(i32 f);

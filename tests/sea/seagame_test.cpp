@@ -156,6 +156,23 @@ TEST_F(SeaGameTest, TheBoardingFlagSwapsTheViewForAWholeScreenAndStartsTheBattle
     Blit_AllocViewBuffer();
 }
 
+// A battle asked for in the tick whose watcher finds the fleet lost (an end
+// code alone, no objective ended) is not fought: the sea game stays, for
+// the result screen to come.
+TEST_F(SeaGameTest, NoBattleOpensInTheTickTheFleetIsFoundLost)
+{
+    State_Change(STATE_SEA);
+    PlayerNation = 1;
+    GameOverSwitch = 1;
+    BoardingStartFlag = 1;
+    Session_Frame();
+    EXPECT_EQ(GameOverState.endCode, END_LOST);
+    EXPECT_EQ(GameOverState.objectivesEnded, 0);
+    EXPECT_EQ(State_GetCurrent(), STATE_SEA);
+    EXPECT_EQ(BoardingStartFlag, 0);
+    Session_ResetGameOver();
+}
+
 TEST_F(SeaGameTest, TheViewOpensOnBoatZeroAndThePlayersDiscUncoversTheSea)
 {
     PlayerNation = 1;
