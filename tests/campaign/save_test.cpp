@@ -1151,6 +1151,7 @@ TEST_F(SaveTest, ValuesAMissionFileMayHoldAreSavedAndLoadedAgain)
         const char* objectives;
         char* ConfigPathSet::*file;   // a data file written instead of the data set's
         const char* content;
+        Keys firstTown;        // further keys of the player's town
     };
     const Keys blueSails = {{"BOATS_SCENARI_NUMBER", "1"}};
     const Case cases[] = {
@@ -1185,6 +1186,12 @@ TEST_F(SaveTest, ValuesAMissionFileMayHoldAreSavedAndLoadedAgain)
         {"town settings of the largest numbers", {}, {}, nullptr, &ConfigPathSet::towns,
          "[HOUSE]\r\nMENNUMBER_fLEVEL=2147483647,2147483647,2147483647\r\n"
          "[MAXCTUTOWN]\r\nCTU_GOLD=2147483647\r\n"},
+        // Every building of the player's town, its health multiplied past
+        // what a save keeps.
+        {"a health modifier of a billion for the nations that own towns", {}, {}, nullptr,
+         &ConfigPathSet::gameplay,
+         "[NATIONRED]\r\nBUILDINGS_HEALTH_MOD=1e9\r\n[NATIONWHITE]\r\nBUILDINGS_HEALTH_MOD=1e9\r\n",
+         {{"DRYDOCK", "3"}, {"LIGHTHOUSE", "3"}, {"FORTRESS", "3"}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -1196,6 +1203,7 @@ TEST_F(SaveTest, ValuesAMissionFileMayHoldAreSavedAndLoadedAgain)
                            Boat(0, "RED", 4, 40),
                            Boat(1, "BLUE", 30, 4),
                            Boat(2, "RED", 6, 44)};
+        doc[1].entries.insert(doc[1].entries.end(), c.firstTown.begin(), c.firstTown.end());
         doc.insert(doc.end(), c.sections.begin(), c.sections.end());
         ASSERT_TRUE(IniWriter_Write(root, std::string(MissionDir) + "MIS09RED.sno", doc));
         TestKit_WriteFile(DataSet_HostPath(root, std::string(MissionDir) + "MIS09RED.pl"),
