@@ -12,6 +12,7 @@
 #include "campaign/nation.h"
 #include "campaign/obj.h"
 #include "campaign/reput.h"
+#include "campaign/savecheck.h"
 #include "campaign/town.h"
 #include "engine/app.h"
 #include "engine/blit.h"
@@ -316,7 +317,11 @@ void Session_Frame()
     CallUps.renderAndPresent();
     if (DisplaySwitches.drawAndPace)
         Session_WaitFrame();
-    i32 f = ++FrameCounter;
+    // Some two years of play on, the count stays at the top of what a saved
+    // game keeps of it.
+    if (FrameCounter < SAVE_COUNTER_LIMIT - 1)
+        ++FrameCounter;
+    i32 f = FrameCounter;
 
     RunSimulation();
 

@@ -10,6 +10,7 @@
 
 #include "boarding/aboengage.h"
 #include "campaign/mission.h"
+#include "campaign/savecheck.h"
 #include "engine/app.h"
 #include "game/app.h"
 #include "engine/blit.h"
@@ -138,6 +139,19 @@ TEST_F(SeaGameTest, WithDrawingAndPacingOffTicksRunUnpaced)
     DisplaySwitches.drawAndPace = 1;
     EXPECT_EQ(FrameCounter, 100);
     EXPECT_LT(SysClock_Now() - start, 1000u);
+}
+
+// A game loaded with its frame count at the top of what a save keeps plays
+// on with the count held there.
+TEST_F(SeaGameTest, TheFrameCountStopsAtTheTopOfWhatASaveKeeps)
+{
+    State_Change(STATE_SEA);
+    FrameCounter = SAVE_COUNTER_LIMIT - 2;
+    DisplaySwitches.drawAndPace = 0;
+    for (int tick = 0; tick < 3; ++tick)
+        Session_Frame();
+    DisplaySwitches.drawAndPace = 1;
+    EXPECT_EQ(FrameCounter, SAVE_COUNTER_LIMIT - 1);
 }
 
 TEST_F(SeaGameTest, TheBoardingFlagSwapsTheViewForAWholeScreenAndStartsTheBattle)
