@@ -319,11 +319,16 @@ TEST_F(SaveTest, AfterALargerMapTheSmallerMapsSaveLoads)
     };
     CurrentMission = 8;
     atSea();
-    ASSERT_GE(Reload_Add(BoatListHead[0]), 0);   // a boat reloading when the mission ends
     State_Change(STATE_EMPTY);
     const i32 smallEdge = 64 * 32 + SAVE_POSITION_MARGIN;
     ASSERT_GT(TownTable[1].postPos.x, smallEdge);
     ASSERT_GT(TownTable[0].buildings[BUILDING_FORTRESS].head.x, smallEdge);
+
+    // A slot still listed as reloading when the next mission starts, one
+    // that its boats leave free: the start empties the list, whatever was
+    // left in it.
+    ReloadList.slots[0] = BOAT_SLOTS - 1;
+    ReloadList.last = 0;
 
     CurrentMission = 9;
     atSea();
