@@ -93,6 +93,30 @@ void WriteAbo(const std::string& dir, const IniDocument& doc)
     ASSERT_TRUE(IniWriter_Write(dir, "DATA\\CRK\\ABO.CRK", doc));
 }
 
+// No side gives up, and every man's gun reaches far and hits hard: the
+// battle is fought to its end within seconds.
+IniDocument FightToTheEndAbo()
+{
+    IniDocument abo = BoardingSet_AboDocument();
+    for (const char* kind : {"MATELOT", "OFFICIER", "CAPITAINE", "VESPAROE"})
+        SetKey(&abo, "TABLO2", kind, "1000.0");
+    for (const char* kind : FighterKindSections) {
+        SetKey(&abo, kind, "PORTEE1ARME2", "60");
+        SetKey(&abo, kind, "NB", "20");
+        SetKey(&abo, kind, "DEGAT1ARME2", "10");
+    }
+    return abo;
+}
+
+// Enter pressed and released once a second, from `from` to before `to`.
+std::string EnterEverySecond(int from, int to)
+{
+    std::string script;
+    for (int t = from; t < to; t += 1000)
+        script += std::to_string(t) + " key ENTER down\n" + std::to_string(t + 50) + " key ENTER up\n";
+    return script;
+}
+
 // The player's boat PICKET carries the captain.
 void CaptainAboardPicket(const std::string& dir)
 {
@@ -448,18 +472,9 @@ TEST(EndToEndBattle, EscapeIsRefusedWithTheCaptainAboardAndOtherwiseAsks)
 TEST(EndToEndBattle, AFightToTheEndGoesBackToTheSeaWithItsOutcome)
 {
     std::string dir = CopyOfGameData("e2e_tactical_battle_end");
-    IniDocument abo = BoardingSet_AboDocument();
-    for (const char* kind : {"MATELOT", "OFFICIER", "CAPITAINE", "VESPAROE"})
-        SetKey(&abo, "TABLO2", kind, "1000.0");
-    for (const char* kind : FighterKindSections) {
-        SetKey(&abo, kind, "PORTEE1ARME2", "60");
-        SetKey(&abo, kind, "NB", "20");
-        SetKey(&abo, kind, "DEGAT1ARME2", "10");
-    }
+    IniDocument abo = FightToTheEndAbo();
     WriteAbo(dir, abo);
-    std::string enter;
-    for (int t = 13000; t < 40000; t += 1000)
-        enter += std::to_string(t) + " key ENTER down\n" + std::to_string(t + 50) + " key ENTER up\n";
+    std::string enter = EnterEverySecond(13000, 40000);
     std::string dump = dir + "/d.txt", boxes = dir + "/boxes.txt";
     ASSERT_EQ(RunInside(dir, "--until 40000 --state-dump " + dump + " --boxes " + boxes +
                                  " --script " + BoardingScript(dir, enter) +
@@ -481,6 +496,63 @@ TEST(EndToEndBattle, AFightToTheEndGoesBackToTheSeaWithItsOutcome)
     auto lines = TestKit_ReadLines(boxes);
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].rfind("Test arg", 0), 0u) << lines[0];
+}
+
+// The captain aboard PICKET falls in the battle (one point of life, every
+// man's gun long and deadly, no side gives up): Enter closes the battle's
+// word of it, the sea says so too, its window is closed with its X (clicked
+// twice, as an impatient player does), and the DEFEAT screen comes up and
+// waits, to the sea's music and not the battle's, until Space leads to the
+// same mission's briefing.
+TEST(EndToEndBattle, TheCaptainKilledInBattleLosesTheMissionAndTheDefeatScreenWaits)
+{
+    std::string dir = CopyOfGameData("e2e_tactical_battle_captain_killed");
+    CaptainAboardPicket(dir);
+    IniDocument abo = FightToTheEndAbo();
+    SetKey(&abo, "VESPAROE", "PDV", "1");
+    WriteAbo(dir, abo);
+    std::string enter = EnterEverySecond(13000, 25000);
+    // The sea's window is up from about 22 s to 28 s, its X at (544, 459).
+    const std::string close = "25000 click 544 459\n25040 click 544 459\n";
+    const std::string space = "31000 key SPACE down\n31050 key SPACE up\n";
+    const std::string arguments = " --boarding-mode 2 /RR";
+    const std::string dump = dir + "/d.txt", shot = dir + "/s.png", media = dir + "/m.txt";
+
+    // The battle's last word.
+    ASSERT_EQ(RunInside(dir, "--until 20500 --state-dump " + dump + " --script " +
+                                 BoardingScript(dir, enter + close) + arguments),
+              0);
+    auto battle = Lines(dump, "battle");
+    ASSERT_EQ(battle.size(), 1u);
+    EXPECT_EQ(battle[0][1], "endmessage");
+    EXPECT_EQ(Int(battle[0], 12), 1) << "LEADERKILLED";
+    EXPECT_EQ(battle[0][13], "VS_VESPAROKILLED");
+
+    // The defeat, waiting.
+    ASSERT_EQ(RunInside(dir, "--until 30000 --state-dump " + dump + " --screenshot " + shot + " --media-log " +
+                                 media + " --script " + BoardingScript(dir, enter + close) + arguments),
+              0);
+    const u16 defeat = (24 << 10) | (24 << 5) | 27;
+    TestImage image;
+    ASSERT_TRUE(TestKit_ReadPng(shot, &image));
+    EXPECT_TRUE(ScreenshotPixelIs(image, 10, 100, defeat)) << "the DEFEAT screen";
+    EXPECT_TRUE(Lines(dump, "battle").empty()) << "no second battle";
+    bool picketTaken = false;
+    for (const auto& b : Lines(dump, "boat"))
+        picketTaken = picketTaken || (b.back() == "PICKET" && Int(b, 2) == WandererIndex + 1);
+    EXPECT_TRUE(picketTaken) << "the captain's boat went to WANDERER's side";
+    std::string lastTrack;
+    for (const std::string& call : MediaCalls(media, "cdaudio"))
+        if (call.rfind("play cdrud from ", 0) == 0)
+            lastTrack = call;
+    EXPECT_EQ(lastTrack.find("from 4"), std::string::npos) << lastTrack;
+
+    // Space, once the screen is up: the mission is offered again.
+    ASSERT_EQ(RunInside(dir, "--until 33000 --screenshot " + shot + " --script " +
+                                 BoardingScript(dir, enter + close + space) + arguments),
+              0);
+    ASSERT_TRUE(TestKit_ReadPng(shot, &image));
+    EXPECT_FALSE(ScreenshotPixelIs(image, 10, 100, defeat)) << "the briefing";
 }
 
 // Battle files that lie: a Hex of unknown and undrawable codes cut short,

@@ -122,6 +122,36 @@ TEST(EndToEndObjectives, F1WinsOnlyWhenPressed)
     }
 }
 
+// Mission 1 is each nation's last in the data set: its win fades the music
+// out, seconds in which nothing is pumped, before the VICTORY screen shows.
+// A click the window queued during the fade was made before the screen
+// could be seen, and leaves it up; a click made once it is there ends it.
+TEST(EndToEndObjectives, AClickDuringTheLastWinsMusicFadeLeavesTheVictoryScreenUp)
+{
+    const std::string win = "3000 key F1 down\n3050 key F1 up\n";
+    for (bool again : {false, true}) {
+        std::string dir = CopyOfGameData("obj_fade_click");
+        ObjectivesAlone(dir);
+        WritePlayerObjectives(dir, {{"PRIMARY", AlwaysTrue, "F1_PRESSED,-1,-1,-1", "END_MISSION,1,0,0"}});
+        std::string media = dir + "/media.txt";
+        std::string script = win + "12000 click 400 300\n" + (again ? "17000 click 400 300\n" : "");
+        ASSERT_EQ(RunInside(dir, "--until 18000 --screenshot " + dir + "/end.png --media-log " + media +
+                                     " --script " + WriteScript(dir, script) + " /RB"),
+                  0);
+        // Ended, the screen gives way to the closing video and the office.
+        EXPECT_EQ(OutcomeOf(dir + "/end.png"), again ? STILL_AT_SEA : WON) << again;
+        // The fade's steps of the CD line come before and after the first click.
+        int before = 0, after = 0;
+        for (const std::string& line : TestKit_ReadLines(media)) {
+            std::vector<std::string> f = Fields(line);
+            if (f.size() >= 3 && f[1] == "mixer" && f[2].rfind("line 3 ", 0) == 0)
+                (std::stoi(f[0]) < 12000 ? before : after) += std::stoi(f[0]) > 5000;
+        }
+        EXPECT_GT(before, 0);
+        EXPECT_GT(after, 0);
+    }
+}
+
 TEST(EndToEndObjectives, ASectionPastTheLastObjectiveIsNeverRead)
 {
     std::string dir = CopyOfGameData("obj_64");
