@@ -172,30 +172,27 @@ TEST_F(StateDumpTest, TheTestsReaderTakesEveryWrittenLineByItsFieldNames)
         kinds.insert(r.kind);
     EXPECT_EQ(kinds, (std::set<std::string>{"frame", "boat", "town", "item", "character", "armada", "reserve",
                                             "view", "mission", "wind", "cloud", "effects"}));
-    for (const DumpRecord& r : records) {
-        if (r.kind == "frame")
-            EXPECT_EQ(r.Int("F"), 41);
-        if (r.kind == "boat") {
-            EXPECT_EQ(r.Int("SLOT"), slot);
-            EXPECT_EQ(r.Int("Y"), 200);
-            EXPECT_EQ(r.Int("S10"), 250);
-            EXPECT_EQ(r["NAME"], "SEEN");
-        }
-        if (r.kind == "town") {
-            EXPECT_EQ(r.Int("S10"), 10);
-            EXPECT_EQ(r["NAME"], "PORT");
-        }
-        if (r.kind == "armada" && r["NAME"] == "GREY")
-            EXPECT_EQ(r.Int("SLOT15"), 7);
-        if (r.kind == "item")
-            EXPECT_EQ(r["NAME"], "SPYGLASS");
-        if (r.kind == "character")
-            EXPECT_EQ(r["NAME"], "MATE");
-    }
+    auto first = [&](const std::string& kind) {
+        auto at = std::find_if(records.begin(), records.end(), [&](const DumpRecord& r) { return r.kind == kind; });
+        return at == records.end() ? DumpRecord{} : *at;
+    };
+    EXPECT_EQ(first("frame").Int("F"), 41);
+    DumpRecord boat = first("boat");
+    EXPECT_EQ(boat.Int("SLOT"), slot);
+    EXPECT_EQ(boat.Int("Y"), 200);
+    EXPECT_EQ(boat.Int("S10"), 250);
+    EXPECT_EQ(boat["NAME"], "SEEN");
+    EXPECT_EQ(first("town").Int("S10"), 10);
+    EXPECT_EQ(first("town")["NAME"], "PORT");
+    EXPECT_EQ(first("armada")["NAME"], "GREY");
+    EXPECT_EQ(first("armada").Int("SLOT15"), 7);
+    EXPECT_EQ(first("item")["NAME"], "SPYGLASS");
+    EXPECT_EQ(first("character")["NAME"], "MATE");
 }
 
 // A column more or less on a known kind of line fails the test that reads
-// it, naming the line, and the line is left out; a kind the reader does not
+// it, once for the kind, naming its first such line, and the lines are left
+// out; a kind the reader does not
 // know is passed over, and a field a kind does not have is a failure too.
 TEST_F(StateDumpTest, TheTestsReaderFailsALineWithAColumnMoreOrLess)
 {
@@ -204,10 +201,14 @@ TEST_F(StateDumpTest, TheTestsReaderFailsALineWithAColumnMoreOrLess)
     StateDump_WriteBoats(&boat);
     ASSERT_EQ(DumpRead_Text(boat, "written").size(), 1u);
     std::string shorter = boat.substr(0, boat.rfind('\t')) + "\n";
+    std::string longer = boat.substr(0, boat.size() - 1) + "\t7\n";
     const struct {
         std::string text, says;
     } cases[] = {
-        {boat.substr(0, boat.size() - 1) + "\t7\n", "dump:1: boat line with 24 fields after its kind, its layout 23"},
+        {longer, "dump:1: boat line with 24 fields after its kind, its layout 23"},
+        // Told once for the kind, at its first line.
+        {longer + longer, "dump:1: boat line with 24 fields after its kind, its layout 23 (SLOT NATION TYPE X Y"},
+        {longer + longer + longer, "(and 2 more boat lines)"},
         {"frame\t1\n" + shorter, "dump:2: boat line with 22 fields after its kind, its layout 23"},
         {"armada\t0\t1\t2\t3\t4\t5\tGREY\n", "armada line with 7 fields after its kind, its layout 23"},
         {"view\t1\t2\t3\t4\t5\t6\n", "view line with 6 fields"},

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <sstream>
 
 #include <gtest/gtest.h>
@@ -132,6 +133,9 @@ int DumpRecord::Int(const std::string& name) const
 std::vector<DumpRecord> DumpRead_Text(const std::string& text, const std::string& origin)
 {
     std::vector<DumpRecord> records;
+    // One failure a kind, at its first bad line: a column added to the
+    // writer spoils every line of the kind alike.
+    std::map<const DumpLayout*, std::pair<std::string, int>> bad;
     std::istringstream in(text);
     int number = 0;
     for (std::string line; std::getline(in, line);) {
@@ -142,13 +146,23 @@ std::vector<DumpRecord> DumpRead_Text(const std::string& text, const std::string
             continue;
         std::string where = origin + ":" + std::to_string(number);
         if (fields.size() - 1 != layout->names.size()) {
-            ADD_FAILURE() << where << ": " << layout->kind << " line with " << fields.size() - 1
-                          << " fields after its kind, its layout " << layout->names.size() << " ("
-                          << Joined(layout->names) << "): " << line;
+            auto [at, first] = bad.try_emplace(layout, std::string(), 0);
+            if (first) {
+                std::ostringstream said;
+                said << where << ": " << layout->kind << " line with " << fields.size() - 1
+                     << " fields after its kind, its layout " << layout->names.size() << " ("
+                     << Joined(layout->names) << "): " << line;
+                at->second.first = said.str();
+            }
+            ++at->second.second;
             continue;
         }
         records.push_back({fields[0], std::vector<std::string>(fields.begin() + 1, fields.end()), layout, where});
     }
+    for (const auto& [layout, report] : bad)
+        ADD_FAILURE() << report.first << (report.second > 1 ? " (and " + std::to_string(report.second - 1) +
+                                                                  " more " + layout->kind + " lines)"
+                                                            : "");
     return records;
 }
 
