@@ -17,6 +17,7 @@
 #include "sea/boattab.h"
 #include "sea/boattype.h"
 #include "tests/e2e/e2erun.h"
+#include "tests/support/dumpread.h"
 
 namespace fs = std::filesystem;
 
@@ -211,9 +212,8 @@ TEST(EndToEndSaveBounds, FieldsAtTheirBoundsAreRefusedOrPlayHalfAMinute)
         }
         EXPECT_EQ(reports, 0);
         // Loaded at 9 s and played on from the saved tick.
-        std::vector<std::vector<std::string>> frame = Lines(dir + "/dump.txt", "frame");
+        std::vector<DumpRecord> frame = DumpRead_Lines(dir + "/dump.txt", "frame");
         ASSERT_FALSE(frame.empty());
-        ASSERT_GT(frame[0].size(), 1u);
-        EXPECT_GT(std::stol(frame[0][1]), static_cast<long>(WordAt(file, ChunkAt(file, 0x400))) + 400);
+        EXPECT_GT(frame[0].Int("F"), static_cast<long>(WordAt(file, ChunkAt(file, 0x400))) + 400);
     }
 }
