@@ -172,9 +172,9 @@ void ClearMarks(i32 index, BoatRecord* boat)
 
 void AfterDeselection(bool deselected)
 {
-    if (deselected && !Select_Any() && DashMode != 6) {
+    if (deselected && !Select_Any() && DashMode != DASH_TOWNS_LIST) {
         Dash_SetSiteButtons(0, 0);
-        Dash_SetMode(0);
+        Dash_SetMode(DASH_OVERVIEW);
     }
 }
 

@@ -41,6 +41,25 @@ enum : i32 {
     DASH_GROUPS = 5,   // slot 0 of the zone table stays empty
 };
 
+// Buttons of the top strip (ids within it): the pages of the shown boat.
+enum : i32 {
+    DASH_TOP_SAILS = 1,   // the player's boats only
+    DASH_TOP_BOAT = 2,
+    DASH_TOP_HOLD = 3,
+    DASH_TOP_BUTTONS = 3,
+};
+
+// Buttons of the site strip (ids within it, left to right), named after
+// what they open in a dock town: in a merchant port the first two open the
+// used-boat market and the spies, in a lair the last opens its equipment.
+enum : i32 {
+    DASH_SITE_SHIPYARD = 1,
+    DASH_SITE_BUILDINGS = 2,
+    DASH_SITE_EXCHANGE = 3,
+    DASH_SITE_TRADE = 4,
+    DASH_SITE_BUTTONS = 4,
+};
+
 // Buttons of the bottom frame (ids within it, Widget_FrameButton).
 enum : i32 {
     DASH_BOTTOM_INFO = 1,         // info messages; the message window writes its count

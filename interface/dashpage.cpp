@@ -213,5 +213,11 @@ void DashPage_StepBoat(i32 direction, i32 mode)
         return;
     }
     DashPage_Sound(DASH_SOUND_CHOICE);
-    Dash_SetMode(1);
+    Dash_SetMode(DASH_BOAT);
+}
+
+i32 DashPage_CameFromGoodsPage()
+{
+    i32 before = DashFrameState.previousMode;
+    return before == DASH_TRADE || before == DASH_HOLD || before == DASH_TOWNS_LIST ? 1 : 0;
 }

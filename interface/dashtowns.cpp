@@ -254,8 +254,7 @@ void Dash_HighlightTownRow(i32 row)
 
 void Dash_BuildTownsListPage()
 {
-    bool keep = (DashFrameState.previousMode == 4 || DashFrameState.previousMode == 5 || DashFrameState.previousMode == 6) &&
-                DashGoods != GOODS_GOLD && DashGoods != DASH_GOODS_ABOARD;
+    bool keep = DashPage_CameFromGoodsPage() && DashGoods != GOODS_GOLD && DashGoods != DASH_GOODS_ABOARD;
     if (keep) {
         if (DashGoods == DASH_GOODS_ALL_TRADE || DashGoods < 1 || DashGoods > PRICE_LAST_GOODS)
             DashGoods = GOODS_MERCHANDISE1;
@@ -525,7 +524,7 @@ void Dash_MarketInfoAction(i32 id)
 void Dash_RefreshTownPage(i32 town)
 {
     BoatRecord* boat = DashPage_Shown();
-    if (DashMode != 7 || !boat || DashPage_TownOf(boat) != town || town < 0)
+    if (DashMode != DASH_MARKET_INFO || !boat || DashPage_TownOf(boat) != town || town < 0)
         return;
     Dash_DrawMarketInfo();
     Dash_BlitZone(2);

@@ -142,7 +142,7 @@ void Dash_BuildTradePage()
     i32 town = DashPage_TownOf(boat);
     if (!boat || town < 0)
         return;
-    if (DashFrameState.previousMode == 4 || DashFrameState.previousMode == 5 || DashFrameState.previousMode == 6) {
+    if (DashPage_CameFromGoodsPage()) {
         if (DashGoods == GOODS_GOLD)
             DashGoods = GOODS_MERCHANDISE1;
     } else {
@@ -393,7 +393,7 @@ void Dash_TradeAction(i32 id)
 void Dash_RefreshTradePage()
 {
     BoatRecord* boat = DashPage_Shown();
-    if (DashMode != 4 || !boat || boat->motionState != MOTION_IDLE ||
+    if (DashMode != DASH_TRADE || !boat || boat->motionState != MOTION_IDLE ||
         boat->placeKind != PLACE_TOWN || !Town_IsMapTown(boat->placeIndex))
         return;
     i32 town = boat->placeIndex;

@@ -215,7 +215,7 @@ i32 Dash_RepairPartFor(const BoatRecord* boat, i32 part)
 void Dash_BuildShipyardPage()
 {
     BoatRecord* boat = DashPage_Shown();
-    if (DashFrameState.previousMode != 2) {
+    if (DashFrameState.previousMode != DASH_SHIPYARD) {
         DashYard.subMode = YARD_REPAIR;
         DashYard.repairPart = Dash_RepairPartFor(boat, DashYard.repairPart);
     }
@@ -367,7 +367,7 @@ void Dash_DrawBuildings()
 
 void Dash_BuildBuildingsPage()
 {
-    if (DashFrameState.previousMode != 3)
+    if (DashFrameState.previousMode != DASH_BUILDINGS)
         DashYard.selectedBuilding = BUILDING_DRYDOCK;
     MakeCommon();
     MakeArrows();
@@ -408,7 +408,7 @@ void Dash_BuildingsAction(i32 id)
 
 void Dash_RefreshBuildingPage(i32 kind)
 {
-    if (DashMode != 3 || DashYard.selectedBuilding != kind || !SelectedBuilding(DashPage_Shown()))
+    if (DashMode != DASH_BUILDINGS || DashYard.selectedBuilding != kind || !SelectedBuilding(DashPage_Shown()))
         return;
     RedrawPage(Dash_DrawBuildings);
 }
@@ -464,7 +464,7 @@ static void SettleMarketChoice(const BoatRecord* boat)
 void Dash_BuildUsedBoatPage()
 {
     BoatRecord* boat = DashPage_Shown();
-    if (DashFrameState.previousMode != 11) {
+    if (DashFrameState.previousMode != DASH_USED_BOATS) {
         DashYard.subMode = USED_SELL;
         DashYard.marketSlot = 0;
     } else {

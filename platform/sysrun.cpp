@@ -241,6 +241,11 @@ void SysRun_WarnOutput(const char* what, const char* hostPath)
     std::fprintf(stderr, "zizezedo: could not write the %s %s\n", what, hostPath);
 }
 
+void SysRun_Warn(const char* text)
+{
+    std::fprintf(stderr, "zizezedo: %s\n", text ? text : "");
+}
+
 int SysRun_WriteHostFile(const char* hostPath, const std::string& bytes)
 {
     if (!hostPath)

@@ -476,7 +476,10 @@ TEST_F(SaveTest, DamagedFilesAreRefusedWholeAndAnOtherSnapshotSizeOnlyWarns)
     std::string bad = root + "/SAVINGS/BAD.SAV";
     std::ofstream(bad, std::ios::binary).write(reinterpret_cast<const char*>(v2.data()), v2.size());
     SysWin_ClearBoxes();
+    testing::internal::CaptureStderr();
     EXPECT_EQ(Save_Check(bad.c_str(), &image), 0);
+    std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("zizezedo: the saved game " + bad + " is refused: layout\n"), std::string::npos) << said;
     ASSERT_EQ(TestKit_Boxes().size(), 1u);
     EXPECT_NE(TestKit_Boxes()[0].find("10000020"), std::string::npos);
     EXPECT_NE(TestKit_Boxes()[0].find("BAD.SAV"), std::string::npos);
@@ -971,7 +974,13 @@ TEST_F(SaveTest, AbsurdFieldsAreRefusedWithOneReportAndNothingApplied)
     };
     auto refusedAlone = [&](const std::vector<u8>& bytes, const char* field) {
         SCOPED_TRACE(field);
+        testing::internal::CaptureStderr();
         EXPECT_EQ(load(bytes), 0);
+        // The box names the file; standard error says which field, once.
+        std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(said.rfind("zizezedo: the saved game ", 0), 0u) << said;
+        EXPECT_NE(said.find("DAMAGED.SAV is refused: " + std::string(field) + "\n"), std::string::npos) << said;
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
         ASSERT_NE(Save_LastBadField(), nullptr);
         EXPECT_STREQ(Save_LastBadField(), field);
         ASSERT_EQ(TestKit_Boxes().size(), 1u);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "boarding/abofighter.h"
 #include "boarding/abohex.h"
 #include "tests/e2e/e2erun.h"
+#include "tests/support/dumpread.h"
 #include "tests/support/testkit.h"
 #include "tools/battlepics.h"
 #include "tools/battleset.h"
@@ -35,11 +37,6 @@ std::string BoardingScript(const std::string& dir, const std::string& more = "")
     };
     return WriteScript(dir, "2300 click " + at("Picket") + "2900 click " + at("Wanderer") +
                                 "3500 click " + at("Wanderer") + more);
-}
-
-int Int(const std::vector<std::string>& fields, size_t at)
-{
-    return at < fields.size() ? std::stoi(fields[at]) : -1;
 }
 
 // The camera that centres a man's cell in the view, held to the world.
@@ -189,66 +186,66 @@ TEST(EndToEndBattle, BoardingModeTwoOpensTheBattleWithBothCrewsDeployedAndTicksA
     std::string first = dir + "/d20.txt", second = dir + "/d23.txt";
     ASSERT_EQ(RunInside(dir, "--until 20000 --state-dump " + first + " " + arguments), 0);
     ASSERT_EQ(RunInside(dir, "--until 23000 --state-dump " + second + " " + arguments), 0);
-    auto battle = Lines(first, "battle");
+    auto battle = DumpRead_Lines(first, "battle");
     ASSERT_EQ(battle.size(), 1u);
-    EXPECT_TRUE(battle[0][1] == "fight" || battle[0][1] == "prep");
-    auto sides = Lines(first, "side");
+    EXPECT_TRUE(battle[0]["PHASE"] == "fight" || battle[0]["PHASE"] == "prep");
+    auto sides = DumpRead_Lines(first, "side");
     ASSERT_EQ(sides.size(), 2u);
-    EXPECT_EQ(sides[0][1], "local");
-    EXPECT_EQ(sides[0][2], "0");   // on a boat
-    EXPECT_EQ(Int(sides[0], 4), RedIndex);
-    EXPECT_EQ(sides[1][1], "opp");
-    EXPECT_EQ(sides[1][2], "0");
-    EXPECT_EQ(Int(sides[1], 4), WandererIndex);
-    int fielded = std::stoi(sides[0][5]) + std::stoi(sides[1][5]);
-    auto men = Lines(first, "fighter");
+    EXPECT_EQ(sides[0]["WHO"], "local");
+    EXPECT_EQ(sides[0]["KIND"], "0");   // on a boat
+    EXPECT_EQ(sides[0].Int("NATION"), RedIndex);
+    EXPECT_EQ(sides[1]["WHO"], "opp");
+    EXPECT_EQ(sides[1]["KIND"], "0");
+    EXPECT_EQ(sides[1].Int("NATION"), WandererIndex);
+    int fielded = sides[0].Int("FIELDED") + sides[1].Int("FIELDED");
+    auto men = DumpRead_Lines(first, "fighter");
     EXPECT_EQ(static_cast<int>(men.size()), fielded);
     for (const auto& side : sides) {
-        int f = std::stoi(side[5]);
-        EXPECT_EQ(std::stoi(side[9]), (f - 1 + 8) / 9);   // officers
+        int f = side.Int("FIELDED");
+        EXPECT_EQ(side.Int("OFFICERS"), (f - 1 + 8) / 9);   // officers
     }
     // Distinct cells, every man with his kind's hit points.
     std::vector<std::string> cells;
     for (const auto& m : men) {
-        cells.push_back(m[5] + "," + m[6]);
-        EXPECT_GT(std::stoi(m[8]), 0);
+        cells.push_back(m["COL"] + "," + m["ROW"]);
+        EXPECT_GT(m.Int("HP"), 0);
     }
     std::sort(cells.begin(), cells.end());
     EXPECT_EQ(std::unique(cells.begin(), cells.end()), cells.end());
     // The ropes stand on the terrain's jump cells, four at most swinging,
     // and a usable one lands on the other deck.
     std::vector<uint8_t> codes = BattleSet_Codes(false);
-    auto jumps = Lines(first, "jump");
+    auto jumps = DumpRead_Lines(first, "jump");
     ASSERT_FALSE(jumps.empty());
     int active = 0, acrossDecks = 0;
     for (const auto& j : jumps) {
-        int cell = Int(j, 2), landing = Int(j, 5);
+        int cell = j.Int("CELL"), landing = j.Int("LANDING");
         ASSERT_TRUE(cell >= 0 && cell < HEX_CELLS) << cell;
         EXPECT_EQ(codes[static_cast<size_t>(cell)], 31) << cell;
-        active += Int(j, 3);
+        active += j.Int("ACTIVE");
         bool upper = cell / HEX_COLUMNS <= BATTLESET_UPPER_LAST;
-        if (Int(j, 4) == 1 && landing >= 0 && landing < HEX_CELLS &&
+        if (j.Int("USABLE") == 1 && landing >= 0 && landing < HEX_CELLS &&
             (landing / HEX_COLUMNS >= BATTLESET_LOWER_FIRST) == upper && codes[landing] == 1)
             acrossDecks += 1;
     }
     EXPECT_LE(active, 4);
     EXPECT_GE(acrossDecks, 1);
     // The camera on the local leader.
-    int leader = Int(sides[0], 11);
+    int leader = sides[0].Int("LEADER");
     auto leaderLine = std::find_if(men.begin(), men.end(),
-                                   [&](const auto& m) { return Int(m, 1) == leader; });
+                                   [&](const auto& m) { return m.Int("INDEX") == leader; });
     ASSERT_NE(leaderLine, men.end());
-    EXPECT_EQ(Int(*leaderLine, 3), Int(sides[0], 12));   // his kind
+    EXPECT_EQ(leaderLine->Int("KIND"), sides[0].Int("LEADERKIND"));   // his kind
     int camX = 0, camY = 0;
-    CentredCamera(Int(*leaderLine, 5), Int(*leaderLine, 6), &camX, &camY);
-    EXPECT_EQ(Int(battle[0], 6), camX);
-    EXPECT_EQ(Int(battle[0], 7), camY);
-    auto later = Lines(second, "battle");
+    CentredCamera(leaderLine->Int("COL"), leaderLine->Int("ROW"), &camX, &camY);
+    EXPECT_EQ(battle[0].Int("CAMX"), camX);
+    EXPECT_EQ(battle[0].Int("CAMY"), camY);
+    auto later = DumpRead_Lines(second, "battle");
     ASSERT_EQ(later.size(), 1u);
-    int ticks = std::stoi(later[0][3]) - std::stoi(battle[0][3]);
+    int ticks = later[0].Int("TICKS") - battle[0].Int("TICKS");
     EXPECT_GE(ticks, 30);
     EXPECT_LE(ticks, 46);
-    EXPECT_EQ(later[0][4], "15");
+    EXPECT_EQ(later[0]["SPEED"], "15");
 }
 
 // On a real clock the battle keeps its 30 frames a second: at speed 15 a
@@ -279,12 +276,12 @@ TEST(EndToEndBattle, OnARealClockTheBattleDrawsAtMostThreeFramesATickAtSpeed15)
     if (OptimisedBuild) {
         EXPECT_LE(share, 0.35);
     }
-    auto battle = Lines(dump, "battle");
+    auto battle = DumpRead_Lines(dump, "battle");
     if (battle.empty())
         GTEST_SKIP() << "the machine was too slow to reach the battle in 18.5 s";
-    EXPECT_TRUE(battle[0][1] == "prep" || battle[0][1] == "fight") << battle[0][1];
-    EXPECT_EQ(battle[0][4], "15");
-    int battleFrames = Int(battle[0], 2), ticks = Int(battle[0], 3);
+    EXPECT_TRUE(battle[0]["PHASE"] == "prep" || battle[0]["PHASE"] == "fight") << battle[0]["PHASE"];
+    EXPECT_EQ(battle[0]["SPEED"], "15");
+    int battleFrames = battle[0].Int("FRAMES"), ticks = battle[0].Int("TICKS");
     ASSERT_GT(ticks, 0) << battleFrames << " frames";
     EXPECT_LE(battleFrames, 3 * ticks) << battleFrames << " frames, " << ticks << " ticks";
     // Sleeping waits keep the pace: the sea's frames 60 ms apart between its
@@ -306,9 +303,9 @@ TEST(EndToEndBattle, APlusTypedInAFloodOfMovesChangesTheSpeedAtOnce)
     ASSERT_EQ(RunInside(dir, "--until 18200 --state-dump " + dump + " --script " + script +
                                  " --boarding-mode 2 /RR"),
               0);
-    auto battle = Lines(dump, "battle");
+    auto battle = DumpRead_Lines(dump, "battle");
     ASSERT_EQ(battle.size(), 1u);
-    EXPECT_EQ(battle[0][4], "17");
+    EXPECT_EQ(battle[0]["SPEED"], "17");
 }
 
 // The start screen and the main menu only wait for input: on a real clock
@@ -336,7 +333,7 @@ TEST(EndToEndBattle, WithoutTheModeTheEngagementIsFoughtAtSea)
     ASSERT_EQ(RunInside(dir, "--until 20000 --state-dump " + path + " --script " +
                                  BoardingScript(dir) + " /RR"),
               0);
-    EXPECT_TRUE(Lines(path, "battle").empty());
+    EXPECT_TRUE(DumpRead_Lines(path, "battle").empty());
 }
 
 // The view on the local leader shows the deck's wood and his men's cloth; an
@@ -361,32 +358,32 @@ TEST(EndToEndBattle, TheViewShowsTheDecksTheSeaAndEachSidesClothAndTheArrowsMove
                                  BoardingScript(dir, "16000 key UP down\n16000 key LEFT down\n") +
                                  options),
               0);
-    auto b1 = Lines(before, "battle"), b2 = Lines(left, "battle"), b3 = Lines(corner, "battle");
+    auto b1 = DumpRead_Lines(before, "battle"), b2 = DumpRead_Lines(left, "battle");
+    auto b3 = DumpRead_Lines(corner, "battle");
     ASSERT_EQ(b1.size(), 1u);
     ASSERT_EQ(b2.size(), 1u);
     ASSERT_EQ(b3.size(), 1u);
-    int frames = Int(b2[0], 2) - Int(b1[0], 2);
+    int frames = b2[0].Int("FRAMES") - b1[0].Int("FRAMES");
     ASSERT_GT(frames, 0);
-    EXPECT_EQ(Int(b1[0], 6) - Int(b2[0], 6), 32 * frames);
-    EXPECT_EQ(Int(b2[0], 7), Int(b1[0], 7));
-    EXPECT_EQ(Int(b3[0], 6), 0);
-    EXPECT_EQ(Int(b3[0], 7), 0);
+    EXPECT_EQ(b1[0].Int("CAMX") - b2[0].Int("CAMX"), 32 * frames);
+    EXPECT_EQ(b2[0].Int("CAMY"), b1[0].Int("CAMY"));
+    EXPECT_EQ(b3[0].Int("CAMX"), 0);
+    EXPECT_EQ(b3[0].Int("CAMY"), 0);
 
     // The local men by the leader in their cloth, on the player's deck.
     TestImage shot;
     ASSERT_TRUE(TestKit_ReadPng(dir + "/left.png", &shot));
-    auto menInView = [](const std::string& dump, const std::vector<std::string>& battle,
-                        int nation) {
+    auto menInView = [](const std::string& dump, const DumpRecord& battle, int nation) {
         std::vector<std::tuple<int, int, bool>> feet;
-        for (const auto& m : Lines(dump, "fighter")) {
-            if (Int(m, 2) != nation)
+        for (const auto& m : DumpRead_Lines(dump, "fighter")) {
+            if (m.Int("NATION") != nation)
                 continue;
             int x = 0, y = 0;
-            AboHex_CellToPixel(Int(m, 5), Int(m, 6), &x, &y);
-            x -= Int(battle, 6);
-            y -= Int(battle, 7);
+            AboHex_CellToPixel(m.Int("COL"), m.Int("ROW"), &x, &y);
+            x -= battle.Int("CAMX");
+            y -= battle.Int("CAMY");
             if (x >= 14 && x < 594 && y >= 44 && y < 598)
-                feet.push_back({x, y, Int(m, 7) == FIGHTER_WALKING});
+                feet.push_back({x, y, m.Int("STATE") == FIGHTER_WALKING});
         }
         return feet;
     };
@@ -437,14 +434,14 @@ TEST(EndToEndBattle, EscapeIsRefusedWithTheCaptainAboardAndOtherwiseAsks)
                                  " --script " + BoardingScript(dir, escape) +
                                  " --boarding-mode 2 /RR"),
               0);
-    auto battle = Lines(dump, "battle");
-    auto sides = Lines(dump, "side");
+    auto battle = DumpRead_Lines(dump, "battle");
+    auto sides = DumpRead_Lines(dump, "side");
     ASSERT_EQ(battle.size(), 1u);
     ASSERT_EQ(sides.size(), 2u);
-    EXPECT_EQ(Int(sides[0], 12), 0);   // the captain leads
-    EXPECT_EQ(Int(battle[0], 9), 0);   // ESCALLOWED
-    EXPECT_TRUE(battle[0][1] == "fight" || battle[0][1] == "prep") << battle[0][1];
-    EXPECT_EQ(battle[0][13], "-");
+    EXPECT_EQ(sides[0].Int("LEADERKIND"), 0);   // the captain leads
+    EXPECT_EQ(battle[0].Int("ESCALLOWED"), 0);
+    EXPECT_TRUE(battle[0]["PHASE"] == "fight" || battle[0]["PHASE"] == "prep") << battle[0]["PHASE"];
+    EXPECT_EQ(battle[0]["MESSAGE"], "-");
     // The strip's frame along its top row at (32, 532).
     TestImage image;
     ASSERT_TRUE(TestKit_ReadPng(shot, &image));
@@ -458,11 +455,11 @@ TEST(EndToEndBattle, EscapeIsRefusedWithTheCaptainAboardAndOtherwiseAsks)
     ASSERT_EQ(RunInside(free, "--until 20000 --state-dump " + dump + " --script " +
                                   BoardingScript(free, escape) + " --boarding-mode 2 /RR"),
               0);
-    battle = Lines(dump, "battle");
+    battle = DumpRead_Lines(dump, "battle");
     ASSERT_EQ(battle.size(), 1u);
-    EXPECT_EQ(Int(battle[0], 9), 1);
-    EXPECT_TRUE(battle[0][1] == "escchoice" || battle[0][1] == "prepesc") << battle[0][1];
-    EXPECT_EQ(battle[0][13], "VS_BOARDINGQUIT");
+    EXPECT_EQ(battle[0].Int("ESCALLOWED"), 1);
+    EXPECT_TRUE(battle[0]["PHASE"] == "escchoice" || battle[0]["PHASE"] == "prepesc") << battle[0]["PHASE"];
+    EXPECT_EQ(battle[0]["MESSAGE"], "VS_BOARDINGQUIT");
 }
 
 // Guns of long range that every man carries, no surrender: the battle is
@@ -480,19 +477,15 @@ TEST(EndToEndBattle, AFightToTheEndGoesBackToTheSeaWithItsOutcome)
                                  " --script " + BoardingScript(dir, enter) +
                                  " --boarding-mode 2 /RR"),
               0);
-    EXPECT_TRUE(Lines(dump, "battle").empty());
-    EXPECT_TRUE(Lines(dump, "engagement").empty());
-    auto boatOf = [&](const std::string& name) {
-        for (const auto& b : Lines(dump, "boat"))
-            if (b.back() == name)
-                return b;
-        return std::vector<std::string>{};
-    };
-    auto wanderer = boatOf("WANDERER"), picket = boatOf("PICKET");   // the dump names them in capitals
-    bool localWon = !wanderer.empty() && Int(wanderer, 2) == 1;
-    bool localLost = !picket.empty() && Int(picket, 2) == 3;
-    EXPECT_TRUE(localWon || localLost) << "WANDERER " << (wanderer.empty() ? -1 : Int(wanderer, 2))
-                                       << ", PICKET " << (picket.empty() ? -1 : Int(picket, 2));
+    EXPECT_TRUE(DumpRead_Lines(dump, "battle").empty());
+    EXPECT_TRUE(DumpRead_Lines(dump, "engagement").empty());
+    // The dump names them in capitals.
+    std::optional<DumpRecord> wanderer = DumpRead_Find(dump, "boat", "NAME", "WANDERER");
+    std::optional<DumpRecord> picket = DumpRead_Find(dump, "boat", "NAME", "PICKET");
+    bool localWon = wanderer && wanderer->Int("NATION") == 1;
+    bool localLost = picket && picket->Int("NATION") == 3;
+    EXPECT_TRUE(localWon || localLost) << "WANDERER " << (wanderer ? wanderer->Int("NATION") : -1)
+                                       << ", PICKET " << (picket ? picket->Int("NATION") : -1);
     auto lines = TestKit_ReadLines(boxes);
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].rfind("Test arg", 0), 0u) << lines[0];
@@ -603,15 +596,15 @@ TEST(EndToEndBattle, HostileBattleDataStillOpensTheBattle)
     const std::string arguments = " --script " + BoardingScript(dir) + " --boarding-mode 2 /RR";
     std::string dump = dir + "/d.txt";
     ASSERT_EQ(RunInside(dir, "--until 20000 --state-dump " + dump + arguments), 0);
-    auto battle = Lines(dump, "battle");
+    auto battle = DumpRead_Lines(dump, "battle");
     ASSERT_EQ(battle.size(), 1u);
-    auto sides = Lines(dump, "side");
+    auto sides = DumpRead_Lines(dump, "side");
     ASSERT_EQ(sides.size(), 2u);
-    EXPECT_EQ(Int(sides[0], 5), 1);   // a cap below 0 fields the leader alone
-    EXPECT_EQ(Int(sides[1], 5), 1);
+    EXPECT_EQ(sides[0].Int("FIELDED"), 1);   // a cap below 0 fields the leader alone
+    EXPECT_EQ(sides[1].Int("FIELDED"), 1);
 
     SetKey(&abo, "B1B1", "MAP", "..\\..\\ZIZEZEDO.INI");
     WriteAbo(dir, abo);
     ASSERT_EQ(RunInside(dir, "--until 20000 --state-dump " + dump + arguments), 0);
-    EXPECT_EQ(Lines(dump, "battle").size(), 1u);
+    EXPECT_EQ(DumpRead_Lines(dump, "battle").size(), 1u);
 }

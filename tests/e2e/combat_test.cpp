@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tests/e2e/e2erun.h"
+#include "tests/support/dumpread.h"
 #include "tools/iniwriter.h"
 #include "tools/textset.h"
 #include "tools/townset.h"
@@ -25,11 +26,8 @@ struct DumpBoat {
 std::map<std::string, DumpBoat> BoatsOf(const std::string& path)
 {
     std::map<std::string, DumpBoat> boats;
-    for (const std::string& line : TestKit_ReadLines(path)) {
-        std::vector<std::string> r = Fields(line);
-        if (r.size() == 24 && r[0] == "boat")
-            boats[r[23]] = {std::stoi(r[1]), std::stoi(r[2]), std::stoi(r[6]), std::stoi(r[10])};
-    }
+    for (const DumpRecord& r : DumpRead_Lines(path, "boat"))
+        boats[r["NAME"]] = {r.Int("SLOT"), r.Int("NATION"), r.Int("HULL"), r.Int("S3")};
     return boats;
 }
 

@@ -67,18 +67,6 @@ inline std::string BoatKey(const std::string& mission, const std::string& name, 
     return mission.substr(at, mission.find('\r', at) - at);
 }
 
-// The fields of the dump file's lines of that kind, in order.
-inline std::vector<std::vector<std::string>> Lines(const std::string& path, const std::string& kind)
-{
-    std::vector<std::vector<std::string>> out;
-    for (const std::string& line : TestKit_ReadLines(path)) {
-        std::vector<std::string> f = Fields(line);
-        if (!f.empty() && f[0] == kind)
-            out.push_back(f);
-    }
-    return out;
-}
-
 inline std::string WriteScript(const std::string& dir, const std::string& text)
 {
     std::string path = dir + "/input.script";

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <thread>
 #include <utility>
@@ -10,6 +11,7 @@
 #include "sea/world.h"
 #include "tests/e2e/e2erun.h"
 #include "tests/e2e/missiontext.h"
+#include "tests/support/dumpread.h"
 #include "tools/missionset.h"
 #include "tools/objset.h"
 #include "tools/worldset.h"
@@ -225,18 +227,6 @@ TEST(EndToEndObjectives, CarryingTheSpyglassIntoCorbiereWinsTheDefaultMission)
     }
 }
 
-// The lines of one kind in a state dump.
-static std::vector<std::vector<std::string>> DumpLines(const std::string& path, const std::string& kind)
-{
-    std::vector<std::vector<std::string>> lines;
-    for (const std::string& line : TestKit_ReadLines(path)) {
-        std::vector<std::string> f = Fields(line);
-        if (!f.empty() && f[0] == kind)
-            lines.push_back(f);
-    }
-    return lines;
-}
-
 TEST(EndToEndObjectives, TheRivalsSquadronSailsInWhenItsTimeIsOut)
 {
     // The rival (red) realises its time-out at frame 8 + 576, about 35 s in.
@@ -247,24 +237,24 @@ TEST(EndToEndObjectives, TheRivalsSquadronSailsInWhenItsTimeIsOut)
         ASSERT_EQ(RunInside(dir, "--until " + std::to_string(ms) + " --state-dump " + dump + " /RB"), 0);
         bool after = ms > 35000;
         int named = 0;
-        for (const auto& boat : DumpLines(dump, "boat")) {
-            const std::string& name = boat.back();
+        for (const DumpRecord& boat : DumpRead_Lines(dump, "boat")) {
+            const std::string& name = boat["NAME"];
             if (name != "ARGUS" && name != "BOREAS" && name != "CORVUS")
                 continue;
             ++named;
-            EXPECT_EQ(boat[2], "1") << name;   // the rival's
-            EXPECT_EQ(boat[3], name == "BOREAS" ? "2" : "1") << name;
-            EXPECT_EQ(boat[17], "1000") << name;   // the armada's gold
-            int dx = std::stoi(boat[4]) - 1936, dy = std::stoi(boat[5]) - 1296;
+            EXPECT_EQ(boat.Int("NATION"), 1) << name;   // the rival's
+            EXPECT_EQ(boat.Int("TYPE"), name == "BOREAS" ? 2 : 1) << name;
+            EXPECT_EQ(boat.Int("S10"), 1000) << name;   // the armada's gold
+            int dx = boat.Int("X") - 1936, dy = boat.Int("Y") - 1296;
             EXPECT_LT(dx * dx + dy * dy, 400 * 400) << name;
         }
         EXPECT_EQ(named, after ? 3 : 0) << ms;
-        auto armadas = DumpLines(dump, "armada");
+        auto armadas = DumpRead_Lines(dump, "armada");
         ASSERT_EQ(armadas.size(), 1u);
-        EXPECT_EQ(armadas[0][7] != "-1", after) << "entry 0's slot";
-        auto reserve = DumpLines(dump, "reserve");
+        EXPECT_EQ(armadas[0].Int("SLOT0") != -1, after) << "entry 0's slot";
+        auto reserve = DumpRead_Lines(dump, "reserve");
         ASSERT_EQ(reserve.size(), 1u);
-        EXPECT_EQ(reserve[0][1], after ? "0" : "3");
+        EXPECT_EQ(reserve[0].Int("R"), after ? 0 : 3);
     }
 }
 
@@ -292,17 +282,17 @@ void RunAll(const std::vector<std::string>& dirs, const std::vector<int>& ms, co
         EXPECT_EQ(codes[k], 0) << dirs[k];
 }
 
-std::vector<std::string> BoatNamed(const std::string& dump, const std::string& name)
+std::optional<DumpRecord> BoatNamed(const std::string& dump, const std::string& name)
 {
-    for (const std::vector<std::string>& boat : DumpLines(dump, "boat"))
-        if (Upper(boat.back()) == name)
+    for (const DumpRecord& boat : DumpRead_Lines(dump, "boat"))
+        if (Upper(boat["NAME"]) == name)
             return boat;
-    return {};
+    return std::nullopt;
 }
 
-double PixelsApart(const std::vector<std::string>& a, const std::vector<std::string>& b)
+double PixelsApart(const DumpRecord& a, const DumpRecord& b)
 {
-    return std::hypot(std::stod(a[4]) - std::stod(b[4]), std::stod(a[5]) - std::stod(b[5]));
+    return std::hypot(a.Int("X") - b.Int("X"), a.Int("Y") - b.Int("Y"));
 }
 
 }  // namespace
@@ -356,10 +346,10 @@ TEST(EndToEndObjectives, TheRivalHuntsTheFlagshipOnlyWhenItsObjectiveSaysSo)
     }
     RunAll(dirs, {20000, 20000, 20000});
     for (size_t k = 0; k < dirs.size(); ++k) {
-        std::vector<std::string> hawk = BoatNamed(dirs[k] + "/dump.txt", "HAWK");
-        std::vector<std::string> resolute = BoatNamed(dirs[k] + "/dump.txt", "RESOLUTE");
-        ASSERT_FALSE(hawk.empty() || resolute.empty());
-        EXPECT_EQ(PixelsApart(hawk, resolute) <= 160, k == 0) << PixelsApart(hawk, resolute);
+        std::optional<DumpRecord> hawk = BoatNamed(dirs[k] + "/dump.txt", "HAWK");
+        std::optional<DumpRecord> resolute = BoatNamed(dirs[k] + "/dump.txt", "RESOLUTE");
+        ASSERT_TRUE(hawk && resolute);
+        EXPECT_EQ(PixelsApart(*hawk, *resolute) <= 160, k == 0) << PixelsApart(*hawk, *resolute);
     }
 }
 
@@ -377,20 +367,23 @@ TEST(EndToEndObjectives, TheMerchantsCarryTheObjectiveMarker)
             WritePlayerObjectives(dirs.back(), {{"SECONDARY", AlwaysTrue, realization, "NO_REWARD,0,0,0"}});
         }
     RunAll(dirs, {first, second, first, second});
-    auto frame = [&](int k) { return std::stoi(DumpLines(dirs[k] + "/dump.txt", "frame")[0][1]); };
+    auto frame = [&](int k) {
+        std::vector<DumpRecord> lines = DumpRead_Lines(dirs[k] + "/dump.txt", "frame");
+        return lines.empty() ? -1 : lines[0].Int("F");
+    };
     ASSERT_EQ(frame(1) - frame(0), 16);
     int nearMost = 0, farMost = 0;
     for (int k = 0; k < 2; ++k) {
         TestImage marked, plain;
         ASSERT_TRUE(TestKit_ReadPng(dirs[k] + "/shot.png", &marked));
         ASSERT_TRUE(TestKit_ReadPng(dirs[k + 2] + "/shot.png", &plain));
-        std::vector<std::vector<std::string>> views = DumpLines(dirs[k] + "/dump.txt", "view");
+        std::vector<DumpRecord> views = DumpRead_Lines(dirs[k] + "/dump.txt", "view");
         ASSERT_EQ(views.size(), 1u);
-        int left = std::stoi(views[0][1]) * 32 + std::stoi(views[0][3]);
-        int top = std::stoi(views[0][2]) * 32 + std::stoi(views[0][4]);
-        std::vector<std::vector<std::string>> merchants;
-        for (const std::vector<std::string>& boat : DumpLines(dirs[k] + "/dump.txt", "boat"))
-            if (boat[2] == "6")
+        int left = views[0].Int("SCROLLX") * 32 + views[0].Int("OFFSETX");
+        int top = views[0].Int("SCROLLY") * 32 + views[0].Int("OFFSETY");
+        std::vector<DumpRecord> merchants;
+        for (const DumpRecord& boat : DumpRead_Lines(dirs[k] + "/dump.txt", "boat"))
+            if (boat.Int("NATION") == 6)
                 merchants.push_back(boat);
         int nearby = 0, far = 0;
         for (int y = 0; y < 600; ++y)
@@ -400,8 +393,8 @@ TEST(EndToEndObjectives, TheMerchantsCarryTheObjectiveMarker)
                     marked.rgb[at + 2] == plain.rgb[at + 2])
                     continue;
                 bool close = false;
-                for (const std::vector<std::string>& m : merchants)
-                    close |= std::hypot(std::stoi(m[4]) - left - x, std::stoi(m[5]) - top - y) < 64;
+                for (const DumpRecord& m : merchants)
+                    close |= std::hypot(m.Int("X") - left - x, m.Int("Y") - top - y) < 64;
                 ++(close ? nearby : far);
             }
         nearMost = std::max(nearMost, nearby);

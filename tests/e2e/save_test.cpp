@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tests/e2e/e2erun.h"
+#include "tests/support/dumpread.h"
 
 namespace fs = std::filesystem;
 
@@ -170,15 +171,10 @@ TEST(EndToEndSave, TheOfficeListRefusesADamagedFileAndLoadsAGoodOne)
     ASSERT_NE(counter, 0u);
     int savedTick = good[counter] | good[counter + 1] << 8;
     ASSERT_GT(savedTick, 50);
-    int frame = -1, boats = 0;
-    for (const std::string& line : TestKit_ReadLines(dir + "/dump.txt")) {
-        std::vector<std::string> fields = Fields(line);
-        if (fields[0] == "frame" && fields.size() > 1)
-            frame = std::stoi(fields[1]);
-        boats += fields[0] == "boat";
-    }
-    EXPECT_GT(frame, savedTick + 40);
-    EXPECT_GT(boats, 0);
+    std::vector<DumpRecord> frame = DumpRead_Lines(dir + "/dump.txt", "frame");
+    ASSERT_EQ(frame.size(), 1u);
+    EXPECT_GT(frame[0].Int("F"), savedTick + 40);
+    EXPECT_GT(DumpRead_Lines(dir + "/dump.txt", "boat").size(), 0u);
 }
 
 // The in-game menu's save page: a title typed on the new row names the file

@@ -17,6 +17,7 @@
 #include "sea/boattab.h"
 #include "sea/boattype.h"
 #include "tests/e2e/e2erun.h"
+#include "tests/support/dumpread.h"
 
 namespace fs = std::filesystem;
 
@@ -229,11 +230,10 @@ TEST(EndToEndSaveBounds, FieldsAtTheirBoundsAreRefusedOrPlayHalfAMinute)
         EXPECT_GE(saves, 2) << "the game loaded and one saved from it at least";
         // Loaded at 9 s and played on from the saved tick; a count at the
         // top of its range stays there.
-        std::vector<std::vector<std::string>> frame = Lines(dir + "/dump.txt", "frame");
+        std::vector<DumpRecord> frame = DumpRead_Lines(dir + "/dump.txt", "frame");
         ASSERT_FALSE(frame.empty());
-        ASSERT_GT(frame[0].size(), 1u);
         const long saved = WordAt(file, ChunkAt(file, 0x400));
-        EXPECT_EQ(std::stol(frame[0][1]) > saved + 400, saved + 400 < Top);
-        EXPECT_LE(std::stol(frame[0][1]), Top);
+        EXPECT_EQ(frame[0].Int("F") > saved + 400, saved + 400 < Top);
+        EXPECT_LE(frame[0].Int("F"), Top);
     }
 }

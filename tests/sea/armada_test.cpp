@@ -500,8 +500,9 @@ TEST_F(CreateArmadaTest, TheSecondScalingKeepsHullAndSailsWithinTheirFullPoints)
 TEST_F(CreateArmadaTest, PointsAshoreAreRefused)
 {
     ArmadaRecord& a = ArmadaTable[0];
-    if (!FindBlock(true, &a.x, &a.y))
-        GTEST_SKIP() << "the map has no inland block";
+    // The generated map has one; a data set without it must fail here, not
+    // pass having tried nothing.
+    ASSERT_TRUE(FindBlock(true, &a.x, &a.y)) << "the map has no inland block";
     // Points ashore are refused; the boats that are built stand on water.
     ObjCond_CreateArmada(0);
     for (i32 e = 0; e < 3; ++e) {
