@@ -654,6 +654,9 @@ static void OnBoxEvent(const SDL_Event& event, const BoxView& view, BoxInput* in
         if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
             event.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
             OnEvent(event);
+        // The box's own window closed by the desktop answers as Escape.
+        if (event.window.event == SDL_WINDOWEVENT_CLOSE && view.ownWindow)
+            in->answered = last;
         in->repaint = true;
         break;
     case SDL_QUIT: SysInput_Close(); break;

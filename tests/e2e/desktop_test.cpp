@@ -266,18 +266,25 @@ TEST(EndToEndDesktop, MessageBoxesPaintTheirTextAndButtonOnABareXServer)
         while (!PrintedBox(TestKit_ReadFile(log), &title, &text) &&
                std::chrono::steady_clock::now() < end)
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        std::this_thread::sleep_for(std::chrono::milliseconds(700));   // painted by now
+        // The root is read again until the box shows on it (a loaded machine
+        // takes a while to map and paint a window), for ten seconds at most.
+        SysBoxPicture box;
+        SysBoxPic_Paint(title.c_str(), text.c_str(), {{SYS_ID_OK, "OK"}}, 0, &box);
         std::string shot = c.root + "/root.xwd";
-        int captured = std::system(("xwd -root -silent -display " + server.display + " > " + shot).c_str());
+        const std::string capture = "xwd -root -silent -display " + server.display + " > " + shot;
+        bool captured = false, found = false;
+        auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!found && std::chrono::steady_clock::now() < giveUp) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            RootPicture root;
+            captured = std::system(capture.c_str()) == 0 && ReadXwd(TestKit_ReadFile(shot), &root);
+            int x = -1, y = -1;
+            found = captured && FindPicture(root, box, &x, &y);
+        }
         kill(pid, SIGTERM);
         EXPECT_EQ(WaitForExit(pid, std::chrono::seconds(20)), 0) << TestKit_ReadFile(log);
         ASSERT_FALSE(title.empty() && text.empty()) << TestKit_ReadFile(log);
-        ASSERT_EQ(captured, 0);
-        RootPicture root;
-        ASSERT_TRUE(ReadXwd(TestKit_ReadFile(shot), &root));
-        SysBoxPicture box;
-        SysBoxPic_Paint(title.c_str(), text.c_str(), {{SYS_ID_OK, "OK"}}, 0, &box);
-        int x = -1, y = -1;
-        EXPECT_TRUE(FindPicture(root, box, &x, &y)) << title << ": " << text;
+        EXPECT_TRUE(captured) << capture;
+        EXPECT_TRUE(found) << title << ": " << text;
     }
 }
