@@ -27,6 +27,7 @@
     F(SDL_GetNumVideoDisplays) \
     F(SDL_GetRendererOutputSize) \
     F(SDL_GetTicks64) \
+    F(SDL_GetWindowFlags) \
     F(SDL_GetWindowSize) \
     F(SDL_HideWindow) \
     F(SDL_Init) \
@@ -48,11 +49,11 @@
     F(SDL_SetWindowIcon) \
     F(SDL_SetWindowMinimumSize) \
     F(SDL_ShowCursor) \
-    F(SDL_ShowMessageBox) \
     F(SDL_ShowWindow) \
     F(SDL_StartTextInput) \
     F(SDL_UnlockAudioDevice) \
-    F(SDL_UpdateTexture)
+    F(SDL_UpdateTexture) \
+    F(SDL_WaitEventTimeout)
 
 #define SYS_SDL_POINTER(name) decltype(&::name) name;
 struct SysSdlLib {
