@@ -515,11 +515,11 @@ TEST(EndToEndBattle, TheCaptainKilledInBattleLosesTheMissionAndTheDefeatScreenWa
     ASSERT_EQ(RunInside(dir, "--until 20500 --state-dump " + dump + " --script " +
                                  BoardingScript(dir, enter + close) + arguments),
               0);
-    auto battle = Lines(dump, "battle");
+    auto battle = DumpRead_Lines(dump, "battle");
     ASSERT_EQ(battle.size(), 1u);
-    EXPECT_EQ(battle[0][1], "endmessage");
-    EXPECT_EQ(Int(battle[0], 12), 1) << "LEADERKILLED";
-    EXPECT_EQ(battle[0][13], "VS_VESPAROKILLED");
+    EXPECT_EQ(battle[0]["PHASE"], "endmessage");
+    EXPECT_EQ(battle[0].Int("LEADERKILLED"), 1);
+    EXPECT_EQ(battle[0]["MESSAGE"], "VS_VESPAROKILLED");
 
     // The defeat, waiting.
     ASSERT_EQ(RunInside(dir, "--until 30000 --state-dump " + dump + " --screenshot " + shot + " --media-log " +
@@ -529,10 +529,10 @@ TEST(EndToEndBattle, TheCaptainKilledInBattleLosesTheMissionAndTheDefeatScreenWa
     TestImage image;
     ASSERT_TRUE(TestKit_ReadPng(shot, &image));
     EXPECT_TRUE(ScreenshotPixelIs(image, 10, 100, defeat)) << "the DEFEAT screen";
-    EXPECT_TRUE(Lines(dump, "battle").empty()) << "no second battle";
+    EXPECT_TRUE(DumpRead_Lines(dump, "battle").empty()) << "no second battle";
     bool picketTaken = false;
-    for (const auto& b : Lines(dump, "boat"))
-        picketTaken = picketTaken || (b.back() == "PICKET" && Int(b, 2) == WandererIndex + 1);
+    for (const DumpRecord& b : DumpRead_Lines(dump, "boat"))
+        picketTaken = picketTaken || (b["NAME"] == "PICKET" && b.Int("NATION") == WandererIndex + 1);
     EXPECT_TRUE(picketTaken) << "the captain's boat went to WANDERER's side";
     std::string lastTrack;
     for (const std::string& call : MediaCalls(media, "cdaudio"))
