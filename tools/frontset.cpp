@@ -206,14 +206,17 @@ Canvas ResultScreen(const ResultLook& look)
     c.Fill(0, 540, 800, 60, band);
     c.Text(400, 14, look.title, 4, Rgb555(31, 31, 31));
     c.Frame(150, 150, 500, 260, 2, Rgb555(look.r - 4, look.g - 4, look.b - 4));
-    Ship(c, 360, 590, 80, Rgb555(look.r - 14, look.g - 14, look.b - 14), Rgb555(31, 31, 31));
+    // A small ship in the bottom band, its mast clear of the result's words above.
+    Ship(c, 368, 596, 64, Rgb555(look.r - 14, look.g - 14, look.b - 14), Rgb555(31, 31, 31));
     return c;
 }
 
 // ---- Office
 
 const uint16_t Wood = Rgb555(14, 8, 4);
-const uint16_t PageTan = Rgb555(22, 17, 11);
+// The book's pages are a pale parchment: the book's text, the menus' labels
+// and the options' rows, all dark, stand 3:1 and more on it.
+const uint16_t PageParchment = Rgb555(28, 24, 16);
 
 }  // namespace
 
@@ -231,12 +234,12 @@ Canvas FrontSet_Desk()
 
 Canvas FrontSet_Book()
 {
-    Canvas c(392, 480, PageTan);
+    Canvas c(392, 480, PageParchment);
     // the page stack at the left and a border round the page
     for (int x = 0; x < 24; ++x)
-        c.Fill(x, 0, 1, 480, x % 3 == 0 ? Rgb555(17, 12, 7) : Rgb555(20, 15, 9));
+        c.Fill(x, 0, 1, 480, x % 3 == 0 ? Rgb555(19, 15, 9) : Rgb555(24, 20, 13));
     c.Frame(24, 0, 368, 480, 2, Rgb555(16, 11, 6));
-    c.Frame(30, 6, 356, 468, 1, Rgb555(19, 14, 9));
+    c.Frame(30, 6, 356, 468, 1, Rgb555(22, 18, 11));
     return c;
 }
 
@@ -474,7 +477,7 @@ bool FrontSet_Generate(const std::string& root)
     ok &= Write(root, menu1 + "RETOUR_L.TGA", ReturnButton(Rgb555(31, 26, 15), Rgb555(5, 3, 1)));
     ok &= Write(root, menu1 + "RETOUR_D.TGA", ReturnButton(Rgb555(12, 8, 4), Rgb555(26, 22, 14)));
 
-    ok &= Write(root, menu1 + "Fond_Nat.TGA", Plate(260, 160, Rgb555(19, 14, 9), Rgb555(12, 8, 4)));
+    ok &= Write(root, menu1 + "Fond_Nat.TGA", Plate(260, 160, PageParchment, Rgb555(12, 8, 4)));
     ok &= Write(root, menu1 + "Cn_nl.TGA", Plate(240, 42, Rgb555(26, 21, 13), Rgb555(12, 8, 4)));
     ok &= Write(root, menu1 + "Cn_cl.TGA", Plate(240, 42, Rgb555(27, 23, 15), Rgb555(12, 8, 4)));
     for (int n = 0; n < 5; ++n) {

@@ -156,7 +156,7 @@ TEST_F(DashPictures, EveryTileAndPlateIsPlainAndEveryOtherPictureShowsItsDrawing
         "BACKW1",   "BACKW2",  "BACKW3",   "BACKW4",   "W2JAUGE",  "W2NAME1",  "W2NAME2",
         "W2TYPE",   "W2PRICE", "W2CARACT", "W2COMPSR", "W2BOATDS", "W2QTYSR",  "W2QTYDS",
         "W2ETIQUE", "W2JAUGHT", "W2JAUGBA", "W5PAYS",  "W5VILLEN", "W5FONDHT", "W5FONDBS",
-        "W2MARCHA", "W2PERSOS", "W2CANJGE", "W2JGVERT", "W2ACTION",
+        "W2MARCHA", "W2PERSOS", "W2CANJGE", "W2JGVERT", "W2ACTION", "W5ACHATN", "W5VENTEN",
     };
     for (const char* name : plates) {
         Picture p = Load(root, name);
@@ -165,11 +165,11 @@ TEST_F(DashPictures, EveryTileAndPlateIsPlainAndEveryOtherPictureShowsItsDrawing
         EXPECT_GE(drawncheck::MarkShare(p.pixels, Key, 1.2), 3.0) << name << " is one flat colour";
     }
     const char* const drawn[] = {
-        "W2ETAVOI", "W2ETACOQ", "W2ETAMOR", "W2BTPAYN", "W5ACHATN", "W5VENTEN", "W2BCANLN",
-        "W2BCANRN", "W2BCANTN", "W2VOILE1", "W2VOILE2", "W2VOILE3", "W5FLECHN", "W5FLECHL",
-        "W5FLECHD", "AGRES1",   "AGRES2",   "W2TRBOAT", "W2TRISLE", "W5MARCHA", "SMAL_ANG",
-        "SMAL_FRA", "SMAL_POR", "SMAL_ESP", "SMAL_HOL", "SMAL_MAR", "SMAL_PIR", "SMAL_VID",
-        "W5PANGL",  "W5PFRAN",  "W5PPORT",  "W5PESPA",  "W5PHOLLA", "W5PMARCH", "W5PPIRA",
+        "W2ETAVOI", "W2ETACOQ", "W2ETAMOR", "W2BTPAYN", "W2BCANLN", "W2BCANRN", "W2BCANTN",
+        "W2VOILE1", "W2VOILE2", "W2VOILE3", "W5FLECHN", "W5FLECHL", "W5FLECHD", "AGRES1",
+        "AGRES2", "W2TRBOAT", "W2TRISLE", "W5MARCHA", "SMAL_ANG", "SMAL_FRA", "SMAL_POR",
+        "SMAL_ESP", "SMAL_HOL", "SMAL_MAR", "SMAL_PIR", "SMAL_VID", "W5PANGL", "W5PFRAN",
+        "W5PPORT", "W5PESPA", "W5PHOLLA", "W5PMARCH", "W5PPIRA",
     };
     for (const char* name : drawn) {
         Picture p = Load(root, name);
