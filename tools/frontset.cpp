@@ -218,6 +218,26 @@ const uint16_t Wood = Rgb555(14, 8, 4);
 // and the options' rows, all dark, stand 3:1 and more on it.
 const uint16_t PageParchment = Rgb555(28, 24, 16);
 
+// Beside the first row of the saved-games page, where the row for a new
+// save stands when the page holds nothing else: a quill dipped in its
+// inkwell, the sign of a page to write on. It lies at the right end of the
+// row, clear of the titles and of the text of every other page.
+void Quill(Canvas& c)
+{
+    const int x = FRONTSET_QUILL_X, y = FRONTSET_QUILL_Y;
+    const uint16_t ink = Rgb555(3, 3, 6), glass = Rgb555(9, 10, 13), shaft = Rgb555(8, 5, 2),
+                   vane = Rgb555(15, 11, 7);
+    c.Fill(x + 14, y + 24, 16, 10, glass);   // the inkwell
+    c.Fill(x + 17, y + 21, 10, 3, ink);
+    c.Fill(x + 15, y + 33, 14, 1, ink);
+    for (int k = 0; k < 25; ++k) {           // the feather, its vanes each side of the shaft
+        int px = x + 22 - k * 3 / 4, py = y + 24 - k;
+        int half = k < 6 ? 0 : k < 20 ? 3 : 2;
+        c.Fill(px - half, py, 2 * half + 1, 1, vane);
+        c.Set(px, py, shaft);
+    }
+}
+
 }  // namespace
 
 Canvas FrontSet_Desk()
@@ -240,6 +260,7 @@ Canvas FrontSet_Book()
         c.Fill(x, 0, 1, 480, x % 3 == 0 ? Rgb555(19, 15, 9) : Rgb555(24, 20, 13));
     c.Frame(24, 0, 368, 480, 2, Rgb555(16, 11, 6));
     c.Frame(30, 6, 356, 468, 1, Rgb555(22, 18, 11));
+    Quill(c);
     return c;
 }
 

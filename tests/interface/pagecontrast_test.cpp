@@ -23,6 +23,7 @@
 #include "sea/session.h"
 #include "tests/support/datapicture.h"
 #include "tests/support/drawncheck.h"
+#include "tools/frontset.h"
 
 namespace {
 
@@ -51,6 +52,7 @@ Area Face(int w, int h)
 // The book's page under the office panel (the panel's pixel (x, y) is the
 // book's (x + 24, y + 116)), inside the page's ruled border.
 const Area BookPage = {32, 120, 352, 352};
+const Area Quill = {FRONTSET_QUILL_X, FRONTSET_QUILL_Y, FRONTSET_QUILL_W, FRONTSET_QUILL_H};
 
 // The towns list's names and prices in every sort, its page figure and the
 // aggression's word.
@@ -110,7 +112,8 @@ const std::vector<TextOnPicture>& Texts()
         // cursor is drawn in OFFICE_LABEL_LIT over the black shadow of every
         // label: no colour stands 3:1 from both it and OFFICE_LABEL, so the
         // lit label is read by its shadow, which is checked here in black.
-        {"office book", "DATA\\Menu1\\BUROSP14.TGA", BookPage, {OFFICE_TEXT, OFFICE_LABEL, OPTIONS_ROW_COLOUR, Black}},
+        {"office book", "DATA\\Menu1\\BUROSP14.TGA", BookPage, {OFFICE_TEXT, OFFICE_LABEL, OPTIONS_ROW_COLOUR, Black},
+         Quill},
         {"nation page", "DATA\\Menu1\\Fond_Nat.TGA", Face(260, 160), {OFFICE_LABEL, Black}},
         {"nation page: the nation's name", "DATA\\Menu1\\Cn_nl.TGA", Face(240, 42), {OFFICE_LABEL, Black}},
         {"nation page: the captain's name", "DATA\\Menu1\\Cn_cl.TGA", Face(240, 42), {OFFICE_LABEL, Black}},
