@@ -1,0 +1,96 @@
+// Pictures of the data set that stand for something on their pages: the
+// scenes of the campaign's result screens.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "tests/support/datapicture.h"
+#include "tests/support/drawncheck.h"
+
+namespace {
+
+const u16 Key = 0x7C1F;
+
+using Picture = DataPicture;
+
+Picture Load(const std::string& relative)
+{
+    return DataPicture_Load(ZZ_GAME_DIR, relative);
+}
+
+int Channel(u16 c, int shift)
+{
+    return c >> shift & 31;
+}
+
+// The colours of an area, by count.
+std::map<u16, int> Colours(const Picture& p, int x0, int y0, int w, int h)
+{
+    std::map<u16, int> counts;
+    for (int y = y0; y < y0 + h; ++y)
+        for (int x = x0; x < x0 + w; ++x)
+            if (p.at(x, y) != Key)
+                ++counts[p.at(x, y)];
+    return counts;
+}
+
+int Commonest(const std::map<u16, int>& counts)
+{
+    int most = 0;
+    for (auto& [colour, count] : counts)
+        most = std::max(most, count);
+    return most;
+}
+
+int Total(const std::map<u16, int>& counts)
+{
+    int total = 0;
+    for (auto& [colour, count] : counts)
+        total += count;
+    return total;
+}
+
+// A picture rather than a plate with a word on it or an empty frame: many
+// colours, none of them over half of it, and (unless it may be a grey
+// scene) most of it not grey.
+void ExpectADrawing(const Picture& p, int x0, int y0, int w, int h, int leastColours, bool mayBeGrey = false)
+{
+    std::map<u16, int> counts = Colours(p, x0, y0, w, h);
+    int total = Total(counts);
+    ASSERT_GT(total, 0);
+    EXPECT_GE(static_cast<int>(counts.size()), leastColours) << "too few colours";
+    EXPECT_LT(Commonest(counts) * 2, total) << "one colour covers half of it";
+    int tinted = 0;
+    for (auto& [colour, count] : counts) {
+        int r = Channel(colour, 10), g = Channel(colour, 5), b = Channel(colour, 0);
+        tinted += std::max({r, g, b}) - std::min({r, g, b}) >= 4 ? count : 0;
+    }
+    if (!mayBeGrey) {
+        EXPECT_GE(tinted * 2, total) << "mostly grey";
+    }
+}
+
+}  // namespace
+
+// The campaign's result screens show, in the frame under their title, a
+// scene of what happened: the victory's and the defeat's (a storm's greys
+// may fill it) are pictures, and not one picture.
+TEST(PagePictures, TheVictoryAndDefeatFramesHoldAScene)
+{
+    const int x0 = 152, y0 = 152, w = 496, h = 256;   // inside the frame's border
+    Picture victory = Load("DATA\\Ecrans\\Gagne.TGA"), defeat = Load("DATA\\Ecrans\\Perdu.TGA");
+    for (const Picture* p : {&victory, &defeat}) {
+        SCOPED_TRACE(p == &victory ? "victory" : "defeat");
+        ASSERT_GE(p->width, x0 + w);
+        ASSERT_GE(p->height, y0 + h);
+        ExpectADrawing(*p, x0, y0, w, h, 24, true);
+    }
+    int differ = 0;
+    for (int y = y0; y < y0 + h; ++y)
+        for (int x = x0; x < x0 + w; ++x)
+            differ += victory.at(x, y) != defeat.at(x, y);
+    EXPECT_GE(differ * 2, w * h) << "the two scenes are alike";
+}
