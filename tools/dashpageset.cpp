@@ -1,6 +1,7 @@
 #include "tools/dashpageset.h"
 
 #include "tools/boatset.h"
+#include "tools/dashset.h"
 #include "tools/missionset.h"
 #include "tools/pictureset.h"
 #include "tools/portraitset.h"
@@ -73,9 +74,23 @@ TgaPicture RepairPicture(bool hull)
     return picture;
 }
 
+// The people and items aboard are drawn inside the rim of the oval board
+// the hold page puts under them, so that redrawing the board clears every
+// pixel of the one shown before.
+Canvas InsideTheBoard(Canvas picture)
+{
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x)
+            if (!DashSet_InOval(x, y, picture.width, picture.height, DASHSET_OVAL_RIM))
+                picture.Set(x, y, DASHPAGESET_KEY);
+    return picture;
+}
+
 TgaPicture Portrait(PortraitHead head, uint16_t coat, uint16_t trim, bool bars = false)
 {
-    return PortraitSet_Face(DASHPAGESET_PORTRAIT_W, DASHPAGESET_PORTRAIT_H, {head, coat, trim, bars}).Picture();
+    return InsideTheBoard(
+               PortraitSet_Face(DASHPAGESET_PORTRAIT_W, DASHPAGESET_PORTRAIT_H, {head, coat, trim, bars}))
+        .Picture();
 }
 
 // Each building kind's outline: a hull on its stocks, a tower with its
@@ -168,8 +183,9 @@ bool DashPageSet_Generate(const std::string& root)
     ok &= Write(root, "W2XPRISP.TGA", Portrait(PORTRAIT_BARE, 0x3DEF, 0x2D6B, true));
     // Items are pictured in the language's own folder.
     const int w = DASHPAGESET_PORTRAIT_W, h = DASHPAGESET_PORTRAIT_H;
-    ok &= Write(root, "ENG\\W2XBATON.TGA", PortraitSet_Baton(w, h).Picture());
-    ok &= Write(root, std::string("ENG\\") + MISSIONSET_VIEW_ITEM_STAMP, PortraitSet_Spyglass(w, h).Picture());
+    ok &= Write(root, "ENG\\W2XBATON.TGA", InsideTheBoard(PortraitSet_Baton(w, h)).Picture());
+    ok &= Write(root, std::string("ENG\\") + MISSIONSET_VIEW_ITEM_STAMP,
+                InsideTheBoard(PortraitSet_Spyglass(w, h)).Picture());
     static const char* const SpyCodes[7] = {"AN", "FR", "PO", "ES", "HO", "MA", "PI"};
     for (int n = 0; n < 7; ++n)
         ok &= Write(root, std::string("W2xSAB") + SpyCodes[n] + ".TGA",

@@ -640,14 +640,11 @@ Canvas PlatePicture(const Plate& p, int w, int h, char suffix, bool keyed)
     uint16_t rim = p.look == PLATE_LIT ? Free(Compose(26, 20, 6)) : Shade(body, p.look == PLATE_PARCHMENT ? -9 : -6);
     Canvas canvas = DashSet_Plate(w, h, body, rim);
     if (keyed) {   // an oval board on the key colour
-        double cx = (w - 1) / 2.0, cy = (h - 1) / 2.0;
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) {
-                double dx = (x - cx) / (w / 2.0), dy = (y - cy) / (h / 2.0);
-                double d = dx * dx + dy * dy;
-                if (d > 1.0)
+                if (!DashSet_InOval(x, y, w, h, 1.0))
                     canvas.Set(x, y, KEY);
-                else if (d > 0.82)
+                else if (!DashSet_InOval(x, y, w, h, DASHSET_OVAL_RIM))
                     canvas.Set(x, y, rim);
             }
     }
@@ -718,6 +715,13 @@ Canvas DashSet_Button(int w, int h, const std::string& word, char suffix)
 {
     Mark button = {"", MARK_WORD, word.c_str(), 1};
     return MarkedPicture(button, w, h, suffix, false);
+}
+
+bool DashSet_InOval(int x, int y, int w, int h, double reach)
+{
+    double cx = (w - 1) / 2.0, cy = (h - 1) / 2.0;
+    double dx = (x - cx) / (w / 2.0), dy = (y - cy) / (h / 2.0);
+    return dx * dx + dy * dy <= reach;
 }
 
 bool DashSet_IsReservedColour(uint16_t colour)

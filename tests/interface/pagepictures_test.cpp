@@ -1,5 +1,6 @@
 // Pictures of the data set that stand for something on their pages: the
-// scenes of the campaign's result screens.
+// people and items aboard on the hold page's oval board, and the scenes of
+// the campaign's result screens.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 
 #include "tests/support/datapicture.h"
 #include "tests/support/drawncheck.h"
+#include "tools/missionset.h"
 
 namespace {
 
@@ -19,6 +21,11 @@ using Picture = DataPicture;
 Picture Load(const std::string& relative)
 {
     return DataPicture_Load(ZZ_GAME_DIR, relative);
+}
+
+Picture Board(const std::string& name)
+{
+    return Load("DATA\\Board\\" + name + ".TGA");
 }
 
 int Channel(u16 c, int shift)
@@ -74,6 +81,49 @@ void ExpectADrawing(const Picture& p, int x0, int y0, int w, int h, int leastCol
 }
 
 }  // namespace
+
+// The hold page redraws the oval board under the person or item it shows,
+// then draws the picture on it, both at one place: every pixel a picture
+// of the people or items aboard draws lies on the board (and inside its
+// rim), so paging from one to the next leaves nothing of the one before.
+TEST(PagePictures, ThePeopleAndItemsAboardLieInsideTheBoardUnderThem)
+{
+    std::vector<std::string> aboard = {"W2xHPIRN.TGA", "W2XPRISP.TGA", "ENG\\W2XBATON.TGA",
+                                       std::string("ENG\\") + MISSIONSET_VIEW_ITEM_STAMP};
+    for (const char* n : {"AN", "FN", "PN", "EN", "HN"})
+        aboard.push_back(std::string("W2xVSP") + n + ".TGA");
+    for (const char* n : {"AN", "FN", "PN", "EN", "HN", "MN"})
+        aboard.push_back(std::string("W2xCAP") + n + ".TGA");
+    for (const char* boardName : {"W2PERSOS", "W2MARCHA"}) {
+        Picture board = Board(boardName);
+        ASSERT_FALSE(board.pixels.empty()) << boardName;
+        // The rim: the board's darkest colour.
+        u16 rim = 0;
+        double darkest = 2;
+        for (u16 c : board.pixels)
+            if (c != Key && drawncheck::Luminance(c) < darkest) {
+                darkest = drawncheck::Luminance(c);
+                rim = c;
+            }
+        for (const std::string& name : aboard) {
+            SCOPED_TRACE(std::string(boardName) + " under " + name);
+            Picture p = Load("DATA\\Board\\" + name);
+            ASSERT_FALSE(p.pixels.empty());
+            ASSERT_EQ(p.width, board.width);
+            ASSERT_EQ(p.height, board.height);
+            int outside = 0, firstX = -1, firstY = -1;
+            for (int y = 0; y < p.height; ++y)
+                for (int x = 0; x < p.width; ++x)
+                    if (p.at(x, y) != Key && (board.at(x, y) == Key || board.at(x, y) == rim)) {
+                        if (outside++ == 0) {
+                            firstX = x;
+                            firstY = y;
+                        }
+                    }
+            EXPECT_EQ(outside, 0) << "first at " << firstX << "," << firstY;
+        }
+    }
+}
 
 // The campaign's result screens show, in the frame under their title, a
 // scene of what happened: the victory's and the defeat's (a storm's greys
