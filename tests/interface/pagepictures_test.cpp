@@ -1,6 +1,6 @@
 // Pictures of the data set that stand for something on their pages: the
-// people and items aboard on the hold page's oval board, and the scenes of
-// the campaign's result screens.
+// shipyard's repair pictures, the people and items aboard on the hold
+// page's oval board, and the scenes of the campaign's result screens.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -81,6 +81,20 @@ void ExpectADrawing(const Picture& p, int x0, int y0, int w, int h, int leastCol
 }
 
 }  // namespace
+
+// The shipyard's repair pictures, the hull's and the sails': drawings of
+// the work, two different ones.
+TEST(PagePictures, TheRepairPicturesAreDrawingsOfTheWork)
+{
+    Picture hull = Board("W2VIGCOQ"), sails = Board("W2VIGVOI");
+    ASSERT_FALSE(hull.pixels.empty());
+    ASSERT_FALSE(sails.pixels.empty());
+    for (const Picture* p : {&hull, &sails}) {
+        SCOPED_TRACE(p == &hull ? "hull" : "sails");
+        ExpectADrawing(*p, 0, 0, p->width, p->height, 12);
+    }
+    EXPECT_NE(hull.pixels, sails.pixels);
+}
 
 // The hold page redraws the oval board under the person or item it shows,
 // then draws the picture on it, both at one place: every pixel a picture
