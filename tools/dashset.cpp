@@ -651,6 +651,39 @@ Canvas PlatePicture(const Plate& p, int w, int h, char suffix, bool keyed)
     return canvas;
 }
 
+// The pirates' emblem on their flag, drawn dot by dot for the flag's 20 x
+// 16 pixels: a skull with its eyes, nose and teeth over two crossed bones
+// with knobbed ends.
+const char* const PirateEmblemRows[] = {
+    "                    ",
+    "       ######       ",
+    "      ########      ",
+    "     ##########     ",
+    "     ##  ##  ##     ",
+    "     ##  ##  ##     ",
+    "     ##### ####     ",
+    "      ########      ",
+    "       # ## #       ",
+    "  ##            ##  ",
+    "  ####        ####  ",
+    "     ###    ###     ",
+    "       ######       ",
+    "     ###    ###     ",
+    "  ####        ####  ",
+    "  ##            ##  ",
+};
+
+void PirateEmblem(Canvas& c, uint16_t bone)
+{
+    const int rows = static_cast<int>(sizeof PirateEmblemRows / sizeof PirateEmblemRows[0]);
+    const int columns = static_cast<int>(std::string(PirateEmblemRows[0]).size());
+    int left = (c.width - columns) / 2, top = (c.height - rows) / 2;
+    for (int y = 0; y < rows; ++y)
+        for (int x = 0; x < columns; ++x)
+            if (PirateEmblemRows[y][x] == '#')
+                c.Set(left + x, top + y, bone);
+}
+
 // A nation's flag, filling its picture: its cloth with a cross of a colour
 // that stands out from it, in a thin dark edge; the pirates' black with a
 // skull.
@@ -666,7 +699,7 @@ Canvas NationFlag(const std::string& base, int w, int h)
     uint16_t cross = bright > 140 ? Free(Compose(3, 4, 12)) : Free(Compose(30, 30, 28));
     Canvas canvas(w, h, cloth);
     if (base == "W5PPIRA") {
-        Skull(canvas, {w / 4, 2, w / 2, h - 4}, cross, cloth);
+        PirateEmblem(canvas, cross);
     } else {
         canvas.Fill(0, h / 2 - 1, w, 3, cross);
         canvas.Fill(w / 3 - 1, 0, 3, h, cross);

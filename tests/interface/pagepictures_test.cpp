@@ -1,6 +1,7 @@
 // Pictures of the data set that stand for something on their pages: the
-// shipyard's repair pictures, the people and items aboard on the hold
-// page's oval board, and the scenes of the campaign's result screens.
+// pirates' flag of the engagement panel, the shipyard's repair pictures,
+// the people and items aboard on the hold page's oval board, and the scenes
+// of the campaign's result screens.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -81,6 +82,63 @@ void ExpectADrawing(const Picture& p, int x0, int y0, int w, int h, int leastCol
 }
 
 }  // namespace
+
+// The pirates' flag: a skull with its two eyes (holes of the cloth inside
+// the bone) over bones crossed under it from side to side, not a blob.
+TEST(PagePictures, ThePiratesFlagShowsASkullOverCrossedBones)
+{
+    Picture flag = Board("W5PPIRA");
+    ASSERT_FALSE(flag.pixels.empty());
+    const int w = flag.width, h = flag.height;
+    u16 cloth = drawncheck::Body(flag.pixels, Key);
+    std::vector<bool> bone(flag.pixels.size());
+    int bones = 0;
+    for (size_t i = 0; i < flag.pixels.size(); ++i)
+        bones += bone[i] = drawncheck::Contrast(flag.pixels[i], cloth) >= 3.0;
+    EXPECT_GE(bones * 100, w * h * 10) << "no emblem";
+    EXPECT_LE(bones * 100, w * h * 45) << "a blob";
+    // The holes: cloth that does not reach the flag's edge through the cloth.
+    std::vector<int> region(flag.pixels.size(), -1);
+    std::vector<int> sizes;
+    std::vector<bool> open;
+    for (int start = 0; start < w * h; ++start) {
+        if (bone[start] || region[start] >= 0)
+            continue;
+        int id = static_cast<int>(sizes.size());
+        sizes.push_back(0);
+        open.push_back(false);
+        std::vector<int> todo = {start};
+        region[start] = id;
+        while (!todo.empty()) {
+            int i = todo.back();
+            todo.pop_back();
+            ++sizes[id];
+            int x = i % w, y = i / w;
+            if (x == 0 || y == 0 || x == w - 1 || y == h - 1)
+                open[id] = true;
+            for (int n : {x > 0 ? i - 1 : -1, x < w - 1 ? i + 1 : -1, y > 0 ? i - w : -1, y < h - 1 ? i + w : -1})
+                if (n >= 0 && !bone[n] && region[n] < 0) {
+                    region[n] = id;
+                    todo.push_back(n);
+                }
+        }
+    }
+    int eyes = 0;
+    for (size_t id = 0; id < sizes.size(); ++id)
+        eyes += !open[id] && sizes[id] >= 3;
+    EXPECT_GE(eyes, 2) << "a skull has two eyes";
+    // The bones: bone in the lower half near both sides and in the middle.
+    auto boneIn = [&](int x0, int x1) {
+        for (int y = h / 2; y < h; ++y)
+            for (int x = x0; x < x1; ++x)
+                if (bone[static_cast<size_t>(y * w + x)])
+                    return true;
+        return false;
+    };
+    EXPECT_TRUE(boneIn(0, w / 4)) << "no bone on the left";
+    EXPECT_TRUE(boneIn(w * 3 / 4, w)) << "no bone on the right";
+    EXPECT_TRUE(boneIn(w * 3 / 8, w * 5 / 8)) << "the bones do not cross";
+}
 
 // The shipyard's repair pictures, the hull's and the sails': drawings of
 // the work, two different ones.
