@@ -95,6 +95,13 @@ enum : u16 {
     DASH_GOLD_COLOUR = 0x7F60,
     DASH_OVERVIEW_COLOUR = 0x7F6E,
     DASH_WHITE = 0x7FFF,
+    DASH_BLACK = 0x0000,
+    DASH_CAPTION_COLOUR = 0x3526,      // the characteristics' captions and values
+    DASH_TITLE_COLOUR = 0x1400,        // a building's name over its characteristics
+    DASH_PRICE_TAG_COLOUR = 0x3503,    // the trade page's unit price
+    DASH_LIST_NAME_COLOUR = 0x7FFA,    // the towns list's names, by name
+    DASH_LIST_SORTED_COLOUR = 0x6F33,  // and by a price
+    DASH_LIST_LIT_COLOUR = 0x7FD3,     // a price sort's highlighted name and its column
     DASH_MOTIF_KEY = 0x7C1F,
 };
 

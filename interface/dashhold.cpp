@@ -133,7 +133,7 @@ static void GaugeText(i32 value, i32 y)
 {
     char text[16];
     std::snprintf(text, sizeof text, "%i", value);
-    DashPage_Text(text, DashPage_CentreX(text, 64, 60), y, 0x7FFF);
+    DashPage_Text(text, DashPage_CentreX(text, 64, 60), y, DASH_WHITE);
 }
 
 // A gauge of the button at (64, gaugeY) with its figure at textY; the
@@ -159,8 +159,8 @@ static void DrawSecondName(const char* text)
 {
     DashPage_Draw(Hold.secondName);
     i32 x = DashPage_CentreX(text, 18, 158);
-    DashPage_Text(text, x + 1, 305, 0);
-    DashPage_Text(text, x, 304, 0x668B);
+    DashPage_Text(text, x + 1, 305, DASH_BLACK);
+    DashPage_Text(text, x, 304, DASH_NAME_COLOUR);
 }
 
 static void DrawGoodsPicture()

@@ -131,8 +131,8 @@ ResultRoute Intermission_Route(i32 mission, i32 result, i32 lastMission)
 static void DrawCentredMessage(u16* picture, const char* text)
 {
     i32 w = Text_Width(FontBook, text);
-    Text_DrawTo(FontMenu, text, picture, 400 - w / 2, 496, SCREEN_WIDTH_PX, 0, 0);
-    Text_DrawTo(FontMenu, text, picture, 401 - w / 2, 497, SCREEN_WIDTH_PX, 0, 0x1400);
+    Text_DrawTo(FontMenu, text, picture, 400 - w / 2, RESULT_TEXT_Y, SCREEN_WIDTH_PX, 0, RESULT_SHADOW_COLOUR);
+    Text_DrawTo(FontMenu, text, picture, 401 - w / 2, RESULT_TEXT_Y + 1, SCREEN_WIDTH_PX, 0, RESULT_TEXT_COLOUR);
 }
 
 static void DrawTutorialPage(u16* picture, const IniHandle* texts, i32 page)

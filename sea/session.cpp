@@ -92,7 +92,6 @@ enum : i32 {
     OBJ_TIME_DEFAULT = 63,
     DECREASETIME_DEFAULT = 999,
 };
-enum : u16 { WAIT_SHADOW_COLOUR = 0, WAIT_TEXT_COLOUR = 0x668B };
 
 // ---------------------------------------------------------------------------
 // Enter and leave.

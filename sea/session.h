@@ -29,6 +29,9 @@ enum : i32 {
     END_LOST = 2,
 };
 
+// The loading text of the wait screens, over its black shadow.
+enum : u16 { WAIT_SHADOW_COLOUR = 0, WAIT_TEXT_COLOUR = 0x668B };
+
 extern i32 FrameCounter;
 extern FramePacingRecord FramePacing;
 extern GameOverRecord GameOverState;
