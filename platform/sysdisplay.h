@@ -48,6 +48,9 @@ int SysDisplay_HasPrimary();
 // What the screen shows now (the primary surface, or its last contents
 // after it was released). Null before any surface existed.
 const u8* SysDisplay_ScreenPixels(i32* pitch, u32* redMask);
+// One 800-pixel row of the screen (5-5-5, or 5-6-5 when redMask says so)
+// as 32-bit 0x00RRGGBB pixels.
+void SysDisplay_RowToXrgb(const u8* row, u32 redMask, u32* out);
 // Writes the screen as a PNG; 1 or 0.
 int SysDisplay_WritePng(const char* hostPath);
 // The frame log (--frame-log): while kept, every presented frame's time on
