@@ -44,6 +44,8 @@ struct DisplayState {
     std::vector<u8> lastPixels;   // its contents when it was released
     u32 lastRedMask = RED_MASK_555;
     u32 faults[SYS_DISPLAY_OP_COUNT] = {};
+    i32 frameDepth = 0;           // SysDisplay_BeginFrame nesting
+    bool presentWaiting = false;  // an unlock inside a frame presented nothing
 };
 
 }  // namespace
@@ -175,6 +177,13 @@ int SysDisplay_WriteFrameLog(const char* hostPath)
     return std::fclose(file) == 0 ? 1 : 0;
 }
 
+static void Present()
+{
+    if (FrameLogKept)
+        LogFrame();
+    SysBackend_Current().present(Display.pixels.data(), SURFACE_PITCH, Display.redMask);
+}
+
 u32 SysDisplay_Unlock()
 {
     if (!Display.locked)
@@ -182,10 +191,30 @@ u32 SysDisplay_Unlock()
     if (u32 fault = TakeFault(SYS_DISPLAY_OP_UNLOCK))
         return fault;
     Display.locked = false;
-    if (FrameLogKept)
-        LogFrame();
-    SysBackend_Current().present(Display.pixels.data(), SURFACE_PITCH, Display.redMask);
+    if (Display.frameDepth > 0)
+        Display.presentWaiting = true;
+    else
+        Present();
     return SYS_DD_OK;
+}
+
+void SysDisplay_BeginFrame()
+{
+    ++Display.frameDepth;
+}
+
+void SysDisplay_EndFrame()
+{
+    if (Display.frameDepth > 0 && --Display.frameDepth == 0)
+        SysDisplay_PresentHeld();
+}
+
+void SysDisplay_PresentHeld()
+{
+    if (!Display.presentWaiting || !Display.primary || Display.locked)
+        return;
+    Display.presentWaiting = false;
+    Present();
 }
 
 int SysDisplay_IsLost()

@@ -38,6 +38,13 @@ u32 SysDisplay_SetMode(i32 width, i32 height, i32 bits);
 u32 SysDisplay_CreatePrimary();
 u32 SysDisplay_Lock(SysSurfaceLock* out);      // waits until it can lock
 u32 SysDisplay_Unlock();                       // the SDL back-end presents here
+// A frame drawn in parts: the unlocks between these two present nothing,
+// and the end presents the screen once if any of them would have. They
+// nest. A held present also goes out at the next message peek, so a loop
+// that waited inside a frame would still show what it draws.
+void SysDisplay_BeginFrame();
+void SysDisplay_EndFrame();
+void SysDisplay_PresentHeld();
 int SysDisplay_IsLost();
 u32 SysDisplay_Restore();
 void SysDisplay_RestoreMode();                 // back to the desktop mode
