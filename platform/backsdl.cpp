@@ -506,7 +506,7 @@ static bool OpenWindowWithRenderer(const char* titleUtf8, u32 rendererFlags)
 // With no graphics processor, OpenGL on the processor costs far more than
 // SDL's own software renderer drawing into the window's plain framebuffer
 // (a shared-memory image on X11): about a fifth of a core at sea against a
-// twentieth. So the accelerated renderer is kept only where it is one; the
+// few per cent. So the accelerated renderer is kept only where it is one; the
 // software renderer is told not to make its framebuffer a texture of an
 // OpenGL renderer in turn. A renderer or framebuffer the user chose in
 // SDL's environment variables is left as asked (they outrank these hints).
@@ -805,9 +805,9 @@ static void SdlSleep(u32 ms)
     Lib->SDL_Delay(ms);
 }
 
-// Woken on the deadline itself, less this: the wake comes a little late as
-// a rule, and the caller's reading loop covers the rest, so what it spends
-// reading the clock is a fraction of a millisecond a wait.
+// Woken this much before the deadline: a wake comes a little late as a
+// rule, so it lands about on the deadline, and the caller's reading loop
+// covers what is left, a fraction of a millisecond a wait.
 enum : u64 { WAKE_MARGIN_NS = 200000 };
 
 static void SdlSleepUntil(u64 deadline)
