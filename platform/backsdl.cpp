@@ -3,6 +3,8 @@
 // mouse and keyboard, real boxes.
 // Everything the game observes is decided by the common layer; this file
 // only turns SDL events into raw input and frames into pictures.
+#include <dirent.h>
+#include <errno.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -26,20 +28,20 @@ static const SysSdlLib* Lib = nullptr;
 
 namespace {
 
-enum : u32 { RED_MASK_565 = 0xF800 };
 enum : int { SYS_MIX_RATE_HZ = 44100 };
 
 struct SdlState {
     bool active = false;
-    u64 startTicks = 0;
+    u64 startNs = 0;   // the monotonic clock at the start
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
-    SDL_Texture* texture = nullptr;
-    u32 textureFormat = 0;
+    SDL_Texture* texture = nullptr;   // 0x00RRGGBB pixels
     SDL_Cursor* cursor = nullptr;
     bool windowed = false;
     u16 keyModifiers = 0;   // as of the last key event polled
-    std::vector<u8> shown;  // the texture's pixels, rows packed; empty when unknown
+    std::vector<u8> shown;  // the texture's picture as the game gave it, rows
+                            // packed; empty when unknown
+    u32 shownRedMask = 0;
 };
 
 struct KeyRange {
@@ -88,6 +90,17 @@ const KeyPair KeyPairs[] = {
 static SdlState Sdl;
 static void SdlAudioClose();
 
+// The clock is the back-end's own rather than SDL's tick count, so a wait
+// can sleep to the very nanosecond its millisecond begins.
+enum : u64 { NS_PER_MS = 1000000, NS_PER_S = 1000000000 };
+
+static u64 MonotonicNs()
+{
+    struct timespec now = {};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<u64>(now.tv_sec) * NS_PER_S + static_cast<u64>(now.tv_nsec);
+}
+
 // Without a display SDL falls back to drivers that show nothing; those
 // count only when asked for by name (SDL_VIDEODRIVER).
 static bool IsRealDisplay()
@@ -125,7 +138,7 @@ int SysSdl_Start(const SysRunOptions& options)
     Sdl = SdlState();
     Sdl.active = true;
     Sdl.windowed = options.window;
-    Sdl.startTicks = Lib->SDL_GetTicks64();
+    Sdl.startNs = MonotonicNs();
     SysInput_SetCapsLock((Lib->SDL_GetModState() & KMOD_CAPS) != 0);
     return 1;
 }
@@ -141,7 +154,7 @@ static void DestroyWindowObjects()
     Sdl.texture = nullptr;
     Sdl.renderer = nullptr;
     Sdl.window = nullptr;
-    Sdl.textureFormat = 0;
+    Sdl.shown.clear();
 }
 
 void SysSdl_Stop()
@@ -158,7 +171,7 @@ void SysSdl_Stop()
 
 static u64 SdlElapsed()
 {
-    return Lib->SDL_GetTicks64() - Sdl.startTicks;
+    return (MonotonicNs() - Sdl.startNs) / NS_PER_MS;
 }
 
 static u32 SdlNow()
@@ -214,8 +227,11 @@ static void RenderFrame()
     SDL_Rect target = ScreenRect(width, height);
     bool integral = target.w % SCREEN_WIDTH == 0 && target.h % SCREEN_HEIGHT == 0;
     Lib->SDL_SetTextureScaleMode(Sdl.texture, integral ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
-    Lib->SDL_SetRenderDrawColor(Sdl.renderer, 0, 0, 0, 255);
-    Lib->SDL_RenderClear(Sdl.renderer);
+    // Only the bars need black: the screen covers the rest.
+    if (target.x > 0 || target.y > 0 || target.w < width || target.h < height) {
+        Lib->SDL_SetRenderDrawColor(Sdl.renderer, 0, 0, 0, 255);
+        Lib->SDL_RenderClear(Sdl.renderer);
+    }
     Lib->SDL_RenderCopy(Sdl.renderer, Sdl.texture, nullptr, &target);
     Lib->SDL_RenderPresent(Sdl.renderer);
 }
@@ -223,40 +239,63 @@ static void RenderFrame()
 // Screens such as the start screen present the same picture on every
 // pass; drawing it again through the renderer changes nothing on screen
 // but costs a software renderer most of a core, so an unchanged picture
-// is not sent again (exposure and resizing redraw the texture anyway).
-// Otherwise the picture is kept to compare the next one with.
-static bool SameAsShown(const u8* pixels, i32 pitch)
+// is not sent again (exposure and resizing redraw the texture anyway), and
+// of a changed one only the rows from its first change to its last.
+// Returns those rows (false when none) and keeps the picture to compare
+// the next one with.
+static bool ChangedRows(const u8* pixels, i32 pitch, u32 redMask, int* first, int* last)
 {
     const size_t row = SCREEN_WIDTH * 2;
-    bool same = Sdl.shown.size() == row * SCREEN_HEIGHT;
-    for (int y = 0; same && y < SCREEN_HEIGHT; ++y)
-        same = std::memcmp(&Sdl.shown[y * row], pixels + static_cast<ptrdiff_t>(y) * pitch, row) == 0;
-    if (same)
-        return true;
+    auto differs = [&](int y) {
+        return std::memcmp(&Sdl.shown[y * row], pixels + static_cast<ptrdiff_t>(y) * pitch, row) != 0;
+    };
+    *first = 0;
+    *last = SCREEN_HEIGHT - 1;
+    if (Sdl.shown.size() == row * SCREEN_HEIGHT && Sdl.shownRedMask == redMask) {
+        while (*first < SCREEN_HEIGHT && !differs(*first))
+            ++*first;
+        if (*first == SCREEN_HEIGHT)
+            return false;
+        while (!differs(*last))
+            --*last;
+    }
     Sdl.shown.resize(row * SCREEN_HEIGHT);
-    for (int y = 0; y < SCREEN_HEIGHT; ++y)
+    Sdl.shownRedMask = redMask;
+    for (int y = *first; y <= *last; ++y)
         std::memcpy(&Sdl.shown[y * row], pixels + static_cast<ptrdiff_t>(y) * pitch, row);
-    return false;
+    return true;
 }
 
+// The texture holds 32-bit pixels, converted here: the renderers' own
+// format (and the window framebuffer's, for the software renderer, which
+// then copies rows as they are), where a 16-bit texture would have SDL
+// convert every pixel of every frame on the slow path of its blitter.
 static void SdlPresent(const u8* pixels, i32 pitch, u32 redMask)
 {
     if (!Sdl.renderer)
         return;
-    u32 format = redMask == RED_MASK_565 ? SDL_PIXELFORMAT_RGB565 : SDL_PIXELFORMAT_RGB555;
-    if (!Sdl.texture || Sdl.textureFormat != format) {
-        if (Sdl.texture)
-            Lib->SDL_DestroyTexture(Sdl.texture);
-        Sdl.texture = Lib->SDL_CreateTexture(Sdl.renderer, format, SDL_TEXTUREACCESS_STREAMING,
-                                        SCREEN_WIDTH, SCREEN_HEIGHT);
-        Sdl.textureFormat = Sdl.texture ? format : 0;
+    if (!Sdl.texture) {
+        Sdl.texture = Lib->SDL_CreateTexture(Sdl.renderer, SDL_PIXELFORMAT_RGB888,
+                                             SDL_TEXTUREACCESS_STREAMING, SCREEN_WIDTH, SCREEN_HEIGHT);
         Sdl.shown.clear();
         if (!Sdl.texture)
             return;
     }
-    if (SameAsShown(pixels, pitch))
+    int first = 0, last = 0;
+    if (!ChangedRows(pixels, pitch, redMask, &first, &last))
         return;
-    Lib->SDL_UpdateTexture(Sdl.texture, nullptr, pixels, pitch);
+    SDL_Rect rows = {0, first, SCREEN_WIDTH, last - first + 1};
+    void* locked = nullptr;
+    int lockedPitch = 0;
+    if (Lib->SDL_LockTexture(Sdl.texture, &rows, &locked, &lockedPitch) != 0) {
+        Sdl.shown.clear();
+        return;
+    }
+    for (int y = first; y <= last; ++y)
+        SysDisplay_RowToXrgb(pixels + static_cast<ptrdiff_t>(y) * pitch, redMask,
+                             reinterpret_cast<u32*>(static_cast<u8*>(locked) +
+                                                    static_cast<ptrdiff_t>(y - first) * lockedPitch));
+    Lib->SDL_UnlockTexture(Sdl.texture);
     RenderFrame();
 }
 
@@ -425,17 +464,77 @@ static SDL_Window* CreateResizableWindow(const char* titleUtf8)
     return window;
 }
 
+// SDL's renderers over OpenGL draw through whatever OpenGL the host has;
+// where that is Mesa's rasteriser on the processor, its names say so.
+static const char* const SoftwareGlNames[] = {"llvmpipe", "softpipe", "swrast"};
+
+// "opengl", "opengles2", "opengles".
+static bool OverOpenGl(const char* rendererName)
+{
+    return rendererName && std::strncmp(rendererName, "opengl", 6) == 0;
+}
+
+bool SysSdl_IsSoftwareGl(const char* rendererName, const char* glRenderer)
+{
+    if (!OverOpenGl(rendererName) || !glRenderer)
+        return false;
+    for (const char* name : SoftwareGlNames) {
+        if (std::strstr(glRenderer, name))
+            return true;
+    }
+    return false;
+}
+
+// The renderer string of the OpenGL context an SDL renderer over OpenGL
+// has just made current; null when it cannot be read.
+static const char* CurrentGlRenderer()
+{
+    enum : unsigned { GL_RENDERER_STRING = 0x1F01 };
+    typedef const unsigned char* (*GetString)(unsigned);
+    GetString getString = reinterpret_cast<GetString>(Lib->SDL_GL_GetProcAddress("glGetString"));
+    return getString ? reinterpret_cast<const char*>(getString(GL_RENDERER_STRING)) : nullptr;
+}
+
+static bool OpenWindowWithRenderer(const char* titleUtf8, u32 rendererFlags)
+{
+    Sdl.window = Sdl.windowed ? CreateResizableWindow(titleUtf8) : CreateDesktopWindow(titleUtf8);
+    if (Sdl.window)
+        Sdl.renderer = Lib->SDL_CreateRenderer(Sdl.window, -1, rendererFlags);
+    return Sdl.renderer != nullptr;
+}
+
+// With no graphics processor, OpenGL on the processor costs far more than
+// SDL's own software renderer drawing into the window's plain framebuffer
+// (a shared-memory image on X11): about a fifth of a core at sea against a
+// few per cent. So the accelerated renderer is kept only where it is one; the
+// software renderer is told not to make its framebuffer a texture of an
+// OpenGL renderer in turn. A renderer or framebuffer the user chose in
+// SDL's environment variables is left as asked (they outrank these hints).
+static bool OpenWindowWithBestRenderer(const char* titleUtf8)
+{
+    if (std::getenv("SDL_RENDER_DRIVER"))
+        return OpenWindowWithRenderer(titleUtf8, 0);
+    if (OpenWindowWithRenderer(titleUtf8, SDL_RENDERER_ACCELERATED)) {
+        SDL_RendererInfo info = {};
+        if (Lib->SDL_GetRendererInfo(Sdl.renderer, &info) != 0)
+            info.name = nullptr;
+        const char* gl = OverOpenGl(info.name) ? CurrentGlRenderer() : nullptr;
+        if (!SysSdl_IsSoftwareGl(info.name, gl))
+            return true;
+    }
+    // A fresh window: the one the OpenGL renderer was made on is an OpenGL
+    // window now.
+    DestroyWindowObjects();
+    Lib->SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    Lib->SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    return OpenWindowWithRenderer(titleUtf8, SDL_RENDERER_SOFTWARE);
+}
+
 static int SdlCreateWindow(const char* titleUtf8)
 {
     if (!Sdl.active || Sdl.window)
         return 0;
-    Sdl.window = Sdl.windowed ? CreateResizableWindow(titleUtf8) : CreateDesktopWindow(titleUtf8);
-    if (!Sdl.window)
-        return 0;
-    Sdl.renderer = Lib->SDL_CreateRenderer(Sdl.window, -1, 0);
-    if (!Sdl.renderer)
-        Sdl.renderer = Lib->SDL_CreateRenderer(Sdl.window, -1, SDL_RENDERER_SOFTWARE);
-    if (!Sdl.renderer) {
+    if (!OpenWindowWithBestRenderer(titleUtf8)) {
         DestroyWindowObjects();
         return 0;
     }
@@ -869,6 +968,19 @@ static void SdlSleep(u32 ms)
     Lib->SDL_Delay(ms);
 }
 
+// Woken this much before the deadline: a wake comes a little late as a
+// rule, so it lands about on the deadline, and the caller's reading loop
+// covers what is left, a fraction of a millisecond a wait.
+enum : u64 { WAKE_MARGIN_NS = 200000 };
+
+static void SdlSleepUntil(u64 deadline)
+{
+    u64 wake = Sdl.startNs + deadline * NS_PER_MS - WAKE_MARGIN_NS;
+    struct timespec at = {static_cast<time_t>(wake / NS_PER_S), static_cast<long>(wake % NS_PER_S)};
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &at, nullptr) == EINTR) {
+    }
+}
+
 const SysBackend SysBackendSdl = {
     "sdl",
     SdlNow,
@@ -889,5 +1001,6 @@ const SysBackend SysBackendSdl = {
     SdlAudioUnlock,
     SdlAudioClose,
     SdlSleep,
+    SdlSleepUntil,
     SdlCloseBox,
 };

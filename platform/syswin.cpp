@@ -259,6 +259,7 @@ int SysWin_PeekMessage(SysMsg* msg)
 {
     if (!msg)
         return 0;
+    SysDisplay_PresentHeld();
     const SysBackend& backend = SysBackend_Current();
     backend.pump();
     SysRun_CheckUntil(backend.elapsed());

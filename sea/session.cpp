@@ -350,16 +350,11 @@ void Session_Frame()
 // ---------------------------------------------------------------------------
 // Pacing and the game-speed keys.
 
-// Sleeps through the period but its last milliseconds, then reads the
-// clock up to the deadline, so the pace stays exact and idle time is not
+// Asleep through the period, so the pace stays exact and idle time is not
 // spent spinning.
 void Session_WaitFrame()
 {
-    SysClock_SleepBefore(FramePacing.lastTick, FramePacing.period);
-    u32 now = SysClock_Now();
-    while (now - FramePacing.lastTick < FramePacing.period)
-        now = SysClock_Now();
-    FramePacing.lastTick = now;
+    FramePacing.lastTick = SysClock_WaitPeriod(FramePacing.lastTick, FramePacing.period);
 }
 
 static void ApplyPace(i32 percent)

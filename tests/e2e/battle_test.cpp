@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <fstream>
+#include <thread>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -151,10 +155,52 @@ int TimedRun(const std::string& command, double* share)
     return status;
 }
 
+// A command started in the background, as the process it ends in (the
+// shell execs it), so its own processor time can be read while it runs.
+pid_t StartInBackground(const std::string& command)
+{
+    pid_t pid = fork();
+    if (pid == 0) {
+        execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    return pid;
+}
+
+// The processor time of a running process so far, in seconds: utime and
+// stime of /proc/PID/stat, after the command name in brackets.
+double ProcessCpuSeconds(pid_t pid)
+{
+    std::ifstream file("/proc/" + std::to_string(pid) + "/stat");
+    std::string stat((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    size_t close = stat.rfind(')');
+    if (close == std::string::npos)
+        return 0;
+    std::vector<std::string> fields;
+    size_t start = close + 2;
+    for (size_t space; (space = stat.find(' ', start)) != std::string::npos; start = space + 1)
+        fields.push_back(stat.substr(start, space - start));
+    // From the state on: utime is the 12th field, stime the 13th.
+    if (fields.size() < 13)
+        return 0;
+    return (std::stod(fields[11]) + std::stod(fields[12])) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+// The share of a core a process took from one moment after its start to
+// another (seconds on the steady clock).
+double ShareBetween(pid_t pid, std::chrono::steady_clock::time_point start, double from, double to)
+{
+    std::this_thread::sleep_until(start + std::chrono::duration<double>(from));
+    double before = ProcessCpuSeconds(pid);
+    std::this_thread::sleep_until(start + std::chrono::duration<double>(to));
+    return (ProcessCpuSeconds(pid) - before) / (to - from);
+}
+
 // The median gap between the frames a frame log lists from one time to
 // another (ms from the first present); 0 when fewer than ten fall there.
-// A sea frame presents twice, its picture and a few ms later its panel's,
-// so a frame begins at a present more than 20 ms after the one before.
+// A sea frame presents once, but a click's page change may present a part
+// of the panel of its own, so a frame begins at a present more than 20 ms
+// after the one before.
 int MedianFramePeriod(const std::string& frameLog, int fromMs, int toMs)
 {
     std::vector<int> times, gaps;
@@ -324,6 +370,33 @@ TEST(EndToEndBattle, OnARealClockTheStartScreenAndMainMenuLeaveTheCoreIdle)
         GTEST_SKIP() << "no SDL video here";
     ASSERT_EQ(status, 0) << TestKit_ReadFile(log);
     EXPECT_LE(share, 0.25);
+}
+
+// The sea at rest sleeps through most of each 60 ms frame, and a game whose
+// window went to the background rests: it stands still and runs no frame,
+// so no paced wait sleeps for it. Neither may take most of a core (one in
+// the background spun a whole core; the sea at rest takes a few per cent).
+TEST(EndToEndBattle, OnARealClockTheSeaAtRestAndInTheBackgroundLeaveTheCoreIdle)
+{
+    if (!OptimisedBuild)
+        GTEST_SKIP() << "the processor's share is measured on an optimised build";
+    std::string dir = CopyOfGameData("e2e_sea_clock");
+    std::string log = dir + "/stderr.txt";
+    std::string script = WriteScript(dir, "0 move 400 300\n9000 focus-lost\n");
+    auto start = std::chrono::steady_clock::now();
+    pid_t pid = StartInBackground("cd " + dir + " && SDL_VIDEODRIVER=offscreen exec " + ZZ_EXE +
+                                  " --window --root " + dir + " --until 15000 --script " + script +
+                                  " /RB 2>" + log);
+    ASSERT_GT(pid, 0);
+    double atSea = ShareBetween(pid, start, 5, 9);
+    double inBackground = ShareBetween(pid, start, 10, 14.5);
+    int status = -1;
+    waitpid(pid, &status, 0);
+    if (TestKit_ReadFile(log).find("no display available") != std::string::npos)
+        GTEST_SKIP() << "no SDL video here";
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << TestKit_ReadFile(log);
+    EXPECT_LE(atSea, 0.25);
+    EXPECT_LE(inBackground, 0.25);
 }
 
 TEST(EndToEndBattle, WithoutTheModeTheEngagementIsFoughtAtSea)

@@ -80,3 +80,27 @@ TEST(SdlBoxPictureTest, TextWrapsWithinTheBoxAndTheButtonsAreFoundUnderThePointe
     EXPECT_EQ(at(no, 2, 2), at(no, 0, 0));
     EXPECT_NE(at(yes, 2, 2), at(yes, 0, 0));
 }
+
+// Only an SDL renderer over an OpenGL that rasterises on the processor is
+// given up for the software renderer: a graphics processor's OpenGL, SDL's
+// other renderers and an unreadable OpenGL name keep the renderer made.
+TEST(SdlScreenTest, OnlyOpenGlOnTheProcessorCountsAsSoftware)
+{
+    struct Case {
+        const char* renderer;
+        const char* gl;
+        bool software;
+    };
+    const Case cases[] = {
+        {"opengl", "llvmpipe (LLVM 15.0.6, 256 bits)", true},
+        {"opengles2", "softpipe", true},
+        {"opengles", "Software Rasterizer (swrast)", true},
+        {"opengl", "Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
+        {"opengl", nullptr, false},
+        {"software", "llvmpipe", false},
+        {nullptr, "llvmpipe", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SysSdl_IsSoftwareGl(c.renderer, c.gl), c.software)
+            << (c.renderer ? c.renderer : "-") << " / " << (c.gl ? c.gl : "-");
+}
