@@ -821,9 +821,20 @@ static std::vector<SysBoxChoice> ChoicesOf(u32 style)
     }
 }
 
+// The offscreen and dummy drivers draw into windows nobody sees: a box
+// there could never be answered by hand, so it is told on standard error
+// and taken with its first button, as a box that cannot be shown.
+static bool BoxesCanBeSeen()
+{
+    const char* driver = Lib->SDL_GetCurrentVideoDriver();
+    return driver && std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0;
+}
+
 static i32 SdlMessageBox(const char* textUtf8, const char* titleUtf8, u32 style)
 {
     PrintBox(textUtf8, titleUtf8);
+    if (!BoxesCanBeSeen())
+        return ChoicesOf(style)[0].answer;
     BoxView view;
     view.choices = ChoicesOf(style);
     view.title = titleUtf8;

@@ -383,10 +383,11 @@ TEST(EndToEndBattle, OnARealClockTheSeaAtRestAndInTheBackgroundLeaveTheCoreIdle)
     std::string dir = CopyOfGameData("e2e_sea_clock");
     std::string log = dir + "/stderr.txt";
     std::string script = WriteScript(dir, "0 move 400 300\n9000 focus-lost\n");
+    const std::string dump = dir + "/d.txt";
     auto start = std::chrono::steady_clock::now();
     pid_t pid = StartInBackground("cd " + dir + " && SDL_VIDEODRIVER=offscreen exec " + ZZ_EXE +
                                   " --window --root " + dir + " --until 15000 --script " + script +
-                                  " /RB 2>" + log);
+                                  " --state-dump " + dump + " /RB 2>" + log);
     ASSERT_GT(pid, 0);
     double atSea = ShareBetween(pid, start, 5, 9);
     double inBackground = ShareBetween(pid, start, 10, 14.5);
@@ -395,6 +396,11 @@ TEST(EndToEndBattle, OnARealClockTheSeaAtRestAndInTheBackgroundLeaveTheCoreIdle)
     if (TestKit_ReadFile(log).find("no display available") != std::string::npos)
         GTEST_SKIP() << "no SDL video here";
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << TestKit_ReadFile(log);
+    // The shares are the sea's only if the sea ran: about 130 frames of
+    // 60 ms before the focus went (a box left waiting would run none).
+    auto frame = DumpRead_Lines(dump, "frame");
+    ASSERT_EQ(frame.size(), 1u);
+    EXPECT_GT(frame[0].Int("F"), 80);
     EXPECT_LE(atSea, 0.25);
     EXPECT_LE(inBackground, 0.25);
 }
