@@ -93,7 +93,9 @@ std::string Joined(const std::vector<std::string>& names)
     return out;
 }
 
-std::vector<std::string> SplitAtTabs(const std::string& line)
+}  // namespace
+
+std::vector<std::string> DumpRead_SplitAtTabs(const std::string& line)
 {
     std::vector<std::string> fields;
     size_t start = 0;
@@ -102,8 +104,6 @@ std::vector<std::string> SplitAtTabs(const std::string& line)
     fields.push_back(line.substr(start));
     return fields;
 }
-
-}  // namespace
 
 const std::string& DumpRecord::operator[](const std::string& name) const
 {
@@ -140,7 +140,7 @@ std::vector<DumpRecord> DumpRead_Text(const std::string& text, const std::string
     int number = 0;
     for (std::string line; std::getline(in, line);) {
         ++number;
-        std::vector<std::string> fields = SplitAtTabs(line);
+        std::vector<std::string> fields = DumpRead_SplitAtTabs(line);
         const DumpLayout* layout = LayoutOf(fields[0]);
         if (!layout)
             continue;

@@ -32,6 +32,8 @@ struct DumpRecord {
     int Int(const std::string& name) const;
 };
 
+// A line's fields as the dump and the box log separate them, by TABs.
+std::vector<std::string> DumpRead_SplitAtTabs(const std::string& line);
 // Every line of a dump's text whose kind is known, checked; origin names
 // the text in messages.
 std::vector<DumpRecord> DumpRead_Text(const std::string& text, const std::string& origin);
