@@ -107,7 +107,7 @@ TEST_F(StateDumpTest, TheFirstStopWritesTheDumpOnceAndAFailureSaysSoOnce)
     Create(1, "SEEN");
     ASSERT_EQ(StateDump_MissionLoaded(), 0);
     FrameCounter = 41;
-    EXPECT_EQ(StateDump_Compose(), "frame\t41\n");
+    EXPECT_EQ(StateDump_Compose(), "frame\t41\noutcome\t0\t0\n");
 
     std::string path = root + "/dump.txt";
     SysRunOptions options;
@@ -117,7 +117,7 @@ TEST_F(StateDumpTest, TheFirstStopWritesTheDumpOnceAndAFailureSaysSoOnce)
     StateDump_WriteOnce();
     FrameCounter = 99;
     StateDump_WriteOnce();
-    EXPECT_EQ(TestKit_ReadFile(path), "frame\t41\n");
+    EXPECT_EQ(TestKit_ReadFile(path), "frame\t41\noutcome\t0\t0\n");
 
     testing::internal::CaptureStderr();
     EXPECT_EQ(StateDump_WriteFile((root + "/no/such/dir/dump.txt").c_str()), 0);
