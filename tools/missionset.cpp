@@ -250,12 +250,15 @@ static int StartRelation(const MissionPlan& plan)
     return ObjSet_GoalOf(plan).kind == GOAL_SINK_ARMADA ? MISSIONSET_AT_WAR : MISSIONSET_PEACE;
 }
 
-// Merchants at peace with all, the pirate hostile to the playable nations,
-// player and rival as above, 50 elsewhere.
+// Merchants at peace with all, the pirate hostile to the playable nations
+// but wary of the player's until its file says otherwise, player and rival
+// as above, 50 elsewhere.
 int MissionSet_Aggression(const MissionPlan& plan, int n, int k)
 {
     if (k == n || n == 6)
         return 0;
+    if (n == 7 && k == plan.player && plan.warFrame != 0)
+        return MISSIONSET_WARY;
     if (n == 7 && k <= 5)
         return 255;
     if ((n == plan.player && k == plan.rival) || (n == plan.rival && k == plan.player))

@@ -437,8 +437,10 @@ IniDocument ObjSet_RivalFile(const MissionPlan& plan)
 
 IniDocument ObjSet_PirateFileWith(const MissionPlan&, int huntFrame)
 {
+    // The hunt starts with the pirates' war on the player.
     return ObjSet_Document({
-        {"SECONDARY", AlwaysTrue, "TIME_OUT," + std::to_string(huntFrame) + ",0,0", "NO_REWARD,0,0,0"},
+        {"SECONDARY", AlwaysTrue, "TIME_OUT," + std::to_string(huntFrame) + ",0,0",
+         "UPDATE_AGRESSIVITY,BLACK_1,PLAYER_NATION,255"},
         {"PRIMARY", "OBJECTIVE_FINISHED,0,-1,-1", "VESPARO_KILLED,PLAYER_NATION,0,0", "NO_REWARD,0,0,0"},
     });
 }

@@ -72,8 +72,8 @@ IniDocument ObjSet_PlayerFile(const MissionPlan& plan);
 IniDocument ObjSet_PlayerFileWith(const MissionPlan& plan, const ObjSetGoal& goal, int timeOutFrames);
 IniDocument ObjSet_RivalFile(const MissionPlan& plan);
 IniDocument ObjSet_PirateFile(const MissionPlan& plan);
-// The pirates' file hunting the player's flagship from that frame on (a
-// test's own, for an earlier hunt than the data's).
+// The pirates' file: at war with the player and hunting the flagship from
+// that frame on (a test's own, for an earlier hunt than the data's).
 IniDocument ObjSet_PirateFileWith(const MissionPlan& plan, int huntFrame);
 std::string ObjSet_Messages(const MissionPlan& plan);
 std::string ObjSet_MessagesWith(const MissionPlan& plan, const ObjSetGoal& goal);

@@ -172,6 +172,25 @@ TEST(MissionSet, TheFirstMinutesRuleRefusesWhatComesTooEarly)
     }
 }
 
+// The pirates are wary of the player's nation (hostile to the rival's)
+// until their hunt: the same objective turns them on the player. In a
+// training they never do.
+TEST(MissionSet, ThePiratesTurnOnThePlayerWhenTheirHuntBegins)
+{
+    for (int mission : {1, 21, 31, 35}) {
+        MissionPlan plan = MissionSet_Plan(mission, "BLU");
+        EXPECT_EQ(MissionSet_Aggression(plan, 7, plan.player), MISSIONSET_WARY) << mission;
+        EXPECT_EQ(MissionSet_Aggression(plan, 7, plan.rival), 255) << mission;
+        IniDocument pirates = ObjSet_PirateFile(plan);
+        ASSERT_FALSE(pirates.empty());
+        bool training = MissionSet_IsTraining(plan);
+        EXPECT_EQ(pirates[0].entries[2].second, training ? "TIME_OUT,630,0,0" : "TIME_OUT,5000,0,0") << mission;
+        EXPECT_EQ(pirates[0].entries[3].second,
+                  training ? "NO_REWARD,0,0,0" : "UPDATE_AGRESSIVITY,BLACK_1,PLAYER_NATION,255")
+            << mission;
+    }
+}
+
 // The rules see with the fog's own discs.
 TEST(MissionSet, SightDiscsAreTheFogsOwn)
 {

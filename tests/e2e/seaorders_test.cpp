@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tests/e2e/e2erun.h"
+#include "tests/e2e/earlyattacks.h"
 #include "tests/support/testkit.h"
 
 namespace {
@@ -21,8 +22,10 @@ std::string OpenEndedCopy(const std::string& name, bool peace)
     std::string dir = CopyOfGameData(name);
     SwitchGameOverOff(dir);
     KeepMissionOpen(dir);
-    if (peace)
+    if (peace) {
         MakePeace(dir + "/DATA/MISSIONS/MIS01/BLU/MIS01BLU.sno");
+        KeepThePiratesHome(dir);
+    }
     return dir;
 }
 
