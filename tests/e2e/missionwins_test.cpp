@@ -1,7 +1,8 @@
-// Every training played to a win as a player would: through the menus,
-// then what the lesson says, with the clicks the scripted player computes
-// from the mission's plan (tests/e2e/playplan). Independent games run side
-// by side; the long ones only in the optimised build.
+// Every training and open mission played to a win as a player would:
+// through the menus, then what the lesson or the briefing says, with the
+// clicks the scripted player computes from the mission's plan
+// (tests/e2e/playplan). Independent games run side by side; the long ones
+// only in the optimised build.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -172,4 +173,11 @@ TEST(EndToEndWins, EachTrainingBriefingStartsItsLessonOnALineOfItsOwn)
                      rows[r + 1].second >= right - 4;
         EXPECT_TRUE(apart) << "training " << 21 + k << ": the lesson runs on from the goal";
     }
+}
+
+TEST(EndToEndWins, EachOpenMissionIsWonByWhatItsBriefingSays)
+{
+    if (!OptimisedBuild)
+        GTEST_SKIP() << "whole games are played in the optimised build";
+    ExpectEachWon({31, 32, 33, 34, 35});
 }
