@@ -1,8 +1,8 @@
-// Every training and open mission played to a win as a player would:
-// through the menus, then what the lesson or the briefing says, with the
-// clicks the scripted player computes from the mission's plan
-// (tests/e2e/playplan). Independent games run side by side; the long ones
-// only in the optimised build.
+// Every training and open mission, and the campaign's first, played to a
+// win as a player would: through the menus, then what the lesson or the
+// briefing says, with the clicks the scripted player computes from the
+// mission's plan (tests/e2e/playplan). Independent games run side by side;
+// the long ones only in the optimised build.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,6 +15,7 @@
 
 #include "tests/e2e/e2erun.h"
 #include "tests/e2e/playplan.h"
+#include "tools/iniwriter.h"
 
 namespace {
 
@@ -180,4 +181,110 @@ TEST(EndToEndWins, EachOpenMissionIsWonByWhatItsBriefingSays)
     if (!OptimisedBuild)
         GTEST_SKIP() << "whole games are played in the optimised build";
     ExpectEachWon({31, 32, 33, 34, 35});
+}
+
+// The campaign's first mission as its briefing tells it: a stop at SAN
+// ALBARO to sell the hold first, the Sea Chart fetched at PORT AUBRAC,
+// then carried into CORBIERE.
+TEST(EndToEndWins, TheFirstCampaignMissionIsWonWithATradeStopAtSanAlbaro)
+{
+    if (!OptimisedBuild)
+        GTEST_SKIP() << "whole games are played in the optimised build";
+    PlanPlayer p("wins_01trade", 1, "BLU");
+    ASSERT_TRUE(p.WalkIn());
+    std::string boat = p.ViewBoat();
+    int sanAlbaro = PlanPlayer_Town(p.plan, "SAN ALBARO");
+    ASSERT_GE(sanAlbaro, 0);
+    ASSERT_TRUE(p.SelectBoat(boat));
+    ASSERT_TRUE(p.MoorAt(boat, sanAlbaro, 120000));
+    const PlayBoat* before = nullptr;
+    PlayDump moored = p.Look();
+    before = moored.Boat(boat);
+    ASSERT_NE(before, nullptr);
+    int gold = before->Gold();
+    EXPECT_TRUE(p.SellTheHold(boat));
+    PlayDump sold = p.Look();
+    ASSERT_NE(sold.Boat(boat), nullptr);
+    EXPECT_GT(sold.Boat(boat)->Gold(), gold) << "the sale paid";
+    EXPECT_TRUE(p.PlayTheGoal(p.plan.minutes * 60000 - p.Now()));
+    EXPECT_EQ(p.Outcome(), 1);
+    std::printf("mission 1 with the trade stop: won at %.1f s of play, %d replays\n", p.Now() / 1000.0, p.Replays());
+}
+
+// VALIANT selected and CORBIERE clicked once on the minimap: five minutes
+// on, the mission is neither won (the Sea Chart waits at PORT AUBRAC) nor
+// lost, and nothing has been sent against the player's boats.
+TEST(EndToEndWins, OneMinimapClickNeitherWinsNorLosesTheFirstMissionInFiveMinutes)
+{
+    // Minutes of play check the game's course, not its memory: the sanitizer
+    // tree plays the same code in the shorter runs.
+    if (!OptimisedBuild)
+        GTEST_SKIP() << "five minutes of play are played in the optimised build";
+    PlanPlayer p("wins_01click", 1, "BLU");
+    ASSERT_TRUE(p.WalkIn());
+    std::string boat = p.ViewBoat();
+    ASSERT_EQ(boat, "Valiant");
+    int corbiere = PlanPlayer_Town(p.plan, "CORBIERE");
+    ASSERT_GE(corbiere, 0);
+    ASSERT_TRUE(p.SelectBoat(boat));
+    int clicked = p.Now();
+    p.MinimapClickOnTown(corbiere);
+    p.Wait(clicked + 295000 - p.Now());
+    PlayDump quiet = p.Look();
+    EXPECT_EQ(quiet.endCode, 0);
+    for (const PlayBoat& b : quiet.boats)
+        if (b.nation == p.plan.player) {
+            EXPECT_FALSE(b.Engaged()) << b.name;
+            EXPECT_TRUE(b.hull == 0 || b.hull >= 60) << b.name << " hull " << b.hull;
+        }
+    const PlayBoat* valiant = quiet.Boat(boat);
+    ASSERT_NE(valiant, nullptr);
+    EXPECT_EQ(valiant->placeIndex, corbiere) << "VALIANT went where she was sent";
+    p.Wait(5000);
+    EXPECT_EQ(p.Outcome(), 0) << "five minutes after the click";
+}
+
+// The default mission's goal in two short runs: VALIANT started 7 cells off
+// CORBIERE and moored there wins nothing (the Sea Chart waits at PORT
+// AUBRAC); started off PORT AUBRAC, moored there she takes the chart
+// aboard, and moored at CORBIERE with it she wins.
+TEST(EndToEndWins, TheSeaChartFetchedAtPortAubracWinsAtCorbiere)
+{
+    struct Run {
+        const char* name;
+        int cx, cy;
+        bool fetch;
+    } runs[2] = {{"wins_chart_no", 50, 68, false}, {"wins_chart_yes", 89, 61, true}};
+    int outcome[2] = {-1, -1};
+    bool aboard[2] = {false, false};
+    std::vector<std::thread> threads;
+    for (int k = 0; k < 2; ++k)
+        threads.emplace_back([&, k] {
+            PlanPlayer p(runs[k].name, 1, "BLU");
+            MissionPlan plan = p.plan;
+            plan.boats[MissionSet_ViewBoat(plan)].cx = runs[k].cx;
+            plan.boats[MissionSet_ViewBoat(plan)].cy = runs[k].cy;
+            IniWriter_Write(p.dir, "DATA\\MISSIONS\\MIS01\\BLU\\MIS01BLU.sno", MissionSet_MissionFileOf(plan));
+            if (!p.WalkIn() || !p.SelectBoat(p.ViewBoat()))
+                return;
+            if (runs[k].fetch) {
+                if (!p.MoorAt(p.ViewBoat(), p.goal.from, 60000))
+                    return;
+                p.Wait(2000);
+                PlayDump d = p.Look();
+                const PlayItem* chart = d.Item(p.goal.item);
+                const PlayBoat* valiant = d.Boat(p.ViewBoat());
+                aboard[k] = chart && valiant && chart->holder == PLAY_HOLDER_BOAT + valiant->slot;
+                p.SelectBoat(p.ViewBoat());
+            }
+            if (!p.MoorAt(p.ViewBoat(), p.goal.town, 150000))
+                return;
+            p.Wait(15000);
+            outcome[k] = p.Outcome();
+        });
+    for (std::thread& t : threads)
+        t.join();
+    EXPECT_EQ(outcome[0], 0) << "moored at CORBIERE without the chart";
+    EXPECT_TRUE(aboard[1]) << "the chart aboard VALIANT at PORT AUBRAC";
+    EXPECT_EQ(outcome[1], 1) << "moored at CORBIERE with the chart";
 }
