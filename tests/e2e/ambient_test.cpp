@@ -4,6 +4,8 @@
 // zone, and the developer's console and frame skip.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <future>
 #include <optional>
 #include <string>
@@ -244,7 +246,14 @@ TEST(EndToEndAmbient, CloudsDriftByTheWindAndShowTheirOwnColours)
             cloudInView |= inView(f);
         for (const DumpRecord& f : DumpRead_Lines(dump, "gull"))
             gullInView |= inView(f);
+        // Sails share the clouds' whites: the boats' squares stay out of the count.
         int cloudPixels = ViewPixelsOf(shot, cloudColours, 0, 0, 608, 600);
+        for (const DumpRecord& f : DumpRead_Lines(dump, "boat")) {
+            int x = f.Int("X") - left, y = f.Int("Y") - top;
+            if (x > -48 && x < 656 && y > -48 && y < 648)
+                cloudPixels -= ViewPixelsOf(shot, cloudColours, std::max(x - 48, 0), std::max(y - 48, 0),
+                                            std::min(x + 48, 608), std::min(y + 48, 600));
+        }
         if (details) {
             EXPECT_EQ(cloudPixels, 0);
         } else if (cloudInView) {

@@ -17,6 +17,7 @@
 #include "boarding/abofighter.h"
 #include "boarding/abohex.h"
 #include "tests/e2e/e2erun.h"
+#include "tests/e2e/earlyattacks.h"
 #include "tests/support/dumpread.h"
 #include "tests/support/testkit.h"
 #include "tools/battlepics.h"
@@ -423,6 +424,7 @@ TEST(EndToEndBattle, WithoutTheModeTheEngagementIsFoughtAtSea)
 TEST(EndToEndBattle, TheViewShowsTheDecksTheSeaAndEachSidesClothAndTheArrowsMoveIt)
 {
     std::string dir = CopyOfGameData("e2e_tactical_battle_view");
+    GiveEarlyAttacks(dir, 1, "RED");   // the sea's course these stops were taken on
     const std::string options = " --boarding-mode 2 /RR";
     std::string before = dir + "/d1.txt", left = dir + "/d2.txt", corner = dir + "/d3.txt";
     ASSERT_EQ(RunInside(dir, "--until 19900 --state-dump " + before + " --script " +

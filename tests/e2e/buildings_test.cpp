@@ -11,6 +11,7 @@
 
 #include "sea/world.h"
 #include "tests/e2e/e2erun.h"
+#include "tests/e2e/earlyattacks.h"
 #include "tests/e2e/missiontext.h"
 #include "tests/support/dumpread.h"
 #include "tests/support/testkit.h"
@@ -309,8 +310,9 @@ TEST(EndToEndBuildings, HostileTablesAndRecordsRunClean)
     EXPECT_EQ(townLines[SAN_ALBARO]["DRYDOCK"], "-1");
 }
 
-// CHANDLER, a hostile trader whose scenario would take it to SAN ALBARO,
-// plans a trade route at once: it sails off and never lies there.
+// CHANDLER, a hostile trader (at war from the start, the fixture) whose
+// scenario would take it to SAN ALBARO, plans a trade route at once: it
+// sails off and never lies there.
 TEST(EndToEndBuildings, TheHostileTraderPlansARouteInsteadOfItsScenario)
 {
     std::string dirs[2];
@@ -319,6 +321,7 @@ TEST(EndToEndBuildings, TheHostileTraderPlansARouteInsteadOfItsScenario)
     const int seconds[2] = {20, 40};
     for (int k = 0; k < 2; ++k) {
         dirs[k] = CopyOfGameData("e2e_chandler" + std::to_string(k));
+        GiveEarlyWar(dirs[k], 1, "RED");
         runs.emplace_back([&, k] {
             codes[k] = RunInside(dirs[k], "--until " + std::to_string(seconds[k] * 1000) + " --state-dump " + dirs[k] +
                                               "/dump.txt /RR");

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tests/e2e/e2erun.h"
+#include "tests/e2e/earlyattacks.h"
 #include "tests/support/dumpread.h"
 #include "tools/iniwriter.h"
 #include "tools/textset.h"
@@ -69,12 +70,15 @@ TEST(EndToEndCombat, SpaceFiresTheShownBoatsBroadside)
     EXPECT_GE(dots[1], 4 * 4);
 }
 
-// Against the start: the fort has shelled LOOKOUT, TEMPEST has fired and
-// it or SWIFT was hit (or sunk, or SWIFT taken). All at peace, nobody fires.
+// At war from the start (the fixture): against the start, the fort has
+// shelled LOOKOUT, TEMPEST has fired and it or SWIFT was hit (or sunk, or
+// SWIFT taken). All at peace, nobody fires.
 TEST(EndToEndCombat, TheRivalsWarshipAndTheFortFightTheFleetUnlessAllAreAtPeace)
 {
     std::string dirs[3] = {CopyOfGameData("e2e_battle_start"), CopyOfGameData("e2e_battle"),
                            CopyOfGameData("e2e_battle_peace")};
+    GiveEarlyWar(dirs[0], 1, "RED");
+    GiveEarlyWar(dirs[1], 1, "RED");
     MakePeace(dirs[2] + "/DATA/MISSIONS/MIS01/RED/MIS01RED.sno");
     const char* until[3] = {"1500", "45000", "45000"};
     std::map<std::string, DumpBoat> boats[3];

@@ -37,7 +37,7 @@ TEST(EndToEndHarness, TheScreenshotShowsTheQuitBoxAndAMissingTrackIsAskedForOnce
     EXPECT_TRUE(ScreenshotPixelIs(image, 165, 300, Rgb555(18, 13, 8)));
     EXPECT_TRUE(ScreenshotPixelIs(image, 170, 296, Rgb555(29, 26, 19)));
     EXPECT_EQ(TestKit_ReadFile(dir + "/boxes.txt"), "");
-    EXPECT_EQ(TestKit_ReadFile(dump), "frame\t0\n");   // no mission: the frame line alone
+    EXPECT_EQ(TestKit_ReadFile(dump), "frame\t0\noutcome\t0\t0\n");   // no mission: the frame and outcome lines
 
     std::vector<std::string> cd = MediaCalls(log, "cdaudio");
     auto count = [](const std::vector<std::string>& calls, const char* call) {

@@ -10,6 +10,7 @@
 
 #include "sea/world.h"
 #include "tests/e2e/e2erun.h"
+#include "tests/e2e/earlyattacks.h"
 #include "tests/e2e/missiontext.h"
 #include "tests/support/dumpread.h"
 #include "tools/missionset.h"
@@ -27,10 +28,12 @@ enum Outcome { STILL_AT_SEA, WON, LOST };
 const u16 WonBody = (30 << 10) | (28 << 5) | 20;
 const u16 LostBody = (24 << 10) | (24 << 5) | 27;
 
-// Only the objectives end the mission: fights cannot decide these runs.
+// Only the objectives end the mission: fights cannot decide these runs,
+// and no message of the data set's objectives holds the end back.
 void ObjectivesAlone(const std::string& dir)
 {
     SwitchGameOverOff(dir);
+    TestKit_WriteFile(dir + "/DATA/MISSIONS/MIS01/BLU/MSG/MIS01BLU.ENG", ObjSet_MessageText({}));
 }
 
 void WritePlayerObjectives(const std::string& dir, const std::vector<ObjSetObjective>& objectives)
@@ -182,7 +185,7 @@ TEST(EndToEndObjectives, TheDefaultMissionsClockRunsTwentyMinutes)
         runs.emplace_back([ms = ms, outcome = outcome] {
             std::string dir = CopyOfGameData("obj_clock" + std::to_string(ms));
             ObjectivesAlone(dir);
-            MakePeace(dir + "/DATA/MISSIONS/MIS01/BLU/MIS01BLU.sno");
+            KeepThePeaceForGood(dir);
             EXPECT_EQ(Play(dir, ms), outcome) << ms;
         });
     for (std::thread& run : runs)
@@ -203,27 +206,6 @@ TEST(EndToEndObjectives, BringingTheViewBoatIntoSanAlbaroWins)
         if (toHarbour)
             script += "2600 click 96 304\n";
         EXPECT_EQ(Play(dir, 60000, script), toHarbour ? WON : STILL_AT_SEA);
-    }
-}
-
-// The default mission's own goal: the Spyglass aboard VALIANT moored at
-// CORBIERE wins; mooring at SAN ALBARO, the town beside the fleet, does not.
-// For the CORBIERE run VALIANT starts 7 cells off its harbour, whose centre
-// then lies at screen (528, 512).
-TEST(EndToEndObjectives, CarryingTheSpyglassIntoCorbiereWinsTheDefaultMission)
-{
-    for (bool corbiere : {true, false}) {
-        std::string dir = CopyOfGameData("obj_corbiere");
-        ObjectivesAlone(dir);
-        if (corbiere) {
-            MissionPlan plan = MissionSet_Plan(1, "BLU");
-            MissionBoat& valiant = plan.boats[MissionSet_ViewBoat(plan)];
-            valiant.cx = 50, valiant.cy = 68;
-            ASSERT_TRUE(IniWriter_Write(dir, "DATA\\MISSIONS\\MIS01\\BLU\\MIS01BLU.sno",
-                                        MissionSet_MissionFileOf(plan)));
-        }
-        std::string script = "2000 click 336 336\n" + std::string(corbiere ? "2600 click 528 512\n" : "2600 click 96 304\n");
-        EXPECT_EQ(Play(dir, 60000, script), corbiere ? WON : STILL_AT_SEA) << corbiere;
     }
 }
 

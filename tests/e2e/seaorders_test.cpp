@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "tests/e2e/e2erun.h"
+#include "tests/e2e/earlyattacks.h"
 #include "tests/support/dumpread.h"
 #include "tests/support/testkit.h"
 
@@ -23,8 +24,10 @@ std::string OpenEndedCopy(const std::string& name, bool peace)
     std::string dir = CopyOfGameData(name);
     SwitchGameOverOff(dir);
     KeepMissionOpen(dir);
-    if (peace)
+    if (peace) {
         MakePeace(dir + "/DATA/MISSIONS/MIS01/BLU/MIS01BLU.sno");
+        KeepThePiratesHome(dir);
+    }
     return dir;
 }
 

@@ -8,6 +8,8 @@
 
 #include "campaign/character.h"
 #include "campaign/item.h"
+#include "campaign/mission.h"
+#include "campaign/obj.h"
 #include "campaign/town.h"
 #include "engine/view.h"
 #include "game/statedump.h"
@@ -114,7 +116,7 @@ TEST_F(StateDumpTest, TheFirstStopWritesTheDumpOnceAndAFailureSaysSoOnce)
     Create(1, "SEEN");
     ASSERT_EQ(StateDump_MissionLoaded(), 0);
     FrameCounter = 41;
-    EXPECT_EQ(StateDump_Compose(), "frame\t41\n");
+    EXPECT_EQ(StateDump_Compose(), "frame\t41\noutcome\t0\t0\n");
 
     std::string path = root + "/dump.txt";
     SysRunOptions options;
@@ -124,7 +126,7 @@ TEST_F(StateDumpTest, TheFirstStopWritesTheDumpOnceAndAFailureSaysSoOnce)
     StateDump_WriteOnce();
     FrameCounter = 99;
     StateDump_WriteOnce();
-    EXPECT_EQ(TestKit_ReadFile(path), "frame\t41\n");
+    EXPECT_EQ(TestKit_ReadFile(path), "frame\t41\noutcome\t0\t0\n");
 
     testing::internal::CaptureStderr();
     EXPECT_EQ(StateDump_WriteFile((root + "/no/such/dir/dump.txt").c_str()), 0);
@@ -155,12 +157,17 @@ TEST_F(StateDumpTest, TheTestsReaderTakesEveryWrittenLineByItsFieldNames)
     std::strcpy(CharacterTable[0].name, "MATE");
     CloudCount = 1;
     FrameCounter = 41;
+    ObjectiveRecord objective = ObjectiveTable[PlayerNation][3];
+    ObjectiveTable[PlayerNation][3].priority = 1;
+    ObjectiveTable[PlayerNation][3].active = 1;
     std::string out;
     for (DumpWriter write : {StateDump_WriteFrame, StateDump_WriteBoats, StateDump_WriteTowns,
                              StateDump_WriteEngagements, StateDump_WriteItems, StateDump_WriteCharacters,
                              StateDump_WriteArmadas, StateDump_WriteView, StateDump_WriteMission,
-                             StateDump_WriteWind, StateDump_WriteAmbient})
+                             StateDump_WriteWind, StateDump_WriteAmbient, StateDump_WriteOutcome,
+                             StateDump_WriteObjectives})
         write(&out);
+    ObjectiveTable[PlayerNation][3] = objective;
     ArmadaTable[0] = armada;
     ItemTable[0] = item;
     CharacterTable[0] = character;
@@ -171,12 +178,18 @@ TEST_F(StateDumpTest, TheTestsReaderTakesEveryWrittenLineByItsFieldNames)
     for (const DumpRecord& r : records)
         kinds.insert(r.kind);
     EXPECT_EQ(kinds, (std::set<std::string>{"frame", "boat", "town", "item", "character", "armada", "reserve",
-                                            "view", "mission", "wind", "cloud", "effects"}));
+                                            "view", "mission", "wind", "cloud", "effects", "outcome",
+                                            "objective"}));
     auto first = [&](const std::string& kind) {
         auto at = std::find_if(records.begin(), records.end(), [&](const DumpRecord& r) { return r.kind == kind; });
         return at == records.end() ? DumpRecord{} : *at;
     };
     EXPECT_EQ(first("frame").Int("F"), 41);
+    auto third = std::find_if(records.begin(), records.end(),
+                              [](const DumpRecord& r) { return r.kind == "objective" && r.Int("INDEX") == 3; });
+    ASSERT_NE(third, records.end());
+    EXPECT_EQ(third->Int("PRIORITY"), 1);
+    EXPECT_EQ(third->Int("ACTIVE"), 1);
     DumpRecord boat = first("boat");
     EXPECT_EQ(boat.Int("SLOT"), slot);
     EXPECT_EQ(boat.Int("Y"), 200);

@@ -43,6 +43,8 @@ const char* const LayoutText[][2] = {
     {"gull", "INDEX DIRECTION X Y"},
     {"animal", "INDEX BEHAVIOUR STEP X Y FADE"},
     {"effects", "LIVE"},
+    {"outcome", "END RESULT"},
+    {"objective", "NATION INDEX PRIORITY ACTIVE FINISHED SUCCEEDED"},
 };
 
 // "S1..S10" into S1 to S10; any other word as it is.
