@@ -592,9 +592,9 @@ TEST(EndToEndBattle, TheCaptainKilledInBattleLosesTheMissionAndTheDefeatScreenWa
     const std::string arguments = " --boarding-mode 2 /RR";
     const std::string dump = dir + "/d.txt", shot = dir + "/s.png", media = dir + "/m.txt";
 
-    // The battle's last word.
-    ASSERT_EQ(RunInside(dir, "--until 20500 --state-dump " + dump + " --script " +
-                                 BoardingScript(dir, enter + close) + arguments),
+    // The battle's last word (over by about 21 s) waits for its Enter.
+    ASSERT_EQ(RunInside(dir, "--until 24000 --state-dump " + dump + " --script " +
+                                 BoardingScript(dir, EnterEverySecond(13000, 20000)) + arguments),
               0);
     auto battle = DumpRead_Lines(dump, "battle");
     ASSERT_EQ(battle.size(), 1u);
