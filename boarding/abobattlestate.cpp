@@ -259,18 +259,12 @@ static void Ambient()
     }
 }
 
-// Every frame function starts here: it waits until a frame's time has
-// passed since the last one began and returns the clock then, asleep for
-// all but the wait's last milliseconds. The difference is unsigned, so a
-// clock that wraps keeps the pace.
+// Every frame function starts here: it waits, asleep, until a frame's time
+// has passed since the last one began and returns the clock then.
 static u32 WaitFrame()
 {
-    SysClock_SleepBefore(BattleFrameStart, BATTLE_FRAME_MS);
-    u32 now = SysClock_Now();
-    while (now - BattleFrameStart < BATTLE_FRAME_MS)
-        now = SysClock_Now();
-    BattleFrameStart = now;
-    return now;
+    BattleFrameStart = SysClock_WaitPeriod(BattleFrameStart, BATTLE_FRAME_MS);
+    return BattleFrameStart;
 }
 
 enum : i32 { MOST_TICKS_A_FRAME = 2 };

@@ -172,9 +172,9 @@ void ClearMarks(i32 index, BoatRecord* boat)
 
 void AfterDeselection(bool deselected)
 {
-    if (deselected && !Select_Any() && DashMode != 6) {
+    if (deselected && !Select_Any() && DashMode != DASH_TOWNS_LIST) {
         Dash_SetSiteButtons(0, 0);
-        Dash_SetMode(0);
+        Dash_SetMode(DASH_OVERVIEW);
     }
 }
 
@@ -871,7 +871,11 @@ i32 AboEngage_StartTactical(i32 index)
     if (!IsIndex(index))
         return 0;
     BattleEngIdx = index;
-    if (!GameOverState.objectivesEnded)
+    // No battle once the mission is over, whether its objectives ended it
+    // or the flagship or the whole fleet was lost (those set only the end
+    // code): a battle opened then would be fought for nothing, with its
+    // music playing on through the result screen.
+    if (!Session_MissionEnded())
         BoardingStartFlag = 1;
     return 0;
 }

@@ -13,7 +13,6 @@ AboMsgRecord AboMsgOne = {}, AboMsgTwo = {};
 
 enum : i32 { VIEW_MIDDLE_X = 304, VIEW_MIDDLE_Y = 300, BUTTON_BASE_Y = 407, TEXT_BOX_WIDTH = 312,
              TEXT_BOX_HEIGHT = 76 };
-static const u16 MSGBOX_TEXT_COLOUR = 0x668B;
 
 static const BattlePicture& Picture(i32 slot)
 {
@@ -135,7 +134,7 @@ static void DrawButton(const AboMsgButton& b)
     i32 shadowX = pressed ? b.textX : b.textX + 1, shadowY = pressed ? b.textY + 2 : b.textY + 1;
     i32 inkX = pressed ? b.textX - 1 : b.textX, inkY = pressed ? b.textY + 1 : b.textY;
     Text_DrawTo(FontMain, text, ViewBuffer, shadowX, shadowY, BATTLE_PANEL_PITCH, 0, 0x0000);
-    Text_DrawTo(FontMain, text, ViewBuffer, inkX, inkY, BATTLE_PANEL_PITCH, 0, 0x7FFF);
+    Text_DrawTo(FontMain, text, ViewBuffer, inkX, inkY, BATTLE_PANEL_PITCH, 0, MSGBOX_BUTTON_TEXT_COLOUR);
 }
 
 static void DrawMessage(const AboMsgRecord* record, i32 buttons)

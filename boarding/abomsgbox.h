@@ -5,6 +5,8 @@
 #include "platform/systypes.h"
 
 enum : i32 { MSGBOX_BUTTON_NORMAL = 0, MSGBOX_BUTTON_PRESSED = 1, MSGBOX_BUTTON_LIT = 2 };
+// The box's text, and its buttons' words over their black shadow.
+enum : u16 { MSGBOX_TEXT_COLOUR = 0x668B, MSGBOX_BUTTON_TEXT_COLOUR = 0x7FFF };
 
 struct AboMsgButton {
     Region region;

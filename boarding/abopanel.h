@@ -75,6 +75,7 @@ struct SideText {
 };
 enum : i32 { SIDE_TEXT_LOCAL_NAME, SIDE_TEXT_OPP_NAME, SIDE_TEXT_LOCAL_TITLE, SIDE_TEXT_OPP_TITLE,
              SIDE_TEXTS };
+enum : u16 { SIDE_NAME_COLOUR = 0x668B, SIDE_TITLE_COLOUR = 0x7F6E };
 extern SideText SideTexts[SIDE_TEXTS];
 // Moves the balance gauge from the share of the men alive to the
 // engagement's estimate at the battle's start.

@@ -15,7 +15,6 @@ SideText SideTexts[SIDE_TEXTS] = {};
 
 namespace {
 
-const u16 NAME_COLOUR = 0x668B, TITLE_COLOUR = 0x7F6E;
 // The language file's titles are whole strings: only the side text's size
 // limits them.
 const i32 WHOLE_STRING = static_cast<i32>(sizeof SideText::text);
@@ -69,8 +68,8 @@ void AboPanel_SideTexts()
 {
     for (SideText& t : SideTexts)
         t = {};
-    SideTexts[SIDE_TEXT_LOCAL_NAME].colour = SideTexts[SIDE_TEXT_OPP_NAME].colour = NAME_COLOUR;
-    SideTexts[SIDE_TEXT_LOCAL_TITLE].colour = SideTexts[SIDE_TEXT_OPP_TITLE].colour = TITLE_COLOUR;
+    SideTexts[SIDE_TEXT_LOCAL_NAME].colour = SideTexts[SIDE_TEXT_OPP_NAME].colour = SIDE_NAME_COLOUR;
+    SideTexts[SIDE_TEXT_LOCAL_TITLE].colour = SideTexts[SIDE_TEXT_OPP_TITLE].colour = SIDE_TITLE_COLOUR;
     if (!AboEngage_IsActive(BattleEngIdx))
         return;
     const BoardingEngagement& e = EngagementTable[BattleEngIdx];

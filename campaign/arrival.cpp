@@ -9,6 +9,7 @@
 #include "campaign/names.h"
 #include "campaign/nation.h"
 #include "campaign/reput.h"
+#include "campaign/savecheck.h"
 #include "campaign/town.h"
 #include "campaign/trade.h"
 #include "engine/util.h"
@@ -111,10 +112,12 @@ static void AtLair(BoatRecord* boat, i32 slot, TownRecord& lair, i32 town)
     i64 gold = static_cast<i64>(boat->stock[GOODS_GOLD]) * nation.percentGoldToBank / 100;
     i64 men = static_cast<i64>(boat->stock[GOODS_MEN]) * nation.percentMenToLair / 100;
     i64 lairGold = lair.stock[GOODS_GOLD] + gold, lairMen = lair.stock[GOODS_MEN] + men;
-    lair.stock[GOODS_GOLD] = Util_SaturateI32(lairGold < MAXCTUREPAIRE[GOODS_GOLD - 1]
-                                          ? lairGold : MAXCTUREPAIRE[GOODS_GOLD - 1]);
-    lair.stock[GOODS_MEN] = Util_SaturateI32(lairMen < MAXCTUREPAIRE[GOODS_MEN - 1]
-                                         ? lairMen : MAXCTUREPAIRE[GOODS_MEN - 1]);
+    // A boat in debt (a saved game may hold its gold below 0) takes from the
+    // lair's stock: held where a save keeps a counter, below as above.
+    lair.stock[GOODS_GOLD] = SaveCheck_Counter(lairGold < MAXCTUREPAIRE[GOODS_GOLD - 1]
+                                               ? lairGold : MAXCTUREPAIRE[GOODS_GOLD - 1]);
+    lair.stock[GOODS_MEN] = SaveCheck_Counter(lairMen < MAXCTUREPAIRE[GOODS_MEN - 1]
+                                              ? lairMen : MAXCTUREPAIRE[GOODS_MEN - 1]);
     Supply_PayGold(slot, Util_SaturateI32(gold), -1);
 }
 

@@ -164,7 +164,11 @@ i32 Building_MaxHealth(i32 kind, i32 level, i32 nation)
         return health;
     float mod = nation >= 0 && nation < NATION_COUNT ? NationTable[nation].buildingsHealthMod : 1.0f;
     double scaled = static_cast<double>(health) * static_cast<double>(mod);
-    return scaled >= 2147483647.0 ? 2147483647 : scaled <= 0.0 ? 0 : static_cast<i32>(scaled);
+    // A tuning file's modifier may take the product past what a saved game
+    // keeps of a health: such a building is as strong as a health can be,
+    // so that the game still saves what it plays.
+    const double top = SAVE_COUNTER_LIMIT - 1;
+    return scaled >= top ? SAVE_COUNTER_LIMIT - 1 : scaled <= 0.0 ? 0 : static_cast<i32>(scaled);
 }
 
 static i32 OwnerOf(const BuildingRecord* b)
@@ -215,10 +219,12 @@ i32 Building_ShipBuildTime(i32 type, i32 drydockLevel)
     return Building_DrydockSwiftness(drydockLevel) + hull;
 }
 
+// In 64 bits: a health near the bottom of its range below a maximum near
+// the top is a difference no 32-bit number holds.
 i32 Building_RepairWork(const BuildingRecord* b)
 {
-    i32 missing = MaxOf(b) - b->health;
-    return missing > 0 ? missing : 0;
+    i64 missing = static_cast<i64>(MaxOf(b)) - b->health;
+    return missing > 0 ? SaveCheck_Counter(missing) : 0;
 }
 
 i32 Building_UpgradeWork(const BuildingRecord* b) { return b->level >= 0 ? 200 : 300; }

@@ -41,13 +41,20 @@ void Reput_LoadSettings()
 
 i32 Reput_DecayPeriod() { return ReputSettings.decreaseTime; }
 
+// An act count stops at the top of what a saved game keeps of a counter.
+static void CountAct(u32* count)
+{
+    if (*count < static_cast<u32>(SAVE_COUNTER_LIMIT - 1))
+        *count += 1;
+}
+
 void Reput_RecordHostileAct(i32 act, i32 victim, i32 actor, i32 changeReputation)
 {
     if (act < 0 || act >= HOSTILE_ACTS || !IsRelationNation(victim) || !IsRelationNation(actor))
         return;
     AggressionCell& c = Cell(victim, actor);
-    c.actCount += 1;
-    c.secondActCount += 1;
+    CountAct(&c.actCount);
+    CountAct(&c.secondActCount);
     if (c.aggression != AGGRESSION_PEACE && c.aggression != AGGRESSION_HOSTILE) {
         i64 grown = c.aggression + static_cast<i64>(ReputSettings.aggressionPerAct[act]) * c.actCount;
         c.aggression = static_cast<u8>(grown > 254 ? 254 : (grown < 1 ? 1 : grown));

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <utility>
 
 #include "boarding/aboengage.h"
@@ -38,6 +39,7 @@
 #include "platform/sysfile.h"
 #include "platform/sysrand.h"
 #include "platform/sysreport.h"
+#include "platform/sysrun.h"
 #include "platform/syswin.h"
 #include "sea/bgtir.h"
 #include "sea/boattab.h"
@@ -907,8 +909,14 @@ static i32 ReadWholeFile(const char* path, std::vector<u8>* out)
 i32 Save_Check(const char* path, SaveImage* image)
 {
     std::vector<u8> bytes;
-    if (!ReadWholeFile(path, &bytes) ||
-        !Save_CheckBytes(bytes.data(), static_cast<u32>(bytes.size()), image)) {
+    bool read = ReadWholeFile(path, &bytes) != 0;
+    if (!read || !Save_CheckBytes(bytes.data(), static_cast<u32>(bytes.size()), image)) {
+        // The box names the file only; what the check found goes to
+        // standard error, so that whoever edited or damaged the file can
+        // tell which field to look at.
+        std::string why = std::string("the saved game ") + path + " is refused: " +
+                          (!read ? "it cannot be read whole" : Save_LastRefusal() ? Save_LastRefusal() : "layout");
+        SysRun_Warn(why.c_str());
         Err_ReportDetail(ERR_SAVE_FILE, path, ERR_HERE);
         return 0;
     }

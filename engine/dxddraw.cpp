@@ -157,6 +157,16 @@ int Dxddraw_Unlock()
     return 1;
 }
 
+void Dxddraw_BeginFrame()
+{
+    SysDisplay_BeginFrame();
+}
+
+void Dxddraw_EndFrame()
+{
+    SysDisplay_EndFrame();
+}
+
 void Dxddraw_RestoreMode()
 {
     SysDisplay_RestoreMode();

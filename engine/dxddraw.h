@@ -22,6 +22,10 @@ int Dxddraw_Create();
 int Dxddraw_SetMode(i32 width, i32 height, i32 bits);
 int Dxddraw_Lock();
 int Dxddraw_Unlock();
+// Everything copied to the screen between these two is shown as one
+// frame, at the end (each unlock would show its own); they nest.
+void Dxddraw_BeginFrame();
+void Dxddraw_EndFrame();
 void Dxddraw_RestoreMode();
 void Dxddraw_ReleasePrimary();
 void Dxddraw_ShowError(DxOperation operation, u32 result);

@@ -45,12 +45,13 @@ void State_Start(i32 firstState)
     LeaveNestedFlag = 0;
 }
 
-static void RunOnePass()
+// True when the pass ran the current state (the window is active).
+static bool RunOnePass()
 {
     for (int i = 0; i < 5; ++i)
         App_PumpMessage(&StateMessage);
     if (!WindowActive)
-        return;
+        return false;
     CallOperation(StateTable[CurrentState].run);
     CallUps.sfxUpdate();
     CallUps.cdMusicUpdate();
@@ -58,12 +59,14 @@ static void RunOnePass()
         CallUps.officeRepaint();
         --RepaintCountdown;
     }
+    return true;
 }
 
 // The sea game and the battle pace every pass on the clock themselves; the
 // other screens only wait for input, so their passes rest a millisecond
-// rather than spin a core. The rest comes after the pass, never between
-// its pumps.
+// rather than spin a core. A pass that ran no state (the window inactive)
+// ran no pacing either, and rests whatever the state. The rest comes after
+// the pass, never between its pumps.
 static bool PacesItself(i32 state)
 {
     return state == STATE_SEA || state == STATE_BOARDING;
@@ -76,8 +79,7 @@ void State_MainLoop()
         do {
             if (LeaveNestedFlag)
                 break;
-            RunOnePass();
-            if (!PacesItself(CurrentState))
+            if (!RunOnePass() || !PacesItself(CurrentState))
                 SysClock_Rest();
         } while (!QuitFlag);
     }

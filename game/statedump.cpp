@@ -6,6 +6,7 @@
 #include "campaign/character.h"
 #include "campaign/item.h"
 #include "campaign/mission.h"
+#include "campaign/obj.h"
 #include "campaign/town.h"
 #include "engine/view.h"
 #include "platform/sysrun.h"
@@ -229,6 +230,35 @@ void StateDump_WriteAmbient(std::string* out)
     Dump_End(line);
 }
 
+// outcome END RESULT: how the sea game ended the last mission (0 not yet,
+// 1 won, 2 lost; kept until the next mission starts) and the result the
+// result screens were given (0 once the office has shown it)
+void StateDump_WriteOutcome(std::string* out)
+{
+    DumpLine line = Dump_Begin(out, "outcome");
+    Dump_Int(line, GameOverState.endCode);
+    Dump_Int(line, MissionResult);
+    Dump_End(line);
+}
+
+// objective NATION INDEX PRIORITY ACTIVE FINISHED SUCCEEDED: the player's
+// objectives that exist, in index order (PRIORITY 0 primary, 1 secondary)
+void StateDump_WriteObjectives(std::string* out)
+{
+    if (PlayerNation >= OBJ_NATIONS)
+        return;
+    for (i32 i = 0; i < OBJ_PER_NATION; ++i) {
+        const ObjectiveRecord& o = ObjectiveTable[PlayerNation][i];
+        if (o.priority < 0)
+            continue;
+        DumpLine line = Dump_Begin(out, "objective");
+        for (i64 value : {i64{PlayerNation}, i64{i}, i64{o.priority}, i64{o.active}, i64{o.finished},
+                          i64{o.succeeded}})
+            Dump_Int(line, value);
+        Dump_End(line);
+    }
+}
+
 namespace {
 
 struct DumpKind {
@@ -240,7 +270,8 @@ struct DumpKind {
 // The dump's kinds in file order. A new kind of line is one writer and one
 // row, appended after the others (readers rely on the order of the kinds
 // they know): engagement, then item, character, armada, reserve; the
-// battle's lines; the sea's ambient life.
+// battle's lines; the sea's ambient life; the outcome; the player's
+// objectives.
 const DumpKind DumpKinds[] = {
     {"frame", false, StateDump_WriteFrame},
     {"boat", true, StateDump_WriteBoats},
@@ -254,6 +285,8 @@ const DumpKind DumpKinds[] = {
     {"mission", true, StateDump_WriteMission},
     {"wind", true, StateDump_WriteWind},
     {"ambient", true, StateDump_WriteAmbient},
+    {"outcome", false, StateDump_WriteOutcome},
+    {"objective", true, StateDump_WriteObjectives},
 };
 
 bool DumpWritten = false;

@@ -41,6 +41,8 @@ void StateDump_WriteView(std::string* out);
 void StateDump_WriteMission(std::string* out);
 void StateDump_WriteWind(std::string* out);
 void StateDump_WriteAmbient(std::string* out);
+void StateDump_WriteOutcome(std::string* out);
+void StateDump_WriteObjectives(std::string* out);
 
 // 1 while a mission's world is loaded: the kinds of the mission are written.
 i32 StateDump_MissionLoaded();

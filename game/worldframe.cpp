@@ -298,8 +298,14 @@ i32 Layer_PresentWorldFrame()
     return 1;
 }
 
+// The minimap, the cursor over it, the message counters and the view each
+// copy their part to the screen as they are drawn; the window is shown the
+// whole once, when the last is in (a window's present costs far more than
+// the copies).
 void Layer_RenderAndPresent()
 {
+    Dxddraw_BeginFrame();
     Layer_RenderWorldFrame();
     Layer_PresentWorldFrame();
+    Dxddraw_EndFrame();
 }

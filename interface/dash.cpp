@@ -261,6 +261,12 @@ static i32 AddLookButton(i32 x, i32 y, i32 sizeSlot, i32 base)
     return button;
 }
 
+static void DrawTopButtons()
+{
+    for (i32 i = 1; i <= DASH_TOP_BUTTONS; ++i)
+        Widget_DrawButton(DashFrameState.topFirstButton + i);
+}
+
 static void OpenFixedFrames()
 {
     Widget_OpenFrame("", 0, 0, PANEL_WIDTH - 1, DASH_PAGE_TOP - 1, 0, 0,
@@ -269,19 +275,18 @@ static void OpenFixedFrames()
     AddLookButton(15, 29, 16, 7);
     AddLookButton(73, 29, 16, 11);
     AddLookButton(131, 29, 16, 15);
-    for (i32 i = 1; i <= 3; ++i)
-        Widget_DrawButton(DashFrameState.topFirstButton + i);
+    DrawTopButtons();
 
     DashFrameState.siteFrame =
         Widget_OpenFrame("", 0, DASH_SITE_TOP, PANEL_WIDTH - 1, DASH_SITE_BOTTOM, 0, 0,
                          MotifFill(DASH_MOTIF_SITE_TILE), 0);
     DashFrameState.siteFirstButton = ButtonCount;
-    static const i32 sitePictures[4] = {26, 30, 34, 38};
-    for (i32 i = 0; i < 4; ++i)
+    static const i32 sitePictures[DASH_SITE_BUTTONS] = {26, 30, 34, 38};
+    for (i32 i = 0; i < DASH_SITE_BUTTONS; ++i)
         Widget_AddButton("", 1 + 48 * i, 324, 1 + 48 * i + Motif_GetWidth(39) - 1,
                          324 + Motif_GetHeight(39) - 1, 0, 0,
                          MotifFill(sitePictures[i]), 0);
-    for (i32 i = 1; i <= 4; ++i)
+    for (i32 i = 1; i <= DASH_SITE_BUTTONS; ++i)
         Widget_ClearButtonFlag(DashFrameState.siteFirstButton + i);
 
     Widget_OpenFrame("", 0, DASH_BOTTOM_TOP, PANEL_WIDTH - 1, PANEL_HEIGHT - 1, 0, 0,
@@ -448,8 +453,8 @@ void Dash_SetTopStrip(i32 lit)
     if (!PanelBuffer || lit == DashFrameState.topStripLit)
         return;
     UseDashContext();
-    static const i32 bases[3] = {7, 11, 15};
-    for (i32 i = 0; i < 3; ++i) {
+    static const i32 bases[DASH_TOP_BUTTONS] = {7, 11, 15};
+    for (i32 i = 0; i < DASH_TOP_BUTTONS; ++i) {
         i32 button = TopButton(i + 1);
         if (lit && (i > 0 || IsPlayers(Dash_ShownBoat()))) {
             Dash_SetButtonLook(button, bases[i]);
@@ -459,8 +464,7 @@ void Dash_SetTopStrip(i32 lit)
         }
     }
     DashFrameState.topStripLit = lit;
-    for (i32 i = 1; i <= 3; ++i)
-        Widget_DrawButton(TopButton(i));
+    DrawTopButtons();
     Dash_BlitZone(DASH_ZONE_TOP);
 }
 
@@ -476,26 +480,26 @@ void Dash_SetSiteButtons(i32 placeKind, i32 placeIndex)
         return;
     UseDashContext();
     i32 own = TownIsPlayers(placeIndex);
-    i32 pictures[4] = {24, 28, 32, 36};
+    i32 pictures[DASH_SITE_BUTTONS] = {24, 28, 32, 36};
     i32 looks = 0;   // bit i: button i + 1 has its look
     if (placeKind == PLACE_TOWN && own) {
-        i32 normal[4] = {26, 30, 34, 38};
+        i32 normal[DASH_SITE_BUTTONS] = {26, 30, 34, 38};
         std::memcpy(pictures, normal, sizeof pictures);
         looks = 15;
     } else if (placeKind == PLACE_MERCHANT_PORT) {
-        i32 normal[4] = {26, 96, 34, 38};
+        i32 normal[DASH_SITE_BUTTONS] = {26, 96, 34, 38};
         std::memcpy(pictures, normal, sizeof pictures);
         looks = 15;
     } else if (placeKind == PLACE_LAIR && own) {
-        i32 normal[4] = {26, 30, 34, 42};
+        i32 normal[DASH_SITE_BUTTONS] = {26, 30, 34, 42};
         std::memcpy(pictures, normal, sizeof pictures);
         looks = 12;
     } else if (placeKind == PLACE_LAIR) {
-        pictures[3] = 40;
+        pictures[DASH_SITE_TRADE - 1] = 40;
     }
     if (looks)
         Dash_BuildPartnerList();
-    for (i32 i = 0; i < 4; ++i) {
+    for (i32 i = 0; i < DASH_SITE_BUTTONS; ++i) {
         i32 button = SiteButton(i + 1);
         if (looks & (1 << i)) {
             Dash_SetButtonLook(button, pictures[i]);
@@ -505,7 +509,7 @@ void Dash_SetSiteButtons(i32 placeKind, i32 placeIndex)
         }
     }
     Widget_RedrawFrame(DashFrameState.siteFrame);
-    for (i32 i = 1; i <= 4; ++i)
+    for (i32 i = 1; i <= DASH_SITE_BUTTONS; ++i)
         Widget_DrawButton(SiteButton(i));
     Dash_BlitZone(DASH_ZONE_SITE);
 }
@@ -592,7 +596,7 @@ void Dash_TopStripAction(i32 id)
         return;
     }
     switch (id) {
-    case 1:
+    case DASH_TOP_SAILS:
         if (!IsPlayers(shown)) {
             Refuse(VS_ONLYYOURSHIPS);
             return;
@@ -600,11 +604,11 @@ void Dash_TopStripAction(i32 id)
         Effect(1);
         Dash_SetMode(DASH_SAILS);
         return;
-    case 2:
+    case DASH_TOP_BOAT:
         Effect(1);
         Dash_SetMode(DASH_BOAT);
         return;
-    case 3:
+    case DASH_TOP_HOLD:
         Effect(1);
         Dash_SetMode(DASH_HOLD);
         return;
@@ -653,32 +657,32 @@ void Dash_SiteStripAction(i32 id)
     }
     i32 own = TownIsPlayers(shown->placeIndex);
     if (kind == PLACE_TOWN) {
-        if (id == 1)
+        if (id == DASH_SITE_SHIPYARD)
             OpenPage(DASH_SHIPYARD);
-        else if (id == 2)
+        else if (id == DASH_SITE_BUILDINGS)
             OpenPage(DASH_BUILDINGS);
-        else if (id == 3)
+        else if (id == DASH_SITE_EXCHANGE)
             OpenExchange();
-        else if (id == 4) {
+        else if (id == DASH_SITE_TRADE) {
             Effect(1);
             if (own && DashMode != DASH_TRADE)
                 Dash_SetMode(DASH_TRADE);
         }
     } else if (kind == PLACE_MERCHANT_PORT) {
-        if (id == 1)
+        if (id == DASH_SITE_SHIPYARD)
             OpenPage(DASH_USED_BOATS);
-        else if (id == 2)
+        else if (id == DASH_SITE_BUILDINGS)
             OpenPage(DASH_MARKET_INFO);
-        else if (id == 3)
+        else if (id == DASH_SITE_EXCHANGE)
             OpenExchange();
-        else if (id == 4 && DashMode != DASH_TRADE)
+        else if (id == DASH_SITE_TRADE && DashMode != DASH_TRADE)
             OpenPage(DASH_TRADE);
     } else if (kind == PLACE_LAIR) {
-        if (id == 1 || id == 2)
+        if (id == DASH_SITE_SHIPYARD || id == DASH_SITE_BUILDINGS)
             Refuse(VS_NOTINREPAIRE);
-        else if (id == 3)
+        else if (id == DASH_SITE_EXCHANGE)
             OpenExchange();
-        else if (id == 4) {
+        else if (id == DASH_SITE_TRADE) {
             Effect(1);
             if (own)
                 Dash_SetMode(DASH_EQUIPMENT);
@@ -1102,8 +1106,7 @@ void Dash_DrawGold(i32 amount)
         return;
     UseDashContext();
     Widget_RedrawFrame(TopFrame());
-    for (i32 i = 1; i <= 3; ++i)
-        Widget_DrawButton(TopButton(i));
+    DrawTopButtons();
     char text[64];
     Dash_FormatGold(amount, text, sizeof text);
     i32 width = FontMain ? Text_Width(FontMain, text) : 0;

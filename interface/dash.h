@@ -41,6 +41,25 @@ enum : i32 {
     DASH_GROUPS = 5,   // slot 0 of the zone table stays empty
 };
 
+// Buttons of the top strip (ids within it): the pages of the shown boat.
+enum : i32 {
+    DASH_TOP_SAILS = 1,   // the player's boats only
+    DASH_TOP_BOAT = 2,
+    DASH_TOP_HOLD = 3,
+    DASH_TOP_BUTTONS = 3,
+};
+
+// Buttons of the site strip (ids within it, left to right), named after
+// what they open in a dock town: in a merchant port the first two open the
+// used-boat market and the spies, in a lair the last opens its equipment.
+enum : i32 {
+    DASH_SITE_SHIPYARD = 1,
+    DASH_SITE_BUILDINGS = 2,
+    DASH_SITE_EXCHANGE = 3,
+    DASH_SITE_TRADE = 4,
+    DASH_SITE_BUTTONS = 4,
+};
+
 // Buttons of the bottom frame (ids within it, Widget_FrameButton).
 enum : i32 {
     DASH_BOTTOM_INFO = 1,         // info messages; the message window writes its count
@@ -76,6 +95,13 @@ enum : u16 {
     DASH_GOLD_COLOUR = 0x7F60,
     DASH_OVERVIEW_COLOUR = 0x7F6E,
     DASH_WHITE = 0x7FFF,
+    DASH_BLACK = 0x0000,
+    DASH_CAPTION_COLOUR = 0x3526,      // the characteristics' captions and values
+    DASH_TITLE_COLOUR = 0x1400,        // a building's name over its characteristics
+    DASH_PRICE_TAG_COLOUR = 0x3503,    // the trade page's unit price
+    DASH_LIST_NAME_COLOUR = 0x7FFA,    // the towns list's names, by name
+    DASH_LIST_SORTED_COLOUR = 0x6F33,  // and by a price
+    DASH_LIST_LIT_COLOUR = 0x7FD3,     // a price sort's highlighted name and its column
     DASH_MOTIF_KEY = 0x7C1F,
 };
 

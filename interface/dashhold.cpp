@@ -133,7 +133,7 @@ static void GaugeText(i32 value, i32 y)
 {
     char text[16];
     std::snprintf(text, sizeof text, "%i", value);
-    DashPage_Text(text, DashPage_CentreX(text, 64, 60), y, 0x7FFF);
+    DashPage_Text(text, DashPage_CentreX(text, 64, 60), y, DASH_WHITE);
 }
 
 // A gauge of the button at (64, gaugeY) with its figure at textY; the
@@ -159,8 +159,8 @@ static void DrawSecondName(const char* text)
 {
     DashPage_Draw(Hold.secondName);
     i32 x = DashPage_CentreX(text, 18, 158);
-    DashPage_Text(text, x + 1, 305, 0);
-    DashPage_Text(text, x, 304, 0x668B);
+    DashPage_Text(text, x + 1, 305, DASH_BLACK);
+    DashPage_Text(text, x, 304, DASH_NAME_COLOUR);
 }
 
 static void DrawGoodsPicture()
@@ -218,9 +218,7 @@ void Dash_DrawHold()
 
 static i32 KeptGoods()
 {
-    bool keep = DashFrameState.previousMode == 4 || DashFrameState.previousMode == 5 ||
-                DashFrameState.previousMode == 6;
-    if (!keep)
+    if (!DashPage_CameFromGoodsPage())
         return GOODS_MEN;
     return DashGoods >= 1 && DashGoods <= GOODS_GOLD ? DashGoods : GOODS_MERCHANDISE1;
 }
@@ -249,7 +247,7 @@ static void HoldStepBoat(i32 direction)
     if (!boat)
         return;
     Dash_DrawGold(boat->stock[GOODS_GOLD]);
-    Dash_SetMode(5);
+    Dash_SetMode(DASH_HOLD);
     if (boat->motionState == MOTION_IDLE) {
         DashPage_Sound(DASH_SOUND_STEP);
         Dash_SetSiteButtons(boat->placeKind, boat->placeIndex);
@@ -287,7 +285,7 @@ void Dash_HoldAction(i32 id)
 void Dash_RefreshStockGauge(const BoatRecord* boat, i32 goods)
 {
     BoatRecord* shown = DashPage_Shown();
-    if (DashMode != 5 || !shown || shown != boat || HoldGoods() != goods)
+    if (DashMode != DASH_HOLD || !shown || shown != boat || HoldGoods() != goods)
         return;
     DrawStockGauge(shown);
     Dash_BlitZone(2);
@@ -344,9 +342,9 @@ void Dash_BuildExchangePage()
     // Built anew the page starts on the first partner; built again in place
     // it stays on the partner it showed, while that boat is still beside.
     Dash_BuildPartnerList();
-    if (DashFrameState.previousMode != 8)
+    if (DashFrameState.previousMode != DASH_EXCHANGE)
         PartnerList.chosen = Dash_FirstPartner(slot);
-    bool inPlace = DashFrameState.previousMode == 8 && DashHold.selectedEntry == 0;
+    bool inPlace = DashFrameState.previousMode == DASH_EXCHANGE && DashHold.selectedEntry == 0;
     if (!inPlace) {
         DashHold.selectedEntry = 0;
         DashGoods = DASH_GOODS_ABOARD;
@@ -431,7 +429,7 @@ static bool SettlePartner(BoatRecord* shown)
     PartnerList.chosen = Dash_FirstPartner(Boattab_SlotOf(shown));
     if (PartnerList.chosen >= 0 && PartnerStillThere(shown))
         return true;
-    Dash_SetMode(1);
+    Dash_SetMode(DASH_BOAT);
     return false;
 }
 

@@ -152,7 +152,7 @@ void DashPage_Text(const char* text, i32 x, i32 y, u16 colour)
 
 void DashPage_ShadowText(const char* text, i32 x, i32 y, u16 colour)
 {
-    DashPage_Text(text, x + 1, y + 1, 0);
+    DashPage_Text(text, x + 1, y + 1, DASH_BLACK);
     DashPage_Text(text, x, y, colour);
 }
 
@@ -198,8 +198,8 @@ void DashPage_NamePlate(i32 button, const char* text)
 {
     DashPage_Draw(button);
     i32 x = DashPage_CentreX(text, 18, 158);
-    DashPage_Text(text, x + 1, 67, 0);
-    DashPage_Text(text, x, 66, 0x668B);
+    DashPage_Text(text, x + 1, 67, DASH_BLACK);
+    DashPage_Text(text, x, 66, DASH_NAME_COLOUR);
 }
 
 void DashPage_StepBoat(i32 direction, i32 mode)
@@ -213,5 +213,11 @@ void DashPage_StepBoat(i32 direction, i32 mode)
         return;
     }
     DashPage_Sound(DASH_SOUND_CHOICE);
-    Dash_SetMode(1);
+    Dash_SetMode(DASH_BOAT);
+}
+
+i32 DashPage_CameFromGoodsPage()
+{
+    i32 before = DashFrameState.previousMode;
+    return before == DASH_TRADE || before == DASH_HOLD || before == DASH_TOWNS_LIST ? 1 : 0;
 }

@@ -63,4 +63,7 @@ void DashPage_NamePlate(i32 button, const char* text);
 // The shown boat stepped to the previous (-1) or next (1) selected boat,
 // then the page built again when the site offers it, else the boat page.
 void DashPage_StepBoat(i32 direction, i32 mode);
+// 1 when the page before this build chose goods (trade, hold, towns list):
+// a goods page opened from one of them goes on with the goods shown.
+i32 DashPage_CameFromGoodsPage();
 

@@ -175,8 +175,8 @@ static void DrawAggression()
     else
         std::snprintf(word, sizeof word, "%s", text);
     i32 x = (117 - DashPage_TextWidth(word)) / 2;
-    DashPage_Text(word, x, 305, 0);
-    DashPage_Text(word, x + 1, 306, 0x7FFF);
+    DashPage_Text(word, x, 305, DASH_BLACK);
+    DashPage_Text(word, x + 1, 306, DASH_WHITE);
 }
 
 static void DrawSortButtons()
@@ -184,9 +184,9 @@ static void DrawSortButtons()
     i32 sell = TownsButtons[TL_SORT_SELL], buy = TownsButtons[TL_SORT_BUY];
     bool sellOn = DashTownsList.sort == SORT_SELL, buyOn = DashTownsList.sort == SORT_BUY;
     DashPage_SetPicture(sell, sellOn ? 187 : 186);
-    DashPage_SetLabel(sell, DashPage_Word(VS_ACHAT), sellOn ? 0x7FFF : 0);
+    DashPage_SetLabel(sell, DashPage_Word(VS_ACHAT), sellOn ? DASH_WHITE : DASH_BLACK);
     DashPage_SetPicture(buy, buyOn ? 190 : 189);
-    DashPage_SetLabel(buy, DashPage_Word(VS_VENTE), buyOn ? 0x7FFF : 0);
+    DashPage_SetLabel(buy, DashPage_Word(VS_VENTE), buyOn ? DASH_WHITE : DASH_BLACK);
     DashPage_Draw(sell);
     DashPage_Draw(buy);
 }
@@ -203,17 +203,17 @@ void Dash_DrawTownsPage(i32 page, i32 highlight)
     i32 nation = std::clamp(DashTownsList.nation, 1, 7);
     DashPage_SetPicture(TownsButtons[TL_FLAG], 196 + nation);
     DashPage_Draw(TownsButtons[TL_FLAG]);
-    DashPage_SetLabel(TownsButtons[TL_NATION_NAME], DashPage_Word(81 + nation), 0x668B);
+    DashPage_SetLabel(TownsButtons[TL_NATION_NAME], DashPage_Word(81 + nation), DASH_NAME_COLOUR);
     DashPage_Draw(TownsButtons[TL_NATION_NAME]);
     if (page * ROWS_PER_PAGE >= DashTownsList.entryCount && DashTownsList.entryCount)
         page = DashTownsList.page = 0;
     char label[24];
     std::snprintf(label, sizeof label, "%i/%i", page + 1, PageCount());
-    DashPage_Text(label, 169, 236, 0x7FFF);
-    static const u16 Names[3] = {0x7FFA, 0x6F33, 0x6F33};
-    static const u16 Lit[3] = {0x7F60, 0x7FD3, 0x7FD3};
-    static const u16 SellColumn[3] = {0x7F60, 0x7F60, 0x7FD3};
-    static const u16 BuyColumn[3] = {0x7F60, 0x7FD3, 0x7F60};
+    DashPage_Text(label, 169, 236, DASH_WHITE);
+    static const u16 Names[3] = {DASH_LIST_NAME_COLOUR, DASH_LIST_SORTED_COLOUR, DASH_LIST_SORTED_COLOUR};
+    static const u16 Lit[3] = {DASH_GOLD_COLOUR, DASH_LIST_LIT_COLOUR, DASH_LIST_LIT_COLOUR};
+    static const u16 SellColumn[3] = {DASH_GOLD_COLOUR, DASH_GOLD_COLOUR, DASH_LIST_LIT_COLOUR};
+    static const u16 BuyColumn[3] = {DASH_GOLD_COLOUR, DASH_LIST_LIT_COLOUR, DASH_GOLD_COLOUR};
     i32 sort = std::clamp(DashTownsList.sort, 0, 2);
     for (i32 i = 0; i < ROWS_PER_PAGE && page * ROWS_PER_PAGE + i < DashTownsList.entryCount; ++i) {
         i32 t = Dash_TownOfEntry(page * ROWS_PER_PAGE + i);
@@ -254,8 +254,7 @@ void Dash_HighlightTownRow(i32 row)
 
 void Dash_BuildTownsListPage()
 {
-    bool keep = (DashFrameState.previousMode == 4 || DashFrameState.previousMode == 5 || DashFrameState.previousMode == 6) &&
-                DashGoods != GOODS_GOLD && DashGoods != DASH_GOODS_ABOARD;
+    bool keep = DashPage_CameFromGoodsPage() && DashGoods != GOODS_GOLD && DashGoods != DASH_GOODS_ABOARD;
     if (keep) {
         if (DashGoods == DASH_GOODS_ALL_TRADE || DashGoods < 1 || DashGoods > PRICE_LAST_GOODS)
             DashGoods = GOODS_MERCHANDISE1;
@@ -278,7 +277,7 @@ void Dash_BuildTownsListPage()
         b[TL_ROW0 + r] = DashPage_AreaButton(1, 183 + 30 * r, 162, 212 + 30 * r);
     b[TL_PREV_PAGE] = DashPage_LookButton(167, 208, 165, 161);
     b[TL_NEXT_PAGE] = DashPage_LookButton(167, 261, 161, 161);
-    b[TL_NATION_NAME] = DashPage_LabelButton(46, 146, 150, 150, "", 0x668B);
+    b[TL_NATION_NAME] = DashPage_LabelButton(46, 146, 150, 150, "", DASH_NAME_COLOUR);
     for (i32 m = 0; m < 3; ++m)
         b[TL_MARK1 + m] = DashPage_Button(125 + 22 * m, 300, 218, 218);
     Dash_BuildTownsList();
@@ -447,7 +446,7 @@ void Dash_DrawMarketInfo()
     Motif_Free(FLAG_SLOT);
     char price[16];
     std::snprintf(price, sizeof price, "%i", DashMarket.spyPrice);
-    DashPage_SetLabel(b[MI_PRICE], price, 0x7F60);
+    DashPage_SetLabel(b[MI_PRICE], price, DASH_GOLD_COLOUR);
     DashPage_Draw(b[MI_PRICE]);
     DashPage_Draw(b[MI_PAY]);
     i32 pictures[SPY_FLAGS];
@@ -467,7 +466,7 @@ void Dash_BuildMarketInfoPage()
     b[MI_PREV] = DashPage_LookButton(10, 113, 58, 62);
     b[MI_NEXT] = DashPage_LookButton(149, 113, 61, 62);
     b[MI_FLAG] = Widget_CreateButton("", 51, 107, 51 + 89, 107 + 69, 0, 0, static_cast<i32>(FILL_NONE), 0);
-    b[MI_PRICE] = DashPage_LabelButton(14, 288, 50, 50, "", 0x7F60);
+    b[MI_PRICE] = DashPage_LabelButton(14, 288, 50, 50, "", DASH_GOLD_COLOUR);
     b[MI_PAY] = DashPage_LookButton(131, 283, 48, 49);
     static const i32 SpyX[4] = {22, 62, 102, 142};
     for (i32 i = 0; i < SPY_FLAGS; ++i)
@@ -525,7 +524,7 @@ void Dash_MarketInfoAction(i32 id)
 void Dash_RefreshTownPage(i32 town)
 {
     BoatRecord* boat = DashPage_Shown();
-    if (DashMode != 7 || !boat || DashPage_TownOf(boat) != town || town < 0)
+    if (DashMode != DASH_MARKET_INFO || !boat || DashPage_TownOf(boat) != town || town < 0)
         return;
     Dash_DrawMarketInfo();
     Dash_BlitZone(2);

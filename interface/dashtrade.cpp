@@ -87,7 +87,7 @@ void Dash_DrawTradeTabs()
         i32 button = TradeButtons[TR_BUY_TAB + i];
         bool active = DashTrade.subMode == i;
         DashPage_SetPicture(button, active ? 46 : 45);
-        DashPage_SetLabel(button, DashPage_Word(i ? VS_VENTE : VS_ACHAT), active ? 0x7FFF : 0);
+        DashPage_SetLabel(button, DashPage_Word(i ? VS_VENTE : VS_ACHAT), active ? DASH_WHITE : DASH_BLACK);
         DashPage_Draw(button);
     }
 }
@@ -112,7 +112,7 @@ void Dash_DrawTrade()
     i32 g = AllGoods() ? 0 : std::clamp(DashGoods, 1, static_cast<i32>(PRICE_LAST_GOODS));
     DashPage_SetPicture(b[TR_GOODS], AllGoods() ? 91 : 80 + g);
     if (AllGoods())
-        DashPage_SetLabel(b[TR_UNIT_PRICE], "-", 0x3503);
+        DashPage_SetLabel(b[TR_UNIT_PRICE], "-", DASH_PRICE_TAG_COLOUR);
     else
         SetNumberLabel(TR_UNIT_PRICE, "%i %s", DashTrade.unitPrice);
     SetNumberLabel(TR_TOWN_QUANTITY, "%i", AllGoods() ? DashTrade.pending : DashTrade.townSide[g]);
@@ -142,7 +142,7 @@ void Dash_BuildTradePage()
     i32 town = DashPage_TownOf(boat);
     if (!boat || town < 0)
         return;
-    if (DashFrameState.previousMode == 4 || DashFrameState.previousMode == 5 || DashFrameState.previousMode == 6) {
+    if (DashPage_CameFromGoodsPage()) {
         if (DashGoods == GOODS_GOLD)
             DashGoods = GOODS_MERCHANDISE1;
     } else {
@@ -158,19 +158,19 @@ void Dash_BuildTradePage()
 
     i32* b = TradeButtons;
     b[TR_NAME] = DashPage_Button(0, 62, 18, 18);
-    b[TR_TOTAL] = DashPage_LabelButton(14, 288, 50, 50, "", 0x7F60);
+    b[TR_TOTAL] = DashPage_LabelButton(14, 288, 50, 50, "", DASH_GOLD_COLOUR);
     b[TR_PAY] = DashPage_LookButton(131, 283, 48, 49);
-    b[TR_BUY_TAB] = DashPage_LabelButton(1, 83, 45, 46, DashPage_Word(VS_ACHAT), 0);
-    b[TR_SELL_TAB] = DashPage_LabelButton(97, 83, 45, 46, DashPage_Word(VS_VENTE), 0);
+    b[TR_BUY_TAB] = DashPage_LabelButton(1, 83, 45, 46, DashPage_Word(VS_ACHAT), DASH_BLACK);
+    b[TR_SELL_TAB] = DashPage_LabelButton(97, 83, 45, 46, DashPage_Word(VS_VENTE), DASH_BLACK);
     b[TR_PREV_GOODS] = DashPage_LookButton(10, 113, 58, 62);
     b[TR_NEXT_GOODS] = DashPage_LookButton(149, 113, 61, 62);
     b[TR_TOWN_SIDE] = DashPage_Button(9, 202, 64, 65);
     b[TR_BOAT_SIDE] = DashPage_Button(121, 202, 65, 65);
-    b[TR_TOWN_QUANTITY] = DashPage_LabelButton(9, 264, 66, 67, "", 0x7FFF);
-    b[TR_BOAT_QUANTITY] = DashPage_LabelButton(125, 264, 67, 67, "", 0x7FFF);
+    b[TR_TOWN_QUANTITY] = DashPage_LabelButton(9, 264, 66, 67, "", DASH_WHITE);
+    b[TR_BOAT_QUANTITY] = DashPage_LabelButton(125, 264, 67, 67, "", DASH_WHITE);
     b[TR_FRAME] = DashPage_Button(51, 107, 210, 83);
     b[TR_GOODS] = DashPage_Button(51, 107, 80 + (AllGoods() ? 11 : DashGoods), 83);
-    b[TR_UNIT_PRICE] = DashPage_LabelButton(51, 178, 68, 68, "", 0x3503);
+    b[TR_UNIT_PRICE] = DashPage_LabelButton(51, 178, 68, 68, "", DASH_PRICE_TAG_COLOUR);
     b[TR_TO_TOWN] = DashPage_LookButton(73, 202, 70, 74);
     b[TR_TO_BOAT] = DashPage_LookButton(73, 233, 73, 74);
     b[TR_GAUGE_FRAME] = DashPage_Button(185, 201, 213, 213);
@@ -393,7 +393,7 @@ void Dash_TradeAction(i32 id)
 void Dash_RefreshTradePage()
 {
     BoatRecord* boat = DashPage_Shown();
-    if (DashMode != 4 || !boat || boat->motionState != MOTION_IDLE ||
+    if (DashMode != DASH_TRADE || !boat || boat->motionState != MOTION_IDLE ||
         boat->placeKind != PLACE_TOWN || !Town_IsMapTown(boat->placeIndex))
         return;
     i32 town = boat->placeIndex;

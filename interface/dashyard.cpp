@@ -21,7 +21,6 @@
 
 
 enum : i32 { YARD_REPAIR = 0, YARD_BUILD = 1, USED_BUY = 0, USED_SELL = 1 };
-enum : u16 { CAPTION_COLOUR = 0x3526, TITLE_COLOUR = 0x1400 };
 
 // Button numbers of the open page, by role.
 struct YardButtons {
@@ -64,14 +63,14 @@ static void DrawTabs(i32 active)
         if (!b)
             continue;
         DashPage_SetPicture(Yard.tab[i], i == active ? 46 : 45);
-        b->labelColour = i == active ? 0x7FFF : 0;
+        b->labelColour = i == active ? DASH_WHITE : DASH_BLACK;
         DashPage_Draw(Yard.tab[i]);
     }
 }
 
 static void MakePriceAndPay()
 {
-    Yard.price = DashPage_LabelButton(14, 288, 50, 50, "", 0x7F60);
+    Yard.price = DashPage_LabelButton(14, 288, 50, 50, "", DASH_GOLD_COLOUR);
     Yard.pay = DashPage_LookButton(131, 283, 48, 49);
 }
 
@@ -79,7 +78,7 @@ static void DrawPrice()
 {
     char label[64];
     std::snprintf(label, sizeof label, "%i %s", DashYard.price, DashPage_Word(VS_PO));
-    DashPage_SetLabel(Yard.price, label, 0x7F60);
+    DashPage_SetLabel(Yard.price, label, DASH_GOLD_COLOUR);
     DashPage_Draw(Yard.price);
     DashPage_Draw(Yard.pay);
 }
@@ -94,7 +93,7 @@ static void DrawValue(i32 value, i32 y, const char* format)
 {
     char text[16];
     std::snprintf(text, sizeof text, format, value);
-    DashPage_Text(text, 163 - DashPage_TextWidth(text), y, CAPTION_COLOUR);
+    DashPage_Text(text, 163 - DashPage_TextWidth(text), y, DASH_CAPTION_COLOUR);
 }
 
 static void DrawTitle(const char* text, u16 colour)
@@ -110,7 +109,7 @@ static void DrawCharacteristics(i32 type, const BoatRecord* boat)
     if (!BoatType_IsValid(type))
         return;
     const BoatTypeRecord& t = BoatTypes[type];
-    DrawTitle(t.longName, 0);
+    DrawTitle(t.longName, DASH_BLACK);
     static const i32 Captions[5] = {VS_ALLURE, VS_CANONS_BOATTYPES, VS_EQUIPAGE, VS_TONNAGE,
                                     VS_CHARPENTE};
     const i32 values[5] = {static_cast<i32>(t.speed),
@@ -118,7 +117,7 @@ static void DrawCharacteristics(i32 type, const BoatRecord* boat)
                            boat ? boat->stock[GOODS_MEN] : t.capacity[GOODS_MEN],
                            t.capacity[GOODS_MERCHANDISE1], BoatLimits[type].sails};
     for (i32 i = 0; i < 5; ++i) {
-        DashPage_Text(DashPage_Word(Captions[i]), 27, 204 + 14 * i, CAPTION_COLOUR);
+        DashPage_Text(DashPage_Word(Captions[i]), 27, 204 + 14 * i, DASH_CAPTION_COLOUR);
         DrawValue(values[i], 204 + 14 * i, "%03i");
     }
 }
@@ -215,7 +214,7 @@ i32 Dash_RepairPartFor(const BoatRecord* boat, i32 part)
 void Dash_BuildShipyardPage()
 {
     BoatRecord* boat = DashPage_Shown();
-    if (DashFrameState.previousMode != 2) {
+    if (DashFrameState.previousMode != DASH_SHIPYARD) {
         DashYard.subMode = YARD_REPAIR;
         DashYard.repairPart = Dash_RepairPartFor(boat, DashYard.repairPart);
     }
@@ -338,11 +337,11 @@ void Dash_DrawBuildings()
     DrawCommon(boat);
     static const i32 Titles[BUILDING_KINDS] = {VS_CALESECHE, VS_PHARE, VS_FORTERESSE,
                                                VS_MAISONGOUVERNEUR};
-    DrawTitle(DashPage_Word(Titles[k]), TITLE_COLOUR);
-    DashPage_Text(DashPage_Word(VS_NIVEAU), 27, 210, CAPTION_COLOUR);
+    DrawTitle(DashPage_Word(Titles[k]), DASH_TITLE_COLOUR);
+    DashPage_Text(DashPage_Word(VS_NIVEAU), 27, 210, DASH_CAPTION_COLOUR);
     static const i32 Third[BUILDING_KINDS] = {VS_RAPIDITE, VS_PORTEE, VS_CANONS_BUILDINGS, VS_TRESOR};
-    DashPage_Text(DashPage_Word(k == BUILDING_HOUSE ? VS_HOMMES : VS_ETAT), 27, 228, CAPTION_COLOUR);
-    DashPage_Text(DashPage_Word(Third[k]), 27, 246, CAPTION_COLOUR);
+    DashPage_Text(DashPage_Word(k == BUILDING_HOUSE ? VS_HOMMES : VS_ETAT), 27, 228, DASH_CAPTION_COLOUR);
+    DashPage_Text(DashPage_Word(Third[k]), 27, 246, DASH_CAPTION_COLOUR);
     DrawValue(building->level + 1, 210, "%04i");
     DrawValue(building->health, 228, "%04i");
     i32 town = BoatTown(boat);
@@ -355,7 +354,7 @@ void Dash_DrawBuildings()
         DashPage_SetLabel(Yard.action,
                           DashPage_Word(Dash_BuildingActionText(k, building->level,
                                                                 Building_NeedsRepair(building))),
-                          0x7FFF);
+                          DASH_WHITE);
         DashPage_Draw(Yard.action);
     }
     DashYard.price = DashYard.buildingPrice = Dash_BuildingPrice(building);
@@ -367,11 +366,11 @@ void Dash_DrawBuildings()
 
 void Dash_BuildBuildingsPage()
 {
-    if (DashFrameState.previousMode != 3)
+    if (DashFrameState.previousMode != DASH_BUILDINGS)
         DashYard.selectedBuilding = BUILDING_DRYDOCK;
     MakeCommon();
     MakeArrows();
-    Yard.action = DashPage_LabelButton(49, 85, 217, 217, "", 0x7FFF);
+    Yard.action = DashPage_LabelButton(49, 85, 217, 217, "", DASH_WHITE);
     DashPage_BoatArrows(&Yard.boat[0], &Yard.boat[1]);
     Dash_DrawBuildings();
 }
@@ -408,7 +407,7 @@ void Dash_BuildingsAction(i32 id)
 
 void Dash_RefreshBuildingPage(i32 kind)
 {
-    if (DashMode != 3 || DashYard.selectedBuilding != kind || !SelectedBuilding(DashPage_Shown()))
+    if (DashMode != DASH_BUILDINGS || DashYard.selectedBuilding != kind || !SelectedBuilding(DashPage_Shown()))
         return;
     RedrawPage(Dash_DrawBuildings);
 }
@@ -464,7 +463,7 @@ static void SettleMarketChoice(const BoatRecord* boat)
 void Dash_BuildUsedBoatPage()
 {
     BoatRecord* boat = DashPage_Shown();
-    if (DashFrameState.previousMode != 11) {
+    if (DashFrameState.previousMode != DASH_USED_BOATS) {
         DashYard.subMode = USED_SELL;
         DashYard.marketSlot = 0;
     } else {

@@ -131,8 +131,8 @@ ResultRoute Intermission_Route(i32 mission, i32 result, i32 lastMission)
 static void DrawCentredMessage(u16* picture, const char* text)
 {
     i32 w = Text_Width(FontBook, text);
-    Text_DrawTo(FontMenu, text, picture, 400 - w / 2, 496, SCREEN_WIDTH_PX, 0, 0);
-    Text_DrawTo(FontMenu, text, picture, 401 - w / 2, 497, SCREEN_WIDTH_PX, 0, 0x1400);
+    Text_DrawTo(FontMenu, text, picture, 400 - w / 2, RESULT_TEXT_Y, SCREEN_WIDTH_PX, 0, RESULT_SHADOW_COLOUR);
+    Text_DrawTo(FontMenu, text, picture, 401 - w / 2, RESULT_TEXT_Y + 1, SCREEN_WIDTH_PX, 0, RESULT_TEXT_COLOUR);
 }
 
 static void DrawTutorialPage(u16* picture, const IniHandle* texts, i32 page)
@@ -162,12 +162,40 @@ static i32 FadeOutMusic()
     return noted;
 }
 
+enum : i32 { QUEUED_MESSAGES_MAX = 10000 };
+
+// While the picture loaded, or the music faded, nothing pumped: a press
+// the window system queued meanwhile was made before the screen could be
+// seen. It is handled (so the held flags follow it) and dropped.
+static void DropInputQueuedBefore()
+{
+    for (i32 i = 0; i < QUEUED_MESSAGES_MAX && State_PumpMessage(); ++i) {
+    }
+    EmptyBothQueues();
+}
+
+// The screen waits for a press of Space or of the left button that begins
+// once it is up, and ends at that press's release; emptying the game's
+// queues alone would let a press still waiting in the window system's
+// queue end the screen before anyone saw it. A Space held from before
+// must be let go first (its repeats are no press), a button held from
+// before gives no press until it is pressed again, and a release never
+// reaches the next screen. A left double-click is a press of the button.
 static void WaitForSpaceOrClick()
 {
+    DropInputQueuedBefore();
+    bool spaceFree = !SysWin_GetKeyState(SYS_VK_SPACE);
+    bool spacePressed = false, buttonPressed = false;
     while (!State_QuitRequested()) {
         State_PumpMessage();
         SysClock_Rest();
-        if (Input_QueueGet(&KeyQueue) == SYS_VK_SPACE || Input_QueueGet(&MouseQueue) == MOUSE_LEFT_DOWN)
+        bool spaceHeld = SysWin_GetKeyState(SYS_VK_SPACE) != 0;
+        u32 key = Input_QueueGet(&KeyQueue);
+        u32 mouse = Input_QueueGet(&MouseQueue);
+        spacePressed = spacePressed || (key == SYS_VK_SPACE && spaceFree);
+        spaceFree = spaceFree || !spaceHeld;
+        buttonPressed = buttonPressed || mouse == MOUSE_LEFT_DOWN || mouse == MOUSE_LEFT_DOUBLE;
+        if ((spacePressed && !spaceHeld) || (buttonPressed && mouse == MOUSE_LEFT_UP))
             break;
     }
 }
@@ -204,7 +232,6 @@ void Intermission_ResultRun()
     }
     if (texts.data)
         Ini_Close(&texts);
-    EmptyBothQueues();
     WaitForSpaceOrClick();
     EmptyBothQueues();
     if (route.extro) {

@@ -8,6 +8,10 @@
 extern i32 CampaignContinues;
 
 enum : i32 { SCREEN_WIDTH_PX = 800, SCREEN_HEIGHT_PX = 600 };
+// The result screens' words (mission accomplished or failed): black, then
+// their colour a pixel right and down, on the row given.
+enum : i32 { RESULT_TEXT_Y = 496 };
+enum : u16 { RESULT_SHADOW_COLOUR = 0, RESULT_TEXT_COLOUR = 0x1400 };
 
 // What a mission's end leads to.
 struct ResultRoute {

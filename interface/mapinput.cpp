@@ -240,9 +240,9 @@ void MapInput_OnBuildingClick()
 void MapInput_CancelAll()
 {
     Select_Clear();
-    if (DashMode != 0) {
+    if (DashMode != DASH_OVERVIEW) {
         Dash_SetSiteButtons(0, 0);
-        Dash_SetMode(0);
+        Dash_SetMode(DASH_OVERVIEW);
     }
     Cursor_Set(CURSOR_SELECT);
 }

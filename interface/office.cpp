@@ -108,10 +108,7 @@ void Office_PumpWhileHeld()
 
 void Office_Wait(u32 ms)
 {
-    u32 start = SysClock_Now();
-    SysClock_SleepBefore(start, ms);
-    while (SysClock_Now() - start < ms) {
-    }
+    SysClock_WaitPeriod(SysClock_Now(), ms);
 }
 
 static void FreePicture(OfficePicture* picture)

@@ -24,7 +24,6 @@ i32 OptionsLevel = 1;
 namespace {
 
 enum : i32 { TEXT_SIZE = 20, CD_LINE = 3, ROW_STEP = 70, LEVEL_BAR_Y = 320, LEVEL_KNOB_Y = 329 };
-enum : u16 { ROW_LABEL_COLOUR = 0x294A };
 
 struct OptionsTexts {
     char volumeTitle[TEXT_SIZE + 1], levelTitle[TEXT_SIZE + 1];
@@ -65,7 +64,7 @@ void DrawRows()
     for (i32 k : Keys) {
         if (OfficePanel && FontMain)
             Text_DrawTo(FontMain, Texts.rows[k], OfficePanel, 100, 60 + ROW_STEP * k,
-                        OfficePanelWidth, 0, ROW_LABEL_COLOUR);
+                        OfficePanelWidth, 0, OPTIONS_ROW_COLOUR);
         Options_DrawSlider(k, RowValue(k));
     }
 }

@@ -9,6 +9,8 @@ enum : i32 {
     OPTIONS_ZONE_CD = 0, OPTIONS_ZONE_SFX = 1, OPTIONS_ZONE_VOICES = 2, OPTIONS_ZONE_LEVEL = 3,
     OPTIONS_VOLUME_MAX = 200,
 };
+// The volume rows' names.
+enum : u16 { OPTIONS_ROW_COLOUR = 0x294A };
 
 // 1 while a press on the page drags a slider.
 extern i32 OptionsDragging;

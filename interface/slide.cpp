@@ -80,11 +80,7 @@ void Slide_SaveRect(u16* dst, i32 width, i32 rows, const u16* book, i32 bookPitc
 
 void Slide_WaitStep()
 {
-    SysClock_SleepBefore(SlideTables.lastStep, SLIDE_STEP_MS);
-    u32 now = SysClock_Now();
-    while (now - SlideTables.lastStep < SLIDE_STEP_MS)
-        now = SysClock_Now();
-    SlideTables.lastStep = now;
+    SlideTables.lastStep = SysClock_WaitPeriod(SlideTables.lastStep, SLIDE_STEP_MS);
 }
 
 // One run of count pixels of a row picture to the locked screen.

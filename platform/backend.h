@@ -62,6 +62,9 @@ struct SysBackend {
     void (*audioClose)();
     // Waits (headless: moves the virtual clock on).
     void (*sleepMs)(u32 ms);
+    // Sleeps until shortly before elapsed() reaches deadline (in its
+    // milliseconds); at once when that has passed.
+    void (*sleepUntil)(u64 deadline);
     // Called from another thread while messageBox waits: takes the box
     // down, so that the wait ends (1), or 0 when it cannot. Called again
     // until the box is gone.
@@ -94,6 +97,10 @@ u64 SysHeadless_SleptMs();
 // The SDL back-end: 1 when a display could be opened.
 int SysSdl_Start(const SysRunOptions& options);
 void SysSdl_Stop();
+// 1 when an SDL renderer of that name (SDL_RendererInfo) draws through an
+// OpenGL whose renderer string is glRenderer (null when unknown) and that
+// OpenGL rasterises on the processor.
+bool SysSdl_IsSoftwareGl(const char* rendererName, const char* glRenderer);
 // Where the 800 x 600 screen is drawn in an output of width x height pixels.
 SysRect SysSdl_ScreenRect(int width, int height);
 // A pointer at (windowX, windowY) of a window of windowWidth x windowHeight

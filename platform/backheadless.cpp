@@ -133,6 +133,16 @@ static void HeadlessSleep(u32 ms)
     SysHeadless_Advance(ms);
 }
 
+// The virtual clock stops this far short of a deadline, so the caller's
+// reads (a millisecond each) end the wait on it.
+enum : u64 { HEADLESS_SLEEP_MARGIN_MS = 2 };
+
+static void HeadlessSleepUntil(u64 deadline)
+{
+    if (deadline > VirtualMs + HEADLESS_SLEEP_MARGIN_MS)
+        HeadlessSleep(static_cast<u32>(deadline - VirtualMs - HEADLESS_SLEEP_MARGIN_MS));
+}
+
 const SysBackend SysBackendHeadless = {
     "headless",
     HeadlessNow,
@@ -153,5 +163,6 @@ const SysBackend SysBackendHeadless = {
     HeadlessAudioUnlock,
     HeadlessAudioClose,
     HeadlessSleep,
+    HeadlessSleepUntil,
     HeadlessCloseBox,
 };

@@ -4,8 +4,8 @@
 // Everything the game observes is decided by the common layer; this file
 // only turns SDL events into raw input and frames into pictures.
 #include <dirent.h>
+#include <errno.h>
 #include <fcntl.h>
-#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,11 +13,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <mutex>
+#include <atomic>
 #include <string>
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/sysboxpic.h"
 #include "platform/syssdllib.h"
 #include "platform/sysdisplay.h"
 #include "platform/syswin.h"
@@ -27,20 +28,20 @@ static const SysSdlLib* Lib = nullptr;
 
 namespace {
 
-enum : u32 { RED_MASK_565 = 0xF800 };
 enum : int { SYS_MIX_RATE_HZ = 44100 };
 
 struct SdlState {
     bool active = false;
-    u64 startTicks = 0;
+    u64 startNs = 0;   // the monotonic clock at the start
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
-    SDL_Texture* texture = nullptr;
-    u32 textureFormat = 0;
+    SDL_Texture* texture = nullptr;   // 0x00RRGGBB pixels
     SDL_Cursor* cursor = nullptr;
     bool windowed = false;
     u16 keyModifiers = 0;   // as of the last key event polled
-    std::vector<u8> shown;  // the texture's pixels, rows packed; empty when unknown
+    std::vector<u8> shown;  // the texture's picture as the game gave it, rows
+                            // packed; empty when unknown
+    u32 shownRedMask = 0;
 };
 
 struct KeyRange {
@@ -89,6 +90,17 @@ const KeyPair KeyPairs[] = {
 static SdlState Sdl;
 static void SdlAudioClose();
 
+// The clock is the back-end's own rather than SDL's tick count, so a wait
+// can sleep to the very nanosecond its millisecond begins.
+enum : u64 { NS_PER_MS = 1000000, NS_PER_S = 1000000000 };
+
+static u64 MonotonicNs()
+{
+    struct timespec now = {};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<u64>(now.tv_sec) * NS_PER_S + static_cast<u64>(now.tv_nsec);
+}
+
 // Without a display SDL falls back to drivers that show nothing; those
 // count only when asked for by name (SDL_VIDEODRIVER).
 static bool IsRealDisplay()
@@ -126,7 +138,7 @@ int SysSdl_Start(const SysRunOptions& options)
     Sdl = SdlState();
     Sdl.active = true;
     Sdl.windowed = options.window;
-    Sdl.startTicks = Lib->SDL_GetTicks64();
+    Sdl.startNs = MonotonicNs();
     SysInput_SetCapsLock((Lib->SDL_GetModState() & KMOD_CAPS) != 0);
     return 1;
 }
@@ -142,7 +154,7 @@ static void DestroyWindowObjects()
     Sdl.texture = nullptr;
     Sdl.renderer = nullptr;
     Sdl.window = nullptr;
-    Sdl.textureFormat = 0;
+    Sdl.shown.clear();
 }
 
 void SysSdl_Stop()
@@ -159,7 +171,7 @@ void SysSdl_Stop()
 
 static u64 SdlElapsed()
 {
-    return Lib->SDL_GetTicks64() - Sdl.startTicks;
+    return (MonotonicNs() - Sdl.startNs) / NS_PER_MS;
 }
 
 static u32 SdlNow()
@@ -215,8 +227,11 @@ static void RenderFrame()
     SDL_Rect target = ScreenRect(width, height);
     bool integral = target.w % SCREEN_WIDTH == 0 && target.h % SCREEN_HEIGHT == 0;
     Lib->SDL_SetTextureScaleMode(Sdl.texture, integral ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
-    Lib->SDL_SetRenderDrawColor(Sdl.renderer, 0, 0, 0, 255);
-    Lib->SDL_RenderClear(Sdl.renderer);
+    // Only the bars need black: the screen covers the rest.
+    if (target.x > 0 || target.y > 0 || target.w < width || target.h < height) {
+        Lib->SDL_SetRenderDrawColor(Sdl.renderer, 0, 0, 0, 255);
+        Lib->SDL_RenderClear(Sdl.renderer);
+    }
     Lib->SDL_RenderCopy(Sdl.renderer, Sdl.texture, nullptr, &target);
     Lib->SDL_RenderPresent(Sdl.renderer);
 }
@@ -224,40 +239,63 @@ static void RenderFrame()
 // Screens such as the start screen present the same picture on every
 // pass; drawing it again through the renderer changes nothing on screen
 // but costs a software renderer most of a core, so an unchanged picture
-// is not sent again (exposure and resizing redraw the texture anyway).
-// Otherwise the picture is kept to compare the next one with.
-static bool SameAsShown(const u8* pixels, i32 pitch)
+// is not sent again (exposure and resizing redraw the texture anyway), and
+// of a changed one only the rows from its first change to its last.
+// Returns those rows (false when none) and keeps the picture to compare
+// the next one with.
+static bool ChangedRows(const u8* pixels, i32 pitch, u32 redMask, int* first, int* last)
 {
     const size_t row = SCREEN_WIDTH * 2;
-    bool same = Sdl.shown.size() == row * SCREEN_HEIGHT;
-    for (int y = 0; same && y < SCREEN_HEIGHT; ++y)
-        same = std::memcmp(&Sdl.shown[y * row], pixels + static_cast<ptrdiff_t>(y) * pitch, row) == 0;
-    if (same)
-        return true;
+    auto differs = [&](int y) {
+        return std::memcmp(&Sdl.shown[y * row], pixels + static_cast<ptrdiff_t>(y) * pitch, row) != 0;
+    };
+    *first = 0;
+    *last = SCREEN_HEIGHT - 1;
+    if (Sdl.shown.size() == row * SCREEN_HEIGHT && Sdl.shownRedMask == redMask) {
+        while (*first < SCREEN_HEIGHT && !differs(*first))
+            ++*first;
+        if (*first == SCREEN_HEIGHT)
+            return false;
+        while (!differs(*last))
+            --*last;
+    }
     Sdl.shown.resize(row * SCREEN_HEIGHT);
-    for (int y = 0; y < SCREEN_HEIGHT; ++y)
+    Sdl.shownRedMask = redMask;
+    for (int y = *first; y <= *last; ++y)
         std::memcpy(&Sdl.shown[y * row], pixels + static_cast<ptrdiff_t>(y) * pitch, row);
-    return false;
+    return true;
 }
 
+// The texture holds 32-bit pixels, converted here: the renderers' own
+// format (and the window framebuffer's, for the software renderer, which
+// then copies rows as they are), where a 16-bit texture would have SDL
+// convert every pixel of every frame on the slow path of its blitter.
 static void SdlPresent(const u8* pixels, i32 pitch, u32 redMask)
 {
     if (!Sdl.renderer)
         return;
-    u32 format = redMask == RED_MASK_565 ? SDL_PIXELFORMAT_RGB565 : SDL_PIXELFORMAT_RGB555;
-    if (!Sdl.texture || Sdl.textureFormat != format) {
-        if (Sdl.texture)
-            Lib->SDL_DestroyTexture(Sdl.texture);
-        Sdl.texture = Lib->SDL_CreateTexture(Sdl.renderer, format, SDL_TEXTUREACCESS_STREAMING,
-                                        SCREEN_WIDTH, SCREEN_HEIGHT);
-        Sdl.textureFormat = Sdl.texture ? format : 0;
+    if (!Sdl.texture) {
+        Sdl.texture = Lib->SDL_CreateTexture(Sdl.renderer, SDL_PIXELFORMAT_RGB888,
+                                             SDL_TEXTUREACCESS_STREAMING, SCREEN_WIDTH, SCREEN_HEIGHT);
         Sdl.shown.clear();
         if (!Sdl.texture)
             return;
     }
-    if (SameAsShown(pixels, pitch))
+    int first = 0, last = 0;
+    if (!ChangedRows(pixels, pitch, redMask, &first, &last))
         return;
-    Lib->SDL_UpdateTexture(Sdl.texture, nullptr, pixels, pitch);
+    SDL_Rect rows = {0, first, SCREEN_WIDTH, last - first + 1};
+    void* locked = nullptr;
+    int lockedPitch = 0;
+    if (Lib->SDL_LockTexture(Sdl.texture, &rows, &locked, &lockedPitch) != 0) {
+        Sdl.shown.clear();
+        return;
+    }
+    for (int y = first; y <= last; ++y)
+        SysDisplay_RowToXrgb(pixels + static_cast<ptrdiff_t>(y) * pitch, redMask,
+                             reinterpret_cast<u32*>(static_cast<u8*>(locked) +
+                                                    static_cast<ptrdiff_t>(y - first) * lockedPitch));
+    Lib->SDL_UnlockTexture(Sdl.texture);
     RenderFrame();
 }
 
@@ -426,17 +464,77 @@ static SDL_Window* CreateResizableWindow(const char* titleUtf8)
     return window;
 }
 
+// SDL's renderers over OpenGL draw through whatever OpenGL the host has;
+// where that is Mesa's rasteriser on the processor, its names say so.
+static const char* const SoftwareGlNames[] = {"llvmpipe", "softpipe", "swrast"};
+
+// "opengl", "opengles2", "opengles".
+static bool OverOpenGl(const char* rendererName)
+{
+    return rendererName && std::strncmp(rendererName, "opengl", 6) == 0;
+}
+
+bool SysSdl_IsSoftwareGl(const char* rendererName, const char* glRenderer)
+{
+    if (!OverOpenGl(rendererName) || !glRenderer)
+        return false;
+    for (const char* name : SoftwareGlNames) {
+        if (std::strstr(glRenderer, name))
+            return true;
+    }
+    return false;
+}
+
+// The renderer string of the OpenGL context an SDL renderer over OpenGL
+// has just made current; null when it cannot be read.
+static const char* CurrentGlRenderer()
+{
+    enum : unsigned { GL_RENDERER_STRING = 0x1F01 };
+    typedef const unsigned char* (*GetString)(unsigned);
+    GetString getString = reinterpret_cast<GetString>(Lib->SDL_GL_GetProcAddress("glGetString"));
+    return getString ? reinterpret_cast<const char*>(getString(GL_RENDERER_STRING)) : nullptr;
+}
+
+static bool OpenWindowWithRenderer(const char* titleUtf8, u32 rendererFlags)
+{
+    Sdl.window = Sdl.windowed ? CreateResizableWindow(titleUtf8) : CreateDesktopWindow(titleUtf8);
+    if (Sdl.window)
+        Sdl.renderer = Lib->SDL_CreateRenderer(Sdl.window, -1, rendererFlags);
+    return Sdl.renderer != nullptr;
+}
+
+// With no graphics processor, OpenGL on the processor costs far more than
+// SDL's own software renderer drawing into the window's plain framebuffer
+// (a shared-memory image on X11): about a fifth of a core at sea against a
+// few per cent. So the accelerated renderer is kept only where it is one; the
+// software renderer is told not to make its framebuffer a texture of an
+// OpenGL renderer in turn. A renderer or framebuffer the user chose in
+// SDL's environment variables is left as asked (they outrank these hints).
+static bool OpenWindowWithBestRenderer(const char* titleUtf8)
+{
+    if (std::getenv("SDL_RENDER_DRIVER"))
+        return OpenWindowWithRenderer(titleUtf8, 0);
+    if (OpenWindowWithRenderer(titleUtf8, SDL_RENDERER_ACCELERATED)) {
+        SDL_RendererInfo info = {};
+        if (Lib->SDL_GetRendererInfo(Sdl.renderer, &info) != 0)
+            info.name = nullptr;
+        const char* gl = OverOpenGl(info.name) ? CurrentGlRenderer() : nullptr;
+        if (!SysSdl_IsSoftwareGl(info.name, gl))
+            return true;
+    }
+    // A fresh window: the one the OpenGL renderer was made on is an OpenGL
+    // window now.
+    DestroyWindowObjects();
+    Lib->SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    Lib->SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    return OpenWindowWithRenderer(titleUtf8, SDL_RENDERER_SOFTWARE);
+}
+
 static int SdlCreateWindow(const char* titleUtf8)
 {
     if (!Sdl.active || Sdl.window)
         return 0;
-    Sdl.window = Sdl.windowed ? CreateResizableWindow(titleUtf8) : CreateDesktopWindow(titleUtf8);
-    if (!Sdl.window)
-        return 0;
-    Sdl.renderer = Lib->SDL_CreateRenderer(Sdl.window, -1, 0);
-    if (!Sdl.renderer)
-        Sdl.renderer = Lib->SDL_CreateRenderer(Sdl.window, -1, SDL_RENDERER_SOFTWARE);
-    if (!Sdl.renderer) {
+    if (!OpenWindowWithBestRenderer(titleUtf8)) {
         DestroyWindowObjects();
         return 0;
     }
@@ -477,106 +575,280 @@ static void PrintBox(const char* textUtf8, const char* titleUtf8)
     std::fflush(stderr);
 }
 
-// SDL shows a box from a child process of ours (its own X client, or the
-// desktop's dialog program): closing the box is ending that child, after
-// which SDL's wait for it returns. The children that were there before the
-// box are left alone.
-static std::mutex BoxLock;
-static bool BoxUp = false;
-static std::vector<pid_t> ChildrenBeforeBox;
+// The box is drawn by the program itself, over the game's last frame in its
+// own window (or, before that window is up, in a small window of its own),
+// and answered in a loop of its own: a box shown by SDL came from a child
+// process as another X client, whose window could stay black over the game
+// or not appear at all where the X server has no fonts for it. Closing the
+// box from the watcher's thread is a flag the loop reads.
+static std::atomic<bool> BoxUp(false);
+static std::atomic<bool> BoxCloseAsked(false);
 
-// The parent's number from /proc/<pid>/stat: the fourth field, after the
-// command name in brackets (which may itself hold spaces or brackets).
-static pid_t ParentOf(const char* pid)
+enum : u32 { BOX_WAIT_MS = 20, BOX_REPAINT_MS = 500 };
+
+struct BoxView {
+    SDL_Window* ownWindow = nullptr;     // only when the game's window is not shown
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* texture = nullptr;
+    SysBoxPicture picture;
+    std::vector<SysBoxChoice> choices;
+    const char* title = "";
+    const char* text = "";
+    int highlighted = 0;
+};
+
+// Where the box lies in the renderer's output: centred on the game's
+// screen and scaled with it, or filling a window of its own.
+static SDL_Rect BoxTarget(const BoxView& view)
 {
-    std::string path = std::string("/proc/") + pid + "/stat";
-    FILE* file = std::fopen(path.c_str(), "r");
-    if (!file)
-        return 0;
-    char line[512] = {};
-    size_t got = std::fread(line, 1, sizeof line - 1, file);
-    std::fclose(file);
-    line[got] = 0;
-    const char* close = std::strrchr(line, ')');
-    char state = 0;
-    int parent = 0;
-    return close && std::sscanf(close + 1, " %c %d", &state, &parent) == 2 ? parent : 0;
+    int width = 0, height = 0;
+    Lib->SDL_GetRendererOutputSize(view.renderer, &width, &height);
+    if (view.ownWindow)
+        return {0, 0, width, height};
+    SDL_Rect screen = ScreenRect(width, height);
+    int left = (SCREEN_WIDTH - view.picture.width) / 2, top = (SCREEN_HEIGHT - view.picture.height) / 2;
+    return {screen.x + left * screen.w / SCREEN_WIDTH, screen.y + top * screen.h / SCREEN_HEIGHT,
+            view.picture.width * screen.w / SCREEN_WIDTH, view.picture.height * screen.h / SCREEN_HEIGHT};
 }
 
-static std::vector<pid_t> OwnChildren()
+static void PaintBox(BoxView* view)
 {
-    std::vector<pid_t> children;
-    DIR* proc = opendir("/proc");
-    if (!proc)
-        return children;
-    pid_t self = getpid();
-    while (struct dirent* entry = readdir(proc)) {
-        if (entry->d_name[0] < '1' || entry->d_name[0] > '9')
-            continue;
-        if (ParentOf(entry->d_name) == self)
-            children.push_back(static_cast<pid_t>(std::atoi(entry->d_name)));
+    SysBoxPic_Paint(view->title, view->text, view->choices, view->highlighted, &view->picture);
+    if (view->texture)
+        Lib->SDL_DestroyTexture(view->texture);
+    view->texture = Lib->SDL_CreateTexture(view->renderer, SDL_PIXELFORMAT_ARGB8888,
+                                           SDL_TEXTUREACCESS_STATIC, view->picture.width,
+                                           view->picture.height);
+    if (view->texture)
+        Lib->SDL_UpdateTexture(view->texture, nullptr, view->picture.argb.data(),
+                               view->picture.width * 4);
+}
+
+static void ShowBox(const BoxView& view)
+{
+    Lib->SDL_SetRenderDrawColor(view.renderer, 0, 0, 0, 255);
+    Lib->SDL_RenderClear(view.renderer);
+    if (!view.ownWindow && Sdl.texture) {
+        int width = 0, height = 0;
+        Lib->SDL_GetRendererOutputSize(view.renderer, &width, &height);
+        SDL_Rect screen = ScreenRect(width, height);
+        Lib->SDL_RenderCopy(view.renderer, Sdl.texture, nullptr, &screen);
     }
-    closedir(proc);
-    return children;
+    SDL_Rect target = BoxTarget(view);
+    if (view.texture)
+        Lib->SDL_RenderCopy(view.renderer, view.texture, nullptr, &target);
+    Lib->SDL_RenderPresent(view.renderer);
+}
+
+static bool GameWindowShown()
+{
+    return Sdl.window && Sdl.renderer &&
+           (Lib->SDL_GetWindowFlags(Sdl.window) & (SDL_WINDOW_SHOWN | SDL_WINDOW_HIDDEN)) ==
+               SDL_WINDOW_SHOWN;
+}
+
+static bool OpenBoxView(BoxView* view, const char* titleUtf8)
+{
+    if (GameWindowShown()) {
+        view->renderer = Sdl.renderer;
+        PaintBox(view);
+        return view->texture != nullptr;
+    }
+    SysBoxPic_Paint(view->title, view->text, view->choices, view->highlighted, &view->picture);
+    view->ownWindow = Lib->SDL_CreateWindow(titleUtf8, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                            view->picture.width, view->picture.height,
+                                            SDL_WINDOW_SHOWN | SDL_WINDOW_ALWAYS_ON_TOP);
+    if (!view->ownWindow)
+        return false;
+    view->renderer = Lib->SDL_CreateRenderer(view->ownWindow, -1, SDL_RENDERER_SOFTWARE);
+    if (view->renderer)
+        PaintBox(view);
+    Lib->SDL_RaiseWindow(view->ownWindow);
+    return view->texture != nullptr;
+}
+
+static void CloseBoxView(BoxView* view)
+{
+    if (view->texture)
+        Lib->SDL_DestroyTexture(view->texture);
+    if (view->ownWindow) {
+        if (view->renderer)
+            Lib->SDL_DestroyRenderer(view->renderer);
+        Lib->SDL_DestroyWindow(view->ownWindow);
+    }
+    *view = BoxView();
+}
+
+// A window point to the box picture's pixels.
+static void ToBox(const BoxView& view, SDL_Window* window, int x, int y, i32* boxX, i32* boxY)
+{
+    int windowWidth = 1, windowHeight = 1, outputWidth = 1, outputHeight = 1;
+    Lib->SDL_GetWindowSize(window, &windowWidth, &windowHeight);
+    Lib->SDL_GetRendererOutputSize(view.renderer, &outputWidth, &outputHeight);
+    i64 px = windowWidth > 0 ? static_cast<i64>(x) * outputWidth / windowWidth : x;
+    i64 py = windowHeight > 0 ? static_cast<i64>(y) * outputHeight / windowHeight : y;
+    SDL_Rect target = BoxTarget(view);
+    *boxX = target.w > 0 ? static_cast<i32>((px - target.x) * view.picture.width / target.w) : -1;
+    *boxY = target.h > 0 ? static_cast<i32>((py - target.y) * view.picture.height / target.h) : -1;
+}
+
+struct BoxInput {
+    int pressedButton = -1;
+    SDL_Keycode keyDown = SDLK_UNKNOWN;   // a key pressed while the box is up
+    int answered = -1;                    // index of the choice taken
+    bool repaint = false;
+};
+
+// Return, the keypad's Enter or Space take the highlighted button, Escape
+// the last one (Cancel, No, or the only OK), on their release after a press
+// in the box, so the key that brought the box up does not answer it.
+// Left, Right and Tab move the highlight; a click takes the button it
+// begins and ends on. A key or button released that went down before the
+// box still reaches the game, which saw it go down.
+static void OnBoxEvent(const SDL_Event& event, const BoxView& view, BoxInput* in)
+{
+    int last = static_cast<int>(view.choices.size()) - 1;
+    switch (event.type) {
+    case SDL_KEYDOWN:
+        if (!event.key.repeat)
+            in->keyDown = event.key.keysym.sym;
+        break;
+    case SDL_KEYUP: {
+        SDL_Keycode key = event.key.keysym.sym;
+        if (key != in->keyDown) {
+            OnEvent(event);
+            break;
+        }
+        in->keyDown = SDLK_UNKNOWN;
+        if (key == SDLK_RETURN || key == SDLK_KP_ENTER || key == SDLK_SPACE)
+            in->answered = view.highlighted;
+        else if (key == SDLK_ESCAPE)
+            in->answered = last;
+        else if (key == SDLK_LEFT || key == SDLK_RIGHT || key == SDLK_TAB)
+            in->repaint = true;
+        break;
+    }
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+        if (event.button.button != SDL_BUTTON_LEFT) {
+            if (event.type == SDL_MOUSEBUTTONUP)
+                OnEvent(event);
+            break;
+        }
+        SDL_Window* window = view.ownWindow ? view.ownWindow : Sdl.window;
+        i32 x = 0, y = 0;
+        ToBox(view, window, event.button.x, event.button.y, &x, &y);
+        int button = SysBoxPic_ButtonAt(view.picture, x, y);
+        if (event.type == SDL_MOUSEBUTTONDOWN)
+            in->pressedButton = button;
+        else if (button >= 0 && button == in->pressedButton)
+            in->answered = button;
+        else if (in->pressedButton < 0)
+            OnEvent(event);
+        if (event.type == SDL_MOUSEBUTTONUP)
+            in->pressedButton = -1;
+        break;
+    }
+    case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
+            event.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+            OnEvent(event);
+        // The box's own window closed by the desktop answers as Escape.
+        if (event.window.event == SDL_WINDOWEVENT_CLOSE && view.ownWindow)
+            in->answered = last;
+        in->repaint = true;
+        break;
+    case SDL_QUIT: SysInput_Close(); break;
+    default: break;
+    }
+}
+
+static int MovedHighlight(const SDL_Event& event, int highlighted, int count)
+{
+    if (event.type != SDL_KEYUP || count < 1)
+        return highlighted;
+    SDL_Keycode key = event.key.keysym.sym;
+    if (key == SDLK_LEFT)
+        return (highlighted + count - 1) % count;
+    if (key == SDLK_RIGHT || key == SDLK_TAB)
+        return (highlighted + 1) % count;
+    return highlighted;
+}
+
+// The answer, or -1 when the box could not be shown or was closed from
+// outside.
+static int RunBox(BoxView* view)
+{
+    BoxInput in;
+    ShowBox(*view);
+    u64 shownAt = Lib->SDL_GetTicks64();
+    while (!BoxCloseAsked && in.answered < 0) {
+        SDL_Event event;
+        if (Lib->SDL_WaitEventTimeout(&event, BOX_WAIT_MS)) {
+            int highlighted = MovedHighlight(event, view->highlighted, static_cast<int>(view->choices.size()));
+            OnBoxEvent(event, *view, &in);
+            if (highlighted != view->highlighted) {
+                view->highlighted = highlighted;
+                PaintBox(view);
+            }
+        }
+        // Exposure without an event (no window manager, another client's
+        // window gone) is covered by showing the box again now and then.
+        u64 now = Lib->SDL_GetTicks64();
+        if (in.repaint || now - shownAt >= BOX_REPAINT_MS) {
+            ShowBox(*view);
+            shownAt = now;
+            in.repaint = false;
+        }
+    }
+    return in.answered >= 0 ? view->choices[static_cast<size_t>(in.answered)].answer : -1;
 }
 
 static int SdlCloseBox()
 {
-    std::lock_guard<std::mutex> hold(BoxLock);
     if (!BoxUp)
         return 0;
-    int closed = 0;
-    for (pid_t child : OwnChildren()) {
-        bool older = std::find(ChildrenBeforeBox.begin(), ChildrenBeforeBox.end(), child) !=
-                     ChildrenBeforeBox.end();
-        // It has our stop-signal handlers: only SIGKILL ends it for sure.
-        if (!older && kill(child, SIGKILL) == 0)
-            closed = 1;
-    }
-    return closed;
+    BoxCloseAsked = true;
+    return 1;
 }
 
-static void MarkBoxUp(bool up)
+static std::vector<SysBoxChoice> ChoicesOf(u32 style)
 {
-    std::lock_guard<std::mutex> hold(BoxLock);
-    BoxUp = up;
-    ChildrenBeforeBox = up ? OwnChildren() : std::vector<pid_t>();
+    switch (style & 0xF) {
+    case SYS_MB_OKCANCEL: return {{SYS_ID_OK, "OK"}, {SYS_ID_CANCEL, "Cancel"}};
+    case SYS_MB_YESNO: return {{SYS_ID_YES, "Yes"}, {SYS_ID_NO, "No"}};
+    default: return {{SYS_ID_OK, "OK"}};
+    }
+}
+
+// The offscreen and dummy drivers draw into windows nobody sees: a box
+// there could never be answered by hand, so it is told on standard error
+// and taken with its first button, as a box that cannot be shown.
+static bool BoxesCanBeSeen()
+{
+    const char* driver = Lib->SDL_GetCurrentVideoDriver();
+    return driver && std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0;
 }
 
 static i32 SdlMessageBox(const char* textUtf8, const char* titleUtf8, u32 style)
 {
     PrintBox(textUtf8, titleUtf8);
-    u32 buttonsKind = style & 0xF;
-    SDL_MessageBoxButtonData buttons[2] = {};
-    int count = 1;
-    buttons[0] = {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, SYS_ID_OK, "OK"};
-    if (buttonsKind == SYS_MB_OKCANCEL) {
-        buttons[1] = {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, SYS_ID_CANCEL, "Cancel"};
-        count = 2;
-    } else if (buttonsKind == SYS_MB_YESNO) {
-        buttons[0] = {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, SYS_ID_YES, "Yes"};
-        buttons[1] = {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, SYS_ID_NO, "No"};
-        count = 2;
-    }
-    u32 icon = style & 0xF0;
-    u32 flags = icon == SYS_MB_ICONSTOP      ? SDL_MESSAGEBOX_ERROR
-                : icon == SYS_MB_ICONWARNING ? SDL_MESSAGEBOX_WARNING
-                                             : SDL_MESSAGEBOX_INFORMATION;
-    SDL_MessageBoxData data = {};
-    data.flags = flags;
-    data.window = Sdl.window;
-    data.title = titleUtf8;
-    data.message = textUtf8;
-    data.numbuttons = count;
-    data.buttons = buttons;
-    int pressed = -1;
-    MarkBoxUp(true);
-    int failed = Lib->SDL_ShowMessageBox(&data, &pressed);
-    MarkBoxUp(false);
-    // A box closed from outside answers as a box that could not be shown.
-    if (failed != 0 || pressed < 0)
-        return buttons[0].buttonid;
-    return pressed;
+    if (!BoxesCanBeSeen())
+        return ChoicesOf(style)[0].answer;
+    BoxView view;
+    view.choices = ChoicesOf(style);
+    view.title = titleUtf8;
+    view.text = textUtf8;
+    BoxCloseAsked = false;
+    BoxUp = true;
+    int answer = OpenBoxView(&view, titleUtf8) ? RunBox(&view) : -1;
+    BoxUp = false;
+    CloseBoxView(&view);
+    // The game's screen comes back whole once the box is gone.
+    RenderFrame();
+    // A box closed from outside answers as a box that could not be shown:
+    // with its first button.
+    return answer < 0 ? ChoicesOf(style)[0].answer : answer;
 }
 
 static void SdlSetCursorImage(const SysImage* image)
@@ -707,6 +979,19 @@ static void SdlSleep(u32 ms)
     Lib->SDL_Delay(ms);
 }
 
+// Woken this much before the deadline: a wake comes a little late as a
+// rule, so it lands about on the deadline, and the caller's reading loop
+// covers what is left, a fraction of a millisecond a wait.
+enum : u64 { WAKE_MARGIN_NS = 200000 };
+
+static void SdlSleepUntil(u64 deadline)
+{
+    u64 wake = Sdl.startNs + deadline * NS_PER_MS - WAKE_MARGIN_NS;
+    struct timespec at = {static_cast<time_t>(wake / NS_PER_S), static_cast<long>(wake % NS_PER_S)};
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &at, nullptr) == EINTR) {
+    }
+}
+
 const SysBackend SysBackendSdl = {
     "sdl",
     SdlNow,
@@ -727,5 +1012,6 @@ const SysBackend SysBackendSdl = {
     SdlAudioUnlock,
     SdlAudioClose,
     SdlSleep,
+    SdlSleepUntil,
     SdlCloseBox,
 };

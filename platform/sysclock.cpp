@@ -12,9 +12,25 @@ u32 SysClock_Now()
 void SysClock_SleepBefore(u32 since, u32 period)
 {
     const SysBackend& backend = SysBackend_Current();
-    u32 waited = static_cast<u32>(backend.elapsed()) - since;
-    if (waited < period && period - waited > SYS_SLEEP_MARGIN_MS)
-        backend.sleepMs(period - waited - SYS_SLEEP_MARGIN_MS);
+    u64 elapsed = backend.elapsed();
+    u32 waited = static_cast<u32>(elapsed) - since;
+    if (waited < period)
+        backend.sleepUntil(elapsed + (period - waited));
+}
+
+u32 SysClock_WaitPeriod(u32 since, u32 period)
+{
+    bool early = static_cast<u32>(SysBackend_Current().elapsed()) - since < period;
+    SysClock_SleepBefore(since, period);
+    u32 now = SysClock_Now();
+    while (now - since < period)
+        now = SysClock_Now();
+    // A wait that slept ends on its deadline, even when a busy machine woke
+    // it a few milliseconds late: that lateness is the sleep's, not the
+    // caller's, and counting the next period from it would stretch every
+    // period by it. Only a wake a whole period late counts from then on.
+    u32 deadline = since + period;
+    return early && now - deadline < period ? deadline : now;
 }
 
 void SysClock_Rest()

@@ -95,28 +95,43 @@ struct Input {
     }
 };
 
+// What the last open that failed found wrong, for the one line that names
+// a user's broken file.
+const char* OpenFailure = "";
+
+bool Fails(const char* why)
+{
+    OpenFailure = why;
+    return false;
+}
+
 bool OpenStream(const char* path, AVMediaType type, Input* in)
 {
     const SysFfmpeg* av = SysFfmpeg_Get();
-    if (!av || !path)
-        return false;
+    if (!path)
+        return Fails("no file");
+    if (!av)
+        return Fails(type == AVMEDIA_TYPE_AUDIO
+                         ? "it is no PCM WAV, and FFmpeg's libraries cannot be opened"
+                         : "it is no uncompressed AVI, and FFmpeg's libraries cannot be opened");
     in->av = av;
+    const char* kind = type == AVMEDIA_TYPE_AUDIO ? "no sound stream in it" : "no picture stream in it";
     if (av->avformat_open_input(&in->format, path, nullptr, nullptr) < 0)
-        return false;
+        return Fails("its format is not recognised (damaged or cut short?)");
     if (av->avformat_find_stream_info(in->format, nullptr) < 0)
-        return false;
+        return Fails("its streams cannot be read (damaged or cut short?)");
     const AVCodec* decoder = nullptr;
     in->stream = av->av_find_best_stream(in->format, type, -1, -1, &decoder, 0);
     if (in->stream < 0 || !decoder)
-        return false;
+        return Fails(kind);
     in->codec = av->avcodec_alloc_context3(decoder);
     if (!in->codec)
-        return false;
+        return Fails("out of memory");
     if (av->avcodec_parameters_to_context(in->codec, in->format->streams[in->stream]->codecpar) <
         0)
-        return false;
+        return Fails("its stream's parameters are not understood");
     in->codec->thread_count = 1;   // the same frames on every machine
-    return av->avcodec_open2(in->codec, decoder, nullptr) >= 0;
+    return av->avcodec_open2(in->codec, decoder, nullptr) >= 0 || Fails("no decoder opens its stream");
 }
 
 // The file's sound, resampled to 44100 Hz: mono stays mono (and is copied
@@ -163,9 +178,10 @@ struct FfAudio {
 
     bool Open(const char* path)
     {
-        if (!OpenStream(path, AVMEDIA_TYPE_AUDIO, &in) || in.codec->sample_rate <= 0 ||
-            !MakeResampler())
+        if (!OpenStream(path, AVMEDIA_TYPE_AUDIO, &in))
             return false;
+        if (in.codec->sample_rate <= 0 || !MakeResampler())
+            return Fails("its sound's rate or channels are not understood");
         packet = in.av->av_packet_alloc();
         frame = in.av->av_frame_alloc();
         return packet && frame;
@@ -264,6 +280,7 @@ SysAudioDecoder* SysDecode_OpenAudio(const char* hostPath)
     }
     if (silent) {
         delete decoder;
+        Fails("it holds no sound");
         return nullptr;
     }
     decoder->ffmpeg = new FfAudio;
@@ -313,8 +330,14 @@ int SysDecode_Audio(const char* hostPath, std::vector<i16>* out)
 
 // ---- Pictures ----
 
+const char* SysDecode_OpenFailure()
+{
+    return OpenFailure;
+}
+
 struct SysVideoFile {
     SysRiffVideo* own = nullptr;
+    u32 frames = 0;   // as the headers give them, 0 when they do not say
     Input in;
     AVPacket* packet = nullptr;
     AVFrame* frame = nullptr;
@@ -329,6 +352,8 @@ static SysVideoFile* OpenFfmpegVideo(SysVideoFile* file, const char* hostPath)
 {
     if (!OpenStream(hostPath, AVMEDIA_TYPE_VIDEO, &file->in) || file->in.codec->width <= 0 ||
         file->in.codec->height <= 0) {
+        if (file->in.codec)
+            Fails("its pictures have no size");
         delete file;
         return nullptr;
     }
@@ -343,6 +368,8 @@ static SysVideoFile* OpenFfmpegVideo(SysVideoFile* file, const char* hostPath)
         i64 ms = (1000ll * rate.den + rate.num / 2) / rate.num;
         file->frameMs = static_cast<u32>(ms < 1 ? 1 : ms);
     }
+    if (stream->nb_frames > 0)
+        file->frames = static_cast<u32>(std::min<i64>(stream->nb_frames, 0x7FFFFFFF));
     if (!file->packet || !file->frame) {
         SysDecode_CloseVideo(file);
         return nullptr;
@@ -361,7 +388,13 @@ SysVideoFile* SysDecode_OpenVideo(const char* hostPath)
     SysRiff_VideoInfo(file->own, &file->width, &file->height, &file->frameMs);
     if (file->frameMs < 1)
         file->frameMs = 1;
+    file->frames = SysRiff_VideoFrames(file->own);
     return file;
+}
+
+u32 SysDecode_VideoFrames(const SysVideoFile* file)
+{
+    return file ? file->frames : 0;
 }
 
 void SysDecode_VideoInfo(const SysVideoFile* file, i32* width, i32* height, u32* frameMs)

@@ -22,6 +22,10 @@ u32 SysDecode_AudioLengthMs(const SysAudioDecoder* decoder);
 u32 SysDecode_ReadAudio(SysAudioDecoder* decoder, u32 frames, std::vector<i16>* out);
 void SysDecode_CloseAudio(SysAudioDecoder* decoder);
 
+// What the last open of a sound or a video that failed found wrong: a short
+// phrase, for the line that names the file.
+const char* SysDecode_OpenFailure();
+
 // The file's whole sound. 1, or 0 when it has none that decodes.
 int SysDecode_Audio(const char* hostPath, std::vector<i16>* out);
 
@@ -32,6 +36,8 @@ struct SysVideoFile;
 SysVideoFile* SysDecode_OpenVideo(const char* hostPath);
 // Frame size and the time between frames in milliseconds (at least 1).
 void SysDecode_VideoInfo(const SysVideoFile* file, i32* width, i32* height, u32* frameMs);
+// The number of frames the file's headers promise; 0 when they do not say.
+u32 SysDecode_VideoFrames(const SysVideoFile* file);
 // A frame: 3 bytes a pixel (red, green, blue), top row first.
 struct SysVideoFrame {
     i32 width = 0, height = 0;

@@ -44,6 +44,8 @@ struct DisplayState {
     std::vector<u8> lastPixels;   // its contents when it was released
     u32 lastRedMask = RED_MASK_555;
     u32 faults[SYS_DISPLAY_OP_COUNT] = {};
+    i32 frameDepth = 0;           // SysDisplay_BeginFrame nesting
+    bool presentWaiting = false;  // an unlock inside a frame presented nothing
 };
 
 }  // namespace
@@ -175,6 +177,13 @@ int SysDisplay_WriteFrameLog(const char* hostPath)
     return std::fclose(file) == 0 ? 1 : 0;
 }
 
+static void Present()
+{
+    if (FrameLogKept)
+        LogFrame();
+    SysBackend_Current().present(Display.pixels.data(), SURFACE_PITCH, Display.redMask);
+}
+
 u32 SysDisplay_Unlock()
 {
     if (!Display.locked)
@@ -182,10 +191,30 @@ u32 SysDisplay_Unlock()
     if (u32 fault = TakeFault(SYS_DISPLAY_OP_UNLOCK))
         return fault;
     Display.locked = false;
-    if (FrameLogKept)
-        LogFrame();
-    SysBackend_Current().present(Display.pixels.data(), SURFACE_PITCH, Display.redMask);
+    if (Display.frameDepth > 0)
+        Display.presentWaiting = true;
+    else
+        Present();
     return SYS_DD_OK;
+}
+
+void SysDisplay_BeginFrame()
+{
+    ++Display.frameDepth;
+}
+
+void SysDisplay_EndFrame()
+{
+    if (Display.frameDepth > 0 && --Display.frameDepth == 0)
+        SysDisplay_PresentHeld();
+}
+
+void SysDisplay_PresentHeld()
+{
+    if (!Display.presentWaiting || !Display.primary || Display.locked)
+        return;
+    Display.presentWaiting = false;
+    Present();
 }
 
 int SysDisplay_IsLost()
@@ -243,14 +272,33 @@ const u8* SysDisplay_ScreenPixels(i32* pitch, u32* redMask)
 
 // 5-bit and 6-bit channels widened by repeating their top bits, so full
 // white stays 255 and black 0.
-static u8 Widen5(u32 value)
+static u32 Widen5(u32 value)
 {
-    return static_cast<u8>((value << 3) | (value >> 2));
+    return (value << 3) | (value >> 2);
 }
 
-static u8 Widen6(u32 value)
+static u32 Widen6(u32 value)
 {
-    return static_cast<u8>((value << 2) | (value >> 4));
+    return (value << 2) | (value >> 4);
+}
+
+// The two layouts in loops of their own, which the compiler can run on
+// several pixels at a time: the window shows every frame through here.
+void SysDisplay_RowToXrgb(const u8* row, u32 redMask, u32* out)
+{
+    if (redMask == RED_MASK_565) {
+        for (i32 x = 0; x < SCREEN_WIDTH; ++x) {
+            u32 pixel = row[x * 2] | (static_cast<u32>(row[x * 2 + 1]) << 8);
+            out[x] = (Widen5(pixel >> 11) << 16) | (Widen6((pixel >> 5) & 0x3F) << 8) |
+                     Widen5(pixel & 0x1F);
+        }
+        return;
+    }
+    for (i32 x = 0; x < SCREEN_WIDTH; ++x) {
+        u32 pixel = row[x * 2] | (static_cast<u32>(row[x * 2 + 1]) << 8);
+        out[x] = (Widen5((pixel >> 10) & 0x1F) << 16) | (Widen5((pixel >> 5) & 0x1F) << 8) |
+                 Widen5(pixel & 0x1F);
+    }
 }
 
 int SysDisplay_WritePng(const char* hostPath)
@@ -261,15 +309,14 @@ int SysDisplay_WritePng(const char* hostPath)
     if (!pixels || !hostPath)
         return 0;
     std::vector<u8> rgb(static_cast<size_t>(SCREEN_WIDTH) * SCREEN_HEIGHT * 3);
+    std::vector<u32> xrgb(SCREEN_WIDTH);
     for (i32 y = 0; y < SCREEN_HEIGHT; ++y) {
-        const u8* row = pixels + static_cast<size_t>(y) * pitch;
+        SysDisplay_RowToXrgb(pixels + static_cast<size_t>(y) * pitch, redMask, xrgb.data());
         u8* out = &rgb[static_cast<size_t>(y) * SCREEN_WIDTH * 3];
         for (i32 x = 0; x < SCREEN_WIDTH; ++x) {
-            u32 pixel = row[x * 2] | (row[x * 2 + 1] << 8);
-            bool wide = redMask == RED_MASK_565;
-            out[x * 3] = Widen5(wide ? pixel >> 11 : (pixel >> 10) & 0x1F);
-            out[x * 3 + 1] = wide ? Widen6((pixel >> 5) & 0x3F) : Widen5((pixel >> 5) & 0x1F);
-            out[x * 3 + 2] = Widen5(pixel & 0x1F);
+            out[x * 3] = static_cast<u8>(xrgb[x] >> 16);
+            out[x * 3 + 1] = static_cast<u8>(xrgb[x] >> 8);
+            out[x * 3 + 2] = static_cast<u8>(xrgb[x]);
         }
     }
     return stbi_write_png(hostPath, SCREEN_WIDTH, SCREEN_HEIGHT, 3, rgb.data(),

@@ -38,6 +38,13 @@ u32 SysDisplay_SetMode(i32 width, i32 height, i32 bits);
 u32 SysDisplay_CreatePrimary();
 u32 SysDisplay_Lock(SysSurfaceLock* out);      // waits until it can lock
 u32 SysDisplay_Unlock();                       // the SDL back-end presents here
+// A frame drawn in parts: the unlocks between these two present nothing,
+// and the end presents the screen once if any of them would have. They
+// nest. A held present also goes out at the next message peek, so a loop
+// that waited inside a frame would still show what it draws.
+void SysDisplay_BeginFrame();
+void SysDisplay_EndFrame();
+void SysDisplay_PresentHeld();
 int SysDisplay_IsLost();
 u32 SysDisplay_Restore();
 void SysDisplay_RestoreMode();                 // back to the desktop mode
@@ -48,6 +55,9 @@ int SysDisplay_HasPrimary();
 // What the screen shows now (the primary surface, or its last contents
 // after it was released). Null before any surface existed.
 const u8* SysDisplay_ScreenPixels(i32* pitch, u32* redMask);
+// One 800-pixel row of the screen (5-5-5, or 5-6-5 when redMask says so)
+// as 32-bit 0x00RRGGBB pixels.
+void SysDisplay_RowToXrgb(const u8* row, u32 redMask, u32* out);
 // Writes the screen as a PNG; 1 or 0.
 int SysDisplay_WritePng(const char* hostPath);
 // The frame log (--frame-log): while kept, every presented frame's time on

@@ -590,6 +590,11 @@ static std::string ExecutableDir()
     return slash == std::string::npos ? std::string() : path.substr(0, slash);
 }
 
+int SysFile_ExecutableDir(char* out, size_t outSize)
+{
+    return CopyOut(ExecutableDir(), out, outSize);
+}
+
 int SysFile_ModulePath(char* out, size_t outSize)
 {
     std::string dir = SysRun_Options().root;

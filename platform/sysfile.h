@@ -76,4 +76,6 @@ SysDriveType SysFile_DriveType(const char* root);
 // The program's own path: an absolute path of a file inside the program
 // directory (DIR + "/zizezedo"), DIR from --root or the executable's folder.
 int SysFile_ModulePath(char* out, size_t outSize);   // length, 0 on failure
+// The executable's own folder, the program directory when no --root is given.
+int SysFile_ExecutableDir(char* out, size_t outSize);   // length, 0 on failure
 int SysFile_CurrentDir(char* out, size_t outSize);   // length, 0 on failure

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 
 #include "platform/backend.h"
@@ -90,6 +91,32 @@ struct VideoState {
 static CdState Cd;
 static VideoState Video;
 static Decoding VideoSound;
+// The user's files already named as broken: each is told once a run.
+static std::set<std::string> NamedFiles;
+
+// A player's own track or video that cannot play as it should would leave
+// the music or the screen silent for no visible reason: one line names it
+// and says what is wrong.
+static void NameBrokenFile(const std::string& what, const std::string& path, const std::string& why)
+{
+    if (path.empty() || !NamedFiles.insert(path).second)
+        return;
+    std::fprintf(stderr, "zizezedo: %s %s: %s\n", what.c_str(), path.c_str(), why.c_str());
+    std::fflush(stderr);
+}
+
+static std::string TrackName(i32 track)
+{
+    return "music track " + std::to_string(track);
+}
+
+static std::string Seconds(u64 ms)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%llu.%01llu s", static_cast<unsigned long long>(ms / 1000),
+                  static_cast<unsigned long long>(ms % 1000 / 100));
+    return text;
+}
 
 static void StopDecoding(Decoding* decoding)
 {
@@ -103,6 +130,7 @@ void SysMedia_ResetState()
     StopDecoding(&VideoSound);
     Cd = CdState();
     Video = VideoState();
+    NamedFiles.clear();
 }
 
 int SysMci_ErrorText(u32 code, char* out, u32 outSize)
@@ -241,10 +269,33 @@ static void KeepInCache(i32 track, std::shared_ptr<std::vector<i16>> pcm)
     Cd.cache[track] = CachedTrack{std::move(pcm), ++Cd.uses};
 }
 
+// A header that promises more than the data holds would keep the track
+// "playing" in silence after its sound: from then on its length is what its
+// data holds, and the music moves on where the data ends.
+enum : u32 { LENGTH_SLACK_MS = 100 };
+
+static void CheckLengthAtEnd(i32 track, const std::vector<i16>& pcm)
+{
+    auto looked = Cd.looked.find(track);
+    if (looked == Cd.looked.end())
+        return;
+    u64 heldMs = pcm.size() / 2 * 1000 / SYS_MIX_RATE;
+    TrackInfo& info = looked->second;
+    if (heldMs + LENGTH_SLACK_MS >= info.lengthMs)
+        return;
+    NameBrokenFile(TrackName(track), info.path,
+                   "its data ends at " + Seconds(heldMs) + ", not at the " + Seconds(info.lengthMs) +
+                       " its header gives (cut short?): it ends there");
+    info.lengthMs = static_cast<u32>(heldMs);
+    info.playable = heldMs > 0;
+}
+
 // The playing track's next block; a track decoded to its end is kept.
 static u32 FeedMusic()
 {
     u32 made = Feed(&Cd.decoding);
+    if (made == 0 && Cd.decoding.pcm)
+        CheckLengthAtEnd(Cd.decoding.track, *Cd.decoding.pcm);
     if (made == 0 && Cd.decoding.pcm && !Cd.decoding.pcm->empty()) {
         KeepInCache(Cd.decoding.track, Cd.decoding.pcm);
         Cd.decoding = Decoding();
@@ -259,8 +310,11 @@ static TrackInfo LookAtFile(i32 track, const std::string& path)
     TrackInfo info;
     info.path = path;
     SysAudioDecoder* decoder = path.empty() ? nullptr : SysDecode_OpenAudio(path.c_str());
-    if (!decoder)
+    if (!decoder) {
+        if (!path.empty())
+            NameBrokenFile(TrackName(track), path, std::string("cannot be played: ") + SysDecode_OpenFailure());
         return info;
+    }
     info.lengthMs = SysDecode_AudioLengthMs(decoder);
     if (info.lengthMs == 0) {
         auto pcm = std::make_shared<std::vector<i16>>();
@@ -269,6 +323,8 @@ static TrackInfo LookAtFile(i32 track, const std::string& path)
         info.lengthMs = static_cast<u32>(pcm->size() / 2 * 1000 / SYS_MIX_RATE);
         if (!pcm->empty())
             KeepInCache(track, pcm);
+        else
+            NameBrokenFile(TrackName(track), path, "cannot be played: no sound in it decodes");
     }
     SysDecode_CloseAudio(decoder);
     info.playable = info.lengthMs > 0;
@@ -483,8 +539,10 @@ u32 SysVideo_Open(const char* path)
     if (!path || !SysFile_MapPath(path, host, sizeof host) || !std::filesystem::is_regular_file(host))
         return call.Done(SYS_MCIERR_FILE_NOT_FOUND);
     SysVideoFile* file = SysDecode_OpenVideo(host);
-    if (!file)
+    if (!file) {
+        NameBrokenFile("video", host, std::string("cannot be played: ") + SysDecode_OpenFailure());
         return call.Done(SYS_MCIERR_INVALID_FILE);
+    }
     VideoState fresh;
     fresh.open = true;
     fresh.hostPath = host;
@@ -678,11 +736,24 @@ static void PlayForward(FrameClock& clock)
         StartVideoSound();
     SysVideoFile* file = SysDecode_OpenVideo(Video.hostPath.c_str());
     SysVideoFrame frame;
-    while (file && SysDecode_NextFrame(file, Video.destWidth, Video.destHeight, &frame)) {
+    u32 shown = 0;
+    bool dataEnded = false;
+    while (file) {
+        dataEnded = !SysDecode_NextFrame(file, Video.destWidth, Video.destHeight, &frame);
+        if (dataEnded)
+            break;
         ShowFrame(frame);
+        ++shown;
         if (!clock.WaitNextFrame())
             break;
     }
+    // A video whose data ends before the frames its header counts closes
+    // early, which looks like a video that plays too fast: said once.
+    u32 promised = SysDecode_VideoFrames(file);
+    if (dataEnded && shown < promised)
+        NameBrokenFile("video", Video.hostPath,
+                       "its data ends after " + std::to_string(shown) + " of the " +
+                           std::to_string(promised) + " frames its header gives (cut short?)");
     SysDecode_CloseVideo(file);
     SysMix_Enter();
     SysMix_StopStream(SYS_STREAM_VIDEO);

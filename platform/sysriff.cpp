@@ -131,6 +131,7 @@ struct AviLayout {
     bool bottomUp = true;
     u32 frameMs = 0;
     u32 microSecondsPerFrame = 0;
+    u32 totalFrames = 0;    // as the main header gives it
     SysPcmFormat audio;
     u64 moviStart = 0, moviEnd = 0;
     i32 streams = 0;        // stream lists seen
@@ -208,9 +209,12 @@ bool ReadAviLayout(File& file, AviLayout* out)
         for (u64 in = chunk.payload + 4; ChunkAt(file, in, listEnd, &inner); in = inner.next) {
             char innerType[4] = {};
             if (Is(inner.id, "avih") && inner.size >= 4) {
-                u8 first[4];
-                if (file.Read(inner.payload, first, 4))
+                u8 first[20] = {};
+                u32 got = inner.size >= 20 ? 20 : 4;
+                if (file.Read(inner.payload, first, got)) {
                     out->microSecondsPerFrame = Le32(first);
+                    out->totalFrames = Le32(first + 16);
+                }
             } else if (Is(inner.id, "LIST") && inner.size >= 4 &&
                        file.Read(inner.payload, innerType, 4) && Is(innerType, "strl")) {
                 ReadStreamList(file, inner.payload + 4, inner.payload + inner.size, streams++, out);
@@ -391,6 +395,11 @@ SysRiffVideo* SysRiff_OpenVideo(const char* hostPath)
     video->cursor.at = video->layout.moviStart;
     video->cursor.end = video->layout.moviEnd;
     return video;
+}
+
+u32 SysRiff_VideoFrames(const SysRiffVideo* video)
+{
+    return video ? video->layout.totalFrames : 0;
 }
 
 void SysRiff_VideoInfo(const SysRiffVideo* video, i32* width, i32* height, u32* frameMs)

@@ -33,6 +33,8 @@ void SysRiff_CloseAudio(SysRiffAudio* audio);
 struct SysRiffVideo;
 SysRiffVideo* SysRiff_OpenVideo(const char* hostPath);
 void SysRiff_VideoInfo(const SysRiffVideo* video, i32* width, i32* height, u32* frameMs);
+// The frame count of the main header (0 when it gives none).
+u32 SysRiff_VideoFrames(const SysRiffVideo* video);
 // The next frame at its own size, 3 bytes a pixel (red, green, blue), top
 // row first; 0 at the end. An empty frame chunk repeats the last frame.
 int SysRiff_NextFrame(SysRiffVideo* video, std::vector<u8>* rgb);

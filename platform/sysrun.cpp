@@ -131,7 +131,7 @@ static bool ApplyOption(const std::string& name, const std::string& value, SysRu
         if (value == "0" || value == "1" || value == "2")
             o->boardingMode = value[0] - '0';
         else
-            std::fprintf(stderr, "--boarding-mode is 0, 1 or 2, not '%s': ignored\n",
+            std::fprintf(stderr, "zizezedo: --boarding-mode is 0, 1 or 2, not '%s': ignored\n",
                          value.c_str());
     }
     return true;
@@ -217,10 +217,19 @@ static bool IsHostDir(const std::string& path)
 // A --root that names no folder, or one without the game's data, would only
 // give a run of error boxes: it is refused before anything opens. Names
 // inside it match ignoring case, as every file of the game does.
-static bool RootIsUsable(const std::string& root, std::string* error)
+// Without --root (or with an empty one) the executable's folder is the
+// program directory, and it is held to the same rule.
+static bool RootIsUsable(const std::string& given, std::string* error)
 {
+    std::string root = given;
+    std::string named = "--root " + given;
+    if (root.empty()) {
+        char dir[4096];
+        root = SysFile_ExecutableDir(dir, sizeof dir) ? dir : "";
+        named = "the program folder " + root + " (no --root given)";
+    }
     if (!IsHostDir(root)) {
-        *error = "--root " + root + ": no such folder";
+        *error = named + ": no such folder";
         return false;
     }
     if (RootMustHold.empty())
@@ -228,7 +237,7 @@ static bool RootIsUsable(const std::string& root, std::string* error)
     char host[4096];
     std::string inside = root + "/" + RootMustHold;
     if (!SysFile_MapPath(inside.c_str(), host, sizeof host) || !IsHostDir(host)) {
-        *error = "--root " + root + ": no " + RootMustHold + " folder in it";
+        *error = named + ": no " + RootMustHold + " folder in it";
         return false;
     }
     return true;
@@ -239,6 +248,11 @@ static bool RootIsUsable(const std::string& root, std::string* error)
 void SysRun_WarnOutput(const char* what, const char* hostPath)
 {
     std::fprintf(stderr, "zizezedo: could not write the %s %s\n", what, hostPath);
+}
+
+void SysRun_Warn(const char* text)
+{
+    std::fprintf(stderr, "zizezedo: %s\n", text ? text : "");
 }
 
 int SysRun_WriteHostFile(const char* hostPath, const std::string& bytes)
@@ -529,7 +543,7 @@ int SysRun_Main(int argc, char** argv, SysEntry entry)
         std::fprintf(stderr, "zizezedo: %s\n", error.c_str());
         return 2;
     }
-    if (!options.root.empty() && !RootIsUsable(options.root, &error)) {
+    if (!RootIsUsable(options.root, &error)) {
         std::fprintf(stderr, "zizezedo: %s\n", error.c_str());
         return 2;
     }

@@ -67,6 +67,8 @@ void SysRun_RequestStop();
 int SysRun_StopDue(u64 now);
 // The one line on standard error for an output that could not be written.
 void SysRun_WarnOutput(const char* what, const char* hostPath);
+// One line on standard error: the program's prefix, then the text.
+void SysRun_Warn(const char* text);
 // A whole host file from bytes; 1 or 0.
 int SysRun_WriteHostFile(const char* hostPath, const std::string& bytes);
 

@@ -23,15 +23,19 @@
     F(SDL_GetDefaultCursor) \
     F(SDL_GetDesktopDisplayMode) \
     F(SDL_GetError) \
+    F(SDL_GetRendererInfo) \
     F(SDL_GetModState) \
     F(SDL_GetNumVideoDisplays) \
     F(SDL_GetRendererOutputSize) \
     F(SDL_GetTicks64) \
+    F(SDL_GetWindowFlags) \
     F(SDL_GetWindowSize) \
+    F(SDL_GL_GetProcAddress) \
     F(SDL_HideWindow) \
     F(SDL_Init) \
     F(SDL_InitSubSystem) \
     F(SDL_LockAudioDevice) \
+    F(SDL_LockTexture) \
     F(SDL_OpenAudioDevice) \
     F(SDL_PauseAudioDevice) \
     F(SDL_PollEvent) \
@@ -48,11 +52,12 @@
     F(SDL_SetWindowIcon) \
     F(SDL_SetWindowMinimumSize) \
     F(SDL_ShowCursor) \
-    F(SDL_ShowMessageBox) \
     F(SDL_ShowWindow) \
     F(SDL_StartTextInput) \
     F(SDL_UnlockAudioDevice) \
-    F(SDL_UpdateTexture)
+    F(SDL_UnlockTexture) \
+    F(SDL_UpdateTexture) \
+    F(SDL_WaitEventTimeout)
 
 #define SYS_SDL_POINTER(name) decltype(&::name) name;
 struct SysSdlLib {

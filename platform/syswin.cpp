@@ -259,6 +259,7 @@ int SysWin_PeekMessage(SysMsg* msg)
 {
     if (!msg)
         return 0;
+    SysDisplay_PresentHeld();
     const SysBackend& backend = SysBackend_Current();
     backend.pump();
     SysRun_CheckUntil(backend.elapsed());
@@ -279,6 +280,11 @@ int SysWin_PeekMessage(SysMsg* msg)
     }
     backend.idle();
     return 0;
+}
+
+int SysWin_GetKeyState(u32 virtualKey)
+{
+    return QueueKeyDown[virtualKey & 0xFF] ? 1 : 0;
 }
 
 // Dispatching applies the focus changes activation messages stand for, so

@@ -101,6 +101,11 @@ SysWindow SysWin_GetFocus();
 
 // Non-blocking peek with removal; 1 when a message was taken.
 int SysWin_PeekMessage(SysMsg* msg);
+// 1 while the key is down as the key messages taken from the queue so far
+// have it (the old system's key state of the thread, not the keyboard's):
+// a key pressed before a screen and still held reads down, though its
+// messages are long gone.
+int SysWin_GetKeyState(u32 virtualKey);
 // Posts the control character a key-down produces, as the old translation
 // did: 8, 9, 13 and 27 from their keys, 1-26 from Ctrl+letter. Printable
 // characters come from the host's text input instead (SysInput_Text).

@@ -235,7 +235,7 @@ static void LeaveSitePage(const BoatRecord* boat)
     if (boat->nation != PlayerNation || boat->placeKind < 1 || boat->placeKind > 3)
         return;
     switch (DashMode) {
-    case 0: case 1: case 5: case 6: case 10:
+    case DASH_OVERVIEW: case DASH_BOAT: case DASH_HOLD: case DASH_TOWNS_LIST: case DASH_SAILS:
         break;
     default:
         Dash_ShowBoatPage();

@@ -86,7 +86,7 @@ i32 Dock_Enter(BoatRecord* boat, i32 t)
         AboEngage_DeselectBoat(slot);
         if (SelectionList.count == 0) {
             Dash_SetSiteButtons(0, 0);
-            Dash_SetMode(0);
+            Dash_SetMode(DASH_OVERVIEW);
         }
     }
     return 1;

@@ -360,7 +360,7 @@ i32 Select_Remove(BoatRecord* boat)
         }
     } else {
         Dash_SetSiteButtons(0, 0);
-        Dash_SetMode(0);
+        Dash_SetMode(DASH_OVERVIEW);
         Cursor_Set(CURSOR_SELECT);
     }
     return 1;

@@ -12,6 +12,7 @@
 #include "campaign/nation.h"
 #include "campaign/obj.h"
 #include "campaign/reput.h"
+#include "campaign/savecheck.h"
 #include "campaign/town.h"
 #include "engine/app.h"
 #include "engine/blit.h"
@@ -91,7 +92,6 @@ enum : i32 {
     OBJ_TIME_DEFAULT = 63,
     DECREASETIME_DEFAULT = 999,
 };
-enum : u16 { WAIT_SHADOW_COLOUR = 0, WAIT_TEXT_COLOUR = 0x668B };
 
 // ---------------------------------------------------------------------------
 // Enter and leave.
@@ -316,7 +316,11 @@ void Session_Frame()
     CallUps.renderAndPresent();
     if (DisplaySwitches.drawAndPace)
         Session_WaitFrame();
-    i32 f = ++FrameCounter;
+    // Some two years of play on, the count stays at the top of what a saved
+    // game keeps of it.
+    if (FrameCounter < SAVE_COUNTER_LIMIT - 1)
+        ++FrameCounter;
+    i32 f = FrameCounter;
 
     RunSimulation();
 
@@ -333,23 +337,24 @@ void Session_Frame()
         State_EndNested();
         return;
     }
-    if (BoardingStartFlag == 1)
+    if (BoardingStartFlag != 1)
+        return;
+    // A battle asked for earlier in this tick, before the watcher found the
+    // mission over, is not fought either.
+    if (Session_MissionEnded())
+        BoardingStartFlag = 0;
+    else
         StartBoardingBattle();
 }
 
 // ---------------------------------------------------------------------------
 // Pacing and the game-speed keys.
 
-// Sleeps through the period but its last milliseconds, then reads the
-// clock up to the deadline, so the pace stays exact and idle time is not
+// Asleep through the period, so the pace stays exact and idle time is not
 // spent spinning.
 void Session_WaitFrame()
 {
-    SysClock_SleepBefore(FramePacing.lastTick, FramePacing.period);
-    u32 now = SysClock_Now();
-    while (now - FramePacing.lastTick < FramePacing.period)
-        now = SysClock_Now();
-    FramePacing.lastTick = now;
+    FramePacing.lastTick = SysClock_WaitPeriod(FramePacing.lastTick, FramePacing.period);
 }
 
 static void ApplyPace(i32 percent)
@@ -384,6 +389,11 @@ void Session_ResetGameOver()
     GameOverState.objectivesEnded = 0;
     GameOverState.endCode = END_NONE;
     GameOverState.countdown = GAME_OVER_COUNTDOWN;
+}
+
+i32 Session_MissionEnded()
+{
+    return GameOverState.objectivesEnded || GameOverState.endCode != END_NONE;
 }
 
 static void EndMission(i32 code)

@@ -29,6 +29,9 @@ enum : i32 {
     END_LOST = 2,
 };
 
+// The loading text of the wait screens, over its black shadow.
+enum : u16 { WAIT_SHADOW_COLOUR = 0, WAIT_TEXT_COLOUR = 0x668B };
+
 extern i32 FrameCounter;
 extern FramePacingRecord FramePacing;
 extern GameOverRecord GameOverState;
@@ -48,6 +51,9 @@ void Session_SlowDown();
 void Session_SpeedUp();
 void Session_ResetGameOver();
 void Session_WatchGameOver();
+// 1 once the mission's end is decided: by its objectives, or by the loss
+// of the flagship or of the whole fleet.
+i32 Session_MissionEnded();
 // The tick's objective, group, planning and relation work due at frame f
 // (kept apart from the frame so the schedule reads on its own).
 void Session_RunSchedule(i32 f);

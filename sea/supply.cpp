@@ -29,7 +29,6 @@
 
 enum : i32 {
     MERCHANT_NATION = 6,
-    DASH_PAGE_BOAT = 1,
     DASH_GAUGES_STOCKS = 0x6,   // gauges 1 and 2
     LIST_GUARD = 64,            // more records than any list holds
     COMMAND_GOTOTOWN_REPAIR = 13,
@@ -206,7 +205,7 @@ void Supply_ShowGold(const BoatRecord* boat)
 void Supply_ShareGold()
 {
     BoatRecord* current = DashboardBoat();
-    if (!current || !AtTownPlace(current) || DashMode != DASH_PAGE_BOAT) {
+    if (!current || !AtTownPlace(current) || DashMode != DASH_BOAT) {
         SndEvent_PlayEffect(0, 5, 0);
         return;
     }

@@ -65,12 +65,16 @@ int CdAudio_Stop()
     return 1;
 }
 
-// The end time is compared across the clock's wrap.
+// The end time is compared across the clock's wrap. A track whose data
+// ends before the length it was given (a ripped file cut short) has ended
+// when the device has left it, so the music goes on from there instead of
+// waiting out a silence.
 int CdAudio_Poll()
 {
     if (!CdAudio.open || !CdAudio.playing)
         return -1;
-    if (static_cast<i32>(SysClock_Now() - CdAudio.endTime) < 0)
+    bool deviceLeftTrack = SysCd_PlayingTrack() != CdAudio.track;
+    if (static_cast<i32>(SysClock_Now() - CdAudio.endTime) < 0 && !deviceLeftTrack)
         return 1;
     i32 track = CdAudio.track;
     CdAudio_Stop();

@@ -64,17 +64,22 @@ static std::string Lesson(const MissionPlan& plan, const ObjSetGoal& goal)
     switch (goal.kind) {
     case GOAL_REACH_TOWN:
         return "Left click a ship to take her command, drag a box round ships to command a group and "
-               "left click open sea to send them sailing. Mind the wind: it sets every ship's speed.";
+               "left click open sea to send them sailing. Mind the wind: it sets every ship's speed. "
+               "To moor, left click the town's ground, not the anchor mark on the water.";
     case GOAL_UPGRADE:
-        return "Moor a ship in a town of ours or a merchants' port and open the trade page: sell the "
+        return "Moor a ship in a town of ours or a merchants' port: with the ship selected, left click "
+               "the town's ground (the anchor mark is open water). Open the trade page and sell the "
                "goods in her hold for gold. Then bring that ship to " +
                plan.world.towns[goal.town].name + " and pay for the drydock on the buildings page.";
     case GOAL_SINK_ARMADA:
         return "Bring your ships abeam of the enemy and fire broadsides: round shot breaks hulls, chain "
-               "shot tears sails. Reloading takes time, so pick your moment.";
+               "shot tears sails. Reloading takes time, so pick your moment. A ship that touches an "
+               "enemy may be grappled, so keep your distance and let the guns work.";
     default:
-        return "Sail alongside the enemy to throw the grappling hooks and fight for her deck: the "
-               "larger and fresher crew wins, and a captured ship joins your fleet.";
+        return "Your ships carry no shot: take her with your men. Left click your ship, then left "
+               "click the prize once to sail at her and a second time to board her. On the engagement panel, Fight takes the battle to her deck and Auto "
+               "lets it be fought out at sea. On deck, drag a box round your men leaving the captain "
+               "behind them, then left click an enemy to attack; the captured ship joins your fleet.";
     }
 }
 
@@ -113,25 +118,27 @@ std::string BookSet_Briefing(const std::string& code, int mission)
     std::string nation = BookSet_NationName(code);
     MissionPlan plan = MissionSet_Plan(1, code);
     ObjSetGoal goal = ObjSet_GoalOf(plan);
-    std::string town = plan.world.towns[goal.town].name, boat = plan.boats[goal.boat].name;
-    for (char& c : boat)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    std::string town = plan.world.towns[goal.town].name, from = plan.world.towns[goal.from].name;
     std::string minutes = std::to_string(goal.minutes);
+    std::string rival = MissionSet_NationWord(plan, SIDE_RIVAL);
     std::vector<BookPage> pages = {
-        // The goal in the first lines, the town, the cargo and the time.
-        Page(0, {BookWriter_Paragraph({nation + " calls upon you, captain: carry the",
-                                       goal.item + " aboard " + boat + " into the harbour",
-                                       "of " + town + " within " + minutes + " minutes."},
+        // The goal in the first lines: where the cargo waits, the town and
+        // the time; then the trade on the way and when the peace ends.
+        Page(0, {BookWriter_Paragraph(Lines(nation + " calls upon you, captain: fetch the " + goal.item + " from " +
+                                            from + " and carry it into the harbour of " + town + " within " +
+                                            minutes + " minutes."),
                                       true),
                  BookWriter_PictureItem("MAP"),
-                 BookWriter_Paragraph({town + " lies across the water south of",
-                                       "the fleet. Trade first if you will: SAN ALBARO,",
-                                       "our dock town beside you, buys and sells,",
-                                       "builds ships and repairs them."})}),
+                 BookWriter_Paragraph(Lines(from + " is the merchants' port east of the fleet; " + town +
+                                            " lies across the water south of the fleet. Trade first if "
+                                            "you will: SAN ALBARO, our dock town beside you, buys and sells, "
+                                            "builds ships and repairs them. The sea stays quiet for five "
+                                            "minutes; then " + rival + " declares war and the pirates come "
+                                            "out."))}),
         Page(2, {BookWriter_Paragraph({"A spy drew the harbour for us",
                                        "from the hill above it."})}),
         Page(0, {BookWriter_ExtractItem("LOG", code == "BLU" ? 1 : 2)}),
-        Page(4, {BookWriter_Paragraph({"Orders in brief: keep the " + goal.item + " safe.",
+        Page(4, {BookWriter_Paragraph({"Orders in brief: fetch the " + goal.item + " at " + from + ".",
                                        "Moor at " + town + " with it aboard.",
                                        "Lose the flagship and all is lost."})}),
         Page(5, {BookWriter_Paragraph({"Good luck and fair winds, captain."})}),

@@ -39,8 +39,11 @@ static std::string ItemText(const BookItem& item)
         return ">MISSION " + item.key + " " + number + Eol;
     }
     std::string text = std::string(">TEXT") + Eol;
+    // A drop-capital paragraph ends with its own line break (a lone CR), so
+    // the next paragraph starts on a line of its own.
     for (size_t i = 0; i < item.lines.size(); ++i)
-        text += (i == 0 && item.dropCapital ? "`" : "") + item.lines[i] + Eol;
+        text += (i == 0 && item.dropCapital ? "`" : "") + item.lines[i] +
+                (i + 1 == item.lines.size() && item.dropCapital ? "\r" : "") + Eol;
     return text + ">T." + Eol;
 }
 

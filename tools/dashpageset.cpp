@@ -1,6 +1,7 @@
 #include "tools/dashpageset.h"
 
 #include "tools/boatset.h"
+#include "tools/dashset.h"
 #include "tools/missionset.h"
 #include "tools/pictureset.h"
 #include "tools/portraitset.h"
@@ -62,20 +63,108 @@ TgaPicture BoatPicture(int type)
     return picture;
 }
 
+uint16_t Safe(int r, int g, int b)
+{
+    return PortraitSet_Safe(Rgb555(r, g, b));
+}
+
+// A sky paling toward the horizon at row horizon.
+Canvas Sky(int w, int h, int horizon)
+{
+    Canvas c(w, h, Safe(24, 27, 30));
+    for (int y = 0; y < horizon && y < h; ++y)
+        c.Fill(0, y, w, 1, Safe(14 + 10 * y / horizon, 19 + 8 * y / horizon, 28 + 2 * y / horizon));
+    return c;
+}
+
+// The hull's repair: a ship's side on the stocks of a slip, planked in
+// strakes, with a breach where the ribs show and a new pale plank half laid
+// over it, and the shipwright's mallet.
+Canvas HullRepair(int w, int h)
+{
+    Canvas c = Sky(w, h, 40);
+    c.Fill(0, 56, w, h - 56, Safe(13, 10, 6));   // the slip
+    for (int x = 0; x < w; x += 9)
+        c.Fill(x, 56, 1, h - 56, Safe(9, 7, 4));
+    const int deck = 22, keel = 48;
+    for (int y = deck; y <= keel; ++y) {
+        int left = 5 + (y - deck) / 2, right = w - 4 - (y - deck) * 3 / 4;
+        bool seam = (y - deck) % 5 == 0;
+        uint16_t strake = seam ? Safe(6, 4, 2) : (y - deck) / 5 % 2 ? Safe(15, 9, 4) : Safe(12, 7, 3);
+        c.Fill(left, y, right - left, 1, strake);
+    }
+    c.Fill(5, deck - 2, w - 9, 2, Safe(22, 16, 8));   // the rail
+    c.Fill(28, 30, 18, 12, Safe(4, 3, 2));             // the breach, its ribs
+    for (int x = 30; x < 46; x += 4)
+        c.Fill(x, 30, 2, 12, Safe(17, 11, 5));
+    c.Fill(24, 33, 16, 4, Safe(27, 22, 13));           // the new plank
+    c.Fill(24, 33, 16, 1, Safe(30, 26, 17));
+    for (int x : {16, 50})                              // the stocks and a prop
+        c.Fill(x, keel + 1, 8, 7, Safe(9, 6, 3));
+    for (int k = 0; k < 12; ++k)
+        c.Fill(62 + k / 2, 44 + k, 2, 1, Safe(9, 6, 3));
+    for (int k = 0; k < 16; ++k)                        // the mallet's handle
+        c.Fill(52 + k, 16 - k / 2, 2, 2, Safe(19, 12, 5));
+    c.Fill(64, 2, 10, 8, Safe(10, 10, 11));           // and its head
+    c.Fill(64, 2, 10, 1, Safe(18, 18, 19));
+    return c;
+}
+
+// The sails' repair: a square sail bent to its yard, a patch stitched over
+// a tear, and the sailmaker's needle trailing its thread.
+Canvas SailRepair(int w, int h)
+{
+    Canvas c = Sky(w, h, 60);
+    c.Fill(0, 60, w, h - 60, Safe(5, 11, 19));          // the sea
+    c.Fill(w / 2 - 1, 0, 3, h, Safe(9, 5, 2));          // the mast
+    c.Fill(6, 7, w - 12, 3, Safe(9, 5, 2));             // the yard
+    for (int y = 10; y < 56; ++y) {
+        int belly = (y - 10) * (56 - y) / 120;
+        c.Fill(9 - belly, y, w - 18 + 2 * belly, 1, Safe(28, 27, 23));
+    }
+    for (int x = 16; x < w - 12; x += 9)                // the cloths' seams
+        c.Fill(x, 11, 1, 44, Safe(22, 21, 17));
+    c.Fill(42, 22, 18, 16, Safe(21, 18, 12));           // the patch
+    for (int k = 0; k < 18; k += 2) {                   // its stitches
+        c.Set(42 + k, 22, Safe(5, 4, 3));
+        c.Set(42 + k, 37, Safe(5, 4, 3));
+    }
+    for (int k = 0; k < 16; k += 2) {
+        c.Set(42, 22 + k, Safe(5, 4, 3));
+        c.Set(59, 22 + k, Safe(5, 4, 3));
+    }
+    for (int k = 0; k < 10; ++k)                        // a tear still open
+        c.Set(20 + k, 40 + (k % 3), Safe(6, 5, 4));
+    for (int k = 0; k < 12; ++k)                        // the needle
+        c.Set(58 + k, 44 + k / 2, Safe(20, 21, 23));
+    for (int k = 0; k < 14; ++k)                        // its thread
+        c.Set(58 - k / 3, 44 + k, Safe(24, 5, 4));
+    return c;
+}
+
 TgaPicture RepairPicture(bool hull)
 {
-    TgaPicture picture = Blank(DASHPAGESET_BOAT_W, DASHPAGESET_BOAT_H, hull ? 0x4A52 : 0x6739);
-    if (hull)
-        Fill(picture, 10, 40, 58, 16, 0x2D05);
-    else
-        Fill(picture, 24, 10, 30, 40, 0x7FFF);
-    Label(picture, hull ? "HULL" : "SAILS", 60, 0x0000);
+    const int w = DASHPAGESET_BOAT_W, h = DASHPAGESET_BOAT_H;
+    return (hull ? HullRepair(w, h) : SailRepair(w, h)).Picture();
+}
+
+// The people and items aboard are drawn inside the rim of the oval board
+// the hold page puts under them, so that redrawing the board clears every
+// pixel of the one shown before.
+Canvas InsideTheBoard(Canvas picture)
+{
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x)
+            if (!DashSet_InOval(x, y, picture.width, picture.height, DASHSET_OVAL_RIM))
+                picture.Set(x, y, DASHPAGESET_KEY);
     return picture;
 }
 
 TgaPicture Portrait(PortraitHead head, uint16_t coat, uint16_t trim, bool bars = false)
 {
-    return PortraitSet_Face(DASHPAGESET_PORTRAIT_W, DASHPAGESET_PORTRAIT_H, {head, coat, trim, bars}).Picture();
+    return InsideTheBoard(
+               PortraitSet_Face(DASHPAGESET_PORTRAIT_W, DASHPAGESET_PORTRAIT_H, {head, coat, trim, bars}))
+        .Picture();
 }
 
 // Each building kind's outline: a hull on its stocks, a tower with its
@@ -168,8 +257,9 @@ bool DashPageSet_Generate(const std::string& root)
     ok &= Write(root, "W2XPRISP.TGA", Portrait(PORTRAIT_BARE, 0x3DEF, 0x2D6B, true));
     // Items are pictured in the language's own folder.
     const int w = DASHPAGESET_PORTRAIT_W, h = DASHPAGESET_PORTRAIT_H;
-    ok &= Write(root, "ENG\\W2XBATON.TGA", PortraitSet_Baton(w, h).Picture());
-    ok &= Write(root, std::string("ENG\\") + MISSIONSET_VIEW_ITEM_STAMP, PortraitSet_Spyglass(w, h).Picture());
+    ok &= Write(root, "ENG\\W2XBATON.TGA", InsideTheBoard(PortraitSet_Baton(w, h)).Picture());
+    ok &= Write(root, std::string("ENG\\") + MISSIONSET_VIEW_ITEM_STAMP,
+                InsideTheBoard(PortraitSet_Spyglass(w, h)).Picture());
     static const char* const SpyCodes[7] = {"AN", "FR", "PO", "ES", "HO", "MA", "PI"};
     for (int n = 0; n < 7; ++n)
         ok &= Write(root, std::string("W2xSAB") + SpyCodes[n] + ".TGA",

@@ -101,6 +101,17 @@ uint16_t Free(uint16_t colour)
     return colour;
 }
 
+uint16_t Shade(uint16_t c, int step)
+{
+    return Free(Compose(Channel(c, 10) + step, Channel(c, 5) + step, Channel(c, 0) + step));
+}
+
+// The woods and papers of the plates. The papers take the pages' dark text
+// colours at 3:1 and more, the pale one even the boat type's brown; the
+// woods the light ones.
+const uint16_t DarkWood = Compose(11, 7, 4), MidWood = Compose(14, 9, 5), Paper = Compose(27, 24, 17),
+               PalePaper = Compose(31, 30, 25);
+
 // The button states: disabled grey, lit lighter, normal plain, pressed darker.
 uint16_t Variant(uint16_t c, char suffix)
 {
@@ -414,8 +425,9 @@ const Mark Marks[] = {
     {"W2TRSFh", MARK_ARROW, nullptr, 2},  {"W2TRSFb", MARK_ARROW, nullptr, 3},
     {"W2ETAVOI", MARK_SAIL, nullptr, 4},  {"W2ETACOQ", MARK_SHIP, nullptr, 0},
     {"W2ETAMOR", MARK_MAN, nullptr, 0},
-    {"W2BTPAY", MARK_WORD, "Pay", 0},     {"W5ACHAT", MARK_WORD, "Buy", 0},
-    {"W5VENTE", MARK_WORD, "Sell", 0},
+    {"W2BTPAY", MARK_WORD, "Pay", 0},
+    // The towns list writes its sort buttons' words itself.
+    {"W5ACHAT", MARK_WORD, "", 0},        {"W5VENTE", MARK_WORD, "", 0},
     {"W2BCANL", MARK_CANNON, nullptr, 1}, {"W2BCANR", MARK_CANNON, nullptr, 0},
     {"W2BCANT", MARK_CANNON, nullptr, 2},
     {"W2VOILE1", MARK_SAIL, nullptr, 1},  {"W2VOILE2", MARK_SAIL, nullptr, 2},
@@ -475,13 +487,42 @@ void DrawMark(Canvas& c, const Mark& m, const Box& b, uint16_t ink, uint16_t bod
     }
 }
 
+// The buttons the panel writes a word or a count on, in white, black or
+// gold: a body of a middle shade that all three stand out from, lit and
+// pressed by a step of their shade only (the lit one in a gold rim), so the
+// word reads in every look.
+const char* const LabelledButtons[] = {"WGBTLON", "W5ACHAT", "W5VENTE", "W4MISSI", "W4MESSA"};
+
+template <size_t N>
+bool Among(const char* name, const char* const (&names)[N])
+{
+    for (const char* n : names)
+        if (std::string(name) == n)
+            return true;
+    return false;
+}
+
+uint16_t LabelledBody(char suffix)
+{
+    const int r = 18, g = 13, b = 7;
+    int step = suffix == 'L' ? 1 : suffix == 'P' ? -2 : 0;
+    return Free(Compose(r + step, g + step, b + step));
+}
+
+// The boat page's state pictures: the page draws a gauge and a figure in
+// its name colour over their last rows, so those rows are a plate of dark
+// wood under the drawing.
+const char* const StatePictures[] = {"W2ETAVOI", "W2ETACOQ", "W2ETAMOR"};
+const int StateFooterRows = 22;
+
 // A plain body of the state's shade with a rim, the mark in dark ink (grey
 // when disabled), a word under it on the goods icons.
 Canvas MarkedPicture(const Mark& m, int w, int h, char suffix, bool keyed)
 {
-    uint16_t body = Variant(Compose(24, 19, 12), suffix);
+    const bool labelled = Among(m.name, LabelledButtons);
+    uint16_t body = labelled ? LabelledBody(suffix) : Variant(Compose(24, 19, 12), suffix);
     uint16_t ink = suffix == 'D' ? Free(Compose(7, 7, 7)) : Free(Compose(4, 3, 2));
-    uint16_t rim = Variant(Compose(12, 8, 4), suffix);
+    uint16_t rim = labelled && suffix == 'L' ? Free(Compose(26, 20, 6)) : Variant(Compose(12, 8, 4), suffix);
     Canvas canvas(w, h, body);
     if (keyed) {
         double cx = (w - 1) / 2.0, cy = (h - 1) / 2.0;
@@ -506,6 +547,10 @@ Canvas MarkedPicture(const Mark& m, int w, int h, char suffix, bool keyed)
     Box box = {w / 5, h / 8, w - 2 * (w / 5), h - h / 8 - h / 10 - wordH};
     if (!keyed)
         box = {3, 3, w - 6, h - 6 - wordH};
+    if (Among(m.name, StatePictures)) {
+        box.h = h - StateFooterRows - 5;
+        canvas.Paste(DashSet_Plate(w, StateFooterRows, DarkWood, Shade(DarkWood, -6)), 0, h - StateFooterRows);
+    }
     DrawMark(canvas, m, box, ink, body);
     if (word) {   // on a band of the body, clear of the drawing
         int top = h - h / 10 - wordH + 1;
@@ -532,14 +577,12 @@ struct Plate {
     uint16_t wood;
 };
 
-const uint16_t DarkWood = Compose(11, 7, 4), MidWood = Compose(14, 9, 5), Paper = Compose(27, 24, 17);
-
 const Plate Plates[] = {
     {"BACKW1", PLATE_TILE, Compose(13, 9, 5)},   {"BACKW2", PLATE_TILE, Compose(10, 7, 4)},
     {"BACKW3", PLATE_TILE, Compose(13, 9, 5)},   {"BACKW4", PLATE_TILE, Compose(11, 8, 5)},
     {"W2JAUGE", PLATE_WOOD, DarkWood},           {"W2NAME1", PLATE_WOOD, DarkWood},
-    {"W2NAME2", PLATE_WOOD, DarkWood},           {"W2TYPE", PLATE_PARCHMENT, Paper},
-    {"W2PRICE", PLATE_WOOD, DarkWood},           {"W2CARACT", PLATE_WOOD, MidWood},
+    {"W2NAME2", PLATE_WOOD, DarkWood},           {"W2TYPE", PLATE_PARCHMENT, PalePaper},
+    {"W2PRICE", PLATE_WOOD, DarkWood},           {"W2CARACT", PLATE_PARCHMENT, Paper},
     {"W2COMPSR", PLATE_LIT, MidWood},            {"W2BOATDS", PLATE_WOOD, MidWood},
     {"W2QTYSR", PLATE_LIT, DarkWood},            {"W2QTYDS", PLATE_WOOD, DarkWood},
     {"W2ETIQUE", PLATE_PARCHMENT, Paper},        {"W2JAUGHT", PLATE_WOOD, DarkWood},
@@ -556,11 +599,6 @@ const Plate* PlateOf(const std::string& base)
         if (base == p.name)
             return &p;
     return nullptr;
-}
-
-uint16_t Shade(uint16_t c, int step)
-{
-    return Free(Compose(Channel(c, 10) + step, Channel(c, 5) + step, Channel(c, 0) + step));
 }
 
 // One line of grain every few rows, along the longer side.
@@ -602,18 +640,48 @@ Canvas PlatePicture(const Plate& p, int w, int h, char suffix, bool keyed)
     uint16_t rim = p.look == PLATE_LIT ? Free(Compose(26, 20, 6)) : Shade(body, p.look == PLATE_PARCHMENT ? -9 : -6);
     Canvas canvas = DashSet_Plate(w, h, body, rim);
     if (keyed) {   // an oval board on the key colour
-        double cx = (w - 1) / 2.0, cy = (h - 1) / 2.0;
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) {
-                double dx = (x - cx) / (w / 2.0), dy = (y - cy) / (h / 2.0);
-                double d = dx * dx + dy * dy;
-                if (d > 1.0)
+                if (!DashSet_InOval(x, y, w, h, 1.0))
                     canvas.Set(x, y, KEY);
-                else if (d > 0.82)
+                else if (!DashSet_InOval(x, y, w, h, DASHSET_OVAL_RIM))
                     canvas.Set(x, y, rim);
             }
     }
     return canvas;
+}
+
+// The pirates' emblem on their flag, drawn dot by dot for the flag's 20 x
+// 16 pixels: a skull with its eyes, nose and teeth over two crossed bones
+// with knobbed ends.
+const char* const PirateEmblemRows[] = {
+    "                    ",
+    "       ######       ",
+    "      ########      ",
+    "     ##########     ",
+    "     ##  ##  ##     ",
+    "     ##  ##  ##     ",
+    "     ##### ####     ",
+    "      ########      ",
+    "       # ## #       ",
+    "  ##            ##  ",
+    "  ####        ####  ",
+    "     ###    ###     ",
+    "       ######       ",
+    "     ###    ###     ",
+    "  ####        ####  ",
+    "  ##            ##  ",
+};
+
+void PirateEmblem(Canvas& c, uint16_t bone)
+{
+    const int rows = static_cast<int>(sizeof PirateEmblemRows / sizeof PirateEmblemRows[0]);
+    const int columns = static_cast<int>(std::string(PirateEmblemRows[0]).size());
+    int left = (c.width - columns) / 2, top = (c.height - rows) / 2;
+    for (int y = 0; y < rows; ++y)
+        for (int x = 0; x < columns; ++x)
+            if (PirateEmblemRows[y][x] == '#')
+                c.Set(left + x, top + y, bone);
 }
 
 // A nation's flag, filling its picture: its cloth with a cross of a colour
@@ -631,7 +699,7 @@ Canvas NationFlag(const std::string& base, int w, int h)
     uint16_t cross = bright > 140 ? Free(Compose(3, 4, 12)) : Free(Compose(30, 30, 28));
     Canvas canvas(w, h, cloth);
     if (base == "W5PPIRA") {
-        Skull(canvas, {w / 4, 2, w / 2, h - 4}, cross, cloth);
+        PirateEmblem(canvas, cross);
     } else {
         canvas.Fill(0, h / 2 - 1, w, 3, cross);
         canvas.Fill(w / 3 - 1, 0, 3, h, cross);
@@ -680,6 +748,13 @@ Canvas DashSet_Button(int w, int h, const std::string& word, char suffix)
 {
     Mark button = {"", MARK_WORD, word.c_str(), 1};
     return MarkedPicture(button, w, h, suffix, false);
+}
+
+bool DashSet_InOval(int x, int y, int w, int h, double reach)
+{
+    double cx = (w - 1) / 2.0, cy = (h - 1) / 2.0;
+    double dx = (x - cx) / (w / 2.0), dy = (y - cy) / (h / 2.0);
+    return dx * dx + dy * dy <= reach;
 }
 
 bool DashSet_IsReservedColour(uint16_t colour)

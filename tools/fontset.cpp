@@ -171,9 +171,24 @@ static int DescentOf(const FontSetStyle& style)
     return room < 0 ? 0 : room > MAX_DESCENT ? MAX_DESCENT : room;
 }
 
+// The comma: a square dot on the line and its tail hanging below it, down
+// and to the left, as far as the style leaves room, so that it is not read
+// as a slash.
+static std::vector<uint8_t> Comma(const FontSetStyle& style)
+{
+    std::vector<uint8_t> rows = {0x00, 0x00, 0x00, 0x00, 0x00, 0x0C, 0x0C};
+    static const uint8_t Tail[MAX_DESCENT] = {0x04, 0x08};
+    int descent = DescentOf(style);
+    for (int k = descent == 1 ? 1 : 0; k < MAX_DESCENT && descent > 0; ++k)
+        rows.push_back(Tail[k]);
+    return rows;
+}
+
 // The rows of an ASCII character from its first body row down.
 static std::vector<uint8_t> BodyOf(char c, const AsciiShapes& ascii, const FontSetStyle& style)
 {
+    if (c == ',')
+        return Comma(style);
     for (const DescenderLetter& letter : DescenderLetters) {
         if (letter.letter != c)
             continue;

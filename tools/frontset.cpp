@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <map>
 
 #include "tools/dataset.h"
@@ -198,7 +199,169 @@ const ResultLook ResultLooks[] = {
     {"ABORDAGE", "GUNNER", 28, 24, 30}, {"VESPAROE", "BOARDING", 23, 28, 31},
 };
 
-Canvas ResultScreen(const ResultLook& look)
+// The frame under the title, and the scene drawn in it. The trainings'
+// screens keep theirs empty: their lesson is written there. A scene is
+// painted on its own canvas, the frame's inside, so nothing spills over.
+enum : int { SCENE_X = 152, SCENE_Y = 152, SCENE_W = 496, SCENE_H = 256, SCENE_SEA = 150 };
+
+int Clamped(int v)
+{
+    return v < 0 ? 0 : v > 31 ? 31 : v;
+}
+
+uint16_t Tone(int r, int g, int b)
+{
+    return Rgb555(Clamped(r), Clamped(g), Clamped(b));
+}
+
+// A sky from its top colour to the horizon's over a sea darkening toward
+// the front, with crests.
+void SkyAndSea(Canvas& c, const int top[3], const int horizon[3], const int sea[3], uint16_t crest)
+{
+    for (int y = 0; y < SCENE_SEA; ++y) {
+        int t = y * 16 / SCENE_SEA;
+        c.Fill(0, y, SCENE_W, 1,
+               Tone(top[0] + (horizon[0] - top[0]) * t / 16, top[1] + (horizon[1] - top[1]) * t / 16,
+                    top[2] + (horizon[2] - top[2]) * t / 16));
+    }
+    for (int y = SCENE_SEA; y < SCENE_H; ++y) {
+        int dark = (y - SCENE_SEA) / 20;
+        c.Fill(0, y, SCENE_W, 1, Tone(sea[0] - dark, sea[1] - dark, sea[2] - dark));
+    }
+    for (int i = 0; i < 60; ++i) {   // the crests, longer toward the front
+        int y = SCENE_SEA + 4 + (i * 37) % (SCENE_H - SCENE_SEA - 6);
+        int length = 6 + (y - SCENE_SEA) / 6;
+        c.Fill((i * 151) % (SCENE_W - length), y, length, 1, crest);
+    }
+}
+
+// A ship seen from abeam under full sail: a hull with its gun ports, three
+// masts each with three square sails swelling in the wind, and pennants.
+void ShipUnderSail(Canvas& c, int x, int waterline, int length)
+{
+    const uint16_t hull = Tone(9, 5, 2), stripe = Tone(26, 20, 6), port = Tone(2, 1, 1),
+                   sail = Tone(30, 30, 27), shade = Tone(24, 24, 21), spar = Tone(6, 4, 2);
+    const int depth = length / 6;
+    for (int j = 0; j < depth; ++j)   // the hull, its bow rising to the right
+        c.Fill(x + j * 2, waterline - depth + j, length - j * 3, 1, hull);
+    c.Fill(x + length - 4, waterline - depth - 8, 4, 8, hull);   // the forecastle
+    c.Fill(x - 2, waterline - depth - 10, 20, 10, hull);          // the poop
+    c.Fill(x + 4, waterline - depth + 3, length - 14, 2, stripe);
+    for (int k = x + 12; k < x + length - 16; k += 12)
+        c.Fill(k, waterline - depth + 6, 4, 3, port);
+    const int heights[3] = {length * 3 / 4, length * 7 / 8, length * 2 / 3};
+    for (int m = 0; m < 3; ++m) {
+        int mx = x + length * (m + 1) / 4, top = waterline - depth - heights[m];
+        c.Fill(mx, top, 2, heights[m], spar);
+        for (int tier = 0; tier < 3; ++tier) {   // the courses, topsails and topgallants
+            int tierTop = top + 6 + tier * heights[m] / 4, tierH = heights[m] / 4 - 4;
+            int half = length / 9 - tier * 3;
+            c.Fill(mx - half - 2, tierTop - 2, 2 * half + 6, 2, spar);   // the yard
+            for (int j = 0; j < tierH; ++j) {
+                int swell = j * (tierH - j) / (tierH * 2 + 1) + j / 6;
+                c.Fill(mx - half + swell, tierTop + j, 2 * half + 2, 1, j % 5 == 4 ? shade : sail);
+            }
+        }
+        for (int k = 0; k < 10; ++k)   // the pennant streaming ahead
+            c.Fill(mx + 2 + k * 2, top + k / 3, 2, 3 - k / 4, Tone(28, 4, 4));
+    }
+    for (int k = 0; k < 5; ++k)        // the wake
+        c.Fill(x - 30 - k * 14, waterline + 1 + k % 2, 12, 1, Tone(26, 28, 30));
+}
+
+// A harbour on the left: a hill, houses under red roofs, a fort's tower
+// flying its flag, and the stone mole the ship comes home to.
+void Harbour(Canvas& c)
+{
+    const int ground = SCENE_SEA;
+    for (int x = 0; x < 190; ++x) {   // the hill
+        int rise = 70 - x * x / 520;
+        c.Fill(x, ground - rise, 1, rise, Tone(9, 15, 6));
+    }
+    for (int k = 0; k < 6; ++k) {
+        int hx = 14 + k * 24, hy = ground - 22 - (k % 3) * 6;
+        c.Fill(hx, hy, 18, 14, Tone(27, 25, 20));
+        for (int j = 0; j < 8; ++j)
+            c.Fill(hx - 2 + j, hy - 8 + j, 22 - 2 * j, 1, Tone(22, 6, 3));
+        c.Fill(hx + 7, hy + 6, 4, 8, Tone(8, 5, 2));
+    }
+    c.Fill(150, ground - 64, 22, 64, Tone(18, 17, 15));   // the tower
+    for (int k = 0; k < 4; ++k)
+        c.Fill(150 + k * 6, ground - 70, 4, 6, Tone(18, 17, 15));
+    c.Fill(160, ground - 92, 2, 22, Tone(6, 4, 2));
+    c.Fill(162, ground - 92, 16, 10, Tone(4, 8, 26));
+    c.Fill(0, ground, 230, 10, Tone(16, 15, 13));          // the mole
+    c.Fill(0, ground + 10, 230, 2, Tone(8, 8, 7));
+}
+
+// Victory: the ship comes home under full sail on a fair day.
+void VictoryScene(Canvas& c)
+{
+    const int top[3] = {10, 17, 29}, horizon[3] = {25, 27, 30}, sea[3] = {6, 15, 25};
+    SkyAndSea(c, top, horizon, sea, Tone(18, 25, 30));
+    c.Ellipse(420, 46, 22, 22, Tone(31, 29, 17));   // the sun
+    for (int k = 0; k < 3; ++k)                      // fair clouds
+        c.Ellipse(250 + k * 34, 30 + (k % 2) * 8, 26, 9, Tone(30, 30, 30));
+    Harbour(c);
+    ShipUnderSail(c, 250, SCENE_SEA + 40, 150);
+}
+
+// A point of a hull lying at angle tilt (its bow, u > 0, raised): u along
+// the hull from its middle, v down from its deck.
+struct HullPoint {
+    double x, y;
+};
+HullPoint OnHull(double cx, double waterline, double tilt, double u, double v)
+{
+    return {cx + u * std::cos(tilt) + v * std::sin(tilt), waterline - u * std::sin(tilt) + v * std::cos(tilt)};
+}
+
+// Defeat: under a storm the wreck goes down by the stern, her bow raised,
+// the stump of her mast, a torn sail, fire and smoke on her deck, her planks
+// and a barrel adrift and the rings where her stern went under.
+void DefeatScene(Canvas& c)
+{
+    const int top[3] = {4, 4, 7}, horizon[3] = {11, 11, 13}, sea[3] = {4, 7, 12};
+    SkyAndSea(c, top, horizon, sea, Tone(9, 12, 16));
+    for (int k = 0; k < 6; ++k)   // storm clouds
+        c.Ellipse(40 + k * 84, 24 + (k % 3) * 10, 56, 16, Tone(8, 8, 10));
+    for (int k = 0; k < 32; ++k)  // the lightning, zigzagging down
+        c.Fill(92 + (k / 4 % 2 ? 4 - k % 4 : k % 4) * 2, 28 + k * 3, 2, 3, Tone(29, 29, 22));
+    const double cx = 290, waterline = SCENE_SEA + 18, tilt = 0.36;
+    const uint16_t hull = Tone(9, 5, 2), under = Tone(4, 7, 12), deck = Tone(15, 10, 5);
+    for (double u = -125; u <= 125; u += 0.5)
+        for (double v = 0; v <= 30 - std::abs(u) / 7; v += 0.5) {
+            HullPoint p = OnHull(cx, waterline, tilt, u, v);
+            bool wet = p.y >= waterline;
+            c.Set(static_cast<int>(p.x), static_cast<int>(p.y), wet ? under : v < 2 ? deck : hull);
+        }
+    // The mast's stump on the raised deck, a broken topmast hanging from it.
+    HullPoint foot = OnHull(cx, waterline, tilt, 35, 0);
+    for (int k = 0; k < 64; ++k)
+        c.Fill(static_cast<int>(foot.x - k * std::sin(tilt)), static_cast<int>(foot.y - k * std::cos(tilt)), 4, 1,
+               Tone(6, 4, 2));
+    HullPoint head = {foot.x - 64 * std::sin(tilt), foot.y - 64 * std::cos(tilt)};
+    for (int k = 0; k < 40; ++k)
+        c.Fill(static_cast<int>(head.x + k), static_cast<int>(head.y + k * 0.7), 3, 2, Tone(6, 4, 2));
+    for (int j = 0; j < 26; ++j)   // the torn sail, ragged at its foot
+        c.Fill(static_cast<int>(head.x) + 3 + j / 3, static_cast<int>(head.y) + 6 + j, 24 - j / 2 + (j % 3) * 3, 1,
+               Tone(21, 20, 17));
+    // Fire on the deck by the bow, and its smoke blown aloft.
+    HullPoint fire = OnHull(cx, waterline, tilt, 85, -2);
+    for (int k = 0; k < 6; ++k)
+        c.Ellipse(fire.x - 8 - k * 10, fire.y - 16 - k * 16, 10 + k * 3, 7 + k * 2, Tone(12 + k, 12 + k, 13 + k));
+    c.Ellipse(fire.x, fire.y - 6, 9, 8, Tone(30, 14, 2));
+    c.Ellipse(fire.x, fire.y - 8, 4, 4, Tone(31, 27, 6));
+    for (int k = 0; k < 4; ++k)    // the planks adrift
+        c.Fill(80 + k * 50, SCENE_SEA + 40 + (k % 2) * 14, 24, 3, Tone(13, 8, 3));
+    c.Ellipse(440, SCENE_SEA + 50, 8, 6, Tone(15, 9, 4));   // a barrel
+    HullPoint stern = OnHull(cx, waterline, tilt, -10, 0);
+    for (int k = 0; k < 3; ++k)    // the rings where the stern went under
+        c.Frame(static_cast<int>(stern.x) - 40 - k * 12, static_cast<int>(waterline) - 2 - k, 80 + k * 24,
+                3 + 2 * k, 1, Tone(12, 15, 19));
+}
+
+Canvas ResultScreen(const ResultLook& look, void (*scene)(Canvas&))
 {
     Canvas c(800, 600, Rgb555(look.r, look.g, look.b));
     uint16_t band = Rgb555(look.r - 8, look.g - 8, look.b - 8);
@@ -206,14 +369,42 @@ Canvas ResultScreen(const ResultLook& look)
     c.Fill(0, 540, 800, 60, band);
     c.Text(400, 14, look.title, 4, Rgb555(31, 31, 31));
     c.Frame(150, 150, 500, 260, 2, Rgb555(look.r - 4, look.g - 4, look.b - 4));
-    Ship(c, 360, 590, 80, Rgb555(look.r - 14, look.g - 14, look.b - 14), Rgb555(31, 31, 31));
+    if (scene) {
+        Canvas inside(SCENE_W, SCENE_H, 0);
+        scene(inside);
+        c.Paste(inside, SCENE_X, SCENE_Y);
+    }
+    // A small ship in the bottom band, its mast clear of the result's words above.
+    Ship(c, 368, 596, 64, Rgb555(look.r - 14, look.g - 14, look.b - 14), Rgb555(31, 31, 31));
     return c;
 }
 
 // ---- Office
 
 const uint16_t Wood = Rgb555(14, 8, 4);
-const uint16_t PageTan = Rgb555(22, 17, 11);
+// The book's pages are a pale parchment: the book's text, the menus' labels
+// and the options' rows, all dark, stand 3:1 and more on it.
+const uint16_t PageParchment = Rgb555(28, 24, 16);
+
+// Beside the first row of the saved-games page, where the row for a new
+// save stands when the page holds nothing else: a quill dipped in its
+// inkwell, the sign of a page to write on. It lies at the right end of the
+// row, clear of the titles and of the text of every other page.
+void Quill(Canvas& c)
+{
+    const int x = FRONTSET_QUILL_X, y = FRONTSET_QUILL_Y;
+    const uint16_t ink = Rgb555(3, 3, 6), glass = Rgb555(9, 10, 13), shaft = Rgb555(8, 5, 2),
+                   vane = Rgb555(15, 11, 7);
+    c.Fill(x + 14, y + 24, 16, 10, glass);   // the inkwell
+    c.Fill(x + 17, y + 21, 10, 3, ink);
+    c.Fill(x + 15, y + 33, 14, 1, ink);
+    for (int k = 0; k < 25; ++k) {           // the feather, its vanes each side of the shaft
+        int px = x + 22 - k * 3 / 4, py = y + 24 - k;
+        int half = k < 6 ? 0 : k < 20 ? 3 : 2;
+        c.Fill(px - half, py, 2 * half + 1, 1, vane);
+        c.Set(px, py, shaft);
+    }
+}
 
 }  // namespace
 
@@ -231,12 +422,13 @@ Canvas FrontSet_Desk()
 
 Canvas FrontSet_Book()
 {
-    Canvas c(392, 480, PageTan);
+    Canvas c(392, 480, PageParchment);
     // the page stack at the left and a border round the page
     for (int x = 0; x < 24; ++x)
-        c.Fill(x, 0, 1, 480, x % 3 == 0 ? Rgb555(17, 12, 7) : Rgb555(20, 15, 9));
+        c.Fill(x, 0, 1, 480, x % 3 == 0 ? Rgb555(19, 15, 9) : Rgb555(24, 20, 13));
     c.Frame(24, 0, 368, 480, 2, Rgb555(16, 11, 6));
-    c.Frame(30, 6, 356, 468, 1, Rgb555(19, 14, 9));
+    c.Frame(30, 6, 356, 468, 1, Rgb555(22, 18, 11));
+    Quill(c);
     return c;
 }
 
@@ -456,8 +648,11 @@ bool FrontSet_Generate(const std::string& root)
     ok &= Write(root, menu0 + "MASTMENU.TGA", MainMenuScreen());
     for (int k = 0; k < 4; ++k)
         ok &= Write(root, menu0 + "MASTSP0" + std::to_string(k) + ".TGA", MenuItemLit(MenuItems[k]));
-    for (const ResultLook& look : ResultLooks)
-        ok &= Write(root, screens + look.name + ".TGA", ResultScreen(look));
+    for (const ResultLook& look : ResultLooks) {
+        std::string name = look.name;
+        void (*scene)(Canvas&) = name == "Gagne" ? VictoryScene : name == "Perdu" ? DefeatScene : nullptr;
+        ok &= Write(root, screens + look.name + ".TGA", ResultScreen(look, scene));
+    }
 
     Canvas desk = FrontSet_Desk(), book = FrontSet_Book();
     ok &= Write(root, menu1 + "BUROFON1.TGA", desk);
@@ -474,7 +669,7 @@ bool FrontSet_Generate(const std::string& root)
     ok &= Write(root, menu1 + "RETOUR_L.TGA", ReturnButton(Rgb555(31, 26, 15), Rgb555(5, 3, 1)));
     ok &= Write(root, menu1 + "RETOUR_D.TGA", ReturnButton(Rgb555(12, 8, 4), Rgb555(26, 22, 14)));
 
-    ok &= Write(root, menu1 + "Fond_Nat.TGA", Plate(260, 160, Rgb555(19, 14, 9), Rgb555(12, 8, 4)));
+    ok &= Write(root, menu1 + "Fond_Nat.TGA", Plate(260, 160, PageParchment, Rgb555(12, 8, 4)));
     ok &= Write(root, menu1 + "Cn_nl.TGA", Plate(240, 42, Rgb555(26, 21, 13), Rgb555(12, 8, 4)));
     ok &= Write(root, menu1 + "Cn_cl.TGA", Plate(240, 42, Rgb555(27, 23, 15), Rgb555(12, 8, 4)));
     for (int n = 0; n < 5; ++n) {

@@ -40,6 +40,10 @@ inline uint16_t Rgb555(int r, int g, int b)
     return static_cast<uint16_t>((r << 10) | (g << 5) | b);
 }
 
+// The quill beside the saved-games page's first row, in the book picture:
+// its box's top-left corner and size.
+enum : int { FRONTSET_QUILL_X = 324, FRONTSET_QUILL_Y = 138, FRONTSET_QUILL_W = 34, FRONTSET_QUILL_H = 34 };
+
 // The pictures the office screen and its pages read, as painted.
 Canvas FrontSet_Desk();
 Canvas FrontSet_Book();

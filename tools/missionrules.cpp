@@ -5,11 +5,13 @@
 #include <cmath>
 #include <cstdio>
 #include <deque>
+#include <map>
 
 #include "sea/world.h"
 #include "tools/boatset.h"
 #include "tools/campaignset.h"
 #include "tools/objset.h"
+#include "tools/textset.h"
 #include "tools/townset.h"
 
 bool MissionRules_InSight(int r, int dx, int dy)
@@ -375,14 +377,17 @@ void CheckArmadas(Ground& g)
 }
 
 // The goal lies beyond one click: out of the views a game opens on (on the
-// view boat, or on boat 0 from the menus), and everything it names exists.
+// view boat, or on boat 0 from the menus), with the town where its item
+// waits, and everything it names exists; the clock gives a game its time.
 void CheckGoal(Ground& g)
 {
     const MissionPlan& p = g.plan;
     ObjSetGoal goal = ObjSet_GoalOf(p);
+    int towns = static_cast<int>(p.world.towns.size());
     bool town = goal.kind == GOAL_REACH_TOWN || goal.kind == GOAL_CARRY_TO_TOWN || goal.kind == GOAL_UPGRADE;
-    bool boat = goal.kind == GOAL_CAPTURE_BOAT || goal.kind == GOAL_CARRY_TO_TOWN;
-    if ((town && (goal.town < 0 || goal.town >= static_cast<int>(p.world.towns.size()))) ||
+    bool fetch = goal.kind == GOAL_CARRY_TO_TOWN && goal.from >= 0;
+    bool boat = goal.kind == GOAL_CAPTURE_BOAT || (goal.kind == GOAL_CARRY_TO_TOWN && !fetch);
+    if ((town && (goal.town < 0 || goal.town >= towns)) || (fetch && (goal.from >= towns || goal.from == goal.town)) ||
         (boat && (goal.boat < 0 || goal.boat >= static_cast<int>(p.boats.size()))) ||
         (goal.kind == GOAL_CARRY_TO_TOWN && goal.item.empty())) {
         g.Fault("goal", "the goal names nothing");
@@ -395,19 +400,338 @@ void CheckGoal(Ground& g)
         g.Fault("goal", "no squadron to sink");
     if (goal.minutes < 15)
         g.Fault("goal", "less than 15 minutes to play");
-    MapPoint target = {-1, -1};
+    std::vector<MapPoint> targets;
     if (goal.kind == GOAL_REACH_TOWN || goal.kind == GOAL_CARRY_TO_TOWN)
-        target = HarbourCentrePixel(p.world.towns[goal.town]);
-    else if (goal.kind == GOAL_CAPTURE_BOAT)
-        target = {PixelOf(p.boats[goal.boat].cx), PixelOf(p.boats[goal.boat].cy)};
-    if (target.x < 0)
-        return;
-    for (const MissionBoat* b : {&p.boats[g.view], &p.boats[0]}) {
-        int left = ((PixelOf(b->cx) - 320) >> 5) * 32, top = ((PixelOf(b->cy) - 320) >> 5) * 32;
-        if (target.x >= left && target.x < left + 608 && target.y >= top && target.y < top + 600)
-            g.Fault("goal", "the goal lies in the view on " + b->name);
-    }
+        targets.push_back(HarbourCentrePixel(p.world.towns[goal.town]));
+    if (fetch)
+        targets.push_back(HarbourCentrePixel(p.world.towns[goal.from]));
+    if (goal.kind == GOAL_CAPTURE_BOAT)
+        targets.push_back({PixelOf(p.boats[goal.boat].cx), PixelOf(p.boats[goal.boat].cy)});
+    for (const MapPoint& target : targets)
+        for (const MissionBoat* b : {&p.boats[g.view], &p.boats[0]}) {
+            int left = ((PixelOf(b->cx) - 320) >> 5) * 32, top = ((PixelOf(b->cy) - 320) >> 5) * 32;
+            if (target.x >= left && target.x < left + 608 && target.y >= top && target.y < top + 600)
+                g.Fault("goal", "the goal lies in the view on " + b->name);
+        }
 }
+
+// ---------------------------------------------------------------------------
+// The first minutes belong to the player: no computer boat is sent against
+// his boats or towns before the grace's end, nor in a training before its
+// clock runs out, as far as the plan tells it: the computer nations'
+// objectives (their hunts and the towns they send their boats to), the war
+// at the start or declared by an objective's reward (the attack planner
+// then picks a town), and the scenarios of boats at war from the start.
+
+enum : int { NEVER = 1 << 30, PLANNER_PERIOD = 128, LEVELS = 3 };
+
+// The tuning value of a nation section, the lowest or highest over the
+// difficulty levels.
+int TuningExtreme(const std::string& section, const char* key, bool highest)
+{
+    int result = highest ? -NEVER : NEVER;
+    for (int level = 0; level < LEVELS; ++level)
+        for (const IniSection& s : TextSet_NationSections(level))
+            if (s.name == section) {
+                int v = std::atoi(Value(s, key).c_str());
+                result = highest ? std::max(result, v) : std::min(result, v);
+            }
+    return result;
+}
+
+// War means an aggression above this, at the level that goes to war soonest.
+int LowestWarPoint() { return TuningExtreme("AGRESSIV", "WAR_POINT", false); }
+
+std::string NationSection(int nation)
+{
+    static const char* const Names[11] = {"",       "RED",    "BLUE",   "GREEN",  "YELLOW", "ORANGE",
+                                          "WHITE",  "BLACK1", "BLACK2", "BLACK3", "BLACK4"};
+    return std::string("NATION") + Names[std::clamp(nation, 0, 10)];
+}
+
+std::vector<std::string> Words(const std::string& value)
+{
+    std::vector<std::string> words;
+    size_t start = 0;
+    for (size_t comma; (comma = value.find(',', start)) != std::string::npos; start = comma + 1)
+        words.push_back(value.substr(start, comma - start));
+    words.push_back(value.substr(start));
+    words.resize(std::max<size_t>(words.size(), 4));
+    return words;
+}
+
+// The objective files of a plan, read back as the loader would: a nation's
+// objectives in order, each with its words.
+struct PlannedObjective {
+    std::string priority;
+    std::vector<std::string> activation, realization, reward;
+};
+
+class FirstMinutes {
+public:
+    explicit FirstMinutes(Ground& g) : g(g), p(g.plan), warPoint(LowestWarPoint())
+    {
+        files[p.player] = Read(ObjSet_PlayerFile(p));
+        files[p.rival] = Read(ObjSet_RivalFile(p));
+        files[7] = Read(ObjSet_PirateFile(p));
+        horizon = MissionSet_IsTraining(p) ? p.minutes * OBJSET_FRAMES_PER_MINUTE : int(OBJSET_GRACE_FRAMES);
+    }
+
+    void Check()
+    {
+        for (int n = 1; n <= 7; ++n) {
+            if (n == p.player || n == 6)
+                continue;
+            CheckHunts(n);
+            CheckPlanner(n);
+            CheckScenarios(n);
+        }
+    }
+
+private:
+    Ground& g;
+    const MissionPlan& p;
+    int warPoint;
+    int horizon;
+    std::map<int, std::vector<PlannedObjective>> files;
+
+    static std::vector<PlannedObjective> Read(const IniDocument& doc)
+    {
+        std::vector<PlannedObjective> objectives(64, {"", Words(""), Words(""), Words("")});
+        for (const IniSection& s : doc) {
+            int i = s.name.size() > 4 ? std::atoi(s.name.c_str() + 4) : -1;
+            if (i >= 0 && i < 64)
+                objectives[i] = {Value(s, "PRTY"), Words(Value(s, "ACTIVATION")), Words(Value(s, "REALIZATION")),
+                                 Words(Value(s, "REWARD"))};
+        }
+        return objectives;
+    }
+
+    int NationOf(const std::string& word) const
+    {
+        static const char* const Names[11] = {"",       "RED",     "BLUE",    "GREEN",   "YELLOW", "ORANGE",
+                                              "WHITE",  "BLACK_1", "BLACK_2", "BLACK_3", "BLACK_4"};
+        if (SameName(word, "PLAYER_NATION"))
+            return p.player;
+        if (SameName(word, "BLACK"))
+            return 7;
+        for (int n = 1; n <= 10; ++n)
+            if (SameName(word, Names[n]))
+                return n;
+        return 0;
+    }
+
+    const PlannedObjective* Objective(int nation, const std::string& number) const
+    {
+        auto file = files.find(nation);
+        int i = number.empty() ? -1 : std::atoi(number.c_str());
+        if (file == files.end() || i < 0 || i >= 64 || file->second[i].priority.empty())
+            return nullptr;
+        return &file->second[i];
+    }
+
+    // The soonest frame an objective can be active, or realised: a time-out
+    // of P frames is realised no sooner than P frames after its activation,
+    // anything else (but never) at once.
+    int Activated(int nation, const PlannedObjective& o, int depth) const
+    {
+        const std::vector<std::string>& a = o.activation;
+        if (depth > 64)
+            return 0;
+        if (SameName(a[0], "OBJECTIVE_FINISHED") || SameName(a[0], "ONE_OF_OBJECTIVE_FINISHED")) {
+            bool all = SameName(a[0], "OBJECTIVE_FINISHED");
+            int frame = all ? 0 : NEVER;
+            for (int k = 1; k <= 3; ++k) {
+                const PlannedObjective* ref = a[k] == "-1" ? nullptr : Objective(nation, a[k]);
+                if (!ref && a[k] != "-1")
+                    return all ? NEVER : frame;
+                if (ref)
+                    frame = all ? std::max(frame, Realised(nation, *ref, depth + 1))
+                                : std::min(frame, Realised(nation, *ref, depth + 1));
+            }
+            return frame == NEVER && !all ? NEVER : frame;
+        }
+        if (SameName(a[0], "OTHER_OBJECTIVE_FINISHED")) {
+            const PlannedObjective* ref = Objective(NationOf(a[1]), a[2]);
+            return ref ? Realised(NationOf(a[1]), *ref, depth + 1) : NEVER;
+        }
+        return 0;
+    }
+
+    int Realised(int nation, const PlannedObjective& o, int depth) const
+    {
+        int active = Activated(nation, o, depth);
+        if (active >= NEVER || SameName(o.realization[0], "ALWAYS_FALSE"))
+            return NEVER;
+        if (SameName(o.realization[0], "TIME_OUT"))
+            return std::min<long long>(NEVER, active + std::max(0LL, std::atoll(o.realization[1].c_str())));
+        return active;
+    }
+
+    bool PlayersTown(const std::string& word) const
+    {
+        for (size_t t = 0; t < p.towns.size(); ++t)
+            if (p.towns[t].owner == SIDE_PLAYER && SameName(p.world.towns[t].name, word))
+                return true;
+        return false;
+    }
+
+    bool PlayersBoat(const std::string& word) const
+    {
+        const MissionBoat* b = g.Boat(word.c_str());
+        return b && b->side == SIDE_PLAYER;
+    }
+
+    // An item or a character that starts with the player: hunting it hunts
+    // his boat.
+    bool HeldByThePlayer(const std::string& name) const
+    {
+        for (const IniSection& s : p.sections)
+            if ((s.name.rfind("ITEM_", 0) == 0 || s.name.rfind("CHARACTER_", 0) == 0) &&
+                SameName(Value(s, "NAME"), name)) {
+                std::string holder = Value(s, "CONTAINER_NAME");
+                return PlayersTown(holder) || PlayersBoat(holder);
+            }
+        return false;
+    }
+
+    // What a computer nation's pursuit of this realization sends against
+    // the player, "" for nothing.
+    std::string Sends(const std::vector<std::string>& r) const
+    {
+        if (SameName(r[0], "VESPARO_KILLED") && NationOf(r[1]) == p.player)
+            return "a hunt of the flagship";
+        if ((SameName(r[0], "BOAT_IN_TOWN") || SameName(r[0], "ARMADA_IN_TOWN") || SameName(r[0], "TOWN_CAPTURED")) &&
+            PlayersTown(r[1]))
+            return "its boats to " + r[1];
+        if (SameName(r[0], "TOWN_CAPTURED") && SameName(r[1], "ALL") && NationOf(r[2]) == p.player)
+            return "a war on every town of the player";
+        if ((SameName(r[0], "CHARACTER_CAPTURED") || SameName(r[0], "OBJECT_CAPTURED")) && HeldByThePlayer(r[1]))
+            return "a hunt of the " + r[1];
+        return "";
+    }
+
+    void CheckHunts(int n)
+    {
+        auto file = files.find(n);
+        if (file == files.end())
+            return;
+        for (const PlannedObjective& o : file->second) {
+            if (!SameName(o.priority, "PRIMARY"))
+                continue;
+            std::string sent = Sends(o.realization);
+            int frame = Activated(n, o, 0);
+            if (!sent.empty() && frame < horizon)
+                g.Fault("first-minutes", NationSection(n) + " sends " + sent + " at frame " + std::to_string(frame));
+        }
+    }
+
+    bool AtWarFromTheStart(int n) const
+    {
+        return MissionSet_Aggression(p, n, p.player) > warPoint || MissionSet_Aggression(p, p.player, n) > warPoint;
+    }
+
+    // The first frame n is at war with the player: at the start, or when an
+    // objective's reward sets the relation above the war point.
+    int WarFrame(int n) const
+    {
+        if (AtWarFromTheStart(n))
+            return 0;
+        int frame = NEVER;
+        for (const auto& [nation, objectives] : files)
+            for (const PlannedObjective& o : objectives) {
+                const std::vector<std::string>& w = o.reward;
+                int a = NationOf(w[1]), b = NationOf(w[2]);
+                bool between = (a == n && b == p.player) || (a == p.player && b == n);
+                if (SameName(w[0], "UPDATE_AGRESSIVITY") && between && std::atoi(w[3].c_str()) > warPoint)
+                    frame = std::min(frame, Realised(nation, o, 0));
+            }
+        return frame;
+    }
+
+    // The attack planner's first turn at or after a frame: it runs on the
+    // 128-frame ticks once ATTACK_FREQUENCY frames have passed since its
+    // last run, the first counted from frequency x n / 11.
+    int PlannerTurn(int n, int from) const
+    {
+        int frequency = TuningExtreme(NationSection(n), "ATTACK_FREQUENCY", false);
+        long long last = static_cast<long long>(frequency) * n / 11;
+        for (long long f = PLANNER_PERIOD; f < NEVER; f += PLANNER_PERIOD)
+            if (f - last > frequency) {
+                if (f >= from)
+                    return static_cast<int>(f);
+                last = f;
+            }
+        return NEVER;
+    }
+
+    // A group can be formed when one boat is not more than the nation's
+    // share of its fleet for an attack, or its shipyard may grow the fleet.
+    bool CanFormAGroup(int n) const
+    {
+        MissionSide side = n == p.rival ? SIDE_RIVAL : n == 7 ? SIDE_PIRATE : SIDE_NEUTRAL;
+        int boats = 0;
+        for (const MissionBoat& b : p.boats)
+            boats += b.side == side;
+        bool shipyard = false;
+        for (const MissionTown& t : p.towns)
+            shipyard |= t.owner == side && t.drydock > 0;
+        int share = TuningExtreme(NationSection(n), "MAX_PERCENT_OF_FLEET_IN_ATTACK", true);
+        return shipyard || (boats > 0 && 100 / boats <= share);
+    }
+
+    bool AnOpenTown() const
+    {
+        for (size_t t = 0; t < p.towns.size(); ++t) {
+            if (p.towns[t].owner != SIDE_PLAYER)
+                continue;
+            bool held = false;
+            for (const IniSection& s : p.sections)
+                held |= (s.name.rfind("ITEM_", 0) == 0 || s.name.rfind("CHARACTER_", 0) == 0) &&
+                        SameName(Value(s, "CONTAINER_NAME"), p.world.towns[t].name);
+            if (!held)
+                return true;
+        }
+        return false;
+    }
+
+    void CheckPlanner(int n)
+    {
+        int war = WarFrame(n);
+        if (war >= horizon || !AnOpenTown() || !CanFormAGroup(n))
+            return;
+        int turn = PlannerTurn(n, war);
+        if (turn < horizon)
+            g.Fault("first-minutes", NationSection(n) + " at war plans a town attack at frame " + std::to_string(turn));
+    }
+
+    // Boats and armadas at war from the start never sail for the player's
+    // towns.
+    void CheckScenarios(int n)
+    {
+        if (!AtWarFromTheStart(n))
+            return;
+        auto goesToThePlayer = [&](int scenario) {
+            if (scenario < 0 || scenario >= static_cast<int>(p.scenarios.size()))
+                return false;
+            for (const MissionOrder& order : p.scenarios[scenario]) {
+                int town = order.values.empty() ? -1 : order.values[0];
+                if (order.kind == "GOTO_TOWN" && town >= 0 && town < static_cast<int>(p.towns.size()) &&
+                    p.towns[town].owner == SIDE_PLAYER)
+                    return true;
+            }
+            return false;
+        };
+        MissionSide side = n == p.rival ? SIDE_RIVAL : n == 7 ? SIDE_PIRATE : SIDE_NEUTRAL;
+        for (const MissionBoat& b : p.boats)
+            if (b.side == side && goesToThePlayer(b.scenario))
+                g.Fault("first-minutes", b.name + " at war sails for the player's town");
+        for (const IniSection& s : p.sections)
+            if (s.name.rfind("ARMADA_", 0) == 0 && NationOf(Value(s, "NATION")) == n &&
+                goesToThePlayer(std::atoi(Value(s, "SCENARIO").c_str())))
+                g.Fault("first-minutes", s.name + " at war sails for the player's town");
+    }
+};
 
 // ---------------------------------------------------------------------------
 // What the default mission's demonstrations stand on.
@@ -641,9 +965,12 @@ std::vector<std::string> MissionRules_Faults(const MissionPlan& plan)
     CheckTowns(g);
     CheckScenarios(g);
     CheckArmadas(g);
-    // A campaign mission's goals are its own file's, checked by its rules.
-    if (!CampaignSet_Is(plan.mission, plan.code))
+    // A campaign mission's goals and first minutes are its own files',
+    // checked by its rules.
+    if (!CampaignSet_Is(plan.mission, plan.code)) {
         CheckGoal(g);
+        FirstMinutes(g).Check();
+    }
     DefaultGround d = {g, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, -1, -1};
     if (plan.mission == 1 && FindDefaultRows(g, &d)) {
         CheckSanAlbaro(d);

@@ -204,6 +204,11 @@ static MissionPlan BasePlan(int mission, const std::string& code)
     plan.lagoon = false;
     plan.lagoonPoint = {0, 0};
     plan.track = 3;
+    // The open missions are longer games; the campaign's first mission and
+    // the trainings leave a newcomer time to read the panel first.
+    plan.minutes = mission >= 31 ? 30 : 20;
+    // The first minutes belong to the player; a training has no war.
+    plan.warFrame = mission >= 21 && mission <= 24 ? -1 : OBJSET_GRACE_FRAMES;
     return plan;
 }
 
@@ -236,21 +241,43 @@ MissionPlan MissionSet_Plan(int mission, const std::string& code)
 // ---------------------------------------------------------------------------
 // The files.
 
-// Aggression row of nation n: merchants at peace with all, the pirate
-// hostile to the playable nations, player and rival near war, 50 elsewhere.
-static std::string AggressionRow(int n, int player, int rival)
+bool MissionSet_IsTraining(const MissionPlan& plan) { return plan.mission >= 21 && plan.mission <= 24; }
+
+// The player and the rival at the start. A lesson keeps them at peace for
+// good (a boarding the player orders needs no war), but for the battle
+// lesson, whose guns need an enemy: at war there (its towns guarded, the
+// planner finds no town to attack). Every other mission is wary (below
+// every level's war point: no side fires first) until its war frame.
+static int StartRelation(const MissionPlan& plan)
+{
+    if (plan.warFrame == 0)
+        return MISSIONSET_AT_WAR;
+    if (!MissionSet_IsTraining(plan))
+        return MISSIONSET_WARY;
+    return ObjSet_GoalOf(plan).kind == GOAL_SINK_ARMADA ? MISSIONSET_AT_WAR : MISSIONSET_PEACE;
+}
+
+// Merchants at peace with all, the pirate hostile to the playable nations
+// but wary of the player's until its file says otherwise, player and rival
+// as above, 50 elsewhere.
+int MissionSet_Aggression(const MissionPlan& plan, int n, int k)
+{
+    if (k == n || n == 6)
+        return 0;
+    if (n == 7 && k == plan.player && plan.warFrame != 0)
+        return MISSIONSET_WARY;
+    if (n == 7 && k <= 5)
+        return 255;
+    if ((n == plan.player && k == plan.rival) || (n == plan.rival && k == plan.player))
+        return StartRelation(plan);
+    return 50;
+}
+
+static std::string AggressionRow(const MissionPlan& plan, int n)
 {
     std::string row;
-    for (int k = 1; k <= 10; ++k) {
-        int value = 50;
-        if (k == n || n == 6)
-            value = 0;
-        else if (n == 7 && k <= 5)
-            value = 255;
-        else if ((n == player && k == rival) || (n == rival && k == player))
-            value = 200;
-        row += (k > 1 ? "," : "") + std::to_string(value);
-    }
+    for (int k = 1; k <= 10; ++k)
+        row += (k > 1 ? "," : "") + std::to_string(MissionSet_Aggression(plan, n, k));
     return row;
 }
 
@@ -348,7 +375,7 @@ IniDocument MissionSet_MissionFileOf(const MissionPlan& plan)
                                            "NATIONYELLOW", "NATIONORANGE",   "NATIONMERCHANT",
                                            "NATIONPIRATE1"};
     for (int n = 1; n <= 7; ++n) {
-        std::string row = AggressionRow(n, plan.player, plan.rival);
+        std::string row = AggressionRow(plan, n);
         for (const auto& [key, value] : plan.relations)
             if (key == RowKeys[n - 1])
                 row = value;

@@ -46,6 +46,10 @@ struct MissionPlan {
     int mission;
     std::string code;          // the folder's nation code, "RED" .. "ORA"
     int player, rival, neutral;
+    int minutes;               // the mission's clock
+    // The frame the rival declares its war on the player and the pirates
+    // set out after his flagship: 0 at war from the start, -1 never.
+    int warFrame;
     WorldDescription world;
     bool lagoon;               // POINTS_TRANSFORMWATERINISLAND0 at lagoonPoint
     MapPoint lagoonPoint;
@@ -64,6 +68,19 @@ enum { MISSIONSET_BOAT_ROWS = 20 };
 inline constexpr char MISSIONSET_ARMADA_NAME[] = "Grey Squadron";
 // The picture of the item aboard the default mission's view boat.
 inline constexpr char MISSIONSET_VIEW_ITEM_STAMP[] = "W2XGLASS.TGA";
+
+// The player and the rival at the start of a mission: at peace for good
+// in the lessons that teach no fight, at war in the battle lesson, wary
+// elsewhere (below the war point of every level: neither fires first),
+// the war coming from the objectives once the first minutes are over (at
+// war at once when the plan's war frame is 0).
+enum { MISSIONSET_PEACE = 0, MISSIONSET_WARY = 100, MISSIONSET_AT_WAR = 200 };
+
+// The training missions 21 to 24.
+bool MissionSet_IsTraining(const MissionPlan& plan);
+// Nation from's aggression toward nation to (1 to 10) as the mission file
+// sets it at the start.
+int MissionSet_Aggression(const MissionPlan& plan, int from, int to);
 
 // The (mission, nation code) pairs written: mission 1 of the five colours,
 // the training missions 21-24 for BLU and RED, and the open missions 31-35

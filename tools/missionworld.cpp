@@ -113,11 +113,70 @@ MissionBoat Boat(const std::string& name, MissionSide side, int type, int cx, in
 MapPoint PixelPoint(int cx, int cy) { return {cx * 32 + 16, cy * 32 + 16}; }
 
 enum { DRYDOCK_TOWN = 0, PORT_TOWN = 2, LAIR_TOWN = 4 };
+// The scenarios every layout writes, by index.
+enum { ROAD_SCENARIO = 0, TRADE_SCENARIO = 1, LAIR_SCENARIO = 2, HOLD_SCENARIO = 3, PATROL_SCENARIO = 4 };
+// The squadron patrols this many cells along its row, toward the map's middle.
+enum { PATROL_CELLS = 20 };
+
+// The prize of the boarding lesson: a galleon at anchor with a small
+// crew, in open water beside the fleet and out of the first view, so a
+// newcomer reaches her early; her hull outlasts many broadsides of a first
+// click's fight before the second click boards her.
+MissionBoat Prize(const std::string& name, int cx, int cy)
+{
+    // She stays where she lies: a quarter of her room in men and cannons
+    // (below it a computer boat sails off to resupply) and an empty hold
+    // (with goods to sell it plans a trade route); half the men of a
+    // player's brig.
+    MissionBoat prize = {name, SIDE_RIVAL, 3, cx, cy, HOLD_SCENARIO, 40, 8, 60,
+                         {{"CTU_MERCHANDISE", "0"}, {"CTU_PRECIOUS", "0"}}};
+    return prize;
+}
+
+// The squadron to meet: two frigates, in open water below the rival's
+// island, patrolling their row of open sea. Their guns outnumber a pair
+// of brigs', so they stand and fight rather than flee, but on worn hulls
+// and with half crews; they never leave to resupply (threshold 0): a
+// damaged ship fights on until sunk or taken.
+IniSection Squadron(const MissionPlan& plan, MapPoint at)
+{
+    return {"ARMADA_00",
+            {{"NAME", MISSIONSET_ARMADA_NAME},
+             {"NATION", MissionSet_NationWord(plan, SIDE_RIVAL)},
+             {"POSX", std::to_string(at.x * 32 + 16)},
+             {"POSY", std::to_string(at.y * 32 + 16)},
+             {"NUMBER", "2"},
+             {"SEUIL", "0"},
+             {"SAILMAX", "2"},
+             {"%CTU_MEN", "50"},
+             {"%CTU_CANONS", "75"},
+             {"%CTU_CANBALLS", "100"},
+             {"%PVCOQUE", "40"},
+             {"%PVVOILE", "100"},
+             {"CTU_GOLD", "500"},
+             {"BOATTYPE", "TN2,TN2"},
+             {"BOATNAME", "ARGUS,BOREAS"},
+             {"SCENARIO", std::to_string(PATROL_SCENARIO)}}};
+}
+
+// An item in each of the player's towns: the rival's attack planner never
+// picks a town that holds one, so the war the battle lesson's guns may
+// start stays at sea.
+void GuardThePlayersTowns(MissionPlan* plan)
+{
+    int item = 0;
+    for (size_t t = 0; t < plan->towns.size(); ++t)
+        if (plan->towns[t].owner == SIDE_PLAYER) {
+            const std::string& name = plan->world.towns[t].name;
+            plan->sections.push_back({"ITEM_0" + std::to_string(item++),
+                                      {{"NAME", "Baton of " + name}, {"CONTAINER_NAME", name}}});
+        }
+}
 
 // One layout of the sequence.
 void Lay(MissionPlan* plan, Draw& draw)
 {
-    bool training = plan->mission >= 21 && plan->mission <= 24;
+    bool training = MissionSet_IsTraining(*plan);
     std::vector<Quarter> quarters = {{0, 0}, {64, 0}, {0, 64}, {64, 64}};
     draw.Shuffle(quarters);
     const Quarter home = quarters[0], rivalQ = quarters[1], portQ = quarters[2], lairQ = quarters[3];
@@ -154,11 +213,19 @@ void Lay(MissionPlan* plan, Draw& draw)
     // The rival's road round its island.
     int rx0 = rivalI.x0 - 4, rx1 = rivalI.x1 + 4, ry0 = rivalI.y0 - 4, ry1 = rivalI.y1 + 4;
     plan->roads = {{PixelPoint(rx0, ry0), PixelPoint(rx1, ry0), PixelPoint(rx1, ry1), PixelPoint(rx0, ry1)}};
+    // Below the rival's island, with room to spread and a row of open sea
+    // to patrol.
+    MapPoint squadron = {rivalQ.x + 32, rivalQ.y + 50};
+    MapPoint patrolEnd = {squadron.x + (rivalQ.x == 0 ? PATROL_CELLS : -PATROL_CELLS), squadron.y};
     plan->scenarios = {
         {{"FOLLOW_ROAD", {0}}},
         {{"GOTO_TOWN", {DRYDOCK_TOWN}}, {"WAIT", {200}}, {"GOTO_TOWN", {PORT_TOWN}}, {"WAIT", {200}}},
         {{"GOTO_TOWN", {LAIR_TOWN}}, {"WAIT", {400}}},
         {{"WAIT", {1000}}},
+        {{"GOTO_POINT", {PixelPoint(patrolEnd.x, patrolEnd.y).x, PixelPoint(patrolEnd.x, patrolEnd.y).y}},
+         {"WAIT", {300}},
+         {"GOTO_POINT", {PixelPoint(squadron.x, squadron.y).x, PixelPoint(squadron.x, squadron.y).y}},
+         {"WAIT", {300}}},
     };
 
     // The fleet by the drydock town's harbour: the flagship first, beside
@@ -171,14 +238,14 @@ void Lay(MissionPlan* plan, Draw& draw)
     std::vector<std::string> merchants = draw.Pick(MerchantNames, 2), pirates = draw.Pick(PirateNames, 1);
     plan->boats = {Boat(own[0], SIDE_PLAYER, training ? 1 : 2, harbour.x1 - 3, homeI.y1 + 4, -1)};
     plan->boats[0].keys = {{"BIGCHIEF", "1"}};
-    plan->boats.push_back(Boat(rivals[0], SIDE_RIVAL, 1, rx0, ry0, 0));
-    plan->boats.push_back(Boat(rivals[1], SIDE_RIVAL, 0, rx1, ry1, 0));
+    plan->boats.push_back(Boat(rivals[0], SIDE_RIVAL, 1, rx0, ry0, ROAD_SCENARIO));
+    plan->boats.push_back(Boat(rivals[1], SIDE_RIVAL, 0, rx1, ry1, ROAD_SCENARIO));
     if (!training)
-        plan->boats.push_back(Boat(rivals[2], SIDE_RIVAL, 1, rx1, ry0, 3));
-    plan->boats.push_back(Boat(merchants[0], SIDE_MERCHANT, 3, portI.cx, portI.cy + 21, 1));
+        plan->boats.push_back(Boat(rivals[2], SIDE_RIVAL, 1, rx1, ry0, HOLD_SCENARIO));
+    plan->boats.push_back(Boat(merchants[0], SIDE_MERCHANT, 3, portI.cx, portI.cy + 21, TRADE_SCENARIO));
     if (!training)
-        plan->boats.push_back(Boat(merchants[1], SIDE_MERCHANT, 2, portI.cx - 17, portI.cy, 1));
-    plan->boats.push_back(Boat(pirates[0], SIDE_PIRATE, 1, lairI.x0 - 6, w.towns[LAIR_TOWN].y + 7, 2));
+        plan->boats.push_back(Boat(merchants[1], SIDE_MERCHANT, 2, portI.cx - 17, portI.cy, TRADE_SCENARIO));
+    plan->boats.push_back(Boat(pirates[0], SIDE_PIRATE, 1, lairI.x0 - 6, w.towns[LAIR_TOWN].y + 7, LAIR_SCENARIO));
     if (!training)
         plan->boats.push_back(Boat(own[2], SIDE_PLAYER, 0, vx - 7, vy - 2, -1));
     plan->boats.push_back(Boat(own[1], SIDE_PLAYER, 1, vx, vy, -1));
@@ -189,28 +256,23 @@ void Lay(MissionPlan* plan, Draw& draw)
         for (MissionBoat& b : plan->boats)
             if (b.side == SIDE_PLAYER)
                 b.keys.push_back({"CTU_GOLD", "100"});
-    // The squadron to meet: two light ships, in open water below the
-    // rival's island.
     plan->sections.clear();
     if (plan->mission == 23 || plan->mission == 33)
-        plan->sections.push_back(
-            {"ARMADA_00",
-             {{"NAME", MISSIONSET_ARMADA_NAME},
-              {"NATION", MissionSet_NationWord(*plan, SIDE_RIVAL)},
-              {"POSX", std::to_string(rivalQ.x * 32 + 32 * 32 + 16)},
-              {"POSY", std::to_string(rivalQ.y * 32 + 50 * 32 + 16)},
-              {"NUMBER", "2"},
-              {"SEUIL", "1"},
-              {"SAILMAX", "2"},
-              {"%CTU_MEN", "100"},
-              {"%CTU_CANONS", "100"},
-              {"%CTU_CANBALLS", "100"},
-              {"%PVCOQUE", "100"},
-              {"%PVVOILE", "100"},
-              {"CTU_GOLD", "500"},
-              {"BOATTYPE", "TN0,TN0"},
-              {"BOATNAME", "ARGUS,BOREAS"},
-              {"SCENARIO", "0"}}});
+        plan->sections.push_back(Squadron(*plan, squadron));
+    if (plan->mission == 23)
+        GuardThePlayersTowns(plan);
+    // The boarding lesson's prize, east of the view boat or, where the
+    // map's edge is near, west of the flagship.
+    if (plan->mission == 24) {
+        const MissionBoat& flagship = plan->boats[0];
+        MapPoint at = home.x == 0 ? MapPoint{vx + 14, vy} : MapPoint{flagship.cx - 15, vy};
+        plan->boats.insert(plan->boats.begin() + 1, Prize(rivals[2], at.x, at.y));
+        // The lesson's fleet carries no shot: its first click on her sails
+        // at her, and no broadside sinks the prize before the second boards.
+        for (MissionBoat& b : plan->boats)
+            if (b.side == SIDE_PLAYER)
+                b.balls = 0;
+    }
 }
 
 }  // namespace

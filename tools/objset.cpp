@@ -1,7 +1,10 @@
 #include "tools/objset.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 #include "tools/campaignset.h"
 #include "tools/worldset.h"
@@ -107,12 +110,11 @@ static int WeakestRival(const MissionPlan& plan)
     return weakest;
 }
 
-// The item carried by a boat, as its section names it.
-static std::string ItemAboard(const MissionPlan& plan, int boat)
+// The first item its section puts with a holder (a boat's or a town's
+// name), "" when none.
+static std::string ItemHeldBy(const MissionPlan& plan, const std::string& holderName)
 {
-    if (boat < 0)
-        return "";
-    std::string holder = Upper(plan.boats[boat].name), name;
+    std::string holder = Upper(holderName), name;
     for (const IniSection& s : plan.sections) {
         if (s.name.rfind("ITEM_", 0) != 0)
             continue;
@@ -131,15 +133,16 @@ static std::string ItemAboard(const MissionPlan& plan, int boat)
 
 ObjSetGoal ObjSet_GoalOf(const MissionPlan& plan)
 {
-    // The open missions are longer games; the campaign's first mission and
-    // the trainings leave a newcomer time to read the panel first.
-    int minutes = plan.mission >= 31 ? 30 : 20;
+    int minutes = plan.minutes;
     switch (plan.mission) {
     case 1: {
-        // Across the water south of the fleet, out of the first view: the
-        // drydock town beside the fleet stays free for trade.
-        int view = MissionSet_ViewBoat(plan);
-        return {GOAL_CARRY_TO_TOWN, TownNamed(plan, "CORBIERE"), view, ItemAboard(plan, view), minutes};
+        // The chart waits at the merchants' port, across the sea east of the
+        // fleet; CORBIERE lies across the water south of it, out of the
+        // first view: sailing straight there wins nothing, and the drydock
+        // town beside the fleet stays free for trade.
+        int port = TownNamed(plan, "PORT AUBRAC");
+        std::string chart = port < 0 ? "" : ItemHeldBy(plan, plan.world.towns[port].name);
+        return {GOAL_CARRY_TO_TOWN, TownNamed(plan, "CORBIERE"), -1, chart, minutes, port};
     }
     case 21:
     case 31:
@@ -176,6 +179,9 @@ std::string ObjSet_GoalSentence(const MissionPlan& plan, const ObjSetGoal& goal)
     switch (goal.kind) {
     case GOAL_REACH_TOWN: return "Sail a boat into the harbour of " + town + " and moor there.";
     case GOAL_CARRY_TO_TOWN:
+        if (goal.from >= 0)
+            return "Fetch the " + goal.item + " from " + TownWord(plan, goal.from, false) +
+                   " and carry it into the harbour of " + town + ", and moor there.";
         return "Carry the " + goal.item + " aboard " + BoatWord(plan, goal.boat, false) +
                " into the harbour of " + town + " and moor there.";
     case GOAL_UPGRADE:
@@ -208,66 +214,13 @@ static std::string Realization(const MissionPlan& plan, const ObjSetGoal& goal)
 
 static const char AlwaysTrue[] = "ALWAYS_TRUE,-1,-1,-1";
 
-// The campaign's and the open missions' side task; a training keeps to its
-// one lesson.
+bool ObjSet_DeclaresWar(const MissionPlan& plan) { return plan.warFrame > 0; }
+
+// The campaign's and the open missions' side task, once the war is on; a
+// training keeps to its one lesson.
 static bool HasSideTask(const MissionPlan& plan, const ObjSetGoal& goal)
 {
-    bool training = plan.mission >= 21 && plan.mission <= 24;
-    return !training && goal.kind != GOAL_CAPTURE_BOAT;
-}
-
-// The goal first, the side task, the time-out last: activated in that
-// order, the time-out's message is the newest the window opens on.
-IniDocument ObjSet_PlayerFileWith(const MissionPlan& plan, const ObjSetGoal& goal, int timeOutFrames)
-{
-    std::string rival = MissionSet_NationWord(plan, SIDE_RIVAL);
-    // The squadron's goal, and its message, wait for the rival's objective
-    // that brings it in.
-    std::string activation = goal.kind == GOAL_SINK_ARMADA ? "OTHER_OBJECTIVE_FINISHED," + rival + ",0,-1"
-                                                           : std::string(AlwaysTrue);
-    std::vector<ObjSetObjective> objectives = {
-        {"PRIMARY", activation, Realization(plan, goal), "END_MISSION,1,0,0"}};
-    if (HasSideTask(plan, goal))
-        objectives.push_back({"SECONDARY", AlwaysTrue, "BOAT_CAPTURED," + RivalFirstBoat(plan) + "," + rival + ",0",
-                              "UPDATE_AGRESSIVITY," + rival + ",PLAYER_NATION,0"});
-    objectives.push_back(
-        {"PRIMARY", AlwaysTrue, "TIME_OUT," + std::to_string(timeOutFrames) + ",0,0", "END_MISSION,0,0,0"});
-    return ObjSet_Document(objectives);
-}
-
-IniDocument ObjSet_PlayerFile(const MissionPlan& plan)
-{
-    ObjSetGoal goal = ObjSet_GoalOf(plan);
-    return ObjSet_PlayerFileWith(plan, goal, goal.minutes * OBJSET_FRAMES_PER_MINUTE);
-}
-
-static bool HasArmada(const MissionPlan& plan)
-{
-    for (const IniSection& s : plan.sections)
-        if (s.name == "ARMADA_00")
-            return true;
-    return false;
-}
-
-IniDocument ObjSet_RivalFile(const MissionPlan& plan)
-{
-    // The squadron sails in before the rival's first attack plan, whose
-    // members the success's reset would stop.
-    if (HasArmada(plan))
-        return ObjSet_Document({{"SECONDARY", AlwaysTrue, "TIME_OUT,441,0,0",
-                                 std::string("CREATE_ARMADA,") + MISSIONSET_ARMADA_NAME + ",0,0"}});
-    return ObjSet_Document({{"SECONDARY", AlwaysTrue, "TIME_OUT,441,0,0", "NO_REWARD,0,0,0"}});
-}
-
-IniDocument ObjSet_PirateFile(const MissionPlan&)
-{
-    // The pirates hunt the player's flagship once their first objective is
-    // done.
-    return ObjSet_Document({
-        {"SECONDARY", AlwaysTrue, "TIME_OUT,630,0,0", "NO_REWARD,0,0,0"},
-        {"PRIMARY", "OBJECTIVE_FINISHED,0,-1,-1", "VESPARO_KILLED,PLAYER_NATION,0,0",
-         "NO_REWARD,0,0,0"},
-    });
+    return plan.warFrame >= 0 && goal.kind != GOAL_CAPTURE_BOAT;
 }
 
 static std::string LowerFirst(std::string text)
@@ -312,24 +265,205 @@ static std::string Wrapped(const std::string& text, size_t width = 46)
     return out;
 }
 
+static bool HasArmada(const MissionPlan& plan)
+{
+    for (const IniSection& s : plan.sections)
+        if (s.name == "ARMADA_00")
+            return true;
+    return false;
+}
+
+// Eight points of the compass from a to b, in map pixels (y grows south).
+static std::string CompassWord(int ax, int ay, int bx, int by)
+{
+    static const char* const Words[8] = {"east",      "south-east", "south",      "south-west",
+                                         "west",      "north-west", "north",      "north-east"};
+    double angle = std::atan2(static_cast<double>(by - ay), static_cast<double>(bx - ax));
+    int octant = static_cast<int>(std::lround(angle / (std::acos(-1.0) / 4)));
+    return Words[(octant % 8 + 8) % 8];
+}
+
+static int SectionInt(const IniSection& section, const char* key)
+{
+    for (const auto& [k, v] : section.entries)
+        if (k == key)
+            return std::atoi(v.c_str());
+    return -1;
+}
+
+std::string ObjSet_SquadronWhereabouts(const MissionPlan& plan)
+{
+    for (const IniSection& s : plan.sections) {
+        if (s.name != "ARMADA_00" || plan.boats.empty())
+            continue;
+        int x = SectionInt(s, "POSX"), y = SectionInt(s, "POSY");
+        const MissionBoat& flagship = plan.boats[0];
+        int nearest = -1;
+        double best = 0;
+        for (size_t t = 0; t < plan.world.towns.size(); ++t) {
+            const MapRect& h = plan.world.towns[t].harbour;
+            double dx = (h.x1 + h.x2) * 16 + 16 - x, dy = (h.y1 + h.y2) * 16 + 16 - y;
+            if (nearest < 0 || dx * dx + dy * dy < best) {
+                nearest = static_cast<int>(t);
+                best = dx * dx + dy * dy;
+            }
+        }
+        std::string where = "it sails the open sea " +
+                            CompassWord(flagship.cx * 32 + 16, flagship.cy * 32 + 16, x, y) + " of your fleet";
+        return nearest < 0 ? where : where + ", off " + plan.world.towns[nearest].name;
+    }
+    return "";
+}
+
+std::string ObjSet_WarMessage(const MissionPlan& plan)
+{
+    static const char* const Numbers[11] = {"No",  "One", "Two",   "Three", "Four", "Five",
+                                            "Six", "Seven", "Eight", "Nine",  "Ten"};
+    std::string rival = MissionSet_NationWord(plan, SIDE_RIVAL);
+    int minutes = std::max(1, plan.warFrame / OBJSET_FRAMES_PER_MINUTE);
+    std::string gone = minutes <= 10 ? Numbers[minutes] : std::to_string(minutes);
+    return Wrapped(gone + (minutes == 1 ? " minute is" : " minutes are") + " gone: " + rival +
+                   " declares war on us. Its ships will fight ours and attack our towns, and the pirates set "
+                   "out to take your flagship.");
+}
+
+namespace {
+
+// One of the player's objectives with its three messages.
+struct PlayerObjective {
+    ObjSetObjective objective;
+    std::string activation, realization, failure;
+};
+
+}  // namespace
+
+// The player's objectives in file order: the fetching of the goal's item
+// when it waits in a town, the goal, the watch over a prize to take, the
+// war the rival declares once the first minutes are over and the side task
+// it opens, the time-out last: activated in that order, the time-out's
+// message is the newest the window opens on.
+static std::vector<PlayerObjective> PlayerObjectives(const MissionPlan& plan, const ObjSetGoal& goal,
+                                                     int timeOutFrames)
+{
+    std::string rival = MissionSet_NationWord(plan, SIDE_RIVAL);
+    std::string sentence = ObjSet_GoalSentence(plan, goal), time = ObjSet_TimeAllowed(goal.minutes);
+    std::string orders = Wrapped("Your orders: " + LowerFirst(sentence) + " You have " + time + ".");
+    std::vector<PlayerObjective> list;
+    // The squadron's goal, and its message, wait for the rival's objective
+    // that brings it in.
+    std::string activation = goal.kind == GOAL_SINK_ARMADA ? "OTHER_OBJECTIVE_FINISHED," + rival + ",0,-1"
+                                                           : std::string(AlwaysTrue);
+    std::string goalMessage = orders, lostMessage;
+    if (goal.kind == GOAL_CARRY_TO_TOWN && goal.from >= 0) {
+        std::string from = TownWord(plan, goal.from, true);
+        list.push_back({{"PRIMARY", AlwaysTrue, "BOAT_IN_TOWN," + from + ",-1,-1",
+                         "GIVE_OBJECT," + from + "," + goal.item + ",0"},
+                        orders,
+                        Wrapped("The " + goal.item + " is aboard. Carry it into the harbour of " +
+                                TownWord(plan, goal.town, false) + " and moor there."),
+                        ""});
+        activation = "OBJECTIVE_FINISHED,0,-1,-1";
+        goalMessage = "";
+        lostMessage = Wrapped("The " + goal.item + " is lost, and the mission with it.");
+    }
+    if (goal.kind == GOAL_SINK_ARMADA) {
+        std::string where = ObjSet_SquadronWhereabouts(plan);
+        goalMessage = Wrapped(std::string("The ") + MISSIONSET_ARMADA_NAME + " is at sea" +
+                              (where.empty() ? "" : ": " + where) + ". " + sentence +
+                              " The season still runs out after " + time + " in all.");
+    }
+    list.push_back({{"PRIMARY", activation, Realization(plan, goal), "END_MISSION,1,0,0"}, goalMessage, "",
+                    lostMessage});
+    if (goal.kind == GOAL_CAPTURE_BOAT) {
+        // A prize gone to the bottom cannot be taken: the watch fails when
+        // its slot is free, and the mission with it.
+        std::string prize = BoatWord(plan, goal.boat, false);
+        list.push_back({{"PRIMARY", AlwaysTrue, "BOATNAME_IN_TOWN,ANY," + BoatWord(plan, goal.boat, true) + ",-1",
+                         "NO_REWARD,0,0,0"},
+                        "",
+                        "",
+                        Wrapped("The " + prize + " has gone down: there is no prize left to take, and the "
+                                "mission is lost.")});
+    }
+    int war = -1;
+    if (ObjSet_DeclaresWar(plan)) {
+        war = static_cast<int>(list.size());
+        list.push_back({{"SECONDARY", AlwaysTrue, "TIME_OUT," + std::to_string(plan.warFrame) + ",0,0",
+                         "UPDATE_AGRESSIVITY," + rival + ",PLAYER_NATION," + std::to_string(OBJSET_WAR_AGGRESSION)},
+                        "",
+                        ObjSet_WarMessage(plan),
+                        ""});
+    }
+    if (HasSideTask(plan, goal)) {
+        std::string boat = RivalFirstBoat(plan);
+        list.push_back({{"SECONDARY", war < 0 ? std::string(AlwaysTrue) : "OBJECTIVE_FINISHED," + std::to_string(war) + ",-1,-1",
+                         "BOAT_CAPTURED," + boat + "," + rival + ",0",
+                         "UPDATE_AGRESSIVITY," + rival + ",PLAYER_NATION,0"},
+                        "Take the " + boat + " from the rival.",
+                        "The " + boat + " is ours.\r\nHer crew stays aboard under our flag,\r\nand the rival "
+                        "will not forget it.",
+                        "The " + boat + " is out of reach now."});
+    }
+    list.push_back({{"PRIMARY", AlwaysTrue, "TIME_OUT," + std::to_string(timeOutFrames) + ",0,0",
+                     "END_MISSION,0,0,0"},
+                    Wrapped("You have " + time + ": the mission is lost when time runs out. " + sentence),
+                    "",
+                    ""});
+    return list;
+}
+
+IniDocument ObjSet_PlayerFileWith(const MissionPlan& plan, const ObjSetGoal& goal, int timeOutFrames)
+{
+    std::vector<ObjSetObjective> objectives;
+    for (const PlayerObjective& o : PlayerObjectives(plan, goal, timeOutFrames))
+        objectives.push_back(o.objective);
+    return ObjSet_Document(objectives);
+}
+
+IniDocument ObjSet_PlayerFile(const MissionPlan& plan)
+{
+    ObjSetGoal goal = ObjSet_GoalOf(plan);
+    return ObjSet_PlayerFileWith(plan, goal, goal.minutes * OBJSET_FRAMES_PER_MINUTE);
+}
+
+IniDocument ObjSet_RivalFile(const MissionPlan& plan)
+{
+    // The squadron sails in before the rival's first attack plan, whose
+    // members the success's reset would stop.
+    if (HasArmada(plan))
+        return ObjSet_Document({{"SECONDARY", AlwaysTrue, "TIME_OUT,441,0,0",
+                                 std::string("CREATE_ARMADA,") + MISSIONSET_ARMADA_NAME + ",0,0"}});
+    return ObjSet_Document({{"SECONDARY", AlwaysTrue, "TIME_OUT,441,0,0", "NO_REWARD,0,0,0"}});
+}
+
+IniDocument ObjSet_PirateFileWith(const MissionPlan&, int huntFrame)
+{
+    // The hunt starts with the pirates' war on the player.
+    return ObjSet_Document({
+        {"SECONDARY", AlwaysTrue, "TIME_OUT," + std::to_string(huntFrame) + ",0,0",
+         "UPDATE_AGRESSIVITY,BLACK_1,PLAYER_NATION,255"},
+        {"PRIMARY", "OBJECTIVE_FINISHED,0,-1,-1", "VESPARO_KILLED,PLAYER_NATION,0,0", "NO_REWARD,0,0,0"},
+    });
+}
+
+IniDocument ObjSet_PirateFile(const MissionPlan& plan)
+{
+    // Once the first minutes are over the pirates hunt the player's
+    // flagship; in a training they keep to their lair.
+    if (plan.warFrame < 0)
+        return ObjSet_Document({{"SECONDARY", AlwaysTrue, "TIME_OUT,630,0,0", "NO_REWARD,0,0,0"}});
+    return ObjSet_PirateFileWith(plan, plan.warFrame);
+}
+
 std::string ObjSet_MessagesWith(const MissionPlan& plan, const ObjSetGoal& goal)
 {
-    std::string sentence = ObjSet_GoalSentence(plan, goal), time = ObjSet_TimeAllowed(goal.minutes);
-    std::string boat = RivalFirstBoat(plan);
-    std::vector<ObjSetMessages> sections = {
-        {0, Wrapped(goal.kind == GOAL_SINK_ARMADA
-                        ? std::string("The ") + MISSIONSET_ARMADA_NAME + " is at sea. " + sentence +
-                              " The season still runs out after " + time + " in all."
-                        : "Your orders: " + LowerFirst(sentence) + " You have " + time + "."),
-         "", ""}};
-    if (HasSideTask(plan, goal))
-        sections.push_back({1, "Take the " + boat + " from the rival.",
-                            "The " + boat + " is ours.\r\nHer crew stays aboard under our flag,\r\nand the rival "
-                            "will not forget it.",
-                            "The " + boat + " is out of reach now."});
-    int last = static_cast<int>(sections.size());
-    sections.push_back({last, Wrapped("You have " + time + ": the mission is lost when time runs out. " + sentence), "",
-                        ""});
+    std::vector<ObjSetMessages> sections;
+    std::vector<PlayerObjective> list = PlayerObjectives(plan, goal, goal.minutes * OBJSET_FRAMES_PER_MINUTE);
+    for (size_t i = 0; i < list.size(); ++i) {
+        const PlayerObjective& o = list[i];
+        if (!o.activation.empty() || !o.realization.empty() || !o.failure.empty())
+            sections.push_back({static_cast<int>(i), o.activation, o.realization, o.failure});
+    }
     return ObjSet_MessageText(sections);
 }
 

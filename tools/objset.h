@@ -39,19 +39,27 @@ enum ObjSetGoalKind {
 struct ObjSetGoal {
     ObjSetGoalKind kind;
     int town;            // index in plan.towns, or -1
-    int boat;            // index in plan.boats, or -1
+    int boat;            // index in plan.boats, or -1: any boat
     std::string item;    // the item to bring, or ""
     int minutes;         // the time allowed
+    int from = -1;       // the town where the item waits to be fetched, or -1: aboard
 };
 
 // 60 ms frames: the time-out's count for a number of minutes.
 enum { OBJSET_FRAMES_PER_MINUTE = 1000 };
+// The first minutes belong to the player: no computer boat is sent against
+// his boats or towns before this frame, when the missions past the
+// trainings declare the rival's war (and the pirates set out).
+enum { OBJSET_GRACE_FRAMES = 5 * OBJSET_FRAMES_PER_MINUTE };
+// The rival's aggression toward the player once its war is declared.
+enum { OBJSET_WAR_AGGRESSION = MISSIONSET_AT_WAR };
 
 ObjSetGoal ObjSet_GoalOf(const MissionPlan& plan);
 // Bringing a boat into the player's drydock town.
 ObjSetGoal ObjSet_HomeGoal(const MissionPlan& plan);
-// The goal in one sentence ("Carry the Spyglass aboard VALIANT into the
-// harbour of CORBIERE.") and the time allowed ("about 20 minutes").
+// The goal in one sentence ("Fetch the Sea Chart from PORT AUBRAC and
+// carry it into the harbour of CORBIERE, and moor there.") and the time
+// allowed ("about 20 minutes").
 std::string ObjSet_GoalSentence(const MissionPlan& plan, const ObjSetGoal& goal);
 std::string ObjSet_TimeAllowed(int minutes);
 // The text's words in lines of at most width characters (a longer word
@@ -64,9 +72,20 @@ IniDocument ObjSet_PlayerFile(const MissionPlan& plan);
 IniDocument ObjSet_PlayerFileWith(const MissionPlan& plan, const ObjSetGoal& goal, int timeOutFrames);
 IniDocument ObjSet_RivalFile(const MissionPlan& plan);
 IniDocument ObjSet_PirateFile(const MissionPlan& plan);
+// The pirates' file: at war with the player and hunting the flagship from
+// that frame on (a test's own, for an earlier hunt than the data's).
+IniDocument ObjSet_PirateFileWith(const MissionPlan& plan, int huntFrame);
 std::string ObjSet_Messages(const MissionPlan& plan);
 std::string ObjSet_MessagesWith(const MissionPlan& plan, const ObjSetGoal& goal);
 // The town the player must reach: its drydock town, else its first town.
 int ObjSet_HomeTown(const MissionPlan& plan);
+// Whether the mission's rival declares war on the player at its plan's war
+// frame (every mission past the trainings, once the first minutes are
+// over), and the message that says so.
+bool ObjSet_DeclaresWar(const MissionPlan& plan);
+std::string ObjSet_WarMessage(const MissionPlan& plan);
+// Where the rival's squadron sails, as its message tells it ("" when the
+// mission has none).
+std::string ObjSet_SquadronWhereabouts(const MissionPlan& plan);
 
 bool ObjSet_Write(const std::string& root, const MissionPlan& plan);

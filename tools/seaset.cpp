@@ -64,8 +64,8 @@ static uint16_t Rgb555(int r, int g, int b)
     return static_cast<uint16_t>(clamp(r) << 10 | clamp(g) << 5 | clamp(b));
 }
 
-// A sky over a sea of waves, each picture in its own tones, with a light
-// band behind the loading text.
+// A sky over a sea of waves, each picture in its own tones, with a dark
+// band behind the loading text, which the game writes in a light tan.
 static TgaPicture WaitPicture(int look)
 {
     static const int tones[5][3] = {{6, 12, 20}, {20, 8, 4}, {4, 16, 8}, {16, 14, 4}, {10, 6, 18}};
@@ -80,7 +80,7 @@ static TgaPicture WaitPicture(int look)
             int shade = y < 300 ? y / 30 : 10 - (y - 300) / 40 + ((x / 40 + y / 12) % 2);
             uint16_t pixel = Rgb555(tone[0] + shade / 2, tone[1] + shade / 2, tone[2] + shade);
             if (y >= 550 && y <= 595)
-                pixel = Rgb555(27, 25, 20);
+                pixel = Rgb555(4, 3, 2);
             picture.pixels[(y * WAIT_WIDTH + x) * 2] = static_cast<uint8_t>(pixel);
             picture.pixels[(y * WAIT_WIDTH + x) * 2 + 1] = static_cast<uint8_t>(pixel >> 8);
         }

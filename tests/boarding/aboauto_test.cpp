@@ -4,6 +4,7 @@
 
 #include "boarding/aboauto.h"
 #include "boarding/aboengage.h"
+#include "campaign/savecheck.h"
 #include "platform/sysrun.h"
 #include "platform/syswin.h"
 #include "sound/sndevent.h"
@@ -243,4 +244,35 @@ TEST_F(AutoFightTest, AHeldTownKeepsItsGarrisonAndShipsTheExcess)
     EXPECT_EQ(TownTable[TOWN_HELD].buildings[BUILDING_HOUSE].health, 120);
     EXPECT_EQ(TownTable[TOWN_HELD].buildings[BUILDING_HOUSE].stat1, 12);
     EXPECT_EQ(BoatTable[defender].stock[GOODS_MEN], 0);
+}
+
+// Crews that sum past what a saved game keeps of a side, and a side's crew
+// turned back into more men by a small MULTIPLY_MEN, are held where a save
+// keeps a counter.
+TEST_F(AutoFightTest, ASidesCrewStaysWhereASaveKeepsACounter)
+{
+    const i32 top = SAVE_COUNTER_LIMIT - 1;
+    EngagementDescription d = {};
+    d.total = 3;
+    d.nationA = PLAYER;
+    d.nationB = ENEMY;
+    d.countA = 2;
+    d.countB = 1;
+    d.boatsA[0] = Boat(PLAYER, top);
+    d.boatsA[1] = Boat(PLAYER, top, 12, 10);
+    d.boatsB[0] = Boat(ENEMY, 20, 14, 10);
+    d.town = -1;
+    EngagementSide a = {}, b = {};
+    AboAuto_FillSides(&d, &a, &b);
+    EXPECT_EQ(a.crew, top);
+    EXPECT_EQ(a.crewAtStart, top);
+    EXPECT_EQ(b.crew, 21);
+
+    NationTable[PLAYER].multiplyMen = 50;
+    EngagementSide* winner = nullptr;
+    EngagementSide* loser = nullptr;
+    AboAuto_Decide(&a, &b, &winner, &loser);
+    EXPECT_EQ(winner, &a);
+    EXPECT_EQ(a.crew, top);
+    EXPECT_EQ(b.crew, 21);
 }

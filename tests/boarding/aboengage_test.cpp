@@ -241,18 +241,29 @@ TEST_F(EngagementTest, AFreedOrReusedSlotLeavesAndAnEmptiedSideReleasesTheOther)
     EXPECT_EQ(BoatTable[own].selectable, 1u);
 }
 
-TEST_F(EngagementTest, TheTacticalRequestRaisesTheFlagUnlessTheMissionsEndIsDecided)
+TEST_F(EngagementTest, TheTacticalRequestRaisesTheFlagUnlessTheMissionIsOver)
 {
     AboEngage_BoatBoardsBoat(Boat(PLAYER, 40), Boat(ENEMY, 20));
-    for (i32 ended : {0, 1}) {
+    struct Case {
+        i32 objectivesEnded, endCode, raised;
+    } cases[] = {
+        {0, END_NONE, 1},
+        {1, END_NONE, 0},
+        // The flagship or the whole fleet lost sets only the end code.
+        {0, END_LOST, 0},
+        {0, END_WON, 0},
+    };
+    for (const Case& c : cases) {
         BoardingStartFlag = 0;
         BattleEngIdx = -1;
-        GameOverState.objectivesEnded = ended;
+        GameOverState.objectivesEnded = c.objectivesEnded;
+        GameOverState.endCode = c.endCode;
         EngagementTable[0].state = ENGAGEMENT_TACTICAL;
         AboEngage_Update();
         EXPECT_EQ(BattleEngIdx, 0);
-        EXPECT_EQ(BoardingStartFlag, ended ? 0 : 1);
+        EXPECT_EQ(BoardingStartFlag, c.raised) << c.objectivesEnded << " " << c.endCode;
     }
+    Session_ResetGameOver();
     BoardingStartFlag = 0;
     EXPECT_EQ(AboEngage_WaitScreenKind(), 1);
 }

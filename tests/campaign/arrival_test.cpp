@@ -4,6 +4,7 @@
 
 #include "campaign/arrival.h"
 #include "campaign/building.h"
+#include "campaign/savecheck.h"
 #include "sea/supply.h"
 #include "tests/sea/economyfixture.h"
 
@@ -106,6 +107,14 @@ TEST_F(ArrivalTest, MerchantsPayTheBankAndEveryPortArrivalWaits)
     EXPECT_EQ(TownTable[LAIR].stock[GOODS_MEN], BoatTypes[1].capacity[GOODS_MEN] / 10);
     EXPECT_EQ(BoatTable[p].stock[GOODS_MEN], BoatTypes[1].capacity[GOODS_MEN]);
     EXPECT_TRUE(Waits(p));
+
+    // A pirate in debt, as a saved game may hold it, draws the lair's gold
+    // down no further than a save keeps.
+    TownTable[LAIR].stock[GOODS_GOLD] = -SAVE_COUNTER_LIMIT + 1;
+    i32 debtor = BoatAt(PIRATE, 1, LAIR);
+    BoatTable[debtor].stock[GOODS_GOLD] = -SAVE_COUNTER_LIMIT;
+    Arrival_AtTown(&BoatTable[debtor]);
+    EXPECT_EQ(TownTable[LAIR].stock[GOODS_GOLD], -SAVE_COUNTER_LIMIT);
 }
 
 TEST_F(ArrivalTest, AFleetOfEightSellsItsSmallestButNeverItsChiefNorToItself)

@@ -12,6 +12,7 @@
 #include "campaign/building.h"
 #include "campaign/construction.h"
 #include "campaign/reput.h"
+#include "campaign/savecheck.h"
 #include "engine/anm.h"
 #include "engine/layer.h"
 #include "engine/pal.h"
@@ -115,6 +116,23 @@ TEST_F(BuildingTest, LevelTablesReadBackAndBadListsKeepTheirRoom)
     EXPECT_EQ(BuildingLevels.drydockDamage[4], 999);
     EXPECT_EQ(Building_LighthouseRange(0), 29);            // the sight's reach
     EXPECT_EQ(Building_LighthouseRange(1), 0);
+}
+
+// A tuning file may multiply healths by as much as 2^30 and a saved game
+// hold a health at the bottom of its range: the maximum and the repair
+// work stay where a save keeps a counter, so the next save is accepted.
+TEST_F(BuildingTest, AHugeHealthModifierAndADeepDamageStayWhereASaveKeepsThem)
+{
+    NationTable[OWNER].buildingsHealthMod = 1e9f;
+    for (i32 kind : {BUILDING_DRYDOCK, BUILDING_LIGHTHOUSE, BUILDING_FORTRESS})
+        EXPECT_EQ(Building_MaxHealth(kind, 2, OWNER), SAVE_COUNTER_LIMIT - 1) << kind;
+    BuildingRecord& b = Fresh(BUILDING_DRYDOCK, 1);
+    EXPECT_EQ(b.health, SAVE_COUNTER_LIMIT - 1);
+    b.health = -SAVE_COUNTER_LIMIT;
+    Building_StartRepair(&b);
+    EXPECT_EQ(b.workLeft, SAVE_COUNTER_LIMIT - 1);
+    EXPECT_EQ(b.repairLeft, SAVE_COUNTER_LIMIT - 1);
+    b.state = 0;
 }
 
 TEST_F(BuildingTest, CannonballsDamageAndDestroyEachKind)

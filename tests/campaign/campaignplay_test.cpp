@@ -85,7 +85,9 @@ void ConditionedSeaFrame()
 {
     SeaFrame();
     FightOutThePlayersBoardings();
-    if (--FramesLeft <= 0 || (Until && Until()))
+    // A mission that ends leaves the sea for its result screen, which waits
+    // for a click no one gives here.
+    if (--FramesLeft <= 0 || State_GetCurrent() != STATE_SEA || (Until && Until()))
         State_EndNested();
 }
 

@@ -645,8 +645,8 @@ TEST_F(MissionStateTest, TheDefaultMissionGivesTheDemonstrationsTheirGround)
         EXPECT_EQ(merchants, roundRows);
         EXPECT_EQ(inSight, 1);
         EXPECT_EQ(Route_PointCount(0), 4);
-        EXPECT_EQ(Nation_Aggression(player, rival), 200);
-        EXPECT_EQ(Nation_Aggression(7, player), 255);
+        EXPECT_EQ(Nation_Aggression(player, rival), 100);   // wary until the war is declared
+        EXPECT_EQ(Nation_Aggression(7, player), 100);   // the pirates too, until their hunt
         EXPECT_EQ(Nation_Aggression(6, player), 0);
         State_Change(STATE_EMPTY);
     }

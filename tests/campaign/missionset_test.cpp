@@ -138,6 +138,64 @@ TEST(MissionSet, EachPlacementRuleRefusesTheRowThatBreaksIt)
     }
 }
 
+// Nothing is sent against the player before the first minutes are over
+// (a training's whole time), and the goal leaves 15 minutes to play: each
+// case below is refused with the words that say what would come.
+TEST(MissionSet, TheFirstMinutesRuleRefusesWhatComesTooEarly)
+{
+    struct Case {
+        int mission;
+        const char* words;   // in one of the faults
+        std::function<void(MissionPlan&)> breakIt;
+    };
+    const Case cases[] = {
+        // The war and the pirates' hunt a minute in.
+        {1, "sends a hunt of the flagship at frame 1000", [](MissionPlan& p) { p.warFrame = 1000; }},
+        {1, "at war plans a town attack", [](MissionPlan& p) { p.warFrame = 1000; }},
+        // At war from the start, a rival boat sent to the player's town.
+        {1, "at war sails for the player's town",
+         [](MissionPlan& p) {
+             p.warFrame = 0;
+             for (size_t t = 0; t < p.towns.size(); ++t)
+                 if (p.towns[t].owner == SIDE_PLAYER)
+                     p.scenarios[BoatNamed(p, "Tempest").scenario] = {{"GOTO_TOWN", {static_cast<int>(t)}}};
+         }},
+        // A training's war, declared five minutes into its twenty.
+        {21, "sends a hunt of the flagship at frame 5000", [](MissionPlan& p) { p.warFrame = 5000; }},
+        {35, "sends a hunt of the flagship at frame 0", [](MissionPlan& p) { p.warFrame = 0; }},
+        {1, "less than 15 minutes to play", [](MissionPlan& p) { p.minutes = 14; }},
+        {23, "less than 15 minutes to play", [](MissionPlan& p) { p.minutes = 10; }},
+    };
+    for (const Case& c : cases) {
+        MissionPlan plan = MissionSet_Plan(c.mission, "BLU");
+        ASSERT_TRUE(MissionRules_Faults(plan).empty()) << c.mission;
+        c.breakIt(plan);
+        std::string all;
+        for (const std::string& f : MissionRules_Faults(plan))
+            all += f + "\n";
+        EXPECT_NE(all.find(c.words), std::string::npos) << c.mission << " " << c.words << ":\n" << all;
+    }
+}
+
+// The pirates are wary of the player's nation (hostile to the rival's)
+// until their hunt: the same objective turns them on the player. In a
+// training they never do.
+TEST(MissionSet, ThePiratesTurnOnThePlayerWhenTheirHuntBegins)
+{
+    for (int mission : {1, 21, 31, 35}) {
+        MissionPlan plan = MissionSet_Plan(mission, "BLU");
+        EXPECT_EQ(MissionSet_Aggression(plan, 7, plan.player), MISSIONSET_WARY) << mission;
+        EXPECT_EQ(MissionSet_Aggression(plan, 7, plan.rival), 255) << mission;
+        IniDocument pirates = ObjSet_PirateFile(plan);
+        ASSERT_FALSE(pirates.empty());
+        bool training = MissionSet_IsTraining(plan);
+        EXPECT_EQ(pirates[0].entries[2].second, training ? "TIME_OUT,630,0,0" : "TIME_OUT,5000,0,0") << mission;
+        EXPECT_EQ(pirates[0].entries[3].second,
+                  training ? "NO_REWARD,0,0,0" : "UPDATE_AGRESSIVITY,BLACK_1,PLAYER_NATION,255")
+            << mission;
+    }
+}
+
 // The rules see with the fog's own discs.
 TEST(MissionSet, SightDiscsAreTheFogsOwn)
 {
@@ -217,7 +275,9 @@ TEST(MissionSet, EachTrainingIsWonByItsLesson)
         for (const char* code : {"BLU", "RED"}) {
             MissionPlan plan = MissionSet_Plan(mission, code);
             IniDocument file = ObjSet_PlayerFile(plan);
-            ASSERT_EQ(file.size(), 2u) << mission;   // the lesson and the time
+            // The lesson and the time; the boarding lesson's prize watched
+            // between them.
+            ASSERT_EQ(file.size(), mission == 24 ? 3u : 2u) << mission;
             EXPECT_EQ(file[0].entries[2].second.rfind(realization, 0), 0u) << file[0].entries[2].second;
             ObjSetGoal goal = ObjSet_GoalOf(plan);
             if (goal.kind == GOAL_REACH_TOWN) {   // another island than the fleet's
@@ -232,5 +292,6 @@ TEST(MissionSet, EachTrainingIsWonByItsLesson)
             }
         }
     IniDocument first = ObjSet_PlayerFile(MissionSet_Plan(1, "BLU"));
-    EXPECT_EQ(first[0].entries[2].second, "BOAT_IN_TOWN,Corbiere,-1,Spyglass");
+    EXPECT_EQ(first[0].entries[2].second, "BOAT_IN_TOWN,Port Aubrac,-1,-1");
+    EXPECT_EQ(first[1].entries[2].second, "BOAT_IN_TOWN,Corbiere,-1,Sea Chart");
 }

@@ -6,6 +6,7 @@
 #include "campaign/mission.h"
 #include "campaign/nation.h"
 #include "campaign/reput.h"
+#include "campaign/savecheck.h"
 #include "engine/ini.h"
 #include "engine/ourmem.h"
 #include "tests/engine/loaderfixture.h"
@@ -59,6 +60,13 @@ TEST_F(NationTest, HostileActsGrowAggressionByTheActTimesItsCount)
     ReputSettings.aggressionPerAct[ACT_TOWN_CAPTURED] = 999;
     Reput_RecordHostileAct(ACT_TOWN_CAPTURED, 3, 1, 0);
     EXPECT_EQ(Nation_Aggression(3, 1), 254);
+
+    // Counts loaded at the top of what a saved game keeps stay there.
+    const u32 top = SAVE_COUNTER_LIMIT - 1;
+    Cell(3, 1).actCount = Cell(3, 1).secondActCount = top;
+    Reput_RecordHostileAct(ACT_BOAT_HIT, 3, 1, 0);
+    EXPECT_EQ(Cell(3, 1).actCount, top);
+    EXPECT_EQ(Cell(3, 1).secondActCount, top);
 
     // No known actor, or a number outside the tables: nothing at all.
     const AggressionCell before = Cell(3, 1);

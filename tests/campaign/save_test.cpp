@@ -319,11 +319,16 @@ TEST_F(SaveTest, AfterALargerMapTheSmallerMapsSaveLoads)
     };
     CurrentMission = 8;
     atSea();
-    ASSERT_GE(Reload_Add(BoatListHead[0]), 0);   // a boat reloading when the mission ends
     State_Change(STATE_EMPTY);
     const i32 smallEdge = 64 * 32 + SAVE_POSITION_MARGIN;
     ASSERT_GT(TownTable[1].postPos.x, smallEdge);
     ASSERT_GT(TownTable[0].buildings[BUILDING_FORTRESS].head.x, smallEdge);
+
+    // A slot still listed as reloading when the next mission starts, one
+    // that its boats leave free: the start empties the list, whatever was
+    // left in it.
+    ReloadList.slots[0] = BOAT_SLOTS - 1;
+    ReloadList.last = 0;
 
     CurrentMission = 9;
     atSea();
@@ -471,7 +476,10 @@ TEST_F(SaveTest, DamagedFilesAreRefusedWholeAndAnOtherSnapshotSizeOnlyWarns)
     std::string bad = root + "/SAVINGS/BAD.SAV";
     std::ofstream(bad, std::ios::binary).write(reinterpret_cast<const char*>(v2.data()), v2.size());
     SysWin_ClearBoxes();
+    testing::internal::CaptureStderr();
     EXPECT_EQ(Save_Check(bad.c_str(), &image), 0);
+    std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("zizezedo: the saved game " + bad + " is refused: layout\n"), std::string::npos) << said;
     ASSERT_EQ(TestKit_Boxes().size(), 1u);
     EXPECT_NE(TestKit_Boxes()[0].find("10000020"), std::string::npos);
     EXPECT_NE(TestKit_Boxes()[0].find("BAD.SAV"), std::string::npos);
@@ -966,7 +974,13 @@ TEST_F(SaveTest, AbsurdFieldsAreRefusedWithOneReportAndNothingApplied)
     };
     auto refusedAlone = [&](const std::vector<u8>& bytes, const char* field) {
         SCOPED_TRACE(field);
+        testing::internal::CaptureStderr();
         EXPECT_EQ(load(bytes), 0);
+        // The box names the file; standard error says which field, once.
+        std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(said.rfind("zizezedo: the saved game ", 0), 0u) << said;
+        EXPECT_NE(said.find("DAMAGED.SAV is refused: " + std::string(field) + "\n"), std::string::npos) << said;
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
         ASSERT_NE(Save_LastBadField(), nullptr);
         EXPECT_STREQ(Save_LastBadField(), field);
         ASSERT_EQ(TestKit_Boxes().size(), 1u);
@@ -1151,6 +1165,7 @@ TEST_F(SaveTest, ValuesAMissionFileMayHoldAreSavedAndLoadedAgain)
         const char* objectives;
         char* ConfigPathSet::*file;   // a data file written instead of the data set's
         const char* content;
+        Keys firstTown;        // further keys of the player's town
     };
     const Keys blueSails = {{"BOATS_SCENARI_NUMBER", "1"}};
     const Case cases[] = {
@@ -1185,6 +1200,12 @@ TEST_F(SaveTest, ValuesAMissionFileMayHoldAreSavedAndLoadedAgain)
         {"town settings of the largest numbers", {}, {}, nullptr, &ConfigPathSet::towns,
          "[HOUSE]\r\nMENNUMBER_fLEVEL=2147483647,2147483647,2147483647\r\n"
          "[MAXCTUTOWN]\r\nCTU_GOLD=2147483647\r\n"},
+        // Every building of the player's town, its health multiplied past
+        // what a save keeps.
+        {"a health modifier of a billion for the nations that own towns", {}, {}, nullptr,
+         &ConfigPathSet::gameplay,
+         "[NATIONRED]\r\nBUILDINGS_HEALTH_MOD=1e9\r\n[NATIONWHITE]\r\nBUILDINGS_HEALTH_MOD=1e9\r\n",
+         {{"DRYDOCK", "3"}, {"LIGHTHOUSE", "3"}, {"FORTRESS", "3"}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -1196,6 +1217,7 @@ TEST_F(SaveTest, ValuesAMissionFileMayHoldAreSavedAndLoadedAgain)
                            Boat(0, "RED", 4, 40),
                            Boat(1, "BLUE", 30, 4),
                            Boat(2, "RED", 6, 44)};
+        doc[1].entries.insert(doc[1].entries.end(), c.firstTown.begin(), c.firstTown.end());
         doc.insert(doc.end(), c.sections.begin(), c.sections.end());
         ASSERT_TRUE(IniWriter_Write(root, std::string(MissionDir) + "MIS09RED.sno", doc));
         TestKit_WriteFile(DataSet_HostPath(root, std::string(MissionDir) + "MIS09RED.pl"),

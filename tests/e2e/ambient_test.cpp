@@ -4,27 +4,19 @@
 // zone, and the developer's console and frame skip.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <future>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "sea/cloud.h"
 #include "tests/e2e/e2erun.h"
+#include "tests/support/dumpread.h"
 #include "tools/ambientset.h"
 #include "tools/mapwriter.h"
 #include "tools/worldset.h"
-
-namespace {
-
-int LinesOfKind(const std::string& dump, const std::string& kind)
-{
-    int n = 0;
-    for (const std::string& line : TestKit_ReadLines(dump))
-        n += Fields(line)[0] == kind;
-    return n;
-}
-
-} // namespace
 
 TEST(EndToEndAmbient, CloudsAndGullsFlyAndTheDetailKeyTakesOnlyTheCloudsAway)
 {
@@ -35,23 +27,12 @@ TEST(EndToEndAmbient, CloudsAndGullsFlyAndTheDetailKeyTakesOnlyTheCloudsAway)
         ASSERT_EQ(RunInside(dir, "--until 30000 --script " + WriteScript(dir, script) + " --state-dump " + dump +
                                      " /M /RB"),
                   0);
-        EXPECT_EQ(LinesOfKind(dump, "cloud"), details ? 0 : 32) << "detail key " << details;
-        EXPECT_EQ(LinesOfKind(dump, "gull"), 30) << "detail key " << details;
+        EXPECT_EQ(DumpRead_Lines(dump, "cloud").size(), details ? 0u : 32u) << "detail key " << details;
+        EXPECT_EQ(DumpRead_Lines(dump, "gull").size(), 30u) << "detail key " << details;
     }
 }
 
 namespace {
-
-std::vector<std::vector<std::string>> KindLines(const std::string& dump, const std::string& kind)
-{
-    std::vector<std::vector<std::string>> lines;
-    for (const std::string& line : TestKit_ReadLines(dump)) {
-        std::vector<std::string> f = Fields(line);
-        if (f[0] == kind)
-            lines.push_back(f);
-    }
-    return lines;
-}
 
 // Pixels of the shown view (640 x 600) whose colour is one of colours.
 int ViewPixelsOf(const TestImage& shot, const std::vector<uint16_t>& colours, int x0 = 0, int y0 = 0,
@@ -71,19 +52,19 @@ int ViewPixelsOf(const TestImage& shot, const std::vector<uint16_t>& colours, in
 // The map pixel under screen point (x, y), from the dump's view line.
 void MapPointOf(const std::string& dump, int x, int y, int* mx, int* my)
 {
-    std::vector<std::vector<std::string>> view = KindLines(dump, "view");
+    std::vector<DumpRecord> view = DumpRead_Lines(dump, "view");
     ASSERT_EQ(view.size(), 1u);
-    *mx = std::stoi(view[0][1]) * 32 + std::stoi(view[0][3]) + x;
-    *my = std::stoi(view[0][2]) * 32 + std::stoi(view[0][4]) + y;
+    *mx = view[0].Int("SCROLLX") * 32 + view[0].Int("OFFSETX") + x;
+    *my = view[0].Int("SCROLLY") * 32 + view[0].Int("OFFSETY") + y;
 }
 
 // The boat line lying nearest map point (mx, my).
-std::vector<std::string> BoatNear(const std::string& dump, int mx, int my)
+std::optional<DumpRecord> BoatNear(const std::string& dump, int mx, int my)
 {
-    std::vector<std::string> best;
+    std::optional<DumpRecord> best;
     long bestDistance = -1;
-    for (const std::vector<std::string>& f : KindLines(dump, "boat")) {
-        long dx = std::stol(f[4]) - mx, dy = std::stol(f[5]) - my;
+    for (const DumpRecord& f : DumpRead_Lines(dump, "boat")) {
+        long dx = f.Int("X") - mx, dy = f.Int("Y") - my;
         if (bestDistance < 0 || dx * dx + dy * dy < bestDistance) {
             bestDistance = dx * dx + dy * dy;
             best = f;
@@ -162,9 +143,9 @@ TEST(EndToEndAmbient, TheConsoleRunsItsCommandsOnlyWithSlashSeven)
                   0);
         int mx = 0, my = 0;
         MapPointOf(dump, 336, 340, &mx, &my);
-        std::vector<std::string> boat = BoatNear(dump, mx, my);
-        ASSERT_GE(boat.size(), 18u);
-        EXPECT_EQ(boat[17] == "1000000", allowed == 1) << "gold " << boat[17];
+        std::optional<DumpRecord> boat = BoatNear(dump, mx, my);
+        ASSERT_TRUE(boat);
+        EXPECT_EQ(boat->Int("S10") == 1000000, allowed == 1) << "gold " << (*boat)["S10"];
         TestImage shot;
         ASSERT_TRUE(TestKit_ReadPng(dir + "/shot.png", &shot));
         int text = ViewPixelsOf(shot, white, 200, 8, 320, 24);
@@ -192,9 +173,9 @@ TEST(EndToEndAmbient, CtrlShiftF6SkipsDrawingAndPacingOnlyWithSlashSix)
         ASSERT_EQ(RunInside(dir, "--until 3500 --script " + WriteScript(dir, script) + " --state-dump " + dump +
                                      " --screenshot " + dir + "/shot.png /RB" + runs[k].flags),
                   0);
-        std::vector<std::vector<std::string>> frame = KindLines(dump, "frame");
+        std::vector<DumpRecord> frame = DumpRead_Lines(dump, "frame");
         ASSERT_EQ(frame.size(), 1u);
-        frames[k] = std::stoi(frame[0][1]);
+        frames[k] = frame[0].Int("F");
         TestImage shot;
         ASSERT_TRUE(TestKit_ReadPng(dir + "/shot.png", &shot));
         black[k] = ViewPixelsOf(shot, {0}, 0, 0, 640, 520);
@@ -219,19 +200,23 @@ TEST(EndToEndAmbient, CloudsDriftByTheWindAndShowTheirOwnColours)
                                      " /M /RB"),
                   0);
     }
-    std::vector<std::vector<std::string>> wind[2] = {KindLines(dumps[0], "wind"), KindLines(dumps[1], "wind")};
+    std::vector<DumpRecord> wind[2] = {DumpRead_Lines(dumps[0], "wind"), DumpRead_Lines(dumps[1], "wind")};
     ASSERT_EQ(wind[0].size(), 1u);
-    ASSERT_EQ(wind[0], wind[1]) << "the wind changed between the dumps";
-    int ticks = std::stoi(KindLines(dumps[1], "frame")[0][1]) - std::stoi(KindLines(dumps[0], "frame")[0][1]);
+    ASSERT_EQ(wind[1].size(), 1u);
+    ASSERT_EQ(wind[0][0].values, wind[1][0].values) << "the wind changed between the dumps";
+    std::vector<DumpRecord> frames[2] = {DumpRead_Lines(dumps[0], "frame"), DumpRead_Lines(dumps[1], "frame")};
+    ASSERT_EQ(frames[0].size(), 1u);
+    ASSERT_EQ(frames[1].size(), 1u);
+    int ticks = frames[1][0].Int("F") - frames[0][0].Int("F");
     ASSERT_GT(ticks, 0);
-    const DriftVector drift = CloudDrift[std::stoi(wind[0][0][1]) & 15];
-    int s = std::stoi(wind[0][0][2]) / CLOUD_STRENGTH_UNIT;
-    std::vector<std::vector<std::string>> before = KindLines(dumps[0], "cloud"), after = KindLines(dumps[1], "cloud");
+    const DriftVector drift = CloudDrift[wind[0][0].Int("DIRECTION") & 15];
+    int s = wind[0][0].Int("STRENGTH") / CLOUD_STRENGTH_UNIT;
+    std::vector<DumpRecord> before = DumpRead_Lines(dumps[0], "cloud"), after = DumpRead_Lines(dumps[1], "cloud");
     ASSERT_EQ(before.size(), after.size());
     int drifted = 0, replaced = 0;
     for (size_t i = 0; i < before.size(); ++i) {
-        int dx = std::stoi(after[i][3]) - std::stoi(before[i][3]);
-        int dy = std::stoi(after[i][4]) - std::stoi(before[i][4]);
+        int dx = after[i].Int("X") - before[i].Int("X");
+        int dy = after[i].Int("Y") - before[i].Int("Y");
         if (dx == ticks * drift.dx * s && dy == ticks * drift.dy * s)
             ++drifted;
         else
@@ -252,16 +237,23 @@ TEST(EndToEndAmbient, CloudsDriftByTheWindAndShowTheirOwnColours)
         ASSERT_TRUE(TestKit_ReadPng(dir + "/shot.png", &shot));
         int left = 0, top = 0;
         MapPointOf(dump, 0, 0, &left, &top);
-        auto inView = [&](const std::vector<std::string>& f) {
-            int x = std::stoi(f[3]) - left, y = std::stoi(f[4]) - top;
+        auto inView = [&](const DumpRecord& f) {
+            int x = f.Int("X") - left, y = f.Int("Y") - top;
             return x >= 16 && x < 592 && y >= 16 && y < 584;
         };
         bool cloudInView = false, gullInView = false;
-        for (const std::vector<std::string>& f : KindLines(dump, "cloud"))
+        for (const DumpRecord& f : DumpRead_Lines(dump, "cloud"))
             cloudInView |= inView(f);
-        for (const std::vector<std::string>& f : KindLines(dump, "gull"))
+        for (const DumpRecord& f : DumpRead_Lines(dump, "gull"))
             gullInView |= inView(f);
+        // Sails share the clouds' whites: the boats' squares stay out of the count.
         int cloudPixels = ViewPixelsOf(shot, cloudColours, 0, 0, 608, 600);
+        for (const DumpRecord& f : DumpRead_Lines(dump, "boat")) {
+            int x = f.Int("X") - left, y = f.Int("Y") - top;
+            if (x > -48 && x < 656 && y > -48 && y < 648)
+                cloudPixels -= ViewPixelsOf(shot, cloudColours, std::max(x - 48, 0), std::max(y - 48, 0),
+                                            std::min(x + 48, 608), std::min(y + 48, 600));
+        }
         if (details) {
             EXPECT_EQ(cloudPixels, 0);
         } else if (cloudInView) {
@@ -352,8 +344,8 @@ TEST(EndToEndAmbient, AnAnimalSurfacesInTheUsedZoneOnlyAfterItsFirstWait)
         int firstSeen = -1, inZone = 0, drawn = 0;
         for (int t : seconds) {
             std::string dump = dir + "/" + std::to_string(t) + ".txt";
-            ASSERT_EQ(KindLines(dump, "boat").size(), 1u);
-            std::vector<std::vector<std::string>> animals = KindLines(dump, "animal");
+            ASSERT_EQ(DumpRead_Lines(dump, "boat").size(), 1u);
+            std::vector<DumpRecord> animals = DumpRead_Lines(dump, "animal");
             if (animals.empty())
                 continue;
             if (firstSeen < 0)
@@ -362,8 +354,8 @@ TEST(EndToEndAmbient, AnAnimalSurfacesInTheUsedZoneOnlyAfterItsFirstWait)
             MapPointOf(dump, 0, 0, &left, &top);
             TestImage shot;
             ASSERT_TRUE(TestKit_ReadPng(dir + "/" + std::to_string(t) + ".png", &shot));
-            for (const std::vector<std::string>& f : animals) {
-                int x = std::stoi(f[4]), y = std::stoi(f[5]), fade = std::stoi(f[6]);
+            for (const DumpRecord& f : animals) {
+                int x = f.Int("X"), y = f.Int("Y"), fade = f.Int("FADE");
                 inZone += x / 32 >= OpenSeaZone.x1 && x / 32 <= OpenSeaZone.x2 && y / 32 >= OpenSeaZone.y1 &&
                           y / 32 <= OpenSeaZone.y2;
                 int sx = x - left, sy = y - top;

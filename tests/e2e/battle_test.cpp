@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <fstream>
+#include <thread>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -12,6 +17,8 @@
 #include "boarding/abofighter.h"
 #include "boarding/abohex.h"
 #include "tests/e2e/e2erun.h"
+#include "tests/e2e/earlyattacks.h"
+#include "tests/support/dumpread.h"
 #include "tests/support/testkit.h"
 #include "tools/battlepics.h"
 #include "tools/battleset.h"
@@ -35,11 +42,6 @@ std::string BoardingScript(const std::string& dir, const std::string& more = "")
     };
     return WriteScript(dir, "2300 click " + at("Picket") + "2900 click " + at("Wanderer") +
                                 "3500 click " + at("Wanderer") + more);
-}
-
-int Int(const std::vector<std::string>& fields, size_t at)
-{
-    return at < fields.size() ? std::stoi(fields[at]) : -1;
 }
 
 // The camera that centres a man's cell in the view, held to the world.
@@ -93,6 +95,30 @@ void WriteAbo(const std::string& dir, const IniDocument& doc)
     ASSERT_TRUE(IniWriter_Write(dir, "DATA\\CRK\\ABO.CRK", doc));
 }
 
+// No side gives up, and every man's gun reaches far and hits hard: the
+// battle is fought to its end within seconds.
+IniDocument FightToTheEndAbo()
+{
+    IniDocument abo = BoardingSet_AboDocument();
+    for (const char* kind : {"MATELOT", "OFFICIER", "CAPITAINE", "VESPAROE"})
+        SetKey(&abo, "TABLO2", kind, "1000.0");
+    for (const char* kind : FighterKindSections) {
+        SetKey(&abo, kind, "PORTEE1ARME2", "60");
+        SetKey(&abo, kind, "NB", "20");
+        SetKey(&abo, kind, "DEGAT1ARME2", "10");
+    }
+    return abo;
+}
+
+// Enter pressed and released once a second, from `from` to before `to`.
+std::string EnterEverySecond(int from, int to)
+{
+    std::string script;
+    for (int t = from; t < to; t += 1000)
+        script += std::to_string(t) + " key ENTER down\n" + std::to_string(t + 50) + " key ENTER up\n";
+    return script;
+}
+
 // The player's boat PICKET carries the captain.
 void CaptainAboardPicket(const std::string& dir)
 {
@@ -130,10 +156,52 @@ int TimedRun(const std::string& command, double* share)
     return status;
 }
 
+// A command started in the background, as the process it ends in (the
+// shell execs it), so its own processor time can be read while it runs.
+pid_t StartInBackground(const std::string& command)
+{
+    pid_t pid = fork();
+    if (pid == 0) {
+        execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    return pid;
+}
+
+// The processor time of a running process so far, in seconds: utime and
+// stime of /proc/PID/stat, after the command name in brackets.
+double ProcessCpuSeconds(pid_t pid)
+{
+    std::ifstream file("/proc/" + std::to_string(pid) + "/stat");
+    std::string stat((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    size_t close = stat.rfind(')');
+    if (close == std::string::npos)
+        return 0;
+    std::vector<std::string> fields;
+    size_t start = close + 2;
+    for (size_t space; (space = stat.find(' ', start)) != std::string::npos; start = space + 1)
+        fields.push_back(stat.substr(start, space - start));
+    // From the state on: utime is the 12th field, stime the 13th.
+    if (fields.size() < 13)
+        return 0;
+    return (std::stod(fields[11]) + std::stod(fields[12])) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+// The share of a core a process took from one moment after its start to
+// another (seconds on the steady clock).
+double ShareBetween(pid_t pid, std::chrono::steady_clock::time_point start, double from, double to)
+{
+    std::this_thread::sleep_until(start + std::chrono::duration<double>(from));
+    double before = ProcessCpuSeconds(pid);
+    std::this_thread::sleep_until(start + std::chrono::duration<double>(to));
+    return (ProcessCpuSeconds(pid) - before) / (to - from);
+}
+
 // The median gap between the frames a frame log lists from one time to
 // another (ms from the first present); 0 when fewer than ten fall there.
-// A sea frame presents twice, its picture and a few ms later its panel's,
-// so a frame begins at a present more than 20 ms after the one before.
+// A sea frame presents once, but a click's page change may present a part
+// of the panel of its own, so a frame begins at a present more than 20 ms
+// after the one before.
 int MedianFramePeriod(const std::string& frameLog, int fromMs, int toMs)
 {
     std::vector<int> times, gaps;
@@ -165,66 +233,66 @@ TEST(EndToEndBattle, BoardingModeTwoOpensTheBattleWithBothCrewsDeployedAndTicksA
     std::string first = dir + "/d20.txt", second = dir + "/d23.txt";
     ASSERT_EQ(RunInside(dir, "--until 20000 --state-dump " + first + " " + arguments), 0);
     ASSERT_EQ(RunInside(dir, "--until 23000 --state-dump " + second + " " + arguments), 0);
-    auto battle = Lines(first, "battle");
+    auto battle = DumpRead_Lines(first, "battle");
     ASSERT_EQ(battle.size(), 1u);
-    EXPECT_TRUE(battle[0][1] == "fight" || battle[0][1] == "prep");
-    auto sides = Lines(first, "side");
+    EXPECT_TRUE(battle[0]["PHASE"] == "fight" || battle[0]["PHASE"] == "prep");
+    auto sides = DumpRead_Lines(first, "side");
     ASSERT_EQ(sides.size(), 2u);
-    EXPECT_EQ(sides[0][1], "local");
-    EXPECT_EQ(sides[0][2], "0");   // on a boat
-    EXPECT_EQ(Int(sides[0], 4), RedIndex);
-    EXPECT_EQ(sides[1][1], "opp");
-    EXPECT_EQ(sides[1][2], "0");
-    EXPECT_EQ(Int(sides[1], 4), WandererIndex);
-    int fielded = std::stoi(sides[0][5]) + std::stoi(sides[1][5]);
-    auto men = Lines(first, "fighter");
+    EXPECT_EQ(sides[0]["WHO"], "local");
+    EXPECT_EQ(sides[0]["KIND"], "0");   // on a boat
+    EXPECT_EQ(sides[0].Int("NATION"), RedIndex);
+    EXPECT_EQ(sides[1]["WHO"], "opp");
+    EXPECT_EQ(sides[1]["KIND"], "0");
+    EXPECT_EQ(sides[1].Int("NATION"), WandererIndex);
+    int fielded = sides[0].Int("FIELDED") + sides[1].Int("FIELDED");
+    auto men = DumpRead_Lines(first, "fighter");
     EXPECT_EQ(static_cast<int>(men.size()), fielded);
     for (const auto& side : sides) {
-        int f = std::stoi(side[5]);
-        EXPECT_EQ(std::stoi(side[9]), (f - 1 + 8) / 9);   // officers
+        int f = side.Int("FIELDED");
+        EXPECT_EQ(side.Int("OFFICERS"), (f - 1 + 8) / 9);   // officers
     }
     // Distinct cells, every man with his kind's hit points.
     std::vector<std::string> cells;
     for (const auto& m : men) {
-        cells.push_back(m[5] + "," + m[6]);
-        EXPECT_GT(std::stoi(m[8]), 0);
+        cells.push_back(m["COL"] + "," + m["ROW"]);
+        EXPECT_GT(m.Int("HP"), 0);
     }
     std::sort(cells.begin(), cells.end());
     EXPECT_EQ(std::unique(cells.begin(), cells.end()), cells.end());
     // The ropes stand on the terrain's jump cells, four at most swinging,
     // and a usable one lands on the other deck.
     std::vector<uint8_t> codes = BattleSet_Codes(false);
-    auto jumps = Lines(first, "jump");
+    auto jumps = DumpRead_Lines(first, "jump");
     ASSERT_FALSE(jumps.empty());
     int active = 0, acrossDecks = 0;
     for (const auto& j : jumps) {
-        int cell = Int(j, 2), landing = Int(j, 5);
+        int cell = j.Int("CELL"), landing = j.Int("LANDING");
         ASSERT_TRUE(cell >= 0 && cell < HEX_CELLS) << cell;
         EXPECT_EQ(codes[static_cast<size_t>(cell)], 31) << cell;
-        active += Int(j, 3);
+        active += j.Int("ACTIVE");
         bool upper = cell / HEX_COLUMNS <= BATTLESET_UPPER_LAST;
-        if (Int(j, 4) == 1 && landing >= 0 && landing < HEX_CELLS &&
+        if (j.Int("USABLE") == 1 && landing >= 0 && landing < HEX_CELLS &&
             (landing / HEX_COLUMNS >= BATTLESET_LOWER_FIRST) == upper && codes[landing] == 1)
             acrossDecks += 1;
     }
     EXPECT_LE(active, 4);
     EXPECT_GE(acrossDecks, 1);
     // The camera on the local leader.
-    int leader = Int(sides[0], 11);
+    int leader = sides[0].Int("LEADER");
     auto leaderLine = std::find_if(men.begin(), men.end(),
-                                   [&](const auto& m) { return Int(m, 1) == leader; });
+                                   [&](const auto& m) { return m.Int("INDEX") == leader; });
     ASSERT_NE(leaderLine, men.end());
-    EXPECT_EQ(Int(*leaderLine, 3), Int(sides[0], 12));   // his kind
+    EXPECT_EQ(leaderLine->Int("KIND"), sides[0].Int("LEADERKIND"));   // his kind
     int camX = 0, camY = 0;
-    CentredCamera(Int(*leaderLine, 5), Int(*leaderLine, 6), &camX, &camY);
-    EXPECT_EQ(Int(battle[0], 6), camX);
-    EXPECT_EQ(Int(battle[0], 7), camY);
-    auto later = Lines(second, "battle");
+    CentredCamera(leaderLine->Int("COL"), leaderLine->Int("ROW"), &camX, &camY);
+    EXPECT_EQ(battle[0].Int("CAMX"), camX);
+    EXPECT_EQ(battle[0].Int("CAMY"), camY);
+    auto later = DumpRead_Lines(second, "battle");
     ASSERT_EQ(later.size(), 1u);
-    int ticks = std::stoi(later[0][3]) - std::stoi(battle[0][3]);
+    int ticks = later[0].Int("TICKS") - battle[0].Int("TICKS");
     EXPECT_GE(ticks, 30);
     EXPECT_LE(ticks, 46);
-    EXPECT_EQ(later[0][4], "15");
+    EXPECT_EQ(later[0]["SPEED"], "15");
 }
 
 // On a real clock the battle keeps its 30 frames a second: at speed 15 a
@@ -255,12 +323,12 @@ TEST(EndToEndBattle, OnARealClockTheBattleDrawsAtMostThreeFramesATickAtSpeed15)
     if (OptimisedBuild) {
         EXPECT_LE(share, 0.35);
     }
-    auto battle = Lines(dump, "battle");
+    auto battle = DumpRead_Lines(dump, "battle");
     if (battle.empty())
         GTEST_SKIP() << "the machine was too slow to reach the battle in 18.5 s";
-    EXPECT_TRUE(battle[0][1] == "prep" || battle[0][1] == "fight") << battle[0][1];
-    EXPECT_EQ(battle[0][4], "15");
-    int battleFrames = Int(battle[0], 2), ticks = Int(battle[0], 3);
+    EXPECT_TRUE(battle[0]["PHASE"] == "prep" || battle[0]["PHASE"] == "fight") << battle[0]["PHASE"];
+    EXPECT_EQ(battle[0]["SPEED"], "15");
+    int battleFrames = battle[0].Int("FRAMES"), ticks = battle[0].Int("TICKS");
     ASSERT_GT(ticks, 0) << battleFrames << " frames";
     EXPECT_LE(battleFrames, 3 * ticks) << battleFrames << " frames, " << ticks << " ticks";
     // Sleeping waits keep the pace: the sea's frames 60 ms apart between its
@@ -282,9 +350,9 @@ TEST(EndToEndBattle, APlusTypedInAFloodOfMovesChangesTheSpeedAtOnce)
     ASSERT_EQ(RunInside(dir, "--until 18200 --state-dump " + dump + " --script " + script +
                                  " --boarding-mode 2 /RR"),
               0);
-    auto battle = Lines(dump, "battle");
+    auto battle = DumpRead_Lines(dump, "battle");
     ASSERT_EQ(battle.size(), 1u);
-    EXPECT_EQ(battle[0][4], "17");
+    EXPECT_EQ(battle[0]["SPEED"], "17");
 }
 
 // The start screen and the main menu only wait for input: on a real clock
@@ -305,6 +373,39 @@ TEST(EndToEndBattle, OnARealClockTheStartScreenAndMainMenuLeaveTheCoreIdle)
     EXPECT_LE(share, 0.25);
 }
 
+// The sea at rest sleeps through most of each 60 ms frame, and a game whose
+// window went to the background rests: it stands still and runs no frame,
+// so no paced wait sleeps for it. Neither may take most of a core (one in
+// the background spun a whole core; the sea at rest takes a few per cent).
+TEST(EndToEndBattle, OnARealClockTheSeaAtRestAndInTheBackgroundLeaveTheCoreIdle)
+{
+    if (!OptimisedBuild)
+        GTEST_SKIP() << "the processor's share is measured on an optimised build";
+    std::string dir = CopyOfGameData("e2e_sea_clock");
+    std::string log = dir + "/stderr.txt";
+    std::string script = WriteScript(dir, "0 move 400 300\n9000 focus-lost\n");
+    const std::string dump = dir + "/d.txt";
+    auto start = std::chrono::steady_clock::now();
+    pid_t pid = StartInBackground("cd " + dir + " && SDL_VIDEODRIVER=offscreen exec " + ZZ_EXE +
+                                  " --window --root " + dir + " --until 15000 --script " + script +
+                                  " --state-dump " + dump + " /RB 2>" + log);
+    ASSERT_GT(pid, 0);
+    double atSea = ShareBetween(pid, start, 5, 9);
+    double inBackground = ShareBetween(pid, start, 10, 14.5);
+    int status = -1;
+    waitpid(pid, &status, 0);
+    if (TestKit_ReadFile(log).find("no display available") != std::string::npos)
+        GTEST_SKIP() << "no SDL video here";
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << TestKit_ReadFile(log);
+    // The shares are the sea's only if the sea ran: about 130 frames of
+    // 60 ms before the focus went (a box left waiting would run none).
+    auto frame = DumpRead_Lines(dump, "frame");
+    ASSERT_EQ(frame.size(), 1u);
+    EXPECT_GT(frame[0].Int("F"), 80);
+    EXPECT_LE(atSea, 0.25);
+    EXPECT_LE(inBackground, 0.25);
+}
+
 TEST(EndToEndBattle, WithoutTheModeTheEngagementIsFoughtAtSea)
 {
     std::string dir = CopyOfGameData("e2e_tactical_battle_none");
@@ -312,7 +413,7 @@ TEST(EndToEndBattle, WithoutTheModeTheEngagementIsFoughtAtSea)
     ASSERT_EQ(RunInside(dir, "--until 20000 --state-dump " + path + " --script " +
                                  BoardingScript(dir) + " /RR"),
               0);
-    EXPECT_TRUE(Lines(path, "battle").empty());
+    EXPECT_TRUE(DumpRead_Lines(path, "battle").empty());
 }
 
 // The view on the local leader shows the deck's wood and his men's cloth; an
@@ -323,6 +424,7 @@ TEST(EndToEndBattle, WithoutTheModeTheEngagementIsFoughtAtSea)
 TEST(EndToEndBattle, TheViewShowsTheDecksTheSeaAndEachSidesClothAndTheArrowsMoveIt)
 {
     std::string dir = CopyOfGameData("e2e_tactical_battle_view");
+    GiveEarlyAttacks(dir, 1, "RED");   // the sea's course these stops were taken on
     const std::string options = " --boarding-mode 2 /RR";
     std::string before = dir + "/d1.txt", left = dir + "/d2.txt", corner = dir + "/d3.txt";
     ASSERT_EQ(RunInside(dir, "--until 19900 --state-dump " + before + " --script " +
@@ -337,32 +439,32 @@ TEST(EndToEndBattle, TheViewShowsTheDecksTheSeaAndEachSidesClothAndTheArrowsMove
                                  BoardingScript(dir, "16000 key UP down\n16000 key LEFT down\n") +
                                  options),
               0);
-    auto b1 = Lines(before, "battle"), b2 = Lines(left, "battle"), b3 = Lines(corner, "battle");
+    auto b1 = DumpRead_Lines(before, "battle"), b2 = DumpRead_Lines(left, "battle");
+    auto b3 = DumpRead_Lines(corner, "battle");
     ASSERT_EQ(b1.size(), 1u);
     ASSERT_EQ(b2.size(), 1u);
     ASSERT_EQ(b3.size(), 1u);
-    int frames = Int(b2[0], 2) - Int(b1[0], 2);
+    int frames = b2[0].Int("FRAMES") - b1[0].Int("FRAMES");
     ASSERT_GT(frames, 0);
-    EXPECT_EQ(Int(b1[0], 6) - Int(b2[0], 6), 32 * frames);
-    EXPECT_EQ(Int(b2[0], 7), Int(b1[0], 7));
-    EXPECT_EQ(Int(b3[0], 6), 0);
-    EXPECT_EQ(Int(b3[0], 7), 0);
+    EXPECT_EQ(b1[0].Int("CAMX") - b2[0].Int("CAMX"), 32 * frames);
+    EXPECT_EQ(b2[0].Int("CAMY"), b1[0].Int("CAMY"));
+    EXPECT_EQ(b3[0].Int("CAMX"), 0);
+    EXPECT_EQ(b3[0].Int("CAMY"), 0);
 
     // The local men by the leader in their cloth, on the player's deck.
     TestImage shot;
     ASSERT_TRUE(TestKit_ReadPng(dir + "/left.png", &shot));
-    auto menInView = [](const std::string& dump, const std::vector<std::string>& battle,
-                        int nation) {
+    auto menInView = [](const std::string& dump, const DumpRecord& battle, int nation) {
         std::vector<std::tuple<int, int, bool>> feet;
-        for (const auto& m : Lines(dump, "fighter")) {
-            if (Int(m, 2) != nation)
+        for (const auto& m : DumpRead_Lines(dump, "fighter")) {
+            if (m.Int("NATION") != nation)
                 continue;
             int x = 0, y = 0;
-            AboHex_CellToPixel(Int(m, 5), Int(m, 6), &x, &y);
-            x -= Int(battle, 6);
-            y -= Int(battle, 7);
+            AboHex_CellToPixel(m.Int("COL"), m.Int("ROW"), &x, &y);
+            x -= battle.Int("CAMX");
+            y -= battle.Int("CAMY");
             if (x >= 14 && x < 594 && y >= 44 && y < 598)
-                feet.push_back({x, y, Int(m, 7) == FIGHTER_WALKING});
+                feet.push_back({x, y, m.Int("STATE") == FIGHTER_WALKING});
         }
         return feet;
     };
@@ -413,14 +515,14 @@ TEST(EndToEndBattle, EscapeIsRefusedWithTheCaptainAboardAndOtherwiseAsks)
                                  " --script " + BoardingScript(dir, escape) +
                                  " --boarding-mode 2 /RR"),
               0);
-    auto battle = Lines(dump, "battle");
-    auto sides = Lines(dump, "side");
+    auto battle = DumpRead_Lines(dump, "battle");
+    auto sides = DumpRead_Lines(dump, "side");
     ASSERT_EQ(battle.size(), 1u);
     ASSERT_EQ(sides.size(), 2u);
-    EXPECT_EQ(Int(sides[0], 12), 0);   // the captain leads
-    EXPECT_EQ(Int(battle[0], 9), 0);   // ESCALLOWED
-    EXPECT_TRUE(battle[0][1] == "fight" || battle[0][1] == "prep") << battle[0][1];
-    EXPECT_EQ(battle[0][13], "-");
+    EXPECT_EQ(sides[0].Int("LEADERKIND"), 0);   // the captain leads
+    EXPECT_EQ(battle[0].Int("ESCALLOWED"), 0);
+    EXPECT_TRUE(battle[0]["PHASE"] == "fight" || battle[0]["PHASE"] == "prep") << battle[0]["PHASE"];
+    EXPECT_EQ(battle[0]["MESSAGE"], "-");
     // The strip's frame along its top row at (32, 532).
     TestImage image;
     ASSERT_TRUE(TestKit_ReadPng(shot, &image));
@@ -434,11 +536,11 @@ TEST(EndToEndBattle, EscapeIsRefusedWithTheCaptainAboardAndOtherwiseAsks)
     ASSERT_EQ(RunInside(free, "--until 20000 --state-dump " + dump + " --script " +
                                   BoardingScript(free, escape) + " --boarding-mode 2 /RR"),
               0);
-    battle = Lines(dump, "battle");
+    battle = DumpRead_Lines(dump, "battle");
     ASSERT_EQ(battle.size(), 1u);
-    EXPECT_EQ(Int(battle[0], 9), 1);
-    EXPECT_TRUE(battle[0][1] == "escchoice" || battle[0][1] == "prepesc") << battle[0][1];
-    EXPECT_EQ(battle[0][13], "VS_BOARDINGQUIT");
+    EXPECT_EQ(battle[0].Int("ESCALLOWED"), 1);
+    EXPECT_TRUE(battle[0]["PHASE"] == "escchoice" || battle[0]["PHASE"] == "prepesc") << battle[0]["PHASE"];
+    EXPECT_EQ(battle[0]["MESSAGE"], "VS_BOARDINGQUIT");
 }
 
 // Guns of long range that every man carries, no surrender: the battle is
@@ -448,39 +550,83 @@ TEST(EndToEndBattle, EscapeIsRefusedWithTheCaptainAboardAndOtherwiseAsks)
 TEST(EndToEndBattle, AFightToTheEndGoesBackToTheSeaWithItsOutcome)
 {
     std::string dir = CopyOfGameData("e2e_tactical_battle_end");
-    IniDocument abo = BoardingSet_AboDocument();
-    for (const char* kind : {"MATELOT", "OFFICIER", "CAPITAINE", "VESPAROE"})
-        SetKey(&abo, "TABLO2", kind, "1000.0");
-    for (const char* kind : FighterKindSections) {
-        SetKey(&abo, kind, "PORTEE1ARME2", "60");
-        SetKey(&abo, kind, "NB", "20");
-        SetKey(&abo, kind, "DEGAT1ARME2", "10");
-    }
+    IniDocument abo = FightToTheEndAbo();
     WriteAbo(dir, abo);
-    std::string enter;
-    for (int t = 13000; t < 40000; t += 1000)
-        enter += std::to_string(t) + " key ENTER down\n" + std::to_string(t + 50) + " key ENTER up\n";
+    std::string enter = EnterEverySecond(13000, 40000);
     std::string dump = dir + "/d.txt", boxes = dir + "/boxes.txt";
     ASSERT_EQ(RunInside(dir, "--until 40000 --state-dump " + dump + " --boxes " + boxes +
                                  " --script " + BoardingScript(dir, enter) +
                                  " --boarding-mode 2 /RR"),
               0);
-    EXPECT_TRUE(Lines(dump, "battle").empty());
-    EXPECT_TRUE(Lines(dump, "engagement").empty());
-    auto boatOf = [&](const std::string& name) {
-        for (const auto& b : Lines(dump, "boat"))
-            if (b.back() == name)
-                return b;
-        return std::vector<std::string>{};
-    };
-    auto wanderer = boatOf("WANDERER"), picket = boatOf("PICKET");   // the dump names them in capitals
-    bool localWon = !wanderer.empty() && Int(wanderer, 2) == 1;
-    bool localLost = !picket.empty() && Int(picket, 2) == 3;
-    EXPECT_TRUE(localWon || localLost) << "WANDERER " << (wanderer.empty() ? -1 : Int(wanderer, 2))
-                                       << ", PICKET " << (picket.empty() ? -1 : Int(picket, 2));
+    EXPECT_TRUE(DumpRead_Lines(dump, "battle").empty());
+    EXPECT_TRUE(DumpRead_Lines(dump, "engagement").empty());
+    // The dump names them in capitals.
+    std::optional<DumpRecord> wanderer = DumpRead_Find(dump, "boat", "NAME", "WANDERER");
+    std::optional<DumpRecord> picket = DumpRead_Find(dump, "boat", "NAME", "PICKET");
+    bool localWon = wanderer && wanderer->Int("NATION") == 1;
+    bool localLost = picket && picket->Int("NATION") == 3;
+    EXPECT_TRUE(localWon || localLost) << "WANDERER " << (wanderer ? wanderer->Int("NATION") : -1)
+                                       << ", PICKET " << (picket ? picket->Int("NATION") : -1);
     auto lines = TestKit_ReadLines(boxes);
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].rfind("Test arg", 0), 0u) << lines[0];
+}
+
+// The captain aboard PICKET falls in the battle (one point of life, every
+// man's gun long and deadly, no side gives up): Enter closes the battle's
+// word of it, the sea says so too, its window is closed with its X (clicked
+// twice, as an impatient player does), and the DEFEAT screen comes up and
+// waits, to the sea's music and not the battle's, until Space leads to the
+// same mission's briefing.
+TEST(EndToEndBattle, TheCaptainKilledInBattleLosesTheMissionAndTheDefeatScreenWaits)
+{
+    std::string dir = CopyOfGameData("e2e_tactical_battle_captain_killed");
+    CaptainAboardPicket(dir);
+    IniDocument abo = FightToTheEndAbo();
+    SetKey(&abo, "VESPAROE", "PDV", "1");
+    WriteAbo(dir, abo);
+    std::string enter = EnterEverySecond(13000, 25000);
+    // The sea's window is up from about 22 s to 28 s, its X at (544, 459).
+    const std::string close = "25000 click 544 459\n25040 click 544 459\n";
+    const std::string space = "31000 key SPACE down\n31050 key SPACE up\n";
+    const std::string arguments = " --boarding-mode 2 /RR";
+    const std::string dump = dir + "/d.txt", shot = dir + "/s.png", media = dir + "/m.txt";
+
+    // The battle's last word (over by about 21 s) waits for its Enter.
+    ASSERT_EQ(RunInside(dir, "--until 24000 --state-dump " + dump + " --script " +
+                                 BoardingScript(dir, EnterEverySecond(13000, 20000)) + arguments),
+              0);
+    auto battle = DumpRead_Lines(dump, "battle");
+    ASSERT_EQ(battle.size(), 1u);
+    EXPECT_EQ(battle[0]["PHASE"], "endmessage");
+    EXPECT_EQ(battle[0].Int("LEADERKILLED"), 1);
+    EXPECT_EQ(battle[0]["MESSAGE"], "VS_VESPAROKILLED");
+
+    // The defeat, waiting.
+    ASSERT_EQ(RunInside(dir, "--until 30000 --state-dump " + dump + " --screenshot " + shot + " --media-log " +
+                                 media + " --script " + BoardingScript(dir, enter + close) + arguments),
+              0);
+    const u16 defeat = (24 << 10) | (24 << 5) | 27;
+    TestImage image;
+    ASSERT_TRUE(TestKit_ReadPng(shot, &image));
+    EXPECT_TRUE(ScreenshotPixelIs(image, 10, 100, defeat)) << "the DEFEAT screen";
+    EXPECT_TRUE(DumpRead_Lines(dump, "battle").empty()) << "no second battle";
+    bool picketTaken = false;
+    for (const DumpRecord& b : DumpRead_Lines(dump, "boat"))
+        picketTaken = picketTaken || (b["NAME"] == "PICKET" && b.Int("NATION") == WandererIndex + 1);
+    EXPECT_TRUE(picketTaken) << "the captain's boat went to WANDERER's side";
+    std::string lastTrack;
+    for (const std::string& call : MediaCalls(media, "cdaudio"))
+        if (call.rfind("play cdrud from ", 0) == 0)
+            lastTrack = call;
+    EXPECT_EQ(lastTrack.find("from 4"), std::string::npos) << lastTrack;
+
+    // Space, once the screen is up: the mission is offered again.
+    ASSERT_EQ(RunInside(dir, "--until 33000 --screenshot " + shot + " --script " +
+                                 BoardingScript(dir, enter + close + space) + arguments),
+              0);
+    ASSERT_TRUE(TestKit_ReadPng(shot, &image));
+    EXPECT_FALSE(ScreenshotPixelIs(image, 10, 100, defeat)) << "the briefing";
 }
 
 // Battle files that lie: a Hex of unknown and undrawable codes cut short,
@@ -531,15 +677,15 @@ TEST(EndToEndBattle, HostileBattleDataStillOpensTheBattle)
     const std::string arguments = " --script " + BoardingScript(dir) + " --boarding-mode 2 /RR";
     std::string dump = dir + "/d.txt";
     ASSERT_EQ(RunInside(dir, "--until 20000 --state-dump " + dump + arguments), 0);
-    auto battle = Lines(dump, "battle");
+    auto battle = DumpRead_Lines(dump, "battle");
     ASSERT_EQ(battle.size(), 1u);
-    auto sides = Lines(dump, "side");
+    auto sides = DumpRead_Lines(dump, "side");
     ASSERT_EQ(sides.size(), 2u);
-    EXPECT_EQ(Int(sides[0], 5), 1);   // a cap below 0 fields the leader alone
-    EXPECT_EQ(Int(sides[1], 5), 1);
+    EXPECT_EQ(sides[0].Int("FIELDED"), 1);   // a cap below 0 fields the leader alone
+    EXPECT_EQ(sides[1].Int("FIELDED"), 1);
 
     SetKey(&abo, "B1B1", "MAP", "..\\..\\ZIZEZEDO.INI");
     WriteAbo(dir, abo);
     ASSERT_EQ(RunInside(dir, "--until 20000 --state-dump " + dump + arguments), 0);
-    EXPECT_EQ(Lines(dump, "battle").size(), 1u);
+    EXPECT_EQ(DumpRead_Lines(dump, "battle").size(), 1u);
 }

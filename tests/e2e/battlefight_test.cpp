@@ -5,12 +5,14 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "boarding/abohex.h"
 #include "tests/e2e/e2erun.h"
 #include "tests/e2e/panelshot.h"
+#include "tests/support/dumpread.h"
 #include "tests/support/testkit.h"
 #include "tools/abocursorset.h"
 
@@ -94,16 +96,16 @@ double Shown(const TestImage& image, int x, int y, const panelshot::Picture& pic
     return total == 0 || wrong < 0 ? 0.0 : 1.0 - static_cast<double>(wrong) / total;
 }
 
-// The engagement of PICKET's nation against WANDERER's, empty when none.
-std::vector<std::string> PicketsEngagement(const std::string& dump)
+// The engagement of PICKET's nation against WANDERER's, if any.
+std::optional<DumpRecord> PicketsEngagement(const std::string& dump)
 {
     std::map<std::string, std::string> nation;
-    for (const auto& b : Lines(dump, "boat"))
-        nation[b.back()] = b[2];
-    for (const auto& e : Lines(dump, "engagement"))
-        if (e.size() == 11u && e[5] == nation["PICKET"] && e[6] == nation["WANDERER"])
+    for (const DumpRecord& b : DumpRead_Lines(dump, "boat"))
+        nation[b["NAME"]] = b["NATION"];
+    for (const DumpRecord& e : DumpRead_Lines(dump, "engagement"))
+        if (e["NATIONA"] == nation["PICKET"] && e["NATIONB"] == nation["WANDERER"])
             return e;
-    return {};
+    return std::nullopt;
 }
 
 struct DumpedBoat {
@@ -113,9 +115,8 @@ struct DumpedBoat {
 std::map<std::string, DumpedBoat> Boats(const std::string& dump)
 {
     std::map<std::string, DumpedBoat> boats;
-    for (const auto& b : Lines(dump, "boat"))
-        if (b.size() == 24u)
-            boats[b[23]] = {b[2], b[21], b[22]};
+    for (const DumpRecord& b : DumpRead_Lines(dump, "boat"))
+        boats[b["NAME"]] = {b["NATION"], b["BOATENG"], b["TOWNENG"]};
     return boats;
 }
 
@@ -127,20 +128,18 @@ struct Man {
 std::vector<Man> Men(const std::string& dump)
 {
     std::vector<Man> men;
-    for (const auto& f : Lines(dump, "fighter"))
-        if (f.size() == 18u)
-            men.push_back({std::stoi(f[1]), std::stoi(f[2]), std::stoi(f[5]), std::stoi(f[6]),
-                           std::stoi(f[9]), std::stoi(f[10]), std::stoi(f[11]), std::stoi(f[12]),
-                           std::stoi(f[17])});
+    for (const DumpRecord& f : DumpRead_Lines(dump, "fighter"))
+        men.push_back({f.Int("INDEX"), f.Int("NATION"), f.Int("COL"), f.Int("ROW"), f.Int("ORDER"),
+                       f.Int("SAVED"), f.Int("ORDERCOL"), f.Int("ORDERROW"), f.Int("SELECTED")});
     return men;
 }
 
 // The battle line's camera.
 void Camera(const std::string& dump, int* x, int* y)
 {
-    auto battle = Lines(dump, "battle");
-    *x = battle.empty() ? 0 : std::stoi(battle[0][6]);
-    *y = battle.empty() ? 0 : std::stoi(battle[0][7]);
+    auto battle = DumpRead_Lines(dump, "battle");
+    *x = battle.empty() ? 0 : battle[0].Int("CAMX");
+    *y = battle.empty() ? 0 : battle[0].Int("CAMY");
 }
 
 // The tactical button of the engagement panel clicked as soon as it shows.
@@ -174,10 +173,10 @@ TEST(EndToEndBattleFight, ThePanelsTacticalButtonHandsTheEngagementToTheBattle)
     // Automatic at first: the automatic button pressed, the tactical one not.
     std::string dump;
     TestImage before = ShotAt(dir, 10000, Script(dir), &dump);
-    std::vector<std::string> e = PicketsEngagement(dump);
-    ASSERT_EQ(e.size(), 11u) << "no engagement at 10 s";
-    EXPECT_EQ(e[2], "1") << "counting down";
-    EXPECT_EQ(e[3], "1") << "automatic";
+    std::optional<DumpRecord> e = PicketsEngagement(dump);
+    ASSERT_TRUE(e) << "no engagement at 10 s";
+    EXPECT_EQ(e->Int("STATE"), 1) << "counting down";
+    EXPECT_EQ(e->Int("MODE"), 1) << "automatic";
     EXPECT_GT(Shown(before, x, y, back, true), 0.5);
     EXPECT_TRUE(panelshot::Shows(before, x + 56, y + 60, tactical, true));
     EXPECT_TRUE(panelshot::Shows(before, x + 128, y + 60, automaticPressed, true));
@@ -187,18 +186,18 @@ TEST(EndToEndBattleFight, ThePanelsTacticalButtonHandsTheEngagementToTheBattle)
         Script(dir, ClickAt(10200, x + 56 + tactical.width / 2, y + 60 + tactical.height / 2));
     TestImage after = ShotAt(dir, 11000, script, &dump);
     e = PicketsEngagement(dump);
-    ASSERT_EQ(e.size(), 11u);
-    EXPECT_EQ(e[3], "2") << "tactical";
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->Int("MODE"), 2) << "tactical";
     EXPECT_TRUE(panelshot::Shows(after, x + 56, y + 60, tacticalPressed, true));
     EXPECT_TRUE(panelshot::Shows(after, x + 128, y + 60, automatic, true));
-    EXPECT_TRUE(Lines(dump, "battle").empty());
+    EXPECT_TRUE(DumpRead_Lines(dump, "battle").empty());
 
     // The countdown runs out: the battle.
     dump = Dumped(dir, 17000, script);
-    ASSERT_EQ(Lines(dump, "battle").size(), 1u);
+    ASSERT_EQ(DumpRead_Lines(dump, "battle").size(), 1u);
     e = PicketsEngagement(dump);
-    ASSERT_EQ(e.size(), 11u);
-    EXPECT_EQ(e[2], "3") << "handed to the battle";
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->Int("STATE"), 3) << "handed to the battle";
 }
 
 TEST(EndToEndBattleFight, EscapeAsksInABoxWhoseButtonsGoOnOrLeaveForTheSea)
@@ -223,10 +222,10 @@ TEST(EndToEndBattleFight, EscapeAsksInABoxWhoseButtonsGoOnOrLeaveForTheSea)
 
     std::string dump;
     TestImage asked = ShotAt(dir, 22500, script, &dump);
-    auto state = Lines(dump, "battle");
+    auto state = DumpRead_Lines(dump, "battle");
     ASSERT_EQ(state.size(), 1u);
-    EXPECT_EQ(state[0][1], "escchoice");
-    EXPECT_EQ(state[0].back(), "VS_BOARDINGQUIT");
+    EXPECT_EQ(state[0]["PHASE"], "escchoice");
+    EXPECT_EQ(state[0]["MESSAGE"], "VS_BOARDINGQUIT");
     EXPECT_GT(Shown(asked, boxX, boxY, box, false), 0.5);
     // Both buttons in their normal look, their texts on them.
     for (int left : {boxX + 30, boxX + 210})
@@ -240,15 +239,15 @@ TEST(EndToEndBattleFight, EscapeAsksInABoxWhoseButtonsGoOnOrLeaveForTheSea)
     EXPECT_GT(forbidden, 0) << "the forbidden cursor outside the box";
 
     // "No": the fight goes on.
-    state = Lines(Dumped(dir, 23500, script), "battle");
+    state = DumpRead_Lines(Dumped(dir, 23500, script), "battle");
     ASSERT_EQ(state.size(), 1u);
-    EXPECT_EQ(state[0][1], "fight");
+    EXPECT_EQ(state[0]["PHASE"], "fight");
 
     // Asked again, "yes": back at sea, the fight's outcome applied.
     std::string boxes = dir + "/boxes.txt";
     dump = Dumped(dir, 27000, script, "--boxes " + boxes + " --screenshot " + dir + "/back.png");
-    EXPECT_TRUE(Lines(dump, "battle").empty());
-    EXPECT_TRUE(Lines(dump, "engagement").empty());
+    EXPECT_TRUE(DumpRead_Lines(dump, "battle").empty());
+    EXPECT_TRUE(DumpRead_Lines(dump, "engagement").empty());
     auto boats = Boats(dump);
     ASSERT_TRUE(boats.count("WANDERER") && boats.count("PICKET"));
     EXPECT_EQ(boats["WANDERER"].nation, boats["PICKET"].nation);
@@ -281,18 +280,18 @@ TEST(EndToEndBattleFight, TheCaptainAboardTakesTheFightIntoTheBattleWithoutAClic
     TestKit_WriteFile(MissionFile(dir), text);
     std::string script = Script(dir);
 
-    std::vector<std::string> e = PicketsEngagement(Dumped(dir, 10000, script));
-    ASSERT_EQ(e.size(), 11u);
-    EXPECT_EQ(e[3], "2") << "tactical from the start";
+    std::optional<DumpRecord> e = PicketsEngagement(Dumped(dir, 10000, script));
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->Int("MODE"), 2) << "tactical from the start";
 
     std::string dump = Dumped(dir, 17000, script);
-    auto battle = Lines(dump, "battle");
+    auto battle = DumpRead_Lines(dump, "battle");
     ASSERT_EQ(battle.size(), 1u);
-    EXPECT_EQ(battle[0][9], "0") << "ESCALLOWED: the captain cannot leave";
-    auto sides = Lines(dump, "side");
+    EXPECT_EQ(battle[0]["ESCALLOWED"], "0") << "ESCALLOWED: the captain cannot leave";
+    auto sides = DumpRead_Lines(dump, "side");
     ASSERT_EQ(sides.size(), 2u);
-    EXPECT_EQ(sides[0][1], "local");
-    EXPECT_EQ(sides[0].back(), "0") << "the local leader is the captain (kind 0)";
+    EXPECT_EQ(sides[0]["WHO"], "local");
+    EXPECT_EQ(sides[0]["LEADERKIND"], "0") << "the local leader is the captain (kind 0)";
 }
 
 TEST(EndToEndBattleFight, TheBattleShowsTheSidePanelAndTheViewsEdge)
@@ -307,9 +306,9 @@ TEST(EndToEndBattleFight, TheBattleShowsTheSidePanelAndTheViewsEdge)
                                              PanelTop + 60 + tactical.height / 2));
     std::string dump;
     TestImage shot = ShotAt(dir, 22000, script, &dump);
-    auto state = Lines(dump, "battle");
+    auto state = DumpRead_Lines(dump, "battle");
     ASSERT_EQ(state.size(), 1u);
-    EXPECT_EQ(state[0][1], "fight");
+    EXPECT_EQ(state[0]["PHASE"], "fight");
     EXPECT_GT(Shown(shot, 608, 0, panel, false), 0.5);
     // The edge picture's right edge meets the panel.
     EXPECT_TRUE(panelshot::Shows(shot, 608 - edge.width, 0, edge, true));
@@ -331,7 +330,7 @@ TEST(EndToEndBattleFight, ADoubleClickSelectsTheMenInViewAClickMovesThemARightCl
     TestImage shot = ShotAt(dir, 18500, script, &dump);
     int camX = 0, camY = 0;
     Camera(dump, &camX, &camY);
-    ASSERT_EQ(Lines(dump, "battle").size(), 1u);
+    ASSERT_EQ(DumpRead_Lines(dump, "battle").size(), 1u);
     const u16 ring = AboCursorSet_MarkerPalette()[ABOMARKER_RING] & 0x7FFF;
     int local = 0, selected = 0;
     for (const Man& m : Men(dump)) {
@@ -377,7 +376,7 @@ TEST(EndToEndBattleFight, ADoubleClickSelectsTheMenInViewAClickMovesThemARightCl
 
     // The right click: nobody selected.
     dump = Dumped(dir, 20000, script);
-    ASSERT_EQ(Lines(dump, "battle").size(), 1u);
+    ASSERT_EQ(DumpRead_Lines(dump, "battle").size(), 1u);
     for (const Man& m : Men(dump))
         EXPECT_EQ(m.selected, 0) << m.index;
 }
@@ -392,20 +391,20 @@ TEST(EndToEndBattleFight, TheComputersCrewAttacksSoonAfterTheFightBegins)
     std::string script = Script(dir, TacticalClick(dir) + faster);
     int start = 0;
     for (int until = 20000; until <= 23000 && !start; until += 500) {
-        auto battle = Lines(Dumped(dir, until, script), "battle");
-        if (!battle.empty() && battle[0][1] == "fight")
+        auto battle = DumpRead_Lines(Dumped(dir, until, script), "battle");
+        if (!battle.empty() && battle[0]["PHASE"] == "fight")
             start = until;
     }
     ASSERT_GT(start, 0) << "no fight by 23 s";
     bool attacked = false;
     for (int until = start; until <= start + 15000 && !attacked; until += 5000) {
         std::string dump = Dumped(dir, until, script);
-        auto battle = Lines(dump, "battle");
+        auto battle = DumpRead_Lines(dump, "battle");
         ASSERT_EQ(battle.size(), 1u) << until;
-        EXPECT_EQ(battle[0][4], "35") << "speed";
-        auto sides = Lines(dump, "side");
+        EXPECT_EQ(battle[0]["SPEED"], "35") << "speed";
+        auto sides = DumpRead_Lines(dump, "side");
         ASSERT_EQ(sides.size(), 2u);
-        int leader = std::stoi(sides[0][11]);
+        int leader = sides[0].Int("LEADER");
         bool lower = true;   // the half the local crew holds
         for (const Man& m : Men(dump))
             if (m.index == leader)
@@ -443,10 +442,10 @@ TEST(EndToEndBattleFight, ABattleFoughtOutEndsByDeathsAndItsOutcomeComesBackToTh
     int camX = 0, camY = 0;
     Camera(first, &camX, &camY);
     int ropeX = -1, ropeY = -1;
-    for (const auto& j : Lines(first, "jump")) {
-        int cell = std::stoi(j[2]), x = 0, y = 0;
+    for (const auto& j : DumpRead_Lines(first, "jump")) {
+        int cell = j.Int("CELL"), x = 0, y = 0;
         AboHex_CellToPixel(cell % HEX_COLUMNS, cell / HEX_COLUMNS, &x, &y);
-        if (j[4] == "1" && x - camX > 8 && x - camX < 600 && y - camY > 8 && y - camY < 592) {
+        if (j["USABLE"] == "1" && x - camX > 8 && x - camX < 600 && y - camY > 8 && y - camY < 592) {
             ropeX = x - camX;
             ropeY = y - camY;
         }
@@ -457,18 +456,18 @@ TEST(EndToEndBattleFight, ABattleFoughtOutEndsByDeathsAndItsOutcomeComesBackToTh
 
     // Unanswered, the end's box stays open: one side is dead.
     std::string script = Script(dir, orders);
-    std::vector<std::vector<std::string>> battle;
+    std::vector<DumpRecord> battle;
     int until = 50000;
     for (; until <= 600000; until += 25000) {
         std::string dump = Dumped(dir, until, script);
-        battle = Lines(dump, "battle");
+        battle = DumpRead_Lines(dump, "battle");
         ASSERT_EQ(battle.size(), 1u) << "the battle left without an answer by " << until;
-        if (battle[0][1] != "fight")
+        if (battle[0]["PHASE"] != "fight")
             break;
     }
     ASSERT_LE(until, 600000) << "still fighting at 600 s";
-    EXPECT_EQ(battle[0][1], "endmessage");
-    std::string message = battle[0].back();
+    EXPECT_EQ(battle[0]["PHASE"], "endmessage");
+    std::string message = battle[0]["MESSAGE"];
     EXPECT_TRUE(message == "VS_YOUWINBOARDING" || message == "VS_YOULOSEBOARDING") << message;
 
     // Enter every 2 s answers it: back at sea with the outcome.
@@ -476,10 +475,10 @@ TEST(EndToEndBattleFight, ABattleFoughtOutEndsByDeathsAndItsOutcomeComesBackToTh
         orders += Key(t, "ENTER");
     std::string boxes = dir + "/boxes.txt";
     std::string dump = Dumped(dir, until + 4000, Script(dir, orders), "--boxes " + boxes);
-    EXPECT_TRUE(Lines(dump, "battle").empty());
+    EXPECT_TRUE(DumpRead_Lines(dump, "battle").empty());
     // The battle's engagement is closed; boats elsewhere may have met since.
-    for (const auto& e : Lines(dump, "engagement"))
-        EXPECT_EQ(e[2], "1") << "engagement " << e[1] << " in state " << e[2];
+    for (const auto& e : DumpRead_Lines(dump, "engagement"))
+        EXPECT_EQ(e["STATE"], "1") << "engagement " << e["INDEX"] << " in state " << e["STATE"];
     auto boats = Boats(dump);
     ASSERT_TRUE(boats.count("PICKET") && boats.count("WANDERER"));
     EXPECT_EQ(boats["WANDERER"].nation, boats["PICKET"].nation) << "one took the other";

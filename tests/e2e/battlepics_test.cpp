@@ -12,6 +12,7 @@
 #include "boarding/abohex.h"
 #include "tests/e2e/e2erun.h"
 #include "tests/e2e/panelshot.h"
+#include "tests/support/dumpread.h"
 #include "tests/support/testkit.h"
 #include "tools/abocursorset.h"
 #include "tools/abopanelset.h"
@@ -120,8 +121,8 @@ int FightStart(const std::string& dir, std::string* dump)
 {
     for (int until = 19500; until <= 24000; until += 500) {
         *dump = RunBattle(dir, until, Script(dir), "");
-        auto battle = Lines(*dump, "battle");
-        if (!battle.empty() && battle[0][1] == "fight")
+        auto battle = DumpRead_Lines(*dump, "battle");
+        if (!battle.empty() && battle[0]["PHASE"] == "fight")
             return until;
     }
     return 0;
@@ -137,8 +138,8 @@ Cell FreeDeckCell(const std::string& dump, int camX, int camY)
 {
     std::vector<uint8_t> codes = BattleSet_Codes(false);
     std::vector<Cell> men;
-    for (const auto& f : Lines(dump, "fighter"))
-        men.push_back({std::stoi(f[5]), std::stoi(f[6])});
+    for (const auto& f : DumpRead_Lines(dump, "fighter"))
+        men.push_back({f.Int("COL"), f.Int("ROW")});
     Cell best;
     int bestDistance = 1 << 30;
     for (int cell = 0; cell < HEX_CELLS; ++cell) {
@@ -170,8 +171,8 @@ TEST(EndToEndBattlePictures, TheShotsSmokeAndAMoveOrdersCrossStandOutOnTheDeck)
     std::string dump;
     const int start = FightStart(dir, &dump);
     ASSERT_GT(start, 0) << "no fight by 24 s";
-    auto battle = Lines(dump, "battle");
-    int camX = std::stoi(battle[0][6]), camY = std::stoi(battle[0][7]);
+    auto battle = DumpRead_Lines(dump, "battle");
+    int camX = battle[0].Int("CAMX"), camY = battle[0].Int("CAMY");
     Cell free = FreeDeckCell(dump, camX, camY);
     ASSERT_GE(free.column, 0) << "no free deck in view";
     int x = 0, y = 0;
@@ -222,9 +223,9 @@ TEST(EndToEndBattlePictures, TheQuestionBoxsTextStandsOutFromItsPicture)
                                      "22100 move " + Point(100, 580));
     std::string dump;
     TestImage shot = Shot(dir, 22500, script, &dump);
-    auto battle = Lines(dump, "battle");
+    auto battle = DumpRead_Lines(dump, "battle");
     ASSERT_EQ(battle.size(), 1u);
-    ASSERT_EQ(battle[0][1], "escchoice");
+    ASSERT_EQ(battle[0]["PHASE"], "escchoice");
 
     // Inside the box's text area every pixel is text or picture: the text
     // shows, and every colour of the picture there contrasts with it.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tests/e2e/e2erun.h"
+#include "tests/support/dumpread.h"
 #include "tests/support/testkit.h"
 
 namespace {
@@ -20,23 +21,15 @@ struct DumpedBoat {
 
 struct Dump {
     std::map<std::string, DumpedBoat> boats;   // by name
-    std::vector<std::vector<int>> engagements;  // INDEX .. CREWB
+    std::vector<DumpRecord> engagements;
 };
 
 Dump ReadDump(const std::string& path)
 {
     Dump dump;
-    for (const std::string& line : TestKit_ReadLines(path)) {
-        std::vector<std::string> f = Fields(line);
-        if (f[0] == "boat" && f.size() == 24u) {
-            dump.boats[f[23]] = {std::stoi(f[2]), std::stoi(f[4]), std::stoi(f[5]), std::stoi(f[21])};
-        } else if (f[0] == "engagement") {
-            std::vector<int> values;
-            for (size_t k = 1; k < f.size(); ++k)
-                values.push_back(std::stoi(f[k]));
-            dump.engagements.push_back(values);
-        }
-    }
+    for (const DumpRecord& b : DumpRead_Lines(path, "boat"))
+        dump.boats[b["NAME"]] = {b.Int("NATION"), b.Int("X"), b.Int("Y"), b.Int("BOATENG")};
+    dump.engagements = DumpRead_Lines(path, "engagement");
     return dump;
 }
 
@@ -72,20 +65,18 @@ void ExpectTheEngagementWithin20s(const std::string& dir, const std::string& arg
     for (int until = 4000; until <= 20000; until += 2000) {
         Dump dump = RunAndDump(dir, until, arguments);
         // Other fights may be under way (the rival's warship grapples too).
-        const std::vector<int>* found = nullptr;
-        for (const std::vector<int>& e : dump.engagements)
-            if (e.size() == 10u && e[4] == dump.boats["PICKET"].nation && e[5] == dump.boats["WANDERER"].nation)
+        const DumpRecord* found = nullptr;
+        for (const DumpRecord& e : dump.engagements)
+            if (e.Int("NATIONA") == dump.boats["PICKET"].nation && e.Int("NATIONB") == dump.boats["WANDERER"].nation)
                 found = &e;
         if (!found)
             continue;
-        const std::vector<int>& e = *found;
-        EXPECT_TRUE(e[1] == 1 || e[1] == 2) << "state " << e[1];
-        EXPECT_EQ(e[2], 1) << "mode";
-        EXPECT_EQ(e[4], dump.boats["PICKET"].nation);
-        EXPECT_EQ(e[5], dump.boats["WANDERER"].nation);
-        EXPECT_EQ(e[7], -1) << "no town";
-        EXPECT_EQ(dump.boats["PICKET"].boatEngagement, e[0] + 1);
-        EXPECT_EQ(dump.boats["WANDERER"].boatEngagement, e[0] + 1);
+        const DumpRecord& e = *found;
+        EXPECT_TRUE(e.Int("STATE") == 1 || e.Int("STATE") == 2) << "state " << e["STATE"];
+        EXPECT_EQ(e.Int("MODE"), 1) << "mode";
+        EXPECT_EQ(e.Int("TOWN"), -1) << "no town";
+        EXPECT_EQ(dump.boats["PICKET"].boatEngagement, e.Int("INDEX") + 1);
+        EXPECT_EQ(dump.boats["WANDERER"].boatEngagement, e.Int("INDEX") + 1);
         return;
     }
     ADD_FAILURE() << "no engagement within 20 s";

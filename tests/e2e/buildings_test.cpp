@@ -11,7 +11,9 @@
 
 #include "sea/world.h"
 #include "tests/e2e/e2erun.h"
+#include "tests/e2e/earlyattacks.h"
 #include "tests/e2e/missiontext.h"
+#include "tests/support/dumpread.h"
 #include "tests/support/testkit.h"
 #include "tools/iniwriter.h"
 #include "tools/missionset.h"
@@ -22,22 +24,11 @@
 
 namespace {
 
-std::vector<std::vector<std::string>> LinesOf(const std::string& path, const std::string& kind)
-{
-    std::vector<std::vector<std::string>> lines;
-    for (const std::string& line : TestKit_ReadLines(path)) {
-        std::vector<std::string> f = Fields(line);
-        if (f[0] == kind)
-            lines.push_back(f);
-    }
-    return lines;
-}
-
 std::map<std::string, int> BoatSlots(const std::string& path)
 {
     std::map<std::string, int> slots;
-    for (const std::vector<std::string>& f : LinesOf(path, "boat"))
-        slots[f.back()] = std::stoi(f[1]);
+    for (const DumpRecord& f : DumpRead_Lines(path, "boat"))
+        slots[f["NAME"]] = f.Int("SLOT");
     return slots;
 }
 
@@ -60,9 +51,9 @@ std::vector<std::pair<int, int>> SanAlbaroCells(u32 kind)
 // The view's scroll cell from a dump's view line.
 std::pair<int, int> ViewCell(const std::string& dump)
 {
-    std::vector<std::vector<std::string>> view = LinesOf(dump, "view");
+    std::vector<DumpRecord> view = DumpRead_Lines(dump, "view");
     return view.empty() ? std::pair<int, int>{-1, -1}
-                        : std::pair<int, int>{std::stoi(view[0][1]), std::stoi(view[0][2])};
+                        : std::pair<int, int>{view[0].Int("SCROLLX"), view[0].Int("SCROLLY")};
 }
 
 // Pixels of the given cells (seen from the view cell) that differ between
@@ -141,29 +132,30 @@ TEST(EndToEndBuildings, TheMissionsItemsCharactersAndArmadaAreDumped)
     std::string dump = dir + "/dump.txt";
     ASSERT_EQ(RunInside(dir, "--until 3000 --state-dump " + dump + " /RR"), 0);
     std::map<std::string, int> slots = BoatSlots(dump);
-    std::vector<std::vector<std::string>> items = LinesOf(dump, "item");
+    std::vector<DumpRecord> items = DumpRead_Lines(dump, "item");
     ASSERT_GE(items.size(), 2u);
-    EXPECT_EQ(items[0], (std::vector<std::string>{"item", "0", "131074", "0", "Sea Chart"}));
-    EXPECT_EQ(items[1], (std::vector<std::string>{"item", "1", "0", "0", "Gold Idol"}));
-    std::vector<std::vector<std::string>> characters = LinesOf(dump, "character");
+    EXPECT_EQ(items[0].values, (std::vector<std::string>{"0", "131074", "0", "Sea Chart"}));
+    EXPECT_EQ(items[1].values, (std::vector<std::string>{"1", "0", "0", "Gold Idol"}));
+    std::vector<DumpRecord> characters = DumpRead_Lines(dump, "character");
     ASSERT_EQ(characters.size(), 2u);
     ASSERT_TRUE(slots.count("KESTREL") && slots.count("BLACK GULL"));
-    EXPECT_EQ(characters[0][2], std::to_string(65536 + slots["KESTREL"]));
-    EXPECT_EQ(characters[0][3], "0");
-    EXPECT_EQ(characters[0][6], "Commodore Hale");
-    EXPECT_EQ(characters[1][2], std::to_string(65536 + slots["BLACK GULL"]));
-    EXPECT_EQ(characters[1][3], "1");
-    EXPECT_EQ(characters[1][4], "7");
-    std::vector<std::vector<std::string>> armadas = LinesOf(dump, "armada");
+    EXPECT_EQ(characters[0]["HOLDER"], std::to_string(65536 + slots["KESTREL"]));
+    EXPECT_EQ(characters[0]["TYPE"], "0");
+    EXPECT_EQ(characters[0]["NAME"], "Commodore Hale");
+    EXPECT_EQ(characters[1]["HOLDER"], std::to_string(65536 + slots["BLACK GULL"]));
+    EXPECT_EQ(characters[1]["TYPE"], "1");
+    EXPECT_EQ(characters[1]["NATION"], "7");
+    std::vector<DumpRecord> armadas = DumpRead_Lines(dump, "armada");
     ASSERT_EQ(armadas.size(), 1u);
-    ASSERT_EQ(armadas[0].size(), 24u);
-    EXPECT_EQ(armadas[0][3], "3");
-    EXPECT_EQ(armadas[0][4], "1936");
-    EXPECT_EQ(armadas[0][5], "1296");
-    EXPECT_EQ(armadas[0][6], "0");
-    for (int k = 7; k < 23; ++k)
-        EXPECT_EQ(armadas[0][k], "-1");
-    EXPECT_EQ(LinesOf(dump, "reserve"), (std::vector<std::vector<std::string>>{{"reserve", "3"}}));
+    EXPECT_EQ(armadas[0]["NUMBER"], "3");
+    EXPECT_EQ(armadas[0]["X"], "1936");
+    EXPECT_EQ(armadas[0]["Y"], "1296");
+    EXPECT_EQ(armadas[0]["SCENARIO"], "0");
+    for (int k = 0; k < 16; ++k)
+        EXPECT_EQ(armadas[0]["SLOT" + std::to_string(k)], "-1");
+    std::vector<DumpRecord> reserve = DumpRead_Lines(dump, "reserve");
+    ASSERT_EQ(reserve.size(), 1u);
+    EXPECT_EQ(reserve[0].Int("R"), 3);
 }
 
 // A left click on SAN ALBARO's lighthouse with no boat selected shows its
@@ -214,9 +206,9 @@ TEST(EndToEndBuildings, SanAlbarosBuildingsAreDrawnAtTheirLevels)
         EXPECT_GE(DifferingPixels(shots[NONE].image, shots[LEVEL3].image, view, cells), enough) << name;
     }
     EXPECT_EQ(DifferingPixels(shots[NINE].image, shots[NONE].image, view, SanAlbaroCells(CELL_KIND_DRYDOCK)), 0);
-    std::vector<std::vector<std::string>> towns = LinesOf(shots[NINE].dump, "town");
+    std::vector<DumpRecord> towns = DumpRead_Lines(shots[NINE].dump, "town");
     ASSERT_GT(towns.size(), static_cast<size_t>(SAN_ALBARO));
-    EXPECT_EQ(towns[SAN_ALBARO][4], "-1") << "DRYDOCK=9 gives no drydock";
+    EXPECT_EQ(towns[SAN_ALBARO]["DRYDOCK"], "-1") << "DRYDOCK=9 gives no drydock";
 }
 
 // Pixels of the map view (outside SAN ALBARO's own ground) that the fog
@@ -296,28 +288,31 @@ TEST(EndToEndBuildings, HostileTablesAndRecordsRunClean)
     mission.Write(dir);
     std::string dump = dir + "/dump.txt";
     ASSERT_EQ(RunInside(dir, "--until 3000 --state-dump " + dump + " /RR"), 0);
-    std::vector<std::vector<std::string>> items = LinesOf(dump, "item");
+    std::vector<DumpRecord> items = DumpRead_Lines(dump, "item");
     ASSERT_GE(items.size(), 2u);
-    EXPECT_EQ(items[0][2], "0");
-    EXPECT_EQ(items[0][4], std::string(63, 'A'));
-    EXPECT_EQ(items[1][2], "0");
-    std::vector<std::vector<std::string>> characters = LinesOf(dump, "character");
+    EXPECT_EQ(items[0]["HOLDER"], "0");
+    EXPECT_EQ(items[0]["NAME"], std::string(63, 'A'));
+    EXPECT_EQ(items[1]["HOLDER"], "0");
+    std::vector<DumpRecord> characters = DumpRead_Lines(dump, "character");
     ASSERT_GE(characters.size(), 1u);
-    EXPECT_EQ(characters[0][2], "0");
-    std::vector<std::vector<std::string>> armadas = LinesOf(dump, "armada");
+    EXPECT_EQ(characters[0]["HOLDER"], "0");
+    std::vector<DumpRecord> armadas = DumpRead_Lines(dump, "armada");
     ASSERT_EQ(armadas.size(), 2u);
-    EXPECT_EQ(armadas[0][3], "16");
-    EXPECT_EQ(armadas[0][6], "-1");
-    EXPECT_EQ(armadas[0].back(), std::string(31, 'B'));
-    EXPECT_EQ(armadas[1][3], "-1");
-    EXPECT_EQ(LinesOf(dump, "reserve"), (std::vector<std::vector<std::string>>{{"reserve", "16"}}));
-    std::vector<std::vector<std::string>> townLines = LinesOf(dump, "town");
+    EXPECT_EQ(armadas[0]["NUMBER"], "16");
+    EXPECT_EQ(armadas[0]["SCENARIO"], "-1");
+    EXPECT_EQ(armadas[0]["NAME"], std::string(31, 'B'));
+    EXPECT_EQ(armadas[1]["NUMBER"], "-1");
+    std::vector<DumpRecord> reserve = DumpRead_Lines(dump, "reserve");
+    ASSERT_EQ(reserve.size(), 1u);
+    EXPECT_EQ(reserve[0].Int("R"), 16);
+    std::vector<DumpRecord> townLines = DumpRead_Lines(dump, "town");
     ASSERT_GT(townLines.size(), static_cast<size_t>(SAN_ALBARO));
-    EXPECT_EQ(townLines[SAN_ALBARO][4], "-1");
+    EXPECT_EQ(townLines[SAN_ALBARO]["DRYDOCK"], "-1");
 }
 
-// CHANDLER, a hostile trader whose scenario would take it to SAN ALBARO,
-// plans a trade route at once: it sails off and never lies there.
+// CHANDLER, a hostile trader (at war from the start, the fixture) whose
+// scenario would take it to SAN ALBARO, plans a trade route at once: it
+// sails off and never lies there.
 TEST(EndToEndBuildings, TheHostileTraderPlansARouteInsteadOfItsScenario)
 {
     std::string dirs[2];
@@ -326,6 +321,7 @@ TEST(EndToEndBuildings, TheHostileTraderPlansARouteInsteadOfItsScenario)
     const int seconds[2] = {20, 40};
     for (int k = 0; k < 2; ++k) {
         dirs[k] = CopyOfGameData("e2e_chandler" + std::to_string(k));
+        GiveEarlyWar(dirs[k], 1, "RED");
         runs.emplace_back([&, k] {
             codes[k] = RunInside(dirs[k], "--until " + std::to_string(seconds[k] * 1000) + " --state-dump " + dirs[k] +
                                               "/dump.txt /RR");
@@ -336,13 +332,13 @@ TEST(EndToEndBuildings, TheHostileTraderPlansARouteInsteadOfItsScenario)
     for (int k = 0; k < 2; ++k) {
         ASSERT_EQ(codes[k], 0);
         bool found = false;
-        for (const std::vector<std::string>& boat : LinesOf(dirs[k] + "/dump.txt", "boat")) {
-            if (Upper(boat.back()) != "CHANDLER")
+        for (const DumpRecord& boat : DumpRead_Lines(dirs[k] + "/dump.txt", "boat")) {
+            if (Upper(boat["NAME"]) != "CHANDLER")
                 continue;
             found = true;
-            EXPECT_FALSE(boat[18] == "1" && boat[19] == std::to_string(SAN_ALBARO)) << seconds[k] << " s";
+            EXPECT_FALSE(boat.Int("PLACE") == 1 && boat.Int("PLACEINDEX") == SAN_ALBARO) << seconds[k] << " s";
             if (seconds[k] == 20) {
-                int dx = std::stoi(boat[4]) - 1360, dy = std::stoi(boat[5]) - 1840;
+                int dx = boat.Int("X") - 1360, dy = boat.Int("Y") - 1840;
                 EXPECT_GE(dx * dx + dy * dy, 160 * 160);
             }
         }

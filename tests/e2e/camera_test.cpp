@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "tests/e2e/e2erun.h"
+#include "tests/support/dumpread.h"
 #include "tests/support/testkit.h"
 
 namespace {
@@ -26,8 +27,8 @@ std::string PointerFlood(int from, int to)
 // The view's left edge in map pixels, from a dump.
 int ViewLeftOf(const std::string& dump)
 {
-    auto view = Lines(dump, "view");
-    return view.size() == 1 ? std::stoi(view[0][1]) * 32 + std::stoi(view[0][3]) : -1;
+    auto view = DumpRead_Lines(dump, "view");
+    return view.size() == 1 ? view[0].Int("SCROLLX") * 32 + view[0].Int("OFFSETX") : -1;
 }
 
 }  // namespace
@@ -41,21 +42,17 @@ TEST(EndToEnd, TheDemonstrationCameraFollowsAComputerBoat)
     std::string dump = dir + "/dump.txt";
     ASSERT_EQ(RunInside(dir, "--until 20000 --state-dump " + dump + " /RB /D"), 0);
     std::map<int, DumpedBoat> boats;
-    std::vector<std::string> view;
-    for (const std::string& line : TestKit_ReadLines(dump)) {
-        std::vector<std::string> f = Fields(line);
-        if (f[0] == "boat" && f.size() > 5)
-            boats[std::stoi(f[1])] = {std::stoi(f[2]), std::stoi(f[4]), std::stoi(f[5])};
-        else if (f[0] == "view")
-            view = f;
-    }
-    ASSERT_EQ(view.size(), 6u);
-    int left = std::stoi(view[1]) * 32 + std::stoi(view[3]);
-    int top = std::stoi(view[2]) * 32 + std::stoi(view[4]);
+    for (const DumpRecord& f : DumpRead_Lines(dump, "boat"))
+        boats[f.Int("SLOT")] = {f.Int("NATION"), f.Int("X"), f.Int("Y")};
+    std::vector<DumpRecord> views = DumpRead_Lines(dump, "view");
+    ASSERT_EQ(views.size(), 1u);
+    const DumpRecord& view = views[0];
+    int left = view.Int("SCROLLX") * 32 + view.Int("OFFSETX");
+    int top = view.Int("SCROLLY") * 32 + view.Int("OFFSETY");
     auto inView = [&](const DumpedBoat& b) {
         return b.x >= left && b.x < left + 608 && b.y >= top && b.y < top + 600;
     };
-    int followed = std::stoi(view[5]);
+    int followed = view.Int("FOLLOWED");
     ASSERT_EQ(boats.count(followed), 1u) << "following slot " << followed;
     const DumpedBoat& boat = boats[followed];
     EXPECT_GE(boat.nation, 1);

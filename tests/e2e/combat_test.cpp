@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "tests/e2e/e2erun.h"
+#include "tests/e2e/earlyattacks.h"
+#include "tests/support/dumpread.h"
 #include "tools/iniwriter.h"
 #include "tools/textset.h"
 #include "tools/townset.h"
@@ -25,11 +27,8 @@ struct DumpBoat {
 std::map<std::string, DumpBoat> BoatsOf(const std::string& path)
 {
     std::map<std::string, DumpBoat> boats;
-    for (const std::string& line : TestKit_ReadLines(path)) {
-        std::vector<std::string> r = Fields(line);
-        if (r.size() == 24 && r[0] == "boat")
-            boats[r[23]] = {std::stoi(r[1]), std::stoi(r[2]), std::stoi(r[6]), std::stoi(r[10])};
-    }
+    for (const DumpRecord& r : DumpRead_Lines(path, "boat"))
+        boats[r["NAME"]] = {r.Int("SLOT"), r.Int("NATION"), r.Int("HULL"), r.Int("S3")};
     return boats;
 }
 
@@ -71,12 +70,15 @@ TEST(EndToEndCombat, SpaceFiresTheShownBoatsBroadside)
     EXPECT_GE(dots[1], 4 * 4);
 }
 
-// Against the start: the fort has shelled LOOKOUT, TEMPEST has fired and
-// it or SWIFT was hit (or sunk, or SWIFT taken). All at peace, nobody fires.
+// At war from the start (the fixture): against the start, the fort has
+// shelled LOOKOUT, TEMPEST has fired and it or SWIFT was hit (or sunk, or
+// SWIFT taken). All at peace, nobody fires.
 TEST(EndToEndCombat, TheRivalsWarshipAndTheFortFightTheFleetUnlessAllAreAtPeace)
 {
     std::string dirs[3] = {CopyOfGameData("e2e_battle_start"), CopyOfGameData("e2e_battle"),
                            CopyOfGameData("e2e_battle_peace")};
+    GiveEarlyWar(dirs[0], 1, "RED");
+    GiveEarlyWar(dirs[1], 1, "RED");
     MakePeace(dirs[2] + "/DATA/MISSIONS/MIS01/RED/MIS01RED.sno");
     const char* until[3] = {"1500", "45000", "45000"};
     std::map<std::string, DumpBoat> boats[3];

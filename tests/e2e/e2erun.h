@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/dumpread.h"
 #include "tests/support/gamerun.h"
 #include "tests/support/testkit.h"
 
@@ -44,15 +45,7 @@ inline void SwitchGameOverOff(const std::string& dir)
     TestKit_WriteFile(dir + "/ZIZEZEDO.INI", ini);
 }
 
-inline std::vector<std::string> Fields(const std::string& line)
-{
-    std::vector<std::string> fields;
-    size_t start = 0;
-    for (size_t tab; (tab = line.find('\t', start)) != std::string::npos; start = tab + 1)
-        fields.push_back(line.substr(start, tab - start));
-    fields.push_back(line.substr(start));
-    return fields;
-}
+inline std::vector<std::string> Fields(const std::string& line) { return DumpRead_SplitAtTabs(line); }
 
 // A key of the named boat's section in a mission file's text ("" when the
 // boat or the key is missing).
@@ -65,18 +58,6 @@ inline std::string BoatKey(const std::string& mission, const std::string& name, 
         return "";
     at += key.size() + 1;
     return mission.substr(at, mission.find('\r', at) - at);
-}
-
-// The fields of the dump file's lines of that kind, in order.
-inline std::vector<std::vector<std::string>> Lines(const std::string& path, const std::string& kind)
-{
-    std::vector<std::vector<std::string>> out;
-    for (const std::string& line : TestKit_ReadLines(path)) {
-        std::vector<std::string> f = Fields(line);
-        if (!f.empty() && f[0] == kind)
-            out.push_back(f);
-    }
-    return out;
 }
 
 inline std::string WriteScript(const std::string& dir, const std::string& text)

@@ -11,6 +11,7 @@
 
 #include "tests/e2e/e2erun.h"
 #include "tests/e2e/missiontext.h"
+#include "tests/support/dumpread.h"
 #include "tests/support/testkit.h"
 #include "tools/boatset.h"
 #include "tools/iniwriter.h"
@@ -55,18 +56,15 @@ struct Dump {
 Dump ReadDump(const std::string& path)
 {
     Dump dump;
-    for (const std::string& line : TestKit_ReadLines(path)) {
-        std::vector<std::string> f = Fields(line);
-        if (f[0] == "boat" && f.size() == 24) {
-            DumpBoat b = {std::stoi(f[1]), std::stoi(f[2]), std::stoi(f[3]), std::stoi(f[18]),
-                          std::stoi(f[20]), {}, Upper(f[23])};
-            for (int g = 1; g <= 10; ++g)
-                b.stock[g] = std::stoi(f[7 + g]);
-            dump.boats.push_back(b);
-        } else if (f[0] == "town" && f.size() == 21) {
-            dump.towns.push_back({std::stoi(f[18]), std::stoi(f[19])});
-        }
+    for (const DumpRecord& f : DumpRead_Lines(path, "boat")) {
+        DumpBoat b = {f.Int("SLOT"), f.Int("NATION"), f.Int("TYPE"), f.Int("PLACE"), f.Int("MOTION"), {},
+                      Upper(f["NAME"])};
+        for (int g = 1; g <= 10; ++g)
+            b.stock[g] = f.Int("S" + std::to_string(g));
+        dump.boats.push_back(b);
     }
+    for (const DumpRecord& f : DumpRead_Lines(path, "town"))
+        dump.towns.push_back({f.Int("DRYDOCKBOAT"), f.Int("BUILDSTAGE")});
     return dump;
 }
 

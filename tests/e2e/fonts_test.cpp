@@ -46,6 +46,28 @@ TEST(GeneratedFonts, DescendersReachBelowTheLine)
     }
 }
 
+// The comma is a square dot on the line with a tail under it that hangs
+// down to the left, not a stroke stepping one pixel a row like a slash.
+TEST(GeneratedFonts, TheCommaIsADotOnTheLineWithItsTailBelow)
+{
+    for (const FontSetStyle& style : FontSetStyles) {
+        SCOPED_TRACE(style.name);
+        FontWriterFont font = FontSet_Font(style);
+        const FontWriterGlyph& comma = font.glyphs[static_cast<size_t>(',' - font.firstCode)];
+        auto row = [&](int r) { return r < static_cast<int>(comma.rows.size()) ? comma.rows[r] : 0u; };
+        int line = style.bodyTop + 6;
+        int descent = std::min(2, style.height - style.bodyTop - 7);
+        for (int r = 0; r < line - 1; ++r)
+            EXPECT_EQ(row(r), 0u) << "ink above the dot, row " << r;
+        EXPECT_EQ(row(line - 1), row(line)) << "the dot is not square";
+        EXPECT_GE(__builtin_popcount(row(line)), 2) << "the dot is one pixel wide";
+        EXPECT_NE(row(line + 1), 0u) << "no tail below the line";
+        uint32_t lowest = row(line + descent);
+        ASSERT_NE(lowest, 0u) << "the tail stops short of the lowest row";
+        EXPECT_LE(__builtin_clz(lowest), __builtin_clz(row(line))) << "the tail does not hang to the left";
+    }
+}
+
 static std::string FreshCopyOfGameData(const std::string& name)
 {
     std::string dir = TestKit_FreshDir(name);

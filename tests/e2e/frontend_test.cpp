@@ -6,6 +6,7 @@
 #include <string>
 
 #include "tests/e2e/e2erun.h"
+#include "tests/support/dumpread.h"
 #include "tests/support/testkit.h"
 #include "tools/frontset.h"
 #include "tools/missionset.h"
@@ -73,13 +74,12 @@ TEST(EndToEndFrontEnd, ScriptWalksFromTheStartScreenToTheSea)
     ASSERT_EQ(TestKit_RunGame("--headless --root " + dir + " --until 35000 --script " + WalkScript() +
                               " --state-dump " + dump),
               0);
-    std::vector<std::string> lines = TestKit_ReadLines(dump);
-    EXPECT_NE(std::find(lines.begin(), lines.end(), "mission\t21\t1"), lines.end());
+    std::vector<DumpRecord> mission = DumpRead_Lines(dump, "mission");
+    ASSERT_EQ(mission.size(), 1u);
+    EXPECT_EQ(mission[0]["NUMBER"] + " " + mission[0]["NATION"], "21 1");
     int own = 0;
-    for (const std::string& line : lines) {
-        std::vector<std::string> fields = Fields(line);
-        own += fields[0] == "boat" && fields.size() > 2 && fields[2] == "1";
-    }
+    for (const DumpRecord& boat : DumpRead_Lines(dump, "boat"))
+        own += boat.Int("NATION") == 1;
     EXPECT_GT(own, 0);
 }
 
@@ -130,13 +130,11 @@ TEST(EndToEndFrontEnd, TrainingAndOpenMissionsStartWithTheirOwnFleets)
         EXPECT_EQ(TestKit_ReadFile(dir + "/boxes.txt"), "");
         std::vector<std::string> fleet, expected;
         int frames = 0;
-        for (const std::string& line : TestKit_ReadLines(dir + "/dump.txt")) {
-            std::vector<std::string> fields = Fields(line);
-            if (fields[0] == "frame")
-                frames = std::stoi(fields[1]);
-            if (fields[0] == "boat" && std::stoi(fields[2]) == w.nation)
-                fleet.push_back(fields.back());
-        }
+        for (const DumpRecord& frame : DumpRead_Lines(dir + "/dump.txt", "frame"))
+            frames = frame.Int("F");
+        for (const DumpRecord& boat : DumpRead_Lines(dir + "/dump.txt", "boat"))
+            if (boat.Int("NATION") == w.nation)
+                fleet.push_back(boat["NAME"]);
         for (const MissionBoat& row : MissionSet_Plan(w.mission, w.code).boats)
             if (row.side == SIDE_PLAYER) {
                 std::string name = row.name;
@@ -160,11 +158,10 @@ TEST(EndToEndFrontEnd, TheBattleTrainingsSquadronSailsInToBeFought)
               0);
     bool mission = false;
     int squadron = 0;
-    for (const std::string& line : TestKit_ReadLines(dir + "/dump.txt")) {
-        std::vector<std::string> fields = Fields(line);
-        mission |= line == "mission\t23\t1";
-        squadron += fields[0] == "boat" && (fields.back() == "ARGUS" || fields.back() == "BOREAS");
-    }
+    for (const DumpRecord& line : DumpRead_Lines(dir + "/dump.txt", "mission"))
+        mission |= line["NUMBER"] == "23" && line["NATION"] == "1";
+    for (const DumpRecord& boat : DumpRead_Lines(dir + "/dump.txt", "boat"))
+        squadron += boat["NAME"] == "ARGUS" || boat["NAME"] == "BOREAS";
     EXPECT_TRUE(mission);
     EXPECT_EQ(squadron, 2);
     TestImage shot;

@@ -37,7 +37,7 @@ TEST(EndToEndHarness, TheScreenshotShowsTheQuitBoxAndAMissingTrackIsAskedForOnce
     EXPECT_TRUE(ScreenshotPixelIs(image, 165, 300, Rgb555(18, 13, 8)));
     EXPECT_TRUE(ScreenshotPixelIs(image, 170, 296, Rgb555(29, 26, 19)));
     EXPECT_EQ(TestKit_ReadFile(dir + "/boxes.txt"), "");
-    EXPECT_EQ(TestKit_ReadFile(dump), "frame\t0\n");   // no mission: the frame line alone
+    EXPECT_EQ(TestKit_ReadFile(dump), "frame\t0\noutcome\t0\t0\n");   // no mission: the frame and outcome lines
 
     std::vector<std::string> cd = MediaCalls(log, "cdaudio");
     auto count = [](const std::vector<std::string>& calls, const char* call) {
@@ -85,15 +85,24 @@ TEST(EndToEndHarness, ARootWithoutTheGameIsRefusedInOneLine)
 {
     std::string dir = TestKit_FreshDir("e2e_badroot");
     std::filesystem::create_directories(dir + "/PRM");
+    // Without --root (or with an empty one) the program's own folder, which
+    // in the build tree holds no DATA, is held to the same rule.
+    const std::string programFolder = "the program folder " +
+                                      std::filesystem::path(ZZ_EXE).parent_path().string() +
+                                      " (no --root given)";
     struct Case {
-        std::string root;
+        std::string options;
+        std::string named;
         std::string said;
-    } cases[] = {{"/nonexistent", "no such folder"}, {dir, "no DATA folder in it"}};
+    } cases[] = {{"--root /nonexistent", "--root /nonexistent", "no such folder"},
+                 {"--root " + dir, "--root " + dir, "no DATA folder in it"},
+                 {"--headless", programFolder, "no DATA folder in it"},
+                 {"--headless --root ''", programFolder, "no DATA folder in it"}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.root);
+        SCOPED_TRACE(c.options);
         std::string log = dir + "/stderr.txt";
-        EXPECT_EQ(TestKit_RunGame("--root " + c.root + " --boxes " + dir + "/boxes.txt 2>" + log), 2);
-        EXPECT_EQ(TestKit_ReadFile(log), "zizezedo: --root " + c.root + ": " + c.said + "\n");
+        EXPECT_EQ(TestKit_RunGame(c.options + " --boxes " + dir + "/boxes.txt 2>" + log), 2);
+        EXPECT_EQ(TestKit_ReadFile(log), "zizezedo: " + c.named + ": " + c.said + "\n");
         EXPECT_FALSE(std::filesystem::exists(dir + "/boxes.txt"));
     }
 }

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "interface/alert.h"
 #include "tests/e2e/e2erun.h"
+#include "tests/support/dumpread.h"
 #include "tools/messageset.h"
 #include "tools/missionset.h"
 #include "tools/objset.h"
@@ -71,25 +73,11 @@ struct View {
 View ViewOf(const std::string& dump)
 {
     View v;
-    for (const std::string& line : TestKit_ReadLines(dump)) {
-        std::vector<std::string> f = Fields(line);
-        if (f[0] == "view") {
-            v.left = std::stoi(f[1]) * 32 + std::stoi(f[3]);
-            v.top = std::stoi(f[2]) * 32 + std::stoi(f[4]);
-        }
+    for (const DumpRecord& f : DumpRead_Lines(dump, "view")) {
+        v.left = f.Int("SCROLLX") * 32 + f.Int("OFFSETX");
+        v.top = f.Int("SCROLLY") * 32 + f.Int("OFFSETY");
     }
     return v;
-}
-
-// The boat line of the given name.
-std::vector<std::string> BoatNamed(const std::string& dump, const std::string& name)
-{
-    for (const std::string& line : TestKit_ReadLines(dump)) {
-        std::vector<std::string> f = Fields(line);
-        if (f[0] == "boat" && f.back() == name)
-            return f;
-    }
-    return {};
 }
 
 int RunForDump(const std::string& name, int until, const std::string& script, std::string* dump)
@@ -157,12 +145,12 @@ TEST(EndToEndMessages, ARightClickOnABoatsEdgeIconBringsTheViewBack)
     std::string start, moved, back;
     ASSERT_EQ(RunForDump("e2e_icon_start", 4000, "", &start), 0);
     ASSERT_EQ(RunForDump("e2e_icon_away", 4000, away, &moved), 0);
-    std::vector<std::string> boat = BoatNamed(moved, "VALIANT");
-    ASSERT_GE(boat.size(), 6u);
+    std::optional<DumpRecord> boat = DumpRead_Find(moved, "boat", "NAME", "VALIANT");
+    ASSERT_TRUE(boat);
     View first = ViewOf(start), far = ViewOf(moved);
     ASSERT_GT(std::abs(far.left - first.left) + std::abs(far.top - first.top), 1000);
     int x = 0, y = 0;
-    Alert_PlaceAtEdge(std::stoi(boat[4]), std::stoi(boat[5]), far.left, far.top, MESSAGESET_ICON_SIDE,
+    Alert_PlaceAtEdge(boat->Int("X"), boat->Int("Y"), far.left, far.top, MESSAGESET_ICON_SIDE,
                       MESSAGESET_ICON_SIDE, &x, &y);
     int sx = x - far.left + MESSAGESET_ICON_SIDE / 2, sy = y - far.top + MESSAGESET_ICON_SIDE / 2;
     ASSERT_EQ(RunForDump("e2e_icon_back", 4000,
@@ -172,8 +160,8 @@ TEST(EndToEndMessages, ARightClickOnABoatsEdgeIconBringsTheViewBack)
               0);
     View returned = ViewOf(back);
     // Centred on the boat: it lies within a few cells of the view's middle.
-    EXPECT_LT(std::abs(returned.left + 304 - std::stoi(boat[4])), 96);
-    EXPECT_LT(std::abs(returned.top + 300 - std::stoi(boat[5])), 96);
+    EXPECT_LT(std::abs(returned.left + 304 - boat->Int("X")), 96);
+    EXPECT_LT(std::abs(returned.top + 300 - boat->Int("Y")), 96);
 }
 
 // With a goal of bringing a boat home, the view boat brought into SAN

@@ -3,30 +3,29 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "tests/e2e/e2erun.h"
+#include "tests/support/dumpread.h"
 #include "tests/support/testkit.h"
 
 // The state dump of a run stopped at sea: the frame first, then the boats
 // (the player's flagship in slot 0) and the map's towns in order.
-static void ExpectTheMissionInTheDump(const std::vector<std::string>& lines)
+static void ExpectTheMissionInTheDump(const std::string& dump)
 {
-    ASSERT_GE(lines.size(), 3u);
-    std::vector<std::string> frame = Fields(lines[0]);
-    ASSERT_EQ(frame.size(), 2u);
-    EXPECT_EQ(frame[0], "frame");
-    EXPECT_GT(std::stoi(frame[1]), 0);
+    std::vector<DumpRecord> records = DumpRead_Text(TestKit_ReadFile(dump), dump);
+    ASSERT_GE(records.size(), 3u);
+    EXPECT_EQ(records[0].kind, "frame");
+    EXPECT_EQ(records[0].origin, dump + ":1");
+    EXPECT_GT(records[0].Int("F"), 0);
     std::vector<std::string> boats, towns;
-    for (size_t i = 1; i < lines.size(); ++i) {
-        std::vector<std::string> fields = Fields(lines[i]);
-        if (fields[0] == "boat") {
+    for (const DumpRecord& r : records) {
+        if (r.kind == "boat") {
             EXPECT_TRUE(towns.empty()) << "boats come before towns";
-            EXPECT_EQ(fields.size(), 24u) << lines[i];
-            boats.push_back(fields[1] + " " + fields[2] + " " + fields.back());
-        } else if (fields[0] == "town") {
-            EXPECT_EQ(fields.size(), 21u) << lines[i];
-            towns.push_back(fields[1] + " " + fields.back());
+            boats.push_back(r["SLOT"] + " " + r["NATION"] + " " + r["NAME"]);
+        } else if (r.kind == "town") {
+            towns.push_back(r["INDEX"] + " " + r["NAME"]);
         }
     }
     ASSERT_FALSE(boats.empty());
@@ -47,7 +46,7 @@ TEST(EndToEnd, NetworkLaunchStartsTheNationsFirstMissionAtSea)
               0);
     EXPECT_EQ(TestKit_ReadLines(boxes),
               (std::vector<std::string>{"Test arg\tReseau received\tinformation system-modal"}));
-    ExpectTheMissionInTheDump(TestKit_ReadLines(dump));
+    ExpectTheMissionInTheDump(dump);
     TestImage image;
     ASSERT_TRUE(TestKit_ReadPng(png, &image));
     // Not a plain screen: the sea and its boats are drawn.
@@ -120,13 +119,11 @@ TEST(EndToEnd, AComputerBoatSailsItsScenario)
         std::string dir = CopyOfGameData("e2e_scenario" + std::to_string(k));
         ASSERT_EQ(RunInside(dir, std::string("--until ") + until[k] + " --state-dump " + dir + "/dump.txt /RB"),
                   0);
-        for (const std::string& line : TestKit_ReadLines(dir + "/dump.txt")) {
-            std::vector<std::string> f = Fields(line);
-            if (f[0] != "boat" || f.back() != "GOOD HOPE")
-                continue;
-            distance[k] = std::hypot(std::stoi(f[4]) - 1168.0, std::stoi(f[5]) - 400.0);
+        std::optional<DumpRecord> boat = DumpRead_Find(dir + "/dump.txt", "boat", "NAME", "GOOD HOPE");
+        if (boat) {
+            distance[k] = std::hypot(boat->Int("X") - 1168.0, boat->Int("Y") - 400.0);
             if (k == 1)
-                motion = std::stoi(f[20]);
+                motion = boat->Int("MOTION");
         }
         ASSERT_GT(distance[k], 0) << until[k];
     }

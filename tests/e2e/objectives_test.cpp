@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <thread>
 #include <utility>
@@ -9,7 +10,9 @@
 
 #include "sea/world.h"
 #include "tests/e2e/e2erun.h"
+#include "tests/e2e/earlyattacks.h"
 #include "tests/e2e/missiontext.h"
+#include "tests/support/dumpread.h"
 #include "tools/missionset.h"
 #include "tools/objset.h"
 #include "tools/worldset.h"
@@ -25,10 +28,12 @@ enum Outcome { STILL_AT_SEA, WON, LOST };
 const u16 WonBody = (30 << 10) | (28 << 5) | 20;
 const u16 LostBody = (24 << 10) | (24 << 5) | 27;
 
-// Only the objectives end the mission: fights cannot decide these runs.
+// Only the objectives end the mission: fights cannot decide these runs,
+// and no message of the data set's objectives holds the end back.
 void ObjectivesAlone(const std::string& dir)
 {
     SwitchGameOverOff(dir);
+    TestKit_WriteFile(dir + "/DATA/MISSIONS/MIS01/BLU/MSG/MIS01BLU.ENG", ObjSet_MessageText({}));
 }
 
 void WritePlayerObjectives(const std::string& dir, const std::vector<ObjSetObjective>& objectives)
@@ -122,6 +127,36 @@ TEST(EndToEndObjectives, F1WinsOnlyWhenPressed)
     }
 }
 
+// Mission 1 is each nation's last in the data set: its win fades the music
+// out, seconds in which nothing is pumped, before the VICTORY screen shows.
+// A click the window queued during the fade was made before the screen
+// could be seen, and leaves it up; a click made once it is there ends it.
+TEST(EndToEndObjectives, AClickDuringTheLastWinsMusicFadeLeavesTheVictoryScreenUp)
+{
+    const std::string win = "3000 key F1 down\n3050 key F1 up\n";
+    for (bool again : {false, true}) {
+        std::string dir = CopyOfGameData("obj_fade_click");
+        ObjectivesAlone(dir);
+        WritePlayerObjectives(dir, {{"PRIMARY", AlwaysTrue, "F1_PRESSED,-1,-1,-1", "END_MISSION,1,0,0"}});
+        std::string media = dir + "/media.txt";
+        std::string script = win + "12000 click 400 300\n" + (again ? "17000 click 400 300\n" : "");
+        ASSERT_EQ(RunInside(dir, "--until 18000 --screenshot " + dir + "/end.png --media-log " + media +
+                                     " --script " + WriteScript(dir, script) + " /RB"),
+                  0);
+        // Ended, the screen gives way to the closing video and the office.
+        EXPECT_EQ(OutcomeOf(dir + "/end.png"), again ? STILL_AT_SEA : WON) << again;
+        // The fade's steps of the CD line come before and after the first click.
+        int before = 0, after = 0;
+        for (const std::string& line : TestKit_ReadLines(media)) {
+            std::vector<std::string> f = Fields(line);
+            if (f.size() >= 3 && f[1] == "mixer" && f[2].rfind("line 3 ", 0) == 0)
+                (std::stoi(f[0]) < 12000 ? before : after) += std::stoi(f[0]) > 5000;
+        }
+        EXPECT_GT(before, 0);
+        EXPECT_GT(after, 0);
+    }
+}
+
 TEST(EndToEndObjectives, ASectionPastTheLastObjectiveIsNeverRead)
 {
     std::string dir = CopyOfGameData("obj_64");
@@ -150,7 +185,7 @@ TEST(EndToEndObjectives, TheDefaultMissionsClockRunsTwentyMinutes)
         runs.emplace_back([ms = ms, outcome = outcome] {
             std::string dir = CopyOfGameData("obj_clock" + std::to_string(ms));
             ObjectivesAlone(dir);
-            MakePeace(dir + "/DATA/MISSIONS/MIS01/BLU/MIS01BLU.sno");
+            KeepThePeaceForGood(dir);
             EXPECT_EQ(Play(dir, ms), outcome) << ms;
         });
     for (std::thread& run : runs)
@@ -174,39 +209,6 @@ TEST(EndToEndObjectives, BringingTheViewBoatIntoSanAlbaroWins)
     }
 }
 
-// The default mission's own goal: the Spyglass aboard VALIANT moored at
-// CORBIERE wins; mooring at SAN ALBARO, the town beside the fleet, does not.
-// For the CORBIERE run VALIANT starts 7 cells off its harbour, whose centre
-// then lies at screen (528, 512).
-TEST(EndToEndObjectives, CarryingTheSpyglassIntoCorbiereWinsTheDefaultMission)
-{
-    for (bool corbiere : {true, false}) {
-        std::string dir = CopyOfGameData("obj_corbiere");
-        ObjectivesAlone(dir);
-        if (corbiere) {
-            MissionPlan plan = MissionSet_Plan(1, "BLU");
-            MissionBoat& valiant = plan.boats[MissionSet_ViewBoat(plan)];
-            valiant.cx = 50, valiant.cy = 68;
-            ASSERT_TRUE(IniWriter_Write(dir, "DATA\\MISSIONS\\MIS01\\BLU\\MIS01BLU.sno",
-                                        MissionSet_MissionFileOf(plan)));
-        }
-        std::string script = "2000 click 336 336\n" + std::string(corbiere ? "2600 click 528 512\n" : "2600 click 96 304\n");
-        EXPECT_EQ(Play(dir, 60000, script), corbiere ? WON : STILL_AT_SEA) << corbiere;
-    }
-}
-
-// The lines of one kind in a state dump.
-static std::vector<std::vector<std::string>> DumpLines(const std::string& path, const std::string& kind)
-{
-    std::vector<std::vector<std::string>> lines;
-    for (const std::string& line : TestKit_ReadLines(path)) {
-        std::vector<std::string> f = Fields(line);
-        if (!f.empty() && f[0] == kind)
-            lines.push_back(f);
-    }
-    return lines;
-}
-
 TEST(EndToEndObjectives, TheRivalsSquadronSailsInWhenItsTimeIsOut)
 {
     // The rival (red) realises its time-out at frame 8 + 576, about 35 s in.
@@ -217,24 +219,24 @@ TEST(EndToEndObjectives, TheRivalsSquadronSailsInWhenItsTimeIsOut)
         ASSERT_EQ(RunInside(dir, "--until " + std::to_string(ms) + " --state-dump " + dump + " /RB"), 0);
         bool after = ms > 35000;
         int named = 0;
-        for (const auto& boat : DumpLines(dump, "boat")) {
-            const std::string& name = boat.back();
+        for (const DumpRecord& boat : DumpRead_Lines(dump, "boat")) {
+            const std::string& name = boat["NAME"];
             if (name != "ARGUS" && name != "BOREAS" && name != "CORVUS")
                 continue;
             ++named;
-            EXPECT_EQ(boat[2], "1") << name;   // the rival's
-            EXPECT_EQ(boat[3], name == "BOREAS" ? "2" : "1") << name;
-            EXPECT_EQ(boat[17], "1000") << name;   // the armada's gold
-            int dx = std::stoi(boat[4]) - 1936, dy = std::stoi(boat[5]) - 1296;
+            EXPECT_EQ(boat.Int("NATION"), 1) << name;   // the rival's
+            EXPECT_EQ(boat.Int("TYPE"), name == "BOREAS" ? 2 : 1) << name;
+            EXPECT_EQ(boat.Int("S10"), 1000) << name;   // the armada's gold
+            int dx = boat.Int("X") - 1936, dy = boat.Int("Y") - 1296;
             EXPECT_LT(dx * dx + dy * dy, 400 * 400) << name;
         }
         EXPECT_EQ(named, after ? 3 : 0) << ms;
-        auto armadas = DumpLines(dump, "armada");
+        auto armadas = DumpRead_Lines(dump, "armada");
         ASSERT_EQ(armadas.size(), 1u);
-        EXPECT_EQ(armadas[0][7] != "-1", after) << "entry 0's slot";
-        auto reserve = DumpLines(dump, "reserve");
+        EXPECT_EQ(armadas[0].Int("SLOT0") != -1, after) << "entry 0's slot";
+        auto reserve = DumpRead_Lines(dump, "reserve");
         ASSERT_EQ(reserve.size(), 1u);
-        EXPECT_EQ(reserve[0][1], after ? "0" : "3");
+        EXPECT_EQ(reserve[0].Int("R"), after ? 0 : 3);
     }
 }
 
@@ -262,17 +264,17 @@ void RunAll(const std::vector<std::string>& dirs, const std::vector<int>& ms, co
         EXPECT_EQ(codes[k], 0) << dirs[k];
 }
 
-std::vector<std::string> BoatNamed(const std::string& dump, const std::string& name)
+std::optional<DumpRecord> BoatNamed(const std::string& dump, const std::string& name)
 {
-    for (const std::vector<std::string>& boat : DumpLines(dump, "boat"))
-        if (Upper(boat.back()) == name)
+    for (const DumpRecord& boat : DumpRead_Lines(dump, "boat"))
+        if (Upper(boat["NAME"]) == name)
             return boat;
-    return {};
+    return std::nullopt;
 }
 
-double PixelsApart(const std::vector<std::string>& a, const std::vector<std::string>& b)
+double PixelsApart(const DumpRecord& a, const DumpRecord& b)
 {
-    return std::hypot(std::stod(a[4]) - std::stod(b[4]), std::stod(a[5]) - std::stod(b[5]));
+    return std::hypot(a.Int("X") - b.Int("X"), a.Int("Y") - b.Int("Y"));
 }
 
 }  // namespace
@@ -326,10 +328,10 @@ TEST(EndToEndObjectives, TheRivalHuntsTheFlagshipOnlyWhenItsObjectiveSaysSo)
     }
     RunAll(dirs, {20000, 20000, 20000});
     for (size_t k = 0; k < dirs.size(); ++k) {
-        std::vector<std::string> hawk = BoatNamed(dirs[k] + "/dump.txt", "HAWK");
-        std::vector<std::string> resolute = BoatNamed(dirs[k] + "/dump.txt", "RESOLUTE");
-        ASSERT_FALSE(hawk.empty() || resolute.empty());
-        EXPECT_EQ(PixelsApart(hawk, resolute) <= 160, k == 0) << PixelsApart(hawk, resolute);
+        std::optional<DumpRecord> hawk = BoatNamed(dirs[k] + "/dump.txt", "HAWK");
+        std::optional<DumpRecord> resolute = BoatNamed(dirs[k] + "/dump.txt", "RESOLUTE");
+        ASSERT_TRUE(hawk && resolute);
+        EXPECT_EQ(PixelsApart(*hawk, *resolute) <= 160, k == 0) << PixelsApart(*hawk, *resolute);
     }
 }
 
@@ -347,20 +349,23 @@ TEST(EndToEndObjectives, TheMerchantsCarryTheObjectiveMarker)
             WritePlayerObjectives(dirs.back(), {{"SECONDARY", AlwaysTrue, realization, "NO_REWARD,0,0,0"}});
         }
     RunAll(dirs, {first, second, first, second});
-    auto frame = [&](int k) { return std::stoi(DumpLines(dirs[k] + "/dump.txt", "frame")[0][1]); };
+    auto frame = [&](int k) {
+        std::vector<DumpRecord> lines = DumpRead_Lines(dirs[k] + "/dump.txt", "frame");
+        return lines.empty() ? -1 : lines[0].Int("F");
+    };
     ASSERT_EQ(frame(1) - frame(0), 16);
     int nearMost = 0, farMost = 0;
     for (int k = 0; k < 2; ++k) {
         TestImage marked, plain;
         ASSERT_TRUE(TestKit_ReadPng(dirs[k] + "/shot.png", &marked));
         ASSERT_TRUE(TestKit_ReadPng(dirs[k + 2] + "/shot.png", &plain));
-        std::vector<std::vector<std::string>> views = DumpLines(dirs[k] + "/dump.txt", "view");
+        std::vector<DumpRecord> views = DumpRead_Lines(dirs[k] + "/dump.txt", "view");
         ASSERT_EQ(views.size(), 1u);
-        int left = std::stoi(views[0][1]) * 32 + std::stoi(views[0][3]);
-        int top = std::stoi(views[0][2]) * 32 + std::stoi(views[0][4]);
-        std::vector<std::vector<std::string>> merchants;
-        for (const std::vector<std::string>& boat : DumpLines(dirs[k] + "/dump.txt", "boat"))
-            if (boat[2] == "6")
+        int left = views[0].Int("SCROLLX") * 32 + views[0].Int("OFFSETX");
+        int top = views[0].Int("SCROLLY") * 32 + views[0].Int("OFFSETY");
+        std::vector<DumpRecord> merchants;
+        for (const DumpRecord& boat : DumpRead_Lines(dirs[k] + "/dump.txt", "boat"))
+            if (boat.Int("NATION") == 6)
                 merchants.push_back(boat);
         int nearby = 0, far = 0;
         for (int y = 0; y < 600; ++y)
@@ -370,8 +375,8 @@ TEST(EndToEndObjectives, TheMerchantsCarryTheObjectiveMarker)
                     marked.rgb[at + 2] == plain.rgb[at + 2])
                     continue;
                 bool close = false;
-                for (const std::vector<std::string>& m : merchants)
-                    close |= std::hypot(std::stoi(m[4]) - left - x, std::stoi(m[5]) - top - y) < 64;
+                for (const DumpRecord& m : merchants)
+                    close |= std::hypot(m.Int("X") - left - x, m.Int("Y") - top - y) < 64;
                 ++(close ? nearby : far);
             }
         nearMost = std::max(nearMost, nearby);

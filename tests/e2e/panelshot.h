@@ -12,6 +12,7 @@
 #include "engine/ourmem.h"
 #include "engine/tga.h"
 #include "tests/e2e/e2erun.h"
+#include "tests/support/dumpread.h"
 #include "tests/support/testkit.h"
 
 namespace panelshot {
@@ -169,15 +170,11 @@ struct Start {
 inline Start ReadStart(const std::string& dump)
 {
     Start start;
-    for (const std::string& line : TestKit_ReadLines(dump)) {
-        std::vector<std::string> f = Fields(line);
-        if (f[0] == "boat" && f.size() > 5)
-            start.boats.push_back({std::stoi(f[1]), std::stoi(f[2]), std::stoi(f[4]),
-                                   std::stoi(f[5]), f.back()});
-        else if (f[0] == "view" && f.size() > 2) {
-            start.scrollX = std::stoi(f[1]);
-            start.scrollY = std::stoi(f[2]);
-        }
+    for (const DumpRecord& f : DumpRead_Lines(dump, "boat"))
+        start.boats.push_back({f.Int("SLOT"), f.Int("NATION"), f.Int("X"), f.Int("Y"), f["NAME"]});
+    for (const DumpRecord& f : DumpRead_Lines(dump, "view")) {
+        start.scrollX = f.Int("SCROLLX");
+        start.scrollY = f.Int("SCROLLY");
     }
     return start;
 }

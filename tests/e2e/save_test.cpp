@@ -9,7 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "interface/office.h"
+#include "interface/slide.h"
 #include "tests/e2e/e2erun.h"
+#include "tests/support/dumpread.h"
+#include "tools/frontset.h"
 
 namespace fs = std::filesystem;
 
@@ -24,7 +28,7 @@ std::vector<std::string> SavesIn(const std::string& dir)
     return names;
 }
 
-std::vector<unsigned char> Bytes(const std::string& path)
+std::vector<unsigned char> FileBytes(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -113,7 +117,7 @@ TEST(EndToEndSave, QuickSaveKeysWriteANewFileOrReplaceTheirOwn)
             EXPECT_EQ(name.find_first_not_of("0123456789abcdef", 4), name.size() - 4) << name;
         }
         if (run.title) {
-            std::vector<unsigned char> file = Bytes(dir + "/SAVINGS/" + saves[0]);
+            std::vector<unsigned char> file = FileBytes(dir + "/SAVINGS/" + saves[0]);
             ASSERT_GT(file.size(), 8u);
             EXPECT_EQ(std::memcmp(file.data(), "V1.0", 4), 0);
             EXPECT_EQ(ChunkText(file, 0x100), run.title);
@@ -134,7 +138,7 @@ TEST(EndToEndSave, TheOfficeListRefusesADamagedFileAndLoadsAGoodOne)
     ASSERT_EQ(RunInside(first, "--until 4500 --script " + script + " /RB"), 0);
     std::vector<std::string> saves = SavesIn(first);
     ASSERT_EQ(saves.size(), 1u);
-    std::vector<unsigned char> good = Bytes(first + "/SAVINGS/" + saves[0]);
+    std::vector<unsigned char> good = FileBytes(first + "/SAVINGS/" + saves[0]);
 
     std::string dir = CopyOfGameData("e2e_save_load");
     fs::create_directories(dir + "/SAVINGS");
@@ -170,15 +174,10 @@ TEST(EndToEndSave, TheOfficeListRefusesADamagedFileAndLoadsAGoodOne)
     ASSERT_NE(counter, 0u);
     int savedTick = good[counter] | good[counter + 1] << 8;
     ASSERT_GT(savedTick, 50);
-    int frame = -1, boats = 0;
-    for (const std::string& line : TestKit_ReadLines(dir + "/dump.txt")) {
-        std::vector<std::string> fields = Fields(line);
-        if (fields[0] == "frame" && fields.size() > 1)
-            frame = std::stoi(fields[1]);
-        boats += fields[0] == "boat";
-    }
-    EXPECT_GT(frame, savedTick + 40);
-    EXPECT_GT(boats, 0);
+    std::vector<DumpRecord> frame = DumpRead_Lines(dir + "/dump.txt", "frame");
+    ASSERT_EQ(frame.size(), 1u);
+    EXPECT_GT(frame[0].Int("F"), savedTick + 40);
+    EXPECT_GT(DumpRead_Lines(dir + "/dump.txt", "boat").size(), 0u);
 }
 
 // The in-game menu's save page: a title typed on the new row names the file
@@ -210,7 +209,7 @@ TEST(EndToEndSave, TheMenuSavePageWritesTypedTitlesIntoTheirOwnFiles)
         const std::string& name = saves[0];
         EXPECT_EQ(name.substr(0, 4), "HARB");
         EXPECT_EQ(name.substr(name.size() - 4), ".SAV");
-        std::vector<unsigned char> file = Bytes(dir + "/SAVINGS/" + name);
+        std::vector<unsigned char> file = FileBytes(dir + "/SAVINGS/" + name);
         ASSERT_GT(file.size(), 8u);
         EXPECT_EQ(ChunkText(file, 0x100), run.title);
         if (firstName.empty()) {
@@ -246,23 +245,28 @@ TEST(EndToEndSave, ATitleTakesEveryTypedCharacterAndTheEditingKeysStillEdit)
     std::vector<std::string> saves = SavesIn(dir);
     ASSERT_EQ(saves.size(), 1u);
     EXPECT_EQ(saves[0].substr(0, 4), "Mr__");
-    EXPECT_EQ(ChunkText(Bytes(dir + "/SAVINGS/" + saves[0]), 0x100), "Mr. d'Or 5%");
+    EXPECT_EQ(ChunkText(FileBytes(dir + "/SAVINGS/" + saves[0]), 0x100), "Mr. d'Or 5%");
 }
 
 namespace {
 
 // Dark text pixels (titles, the "no save" line) in each of the page's eight
-// rows, from a screenshot.
+// rows, from a screenshot; the quill the book picture shows at the end of
+// the first row is no text.
 std::vector<int> RowTextPixels(const std::string& png)
 {
     TestImage shot;
     std::vector<int> rows(8, -1);
     if (!TestKit_ReadPng(png, &shot))
         return rows;
+    const int quillX = int{SLIDE_EDGE_X} + FRONTSET_QUILL_X;
+    const int quillY = PANEL_BOTTOM - FrontSet_Book().height + FRONTSET_QUILL_Y;
     for (int r = 0; r < 8; ++r) {
         rows[r] = 0;
         for (int y = 200 + r * 40; y < 230 + r * 40; ++y)
             for (int x = 110; x < 460; ++x) {
+                if (x >= quillX && x < quillX + FRONTSET_QUILL_W && y >= quillY && y < quillY + FRONTSET_QUILL_H)
+                    continue;
                 const unsigned char* p = &shot.rgb[(y * 800 + x) * 3];
                 rows[r] += p[0] < 90 && p[1] < 90 && p[2] < 90;
             }
@@ -298,7 +302,7 @@ TEST(EndToEndSave, ThePagesOpenOnTheLastPageWithItsOwnRows)
     ASSERT_EQ(RunInside(first, "--until 4500 --script " + WriteScript(first, "4000 char S\n") + " /RB"), 0);
     std::vector<std::string> saves = SavesIn(first);
     ASSERT_EQ(saves.size(), 1u);
-    std::vector<unsigned char> save = Bytes(first + "/SAVINGS/" + saves[0]);
+    std::vector<unsigned char> save = FileBytes(first + "/SAVINGS/" + saves[0]);
 
     struct Run {
         const char* name;
@@ -371,8 +375,8 @@ TEST(EndToEndSave, ALoadedGameGoesOnAsTheOriginalDid)
               0);
     std::vector<std::string> saves = SavesIn(original);
     ASSERT_EQ(saves.size(), 2u);
-    std::vector<unsigned char> files[2] = {Bytes(original + "/SAVINGS/" + saves[0]),
-                                           Bytes(original + "/SAVINGS/" + saves[1])};
+    std::vector<unsigned char> files[2] = {FileBytes(original + "/SAVINGS/" + saves[0]),
+                                           FileBytes(original + "/SAVINGS/" + saves[1])};
     if (SavedTick(files[0]) > SavedTick(files[1]))
         std::swap(files[0], files[1]);
 
@@ -388,10 +392,10 @@ TEST(EndToEndSave, ALoadedGameGoesOnAsTheOriginalDid)
         ASSERT_EQ(RunInside(loaded, "--until 11500 --script " + WriteScript(loaded, walk) + " --screenshot " +
                                         loaded + "/shot.png /M"),
                   0);
-        shots[k] = Bytes(loaded + "/shot.png");
+        shots[k] = FileBytes(loaded + "/shot.png");
         for (const std::string& name : SavesIn(loaded))
             if (name != "FIRST.SAV")
-                again = Bytes(loaded + "/SAVINGS/" + name);
+                again = FileBytes(loaded + "/SAVINGS/" + name);
     }
     ASSERT_FALSE(shots[0].empty());
     EXPECT_TRUE(shots[0] == shots[1]) << "two loads drew different pictures";

@@ -1,7 +1,7 @@
 // A real quick save with fields pushed to the ends of the ranges the load
 // check accepts, two and more at a time: each file is refused with one
-// report, or it loads and plays half a minute at sea (under the sanitizers,
-// without a report).
+// report, or it loads, plays half a minute at sea (under the sanitizers,
+// without a report) and saves again a game its own check accepts.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -17,6 +17,7 @@
 #include "sea/boattab.h"
 #include "sea/boattype.h"
 #include "tests/e2e/e2erun.h"
+#include "tests/support/dumpread.h"
 
 namespace fs = std::filesystem;
 
@@ -127,10 +128,14 @@ std::string EndlessCopy(const std::string& name)
     return dir;
 }
 
-// PLAY, the office's "Load a game", its first row at 9 s.
-const char LoadFirstRow[] =
+// PLAY, the office's "Load a game", its first row at 9 s; quick saves of
+// the game played on from it at 12 s, before a frame count at its top can
+// time the mission out, and at 38 s, after the fleets' first shots (a save
+// the game's own check refuses is reported, and a report fails the run).
+const char LoadFirstRowAndSave[] =
     "500 key SPACE down\n520 key SPACE up\n1500 move 280 244\n1600 click 280 244\n"
-    "4000 move 276 383\n4100 click 276 383\n9000 move 276 215\n9100 click 276 215\n";
+    "4000 move 276 383\n4100 click 276 383\n9000 move 276 215\n9100 click 276 215\n"
+    "12000 char S\n38000 char S\n";
 
 }  // namespace
 
@@ -183,6 +188,15 @@ TEST(EndToEndSaveBounds, FieldsAtTheirBoundsAreRefusedOrPlayHalfAMinute)
              });
              EditBoats(f, true, [](BoatRecord* b) { b->targetSeenFrame = Bottom; });
          }, false},
+        {"every nation's act counts at the top, their forgetting far off",
+         [](Bytes* f) {
+             EditNations(f, [](NationRecord* n) {
+                 for (AggressionCell& c : n->aggression) {
+                     c.actCount = c.secondActCount = Top;
+                     c.forgetTimer = Top;
+                 }
+             });
+         }, false},
         {"every hull at 127 and its men at the top",
          [](Bytes* f) {
              EditBoats(f, true, [](BoatRecord* b) { b->hull = 127, b->stock[GOODS_MEN] = Top; });
@@ -199,8 +213,8 @@ TEST(EndToEndSaveBounds, FieldsAtTheirBoundsAreRefusedOrPlayHalfAMinute)
         std::string dir = EndlessCopy("e2e_bounds");
         fs::create_directories(dir + "/SAVINGS");
         WriteBytes(dir + "/SAVINGS/BOUNDS.SAV", file);
-        ASSERT_EQ(RunInside(dir, "--until 40000 --script " + WriteScript(dir, LoadFirstRow) + " --boxes " + dir +
-                                     "/boxes.txt --state-dump " + dir + "/dump.txt"),
+        ASSERT_EQ(RunInside(dir, "--until 40000 --script " + WriteScript(dir, LoadFirstRowAndSave) + " --boxes " +
+                                     dir + "/boxes.txt --state-dump " + dir + "/dump.txt"),
                   0);
         int reports = 0;
         for (const std::string& line : TestKit_ReadLines(dir + "/boxes.txt"))
@@ -210,10 +224,16 @@ TEST(EndToEndSaveBounds, FieldsAtTheirBoundsAreRefusedOrPlayHalfAMinute)
             continue;
         }
         EXPECT_EQ(reports, 0);
-        // Loaded at 9 s and played on from the saved tick.
-        std::vector<std::vector<std::string>> frame = Lines(dir + "/dump.txt", "frame");
+        int saves = 0;
+        for (const auto& e : fs::directory_iterator(dir + "/SAVINGS"))
+            saves += e.path().extension() == ".SAV";
+        EXPECT_GE(saves, 2) << "the game loaded and one saved from it at least";
+        // Loaded at 9 s and played on from the saved tick; a count at the
+        // top of its range stays there.
+        std::vector<DumpRecord> frame = DumpRead_Lines(dir + "/dump.txt", "frame");
         ASSERT_FALSE(frame.empty());
-        ASSERT_GT(frame[0].size(), 1u);
-        EXPECT_GT(std::stol(frame[0][1]), static_cast<long>(WordAt(file, ChunkAt(file, 0x400))) + 400);
+        const long saved = WordAt(file, ChunkAt(file, 0x400));
+        EXPECT_EQ(frame[0].Int("F") > saved + 400, saved + 400 < Top);
+        EXPECT_LE(frame[0].Int("F"), Top);
     }
 }

@@ -6,10 +6,13 @@
 #include <cmath>
 #include <future>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "tests/e2e/e2erun.h"
+#include "tests/e2e/earlyattacks.h"
+#include "tests/support/dumpread.h"
 #include "tests/support/testkit.h"
 
 namespace {
@@ -21,18 +24,17 @@ std::string OpenEndedCopy(const std::string& name, bool peace)
     std::string dir = CopyOfGameData(name);
     SwitchGameOverOff(dir);
     KeepMissionOpen(dir);
-    if (peace)
+    if (peace) {
         MakePeace(dir + "/DATA/MISSIONS/MIS01/BLU/MIS01BLU.sno");
+        KeepThePiratesHome(dir);
+    }
     return dir;
 }
 
-// The dump's line of the boat of that name (empty when it is not afloat).
-std::vector<std::string> BoatNamed(const std::string& dump, const std::string& name)
+// The dump's line of the boat of that name (none when it is not afloat).
+std::optional<DumpRecord> BoatNamed(const std::string& dump, const std::string& name)
 {
-    for (const std::vector<std::string>& boat : Lines(dump, "boat"))
-        if (boat.size() == 24 && boat[23] == name)
-            return boat;
-    return {};
+    return DumpRead_Find(dump, "boat", "NAME", name);
 }
 
 // The dumps of one copy every 30 s up to 7 minutes: each is a run of its
@@ -67,13 +69,13 @@ std::map<std::string, std::vector<Sighting>> BoatsOverTime(const std::vector<std
 {
     std::map<std::string, std::vector<Sighting>> boats;
     for (size_t k = 0; k < dumps.size(); ++k)
-        for (const std::vector<std::string>& b : Lines(dumps[k], "boat")) {
-            if (b.size() != 24)
-                continue;
-            std::vector<Sighting>& seen = boats[b[1] + " " + b[23]];
+        for (const DumpRecord& b : DumpRead_Lines(dumps[k], "boat")) {
+            std::vector<Sighting>& seen = boats[b["SLOT"] + " " + b["NAME"]];
             seen.resize(k + 1, {-1000, -1000, false});
-            bool moving = b[20] == "1" || b[20] == "2" || b[20] == "12";
-            seen[k] = {std::stof(b[4]), std::stof(b[5]), moving && b[21] == "0" && b[22] == "0"};
+            int motion = b.Int("MOTION");
+            bool moving = motion == 1 || motion == 2 || motion == 12;
+            seen[k] = {static_cast<float>(b.Int("X")), static_cast<float>(b.Int("Y")),
+                       moving && b.Int("BOATENG") == 0 && b.Int("TOWNENG") == 0};
         }
     return boats;
 }
@@ -109,9 +111,10 @@ TEST(EndToEndSeaOrders, AClickOnATownsBuildingSendsTheSelectedBoatToTheTown)
     std::string dump = dir + "/dump.txt";
     std::string script = WriteScript(dir, "2000 click 143 495\n3000 click 150 12\n");
     ASSERT_EQ(RunInside(dir, "--until 30000 --script " + script + " --state-dump " + dump + " /RB"), 0);
-    std::vector<std::string> resolute = BoatNamed(dump, "RESOLUTE");
-    ASSERT_FALSE(resolute.empty());
-    EXPECT_EQ(resolute[18] + " " + resolute[19], "1 6") << resolute[4] << "," << resolute[5];
+    std::optional<DumpRecord> resolute = BoatNamed(dump, "RESOLUTE");
+    ASSERT_TRUE(resolute);
+    const DumpRecord& boat = *resolute;
+    EXPECT_EQ(boat["PLACE"] + " " + boat["PLACEINDEX"], "1 6") << boat["X"] << "," << boat["Y"];
 }
 
 // BLACK GULL's scenario is its lair, BAIE SOMBRE, then a wait. At peace it
@@ -128,9 +131,10 @@ TEST(EndToEndSeaOrders, BoatsReachWhereTheyAreSentAndNoneSailsRoundOneSpot)
         std::string dir = OpenEndedCopy(peace ? "e2e_lair_peace" : "e2e_lair_war", peace);
         std::vector<std::string> dumps = DumpsEveryHalfMinute(dir);
         if (peace) {
-            std::vector<std::string> gull = BoatNamed(dumps.back(), "BLACK GULL");
-            ASSERT_FALSE(gull.empty());
-            EXPECT_EQ(gull[18] + " " + gull[19], "3 4") << gull[4] << "," << gull[5];
+            std::optional<DumpRecord> gull = BoatNamed(dumps.back(), "BLACK GULL");
+            ASSERT_TRUE(gull);
+            const DumpRecord& boat = *gull;
+            EXPECT_EQ(boat["PLACE"] + " " + boat["PLACEINDEX"], "3 4") << boat["X"] << "," << boat["Y"];
         }
         EXPECT_EQ(BoatsGoingNowhere(dumps), std::vector<std::string>{});
     }

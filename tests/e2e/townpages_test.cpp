@@ -6,11 +6,13 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "tests/e2e/e2erun.h"
 #include "tests/e2e/panelshot.h"
+#include "tests/support/dumpread.h"
 #include "tests/support/testkit.h"
 
 using namespace panelshot;
@@ -29,30 +31,20 @@ struct Town {
 std::vector<Town> Towns(const std::string& dump)
 {
     std::vector<Town> towns;
-    for (const std::string& line : TestKit_ReadLines(dump)) {
-        std::vector<std::string> f = Fields(line);
-        if (f[0] == "town" && f.size() > 5)
-            towns.push_back({std::stoi(f[1]), std::stoi(f[2]), std::stoi(f[4]), f.back()});
-    }
+    for (const DumpRecord& f : DumpRead_Lines(dump, "town"))
+        towns.push_back({f.Int("INDEX"), f.Int("OWNER"), f.Int("DRYDOCK"), f["NAME"]});
     return towns;
 }
 
-std::vector<std::string> BoatLine(const std::string& dump, int slot)
+std::optional<DumpRecord> BoatLine(const std::string& dump, int slot)
 {
-    for (const std::string& line : TestKit_ReadLines(dump)) {
-        std::vector<std::string> f = Fields(line);
-        if (f[0] == "boat" && f.size() > 20 && std::stoi(f[1]) == slot)
-            return f;
-    }
-    return {};
+    return DumpRead_Find(dump, "boat", "SLOT", std::to_string(slot));
 }
 
-std::vector<std::string> ViewLine(const std::string& dump)
+std::optional<DumpRecord> ViewLine(const std::string& dump)
 {
-    for (const std::string& line : TestKit_ReadLines(dump))
-        if (line.rfind("view\t", 0) == 0)
-            return Fields(line);
-    return {};
+    std::vector<DumpRecord> view = DumpRead_Lines(dump, "view");
+    return view.size() == 1 ? std::optional<DumpRecord>(view[0]) : std::nullopt;
 }
 
 class TownPagesRun : public testing::Test {
@@ -126,7 +118,7 @@ TEST_F(TownPagesRun, TheTownsListShowsThePlayersTowns)
               5);   // "1/1"
     EXPECT_GT(Count(list, PANEL_LEFT, 150, 192, 14, 0x7FFF) + Count(list, PANEL_LEFT, 150, 192, 14, 0),
               20);   // the nation's name on its plate
-    std::vector<std::string> before = ViewLine(dump);
+    std::optional<DumpRecord> before = ViewLine(dump);
 
     std::string moved = dir + "/moved.txt";
     Shot(dir, "list_rightclick",
@@ -134,10 +126,10 @@ TEST_F(TownPagesRun, TheTownsListShowsThePlayersTowns)
              std::to_string(PANEL_LEFT + 96) + " " + std::to_string(FIRST_ROW_Y + 8) +
              "\n2600 rdown\n2650 rup\n2900 move 300 590\n",
          "--until 3300 --state-dump " + moved + " /RB");
-    std::vector<std::string> after = ViewLine(moved);
-    ASSERT_EQ(before.size(), 6u);
-    ASSERT_EQ(after.size(), 6u);
-    EXPECT_NE(before[1] + "," + before[2], after[1] + "," + after[2]);
+    std::optional<DumpRecord> after = ViewLine(moved);
+    ASSERT_TRUE(before && after);
+    EXPECT_NE((*before)["SCROLLX"] + "," + (*before)["SCROLLY"],
+              (*after)["SCROLLX"] + "," + (*after)["SCROLLY"]);
 }
 
 // A click on the sort button that is already pressed puts the list back in
@@ -172,11 +164,11 @@ TEST_F(TownPagesRun, MooredAtTheDrydockTownTheShipyardAndBuildingsOpen)
     std::string dump = dir + "/moored.txt";
     TestImage moored = Shot(dir, "moored", ToTheDrydock(""),
                             "--until " + std::to_string(MOORED_BY) + " --state-dump " + dump + " /RB");
-    std::vector<std::string> f = BoatLine(dump, boat.slot);
-    ASSERT_FALSE(f.empty());
-    EXPECT_EQ(f[18], "1");                                          // at a town
-    EXPECT_EQ(f[19], std::to_string(players[drydockRow].index));   // the drydock town
-    EXPECT_EQ(f[20], "0");                                          // idle
+    std::optional<DumpRecord> f = BoatLine(dump, boat.slot);
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->Int("PLACE"), 1);                                   // at a town
+    EXPECT_EQ(f->Int("PLACEINDEX"), players[drydockRow].index);     // the drydock town
+    EXPECT_EQ(f->Int("MOTION"), 0);                                  // idle
     const char* const site[4] = {"W3BOATN", "W3COMPTN", "W3TRSFN", "W3COMMN"};
     for (int k = 0; k < 4; ++k)
         EXPECT_TRUE(Shows(moored, PANEL_LEFT + SiteX[k], 324, Board(dir, site[k]))) << site[k];
@@ -214,11 +206,11 @@ TEST_F(TownPagesRun, TheTradeAndHoldPagesAtTheDrydockTown)
                       ClickAt(MOORED_BY + 1200, PANEL_LEFT + 131 + 24, 283 + 15);
     Shot(dir, "trade_after", ToTheDrydock(buy),
          "--until " + std::to_string(MOORED_BY + 1800) + " --state-dump " + after + " /RB");
-    std::vector<std::string> b = BoatLine(before, boat.slot), a = BoatLine(after, boat.slot);
-    ASSERT_FALSE(a.empty());
-    ASSERT_FALSE(b.empty());
-    EXPECT_EQ(std::stoi(a[8]), std::stoi(b[8]) + 1);   // one more man aboard
-    EXPECT_LT(std::stoi(a[17]), std::stoi(b[17]));     // paid for in gold
+    std::optional<DumpRecord> b = BoatLine(before, boat.slot), a = BoatLine(after, boat.slot);
+    ASSERT_TRUE(a);
+    ASSERT_TRUE(b);
+    EXPECT_EQ(a->Int("S1"), b->Int("S1") + 1);     // one more man aboard
+    EXPECT_LT(a->Int("S10"), b->Int("S10"));       // paid for in gold
 
     // From the boat page, so the hold opens on men, not on the list's goods.
     std::string toHold = ClickAt(MOORED_BY, PANEL_LEFT + 73 + 22, 43) +

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tests/e2e/e2erun.h"
+#include "tests/support/dumpread.h"
 
 namespace {
 
@@ -15,9 +16,9 @@ namespace {
 std::map<std::string, std::string> SidesteppingBoats(const std::string& dump)
 {
     std::map<std::string, std::string> boats;
-    for (const std::vector<std::string>& boat : Lines(dump, "boat"))
-        if (boat.size() == 24 && boat[20] == "12")
-            boats[boat[1] + " " + boat[23]] = boat[4] + "," + boat[5];
+    for (const DumpRecord& boat : DumpRead_Lines(dump, "boat"))
+        if (boat.Int("MOTION") == 12)
+            boats[boat["SLOT"] + " " + boat["NAME"]] = boat["X"] + "," + boat["Y"];
     return boats;
 }
 
@@ -37,7 +38,7 @@ TEST(EndToEndTraffic, NoBoatLiesSidesteppingOnOnePixelForAMinute)
     for (int k = 0; k < 2; ++k) {
         std::string dump = dir + "/dump" + std::to_string(k) + ".txt";
         ASSERT_EQ(RunInside(dir, "--until " + std::to_string(seconds[k] * 1000) + " --state-dump " + dump + " /RR"), 0);
-        ASSERT_FALSE(Lines(dump, "boat").empty());
+        ASSERT_FALSE(DumpRead_Lines(dump, "boat").empty());
         sidestepping[k] = SidesteppingBoats(dump);
     }
     for (const auto& [boat, at] : sidestepping[0]) {

@@ -19,6 +19,7 @@ static void Leave2() { Log.push_back("leave2"); }
 static void Enter7() { Log.push_back("enter7"); }
 static void Leave7() { Log.push_back("leave7"); }
 static void RunQuits() { Log.push_back("run7"); State_Quit(); }
+static void RunLogsAndQuits() { Log.push_back("run"); State_Quit(); }
 static void RunChangesTo7()
 {
     Log.push_back("run2");
@@ -151,6 +152,32 @@ TEST_F(StateTest, InactiveWindowRunsNoState)
     State_MainLoop();   // pumps until the activation lets the state run
     EXPECT_GE(SysClock_Now(), 200u);
     EXPECT_EQ(FirstMouseCode, 0u);
+}
+
+// With the window inactive no state runs, so neither do the sea's and the
+// battle's own paced waits: the loop must rest in their place. The virtual
+// clock moves on at every empty peek too, so of the 200 ms inactive the
+// rests take a part (16 ms); a loop that only peeks sleeps none of it.
+TEST_F(StateTest, AnInactiveWindowRestsEvenInTheStatesThatPaceThemselves)
+{
+    StartStates();
+    for (i32 state : {STATE_SEA, STATE_BOARDING, STATE_MAIN_MENU}) {
+        State_Start(2);
+        StateTable[2] = {DoNothing, DoNothing, DoNothing};
+        StateTable[state] = {DoNothing, RunLogsAndQuits, DoNothing};
+        State_Change(state);
+        const u32 lost = SysClock_Now() + 1, gained = lost + 200;
+        ASSERT_TRUE(SysRun_AddScript((std::to_string(lost) + " focus-lost\n" +
+                                      std::to_string(gained) + " focus-gained\n").c_str()));
+        PumpFor(5);
+        ASSERT_EQ(WindowActive, 0) << "state " << state;
+        Log.clear();
+        const u64 slept = SysHeadless_SleptMs();
+        State_MainLoop();   // runs the state once the window is active again
+        EXPECT_EQ(Log, std::vector<std::string>{"run"}) << "state " << state;
+        EXPECT_GE(SysClock_Now(), gained);
+        EXPECT_GE(SysHeadless_SleptMs() - slept, 10u) << "state " << state;
+    }
 }
 
 // The quit set two levels down ends the innermost loop, then each loop

@@ -132,17 +132,25 @@ TEST_F(DashPictures, EveryButtonOfAStripWearsAMarkOfItsOwn)
 }
 
 // The overview page with no boat selected shows the nation's picture: a
-// board of few colour changes, not a pattern of stripes.
+// board of few colour changes, not a pattern of stripes. Along a row the
+// colour hardly changes; down a column it changes at the seams between the
+// planks only (every 17 rows, a change in and a change out: some 12 %),
+// never at rows a few pixels apart.
 TEST_F(DashPictures, ThePanelWithNoBoatSelectedIsAPlainBoard)
 {
     for (const char* name : {"W2ANGLET", "W2FRANCE", "W2PORTUG", "W2ESPAGN", "W2HOLLAN"}) {
         Picture p = Load(root, name);
         ASSERT_EQ(p.width, 192) << name;
-        int changes = 0, pairs = 0;
+        auto at = [&](i32 x, i32 y) { return p.pixels[static_cast<size_t>(y * p.width + x)]; };
+        int along = 0, alongPairs = 0, down = 0, downPairs = 0;
         for (i32 y = 0; y < p.height; ++y)
-            for (i32 x = 1; x < p.width; ++x, ++pairs)
-                changes += p.pixels[y * p.width + x] != p.pixels[y * p.width + x - 1];
-        EXPECT_LT(changes * 100, pairs * 3) << name << ": " << changes << " changes in " << pairs;
+            for (i32 x = 1; x < p.width; ++x, ++alongPairs)
+                along += at(x, y) != at(x - 1, y);
+        for (i32 x = 0; x < p.width; ++x)
+            for (i32 y = 1; y < p.height; ++y, ++downPairs)
+                down += at(x, y) != at(x, y - 1);
+        EXPECT_LT(along * 100, alongPairs * 3) << name << ": " << along << " changes along the rows";
+        EXPECT_LT(down * 100, downPairs * 15) << name << ": " << down << " changes down the columns";
     }
 }
 
@@ -156,7 +164,7 @@ TEST_F(DashPictures, EveryTileAndPlateIsPlainAndEveryOtherPictureShowsItsDrawing
         "BACKW1",   "BACKW2",  "BACKW3",   "BACKW4",   "W2JAUGE",  "W2NAME1",  "W2NAME2",
         "W2TYPE",   "W2PRICE", "W2CARACT", "W2COMPSR", "W2BOATDS", "W2QTYSR",  "W2QTYDS",
         "W2ETIQUE", "W2JAUGHT", "W2JAUGBA", "W5PAYS",  "W5VILLEN", "W5FONDHT", "W5FONDBS",
-        "W2MARCHA", "W2PERSOS", "W2CANJGE", "W2JGVERT", "W2ACTION",
+        "W2MARCHA", "W2PERSOS", "W2CANJGE", "W2JGVERT", "W2ACTION", "W5ACHATN", "W5VENTEN",
     };
     for (const char* name : plates) {
         Picture p = Load(root, name);
@@ -165,11 +173,11 @@ TEST_F(DashPictures, EveryTileAndPlateIsPlainAndEveryOtherPictureShowsItsDrawing
         EXPECT_GE(drawncheck::MarkShare(p.pixels, Key, 1.2), 3.0) << name << " is one flat colour";
     }
     const char* const drawn[] = {
-        "W2ETAVOI", "W2ETACOQ", "W2ETAMOR", "W2BTPAYN", "W5ACHATN", "W5VENTEN", "W2BCANLN",
-        "W2BCANRN", "W2BCANTN", "W2VOILE1", "W2VOILE2", "W2VOILE3", "W5FLECHN", "W5FLECHL",
-        "W5FLECHD", "AGRES1",   "AGRES2",   "W2TRBOAT", "W2TRISLE", "W5MARCHA", "SMAL_ANG",
-        "SMAL_FRA", "SMAL_POR", "SMAL_ESP", "SMAL_HOL", "SMAL_MAR", "SMAL_PIR", "SMAL_VID",
-        "W5PANGL",  "W5PFRAN",  "W5PPORT",  "W5PESPA",  "W5PHOLLA", "W5PMARCH", "W5PPIRA",
+        "W2ETAVOI", "W2ETACOQ", "W2ETAMOR", "W2BTPAYN", "W2BCANLN", "W2BCANRN", "W2BCANTN",
+        "W2VOILE1", "W2VOILE2", "W2VOILE3", "W5FLECHN", "W5FLECHL", "W5FLECHD", "AGRES1",
+        "AGRES2", "W2TRBOAT", "W2TRISLE", "W5MARCHA", "SMAL_ANG", "SMAL_FRA", "SMAL_POR",
+        "SMAL_ESP", "SMAL_HOL", "SMAL_MAR", "SMAL_PIR", "SMAL_VID", "W5PANGL", "W5PFRAN",
+        "W5PPORT", "W5PESPA", "W5PHOLLA", "W5PMARCH", "W5PPIRA",
     };
     for (const char* name : drawn) {
         Picture p = Load(root, name);

@@ -251,3 +251,65 @@ TEST_F(FrontEndProgram, OfficeEnteredPlainAndNestedFreesWhatItTook)
     GameRunning = 0;
     EXPECT_TRUE(TestKit_Boxes().empty());
 }
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "campaign/mission.h"
+#include "platform/sysrun.h"
+
+// While the result screen loads its picture nothing pumps, and a real
+// window queues what the player does meanwhile: a click, a Space held down
+// and repeating, a button pressed and still held. None of them ends the
+// screen; a press made once it is up does, at its release.
+TEST_F(FrontEndProgram, TheResultScreenWaitsForAPressMadeOnceItIsUpAndForItsRelease)
+{
+    struct Case {
+        const char* what;
+        void (*queuedBefore)();
+        const char* script;   // ms from the screen's start
+        u32 endsAt;
+    } cases[] = {
+        {"a click",
+         [] {
+             SysInput_MouseButton(SYS_BUTTON_LEFT, 1);
+             SysInput_MouseButton(SYS_BUTTON_LEFT, 0);
+         },
+         "600 ldown\n700 lup\n", 700},
+        {"Space held and repeating",
+         [] {
+             SysInput_Key(SYS_VK_SPACE, 1);
+             SysInput_Text(" ", 0);
+         },
+         "100 key SPACE down\n200 key SPACE up\n300 key SPACE down\n400 key SPACE up\n", 400},
+        {"a button still held", [] { SysInput_MouseButton(SYS_BUTTON_LEFT, 1); },
+         "200 lup\n600 ldown\n700 lup\n", 700},
+        {"a click, then Space pressed once the screen is up",
+         [] {
+             SysInput_MouseButton(SYS_BUTTON_LEFT, 1);
+             SysInput_MouseButton(SYS_BUTTON_LEFT, 0);
+         },
+         "300 key SPACE down\n350 key SPACE up\n", 350},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CurrentMission = 3;
+        MissionResult = 2;
+        const u32 start = SysClock_Now();
+        std::string script;
+        for (const char* line = c.script; *line;) {
+            const char* end = std::strchr(line, '\n');
+            script += std::to_string(start + std::strtoul(line, nullptr, 10)) +
+                      std::string(std::strchr(line, ' '), end) + "\n";
+            line = end + 1;
+        }
+        ASSERT_EQ(SysRun_AddScript(script.c_str()), 1);
+        c.queuedBefore();
+        Intermission_ResultRun();
+        const u32 ended = SysClock_Now() - start;
+        EXPECT_GE(ended, c.endsAt);
+        EXPECT_LT(ended, c.endsAt + 50);
+        EXPECT_EQ(CurrentMission, 3) << "a lost mission is offered again";
+    }
+}

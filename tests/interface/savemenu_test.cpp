@@ -7,7 +7,10 @@
 
 #include "campaign/save.h"
 #include "interface/savemenu.h"
+#include "interface/slide.h"
 #include "tests/interface/officefixture.h"
+#include "tests/support/drawncheck.h"
+#include "tools/frontset.h"
 
 namespace fs = std::filesystem;
 
@@ -126,4 +129,50 @@ TEST_F(SaveMenuTest, ListSortsByDateTextOrByLastWriteTime)
     EXPECT_STREQ(entries[2].title, "Newer");
     EXPECT_STREQ(entries[2].key, "20300101000000");
     EXPECT_EQ(std::memcmp(entries[1].header, "V1.0", 4), 0);
+}
+
+// The row for a new save has no title: the book picture marks it with a
+// quill at the right end of the page's first row, which is the new row when
+// the page holds no game. It stands out of the page, and a game's title
+// written on that row leaves it whole.
+TEST_F(SaveMenuTest, TheFirstRowWearsTheNewSaveMarkThatNoTitleCovers)
+{
+    const i32 bookTop = FrontSet_Book().height - OfficePanelHeight;   // the panel's row 0 in the book
+    const i32 x0 = i32{FRONTSET_QUILL_X} - SLIDE_EDGE_WIDTH, y0 = FRONTSET_QUILL_Y - bookTop;
+    const i32 rowTop = 20, rowHeight = 40;   // the page's first row
+    ASSERT_GE(y0, rowTop);
+    ASSERT_LE(y0 + FRONTSET_QUILL_H, rowTop + rowHeight);
+    auto quill = [&] {
+        std::vector<u16> pixels;
+        for (i32 y = y0; y < y0 + FRONTSET_QUILL_H; ++y)
+            for (i32 x = x0; x < x0 + FRONTSET_QUILL_W; ++x)
+                pixels.push_back(PanelPixel(x, y));
+        return pixels;
+    };
+    fs::remove_all(Root() + "/SAVINGS");
+    SaveMenu_Open(SAVEMENU_SAVE);
+    ASSERT_EQ(SaveMenu_EntryCount(), 1);
+    ASSERT_EQ(SaveMenu_RowsOnPage(SaveMenu_CurrentPage()), 1);
+    std::vector<u16> alone = quill();
+    // The page's parchment: the commonest colour of the first row.
+    std::vector<u16> row;
+    for (i32 y = rowTop; y < rowTop + rowHeight; ++y)
+        for (i32 x = 0; x < OfficePanelWidth; ++x)
+            row.push_back(PanelPixel(x, y));
+    u16 page = drawncheck::Body(row, 0x7C1F);
+    int marked = 0;
+    for (u16 c : alone)
+        marked += drawncheck::Contrast(c, page) >= 3.0;
+    EXPECT_GE(marked * 100, static_cast<int>(alone.size()) * 15) << marked << " pixels of the mark stand out";
+    SaveMenu_Back();
+
+    fs::remove_all(Root() + "/SAVINGS");
+    MakeSaves(7);
+    const std::string longest(sizeof(SaveListEntry::title) - 1, 'W');
+    WriteSave(Root() + "/SAVINGS/G0000.sav", longest, "19990101000000");
+    SaveMenu_Open(SAVEMENU_LOAD);
+    ASSERT_EQ(SaveMenu_CurrentPage(), 0);
+    ASSERT_EQ(SaveMenu_Entry(0)->title, longest);
+    EXPECT_EQ(quill(), alone) << "the first row's title reaches the mark";
+    SaveMenu_Back();
 }

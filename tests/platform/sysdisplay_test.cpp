@@ -6,6 +6,8 @@
 
 #include "platform/sysdisplay.h"
 #include "platform/sysrun.h"
+#include "platform/syswin.h"
+#include "tests/support/testkit.h"
 
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
@@ -131,4 +133,53 @@ TEST_F(DisplayTest, FaultsApplyOnceLostSurfacesRestoreAndReleaseKeepsTheScreen)
     u16 value = 0;
     std::memcpy(&value, pixels + 5 * pitch + 10, 2);
     EXPECT_EQ(value, 0x1234);
+}
+
+// The frame log lists every present. Unlocks inside a frame present
+// nothing until its end, which presents once (nested frames at the
+// outermost end); a frame whose parts were all skipped presents nothing;
+// a message peek inside a frame shows what is held.
+TEST_F(DisplayTest, AFrameDrawnInPartsIsPresentedOnceAtItsEnd)
+{
+    StartWithFormat(555);
+    fs::path dir = fs::path(ZZ_TEST_OUT) / "platform" / "display";
+    fs::create_directories(dir);
+    const std::string log = (dir / "frames.txt").string();
+    SysDisplay_KeepFrameLog(1);
+    auto presents = [&]() {
+        EXPECT_TRUE(SysDisplay_WriteFrameLog(log.c_str()));
+        int lines = 0;
+        for (const std::string& line : TestKit_ReadLines(log))
+            lines += line.empty() ? 0 : 1;
+        return lines;
+    };
+    auto part = []() {
+        SysSurfaceLock lock = {};
+        ASSERT_EQ(SysDisplay_Lock(&lock), SYS_DD_OK);
+        ASSERT_EQ(SysDisplay_Unlock(), SYS_DD_OK);
+    };
+    part();
+    EXPECT_EQ(presents(), 1);
+    SysDisplay_BeginFrame();
+    part();
+    part();
+    SysDisplay_BeginFrame();
+    part();
+    SysDisplay_EndFrame();
+    EXPECT_EQ(presents(), 1);
+    SysDisplay_EndFrame();
+    EXPECT_EQ(presents(), 2);
+    SysDisplay_BeginFrame();
+    SysDisplay_EndFrame();
+    SysDisplay_EndFrame();   // one end too many changes nothing
+    part();
+    EXPECT_EQ(presents(), 3);
+    SysDisplay_BeginFrame();
+    part();
+    SysMsg message = {};
+    SysWin_PeekMessage(&message);
+    EXPECT_EQ(presents(), 4);
+    SysDisplay_EndFrame();
+    EXPECT_EQ(presents(), 4);
+    SysDisplay_KeepFrameLog(0);
 }

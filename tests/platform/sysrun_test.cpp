@@ -376,24 +376,35 @@ TEST(RunTest, ARootWithoutTheDataFolderIsRefusedInOneLine)
     fs::create_directories(dir + "/game/data");
     std::ofstream(dir + "/file") << "x";
     SysRun_SetRootMustHold("DATA");
+    // Without a --root (or with an empty one) the test program's own folder,
+    // which holds no data folder, is the program directory.
+    const std::string programFolder =
+        "the program folder " + fs::canonical("/proc/self/exe").parent_path().string() +
+        " (no --root given)";
     struct Case {
-        std::string root;
+        std::vector<std::string> root;   // the --root option's words, if any
+        std::string named;
         const char* said;   // null: the run starts
     } cases[] = {
-        {"/nonexistent", "no such folder"},
-        {dir + "/file", "no such folder"},
-        {dir + "/empty", "no DATA folder in it"},
-        {dir + "/game", nullptr},
+        {{"--root", "/nonexistent"}, "--root /nonexistent", "no such folder"},
+        {{"--root", dir + "/file"}, "--root " + dir + "/file", "no such folder"},
+        {{"--root", dir + "/empty"}, "--root " + dir + "/empty", "no DATA folder in it"},
+        {{"--root", dir + "/game"}, "", nullptr},
+        {{}, programFolder, "no DATA folder in it"},
+        {{"--root", ""}, programFolder, "no DATA folder in it"},
+        {{"--root="}, programFolder, "no DATA folder in it"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.root);
+        SCOPED_TRACE(c.named);
+        std::vector<std::string> args = {"zizezedo", "--headless"};
+        args.insert(args.end(), c.root.begin(), c.root.end());
         EntryCalled = false;
         testing::internal::CaptureStderr();
-        int code = RunMain({"zizezedo", "--headless", "--root", c.root}, FlagEntry);
+        int code = RunMain(args, FlagEntry);
         std::string error = testing::internal::GetCapturedStderr();
         EXPECT_EQ(code, c.said ? 2 : 0);
         EXPECT_EQ(EntryCalled, c.said == nullptr);
-        EXPECT_EQ(error, c.said ? "zizezedo: --root " + c.root + ": " + c.said + "\n" : "");
+        EXPECT_EQ(error, c.said ? "zizezedo: " + c.named + ": " + c.said + "\n" : "");
     }
     SysRun_SetRootMustHold(nullptr);
 }
@@ -420,6 +431,25 @@ TEST(RunTest, OptionsTakeValuesAndJoinTheRestIntoTheCommandLine)
                             "--state-dump"}) {
         char* badArgv[] = {args[0].data(), const_cast<char*>(bad), nullptr};
         EXPECT_FALSE(SysRun_ParseOptions(2, badArgv, &options, &error)) << bad;
+    }
+}
+
+// A --boarding-mode out of range is told in a line of the program's own,
+// prefixed as every other, and the run goes on without it.
+TEST(RunTest, ABoardingModeOutOfRangeIsToldWithTheProgramsPrefixAndIgnored)
+{
+    for (const char* value : {"3", "-1", "x"}) {
+        SCOPED_TRACE(value);
+        std::string arg = std::string("--boarding-mode=") + value;
+        char* argv[] = {const_cast<char*>("zizezedo"), arg.data(), nullptr};
+        SysRunOptions options;
+        std::string error;
+        testing::internal::CaptureStderr();
+        EXPECT_TRUE(SysRun_ParseOptions(2, argv, &options, &error));
+        EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                  std::string("zizezedo: --boarding-mode is 0, 1 or 2, not '") + value +
+                      "': ignored\n");
+        EXPECT_EQ(options.boardingMode, SysRunOptions().boardingMode);
     }
 }
 

@@ -164,6 +164,21 @@ TEST_F(WindowTest, HeldKeyRepeatsCarryTheWasDownBit)
     EXPECT_EQ(seen[5].message, SYS_MSG_KEYUP);
 }
 
+// The key state a screen reads is the queue's: a key whose down is still
+// queued reads up, one whose down was taken reads down until its up is.
+TEST_F(WindowTest, TheKeyStateFollowsTheKeyMessagesTaken)
+{
+    SysInput_Key(SYS_VK_SPACE, 1);
+    SysInput_Key(SYS_VK_SPACE, 0);
+    EXPECT_EQ(SysWin_GetKeyState(SYS_VK_SPACE), 0);
+    SysMsg msg;
+    for (u32 message : {u32{SYS_MSG_KEYDOWN}, u32{SYS_MSG_KEYUP}}) {
+        ASSERT_TRUE(SysWin_PeekMessage(&msg));
+        ASSERT_EQ(msg.message, message);
+        EXPECT_EQ(SysWin_GetKeyState(SYS_VK_SPACE), message == SYS_MSG_KEYDOWN ? 1 : 0);
+    }
+}
+
 // Printable characters are what the host's layout typed, converted to the
 // game's code page; Alt or Ctrl without AltGr types nothing.
 TEST_F(WindowTest, HostTextBecomesCodePageCharacters)

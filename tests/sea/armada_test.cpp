@@ -479,11 +479,30 @@ TEST_F(CreateArmadaTest, BoatsTakeWaterPointsWithHullAndSailsScaledTwice)
     EXPECT_EQ(ObjectiveTable[8][0].realization[1], 101) << "only nations 1 to 7 are patched";
 }
 
+// Percentages past 100 or below 0, as a mission file or a saved armada may
+// hold, neither mend nor wrap the points of the second scaling: a boat is
+// built with at most its full points and never fewer than none.
+TEST_F(CreateArmadaTest, TheSecondScalingKeepsHullAndSailsWithinTheirFullPoints)
+{
+    ArmadaRecord& a = ArmadaTable[0];
+    ASSERT_TRUE(FindBlock(false, &a.x, &a.y));
+    a.hullPercent = 300;
+    a.sailsPercent = INT32_MAX;
+    ObjCond_CreateArmada(0);
+    ASSERT_EQ(Built(), 3);
+    for (i32 e = 0; e < 3; ++e) {
+        const BoatRecord& b = BoatTable[a.boatSlots[e]];
+        EXPECT_EQ(b.hull, BoatLimits[b.type].hull) << e;
+        EXPECT_EQ(b.sails, BoatLimits[b.type].sails) << e;
+    }
+}
+
 TEST_F(CreateArmadaTest, PointsAshoreAreRefused)
 {
     ArmadaRecord& a = ArmadaTable[0];
-    if (!FindBlock(true, &a.x, &a.y))
-        GTEST_SKIP() << "the map has no inland block";
+    // The generated map has one; a data set without it must fail here, not
+    // pass having tried nothing.
+    ASSERT_TRUE(FindBlock(true, &a.x, &a.y)) << "the map has no inland block";
     // Points ashore are refused; the boats that are built stand on water.
     ObjCond_CreateArmada(0);
     for (i32 e = 0; e < 3; ++e) {

@@ -265,8 +265,7 @@ TEST_F(MotionTest, PushedOffTheCoastAlongTheNormal)
             if ((c & CELL_COAST) && (c & CELL_LAND))
                 found = y * 32 + x;
         }
-    if (found < 0)
-        GTEST_SKIP() << "no marked coast cell in this map";
+    ASSERT_GE(found, 0) << "no marked coast cell on the island's rim";
     float x = (found % 32) * 32 + 16.0f, y = (found / 32) * 32 + 16.0f;
     i32 s = NewBoat(x, y);
     BoatRecord& b = BoatTable[s];

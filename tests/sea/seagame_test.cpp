@@ -10,6 +10,7 @@
 
 #include "boarding/aboengage.h"
 #include "campaign/mission.h"
+#include "campaign/savecheck.h"
 #include "engine/app.h"
 #include "game/app.h"
 #include "engine/blit.h"
@@ -140,6 +141,19 @@ TEST_F(SeaGameTest, WithDrawingAndPacingOffTicksRunUnpaced)
     EXPECT_LT(SysClock_Now() - start, 1000u);
 }
 
+// A game loaded with its frame count at the top of what a save keeps plays
+// on with the count held there.
+TEST_F(SeaGameTest, TheFrameCountStopsAtTheTopOfWhatASaveKeeps)
+{
+    State_Change(STATE_SEA);
+    FrameCounter = SAVE_COUNTER_LIMIT - 2;
+    DisplaySwitches.drawAndPace = 0;
+    for (int tick = 0; tick < 3; ++tick)
+        Session_Frame();
+    DisplaySwitches.drawAndPace = 1;
+    EXPECT_EQ(FrameCounter, SAVE_COUNTER_LIMIT - 1);
+}
+
 TEST_F(SeaGameTest, TheBoardingFlagSwapsTheViewForAWholeScreenAndStartsTheBattle)
 {
     State_Change(STATE_SEA);
@@ -154,6 +168,23 @@ TEST_F(SeaGameTest, TheBoardingFlagSwapsTheViewForAWholeScreenAndStartsTheBattle
     State_Change(STATE_EMPTY);
     Blit_FreeViewBuffer();
     Blit_AllocViewBuffer();
+}
+
+// A battle asked for in the tick whose watcher finds the fleet lost (an end
+// code alone, no objective ended) is not fought: the sea game stays, for
+// the result screen to come.
+TEST_F(SeaGameTest, NoBattleOpensInTheTickTheFleetIsFoundLost)
+{
+    State_Change(STATE_SEA);
+    PlayerNation = 1;
+    GameOverSwitch = 1;
+    BoardingStartFlag = 1;
+    Session_Frame();
+    EXPECT_EQ(GameOverState.endCode, END_LOST);
+    EXPECT_EQ(GameOverState.objectivesEnded, 0);
+    EXPECT_EQ(State_GetCurrent(), STATE_SEA);
+    EXPECT_EQ(BoardingStartFlag, 0);
+    Session_ResetGameOver();
 }
 
 TEST_F(SeaGameTest, TheViewOpensOnBoatZeroAndThePlayersDiscUncoversTheSea)

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
 #include "campaign/building.h"
+#include "campaign/savecheck.h"
 #include "sea/boatmove.h"
 #include "sea/dock.h"
 #include "sea/supply.h"
 #include "tests/sea/economyfixture.h"
+
+// The top of what a saved game keeps of a counter.
+constexpr i32 Top = SAVE_COUNTER_LIMIT - 1;
 
 class SupplyTest : public EconomyTest {
 protected:
@@ -74,6 +78,18 @@ TEST_F(SupplyTest, GoodsAreBoughtAsFarAsTheGoldGoesOnlyAtATown)
     EXPECT_EQ(t.stock[GOODS_CANNONBALLS], 17);
     EXPECT_EQ(b.stock[GOODS_GOLD], 100);
 
+    // A port (no tax there) whose gold is at the top of what a save keeps
+    // stays there.
+    BoatRecord& trader = BoatTable[BoatAt(OWNER, 1, PORT)];
+    TownRecord& port = TownTable[PORT];
+    port.stock[GOODS_GOLD] = Top;
+    port.stock[GOODS_CANNONBALLS] = 50;
+    trader.stock[GOODS_CANNONBALLS] = 0;
+    trader.stock[GOODS_GOLD] = 1000;
+    Supply_BuyGoods(&trader, GOODS_CANNONBALLS);
+    EXPECT_GT(trader.stock[GOODS_CANNONBALLS], 0);
+    EXPECT_EQ(port.stock[GOODS_GOLD], Top);
+
     // At sea nothing is sold.
     b.placeKind = PLACE_OPEN_SEA;
     b.stock[GOODS_CANNONBALLS] = 0;
@@ -126,6 +142,8 @@ TEST_F(SupplyTest, ShareGoldFillsTheCurrentBoatAndSplitsTheRest)
         {{1500, 1000, 500}, {1000, 1000, 1000}},
         {{0, 3001, 0}, {1000, 1001, 1000}},   // the first of the others takes the remainder
         {{100, 200, 300}, {600, 0, 0}},
+        // The others' shares are held where a save keeps a counter.
+        {{Top, Top, Top}, {1000, Top, Top}},
     };
     const i32 slots[3] = {a, b, c};
     for (const Case& k : cases) {

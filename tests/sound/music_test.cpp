@@ -11,6 +11,7 @@ extern "C" {
 #include "engine/config.h"
 #include "engine/util.h"
 #include "platform/sysffmpeg.h"
+#include "platform/sysclock.h"
 #include "platform/sysmedia.h"
 #include "platform/sysrand.h"
 #include "platform/sysrun.h"
@@ -383,4 +384,49 @@ TEST_F(MusicTest, AnAbsurdTrackOffsetIsClampedWhenRead)
         CdAudio = CdAudioState();
         Config_Free();
     }
+}
+
+// A player's own broken tracks are named once on standard error, each with
+// what is wrong: a 100-byte "ripped" track that nothing decodes, and a FLAC
+// cut short, whose header promises 6 s but whose data holds about 2: it
+// ends where its data ends (the director hears it end then), and from then
+// on its length is what its data holds.
+TEST_F(MusicTest, ABrokenTrackIsNamedOnceAndAShortOneEndsWhereItsDataEnds)
+{
+    WriteTrack(root, 2, std::string(100, '\x5A'), ".ogg");
+    const std::string flac = root + "/MUSIC/Track03.flac";
+    ASSERT_TRUE(WriteFlac(flac, 500, 6000));
+    std::filesystem::resize_file(flac, std::filesystem::file_size(flac) / 3);
+    Start();
+    DiscDriveLetter = 'Z';
+    ASSERT_EQ(CdAudio_Open(), 1);
+    testing::internal::CaptureStderr();
+    u32 length = 0;
+    for (int look = 0; look < 3; ++look) {
+        EXPECT_EQ(SysCd_TrackLength(2, &length), u32{SYS_MCIERR_INVALID_FILE});
+        EXPECT_EQ(SysCd_PlayFrom(2), u32{SYS_MCIERR_INVALID_FILE});
+    }
+    ASSERT_EQ(CdAudio_Play(3, 0), 1);
+    u32 started = SysClock_Now();
+    u32 endedAfter = 0;
+    for (int pass = 0; pass < 700 && !endedAfter; ++pass) {
+        SysRun_AdvanceClock(10);
+        if (CdAudio_Poll() == 0)
+            endedAfter = SysClock_Now() - started;
+    }
+    ASSERT_EQ(SysCd_SetTimeFormat(SYS_TIME_MS), 0u);
+    ASSERT_EQ(SysCd_TrackLength(3, &length), 0u);
+    ASSERT_EQ(CdAudio_Play(3, 0), 1);   // played again: no second line
+    SysRun_AdvanceClock(100);
+    std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_GT(endedAfter, 1000u);
+    EXPECT_LT(endedAfter, 3000u);
+    EXPECT_NEAR(static_cast<int>(length), static_cast<int>(endedAfter), 200);
+    const std::string broken = "zizezedo: music track 2 " + root + "/MUSIC/Track02.ogg: cannot be played: ";
+    const std::string shortened = "zizezedo: music track 3 " + flac + ": its data ends at ";
+    EXPECT_EQ(said.find(broken), 0u) << said;
+    EXPECT_EQ(said.find(broken, 1), std::string::npos) << said;
+    EXPECT_NE(said.find(shortened), std::string::npos) << said;
+    EXPECT_EQ(said.find(shortened, said.find(shortened) + 1), std::string::npos) << said;
+    EXPECT_NE(said.find("not at the 6.0 s its header gives"), std::string::npos) << said;
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "platform/backend.h"
 #include "platform/sysdisplay.h"
 #include "platform/sysffmpeg.h"
@@ -280,4 +282,31 @@ TEST_F(VideoTest, TheStopRequestEndsAVideoAfterTheScreenshotCaughtItsFrame)
     const unsigned char* pixel = &image.rgb[(300 * 800 + 400) * 3];
     EXPECT_EQ(pixel[2] >> 3, int(LaterColour & 0xFF) >> 3);
     EXPECT_EQ(pixel[0] >> 3, int(LaterColour >> 16) >> 3);
+}
+
+// A player's video cut short (its data ends after two of its twenty frames)
+// still plays what it holds, and says so once on standard error; one that
+// is no video at all is named with the reason besides its box.
+TEST_F(VideoTest, AVideoCutShortOrBrokenIsNamedOnce)
+{
+    std::string cut = WriteVideo("INTRO/CUT.AVI", 20);
+    std::filesystem::resize_file(cut, std::filesystem::file_size(cut) / 7);
+    std::string junk = root + "/INTRO/JUNK.AVI";
+    TestKit_WriteFile(junk, std::string(2000, '\x33'));
+    StartDisplay();
+    testing::internal::CaptureStderr();
+    for (int play = 0; play < 2; ++play) {
+        MCIVideoPlayFile(cut.c_str(), 0, 0, 800, 600, 1, 1);
+        MCIVideoPlayFile(junk.c_str(), 0, 0, 800, 600, 1, 1);
+    }
+    std::string said = testing::internal::GetCapturedStderr();
+    const std::string shortened = "zizezedo: video " + cut + ": its data ends after ";
+    const std::string broken = "zizezedo: video " + junk + ": cannot be played: ";
+    for (const std::string& line : {shortened, broken}) {
+        size_t at = said.find(line);
+        EXPECT_NE(at, std::string::npos) << line << "\n" << said;
+        EXPECT_EQ(said.find(line, at + 1), std::string::npos) << said;
+    }
+    EXPECT_NE(said.find(" of the 20 frames its header gives"), std::string::npos) << said;
+    EXPECT_EQ(TestKit_Boxes().size(), 2u);   // the broken one's open, twice
 }

@@ -1,0 +1,151 @@
+// A scripted player of the data set's missions. From a mission's plan
+// (tools/missionset) and its goal (ObjSet_GoalOf) it walks the menus into
+// the mission and gives the clicks a player would: it selects a boat in the
+// view, sends it by a click on the minimap or on a town's ground, opens the
+// dashboard's pages, clicks an enemy twice to board her, and in the battle
+// on deck boxes its men and sends them at an enemy. Coordinates come from
+// the plan (the minimap's scale, where the towns lie) and from the state
+// the game dumps: each look at the game replays it headless from the start
+// with the events given so far, which the runs' determinism makes exact.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/playdump.h"
+#include "tools/missionset.h"
+#include "tools/objset.h"
+
+class PlanPlayer {
+public:
+    // A fresh copy of the data set named after the test, for the mission
+    // and nation code of the menus.
+    PlanPlayer(const std::string& name, int mission, const std::string& code);
+
+    const MissionPlan plan;
+    const ObjSetGoal goal;
+    const std::string dir;
+
+    // ---- Time, looks and the events given
+    int Now() const { return now; }
+    void Wait(int ms) { now += ms; }
+    // The state at the current time: a replay with the events so far.
+    PlayDump Look();
+    // A look once any battle on deck the game is in has been fought out
+    // (FightTheBattle).
+    PlayDump Settle(int limit);
+    // Looks every step ms until the test holds or limit ms have passed.
+    bool WaitFor(const std::function<bool(const PlayDump&)>& test, int limit, int step);
+    // Replays made, for the wall-time record.
+    int Replays() const { return replays; }
+    // Extra switches for every run (after the data folder's own).
+    void SetArguments(const std::string& arguments) { extra = arguments; }
+
+    void Click(int x, int y);
+    void RightClick(int x, int y);
+    void Key(const std::string& name);
+    void Type(char c);
+    // A rubber band from (x1, y1) to (x2, y2), pressed and released.
+    void Drag(int x1, int y1, int x2, int y2);
+
+    // A replay to now that writes a screenshot; its path.
+    std::string Screenshot();
+    void Move(int x, int y);
+    // The developer console (the run needs /7): opened with Ctrl+Shift+F7,
+    // the command typed and entered, the console closed.
+    void Console(const std::string& command);
+
+    // ---- The menus
+    // Start screen, PLAY, the office item of the mission's kind, the mission
+    // on its page, the nation on the nation page, validate: the briefing's
+    // first page stands open.
+    void WalkToTheBriefing();
+    // The briefing's validate; true once the mission's sea is up.
+    bool EnterTheSea();
+    // Both.
+    bool WalkIn();
+
+    // ---- The sea
+    // The map pixel's place on the minimap.
+    void MinimapPoint(int mapX, int mapY, int* x, int* y) const;
+    // A right click on the minimap there: the view comes to that point.
+    void ShowOnScreen(int mapX, int mapY);
+    // The boat's place on the screen from a look, false when it lies out of
+    // the view's safe middle.
+    bool OnScreen(const PlayDump& d, const PlayBoat& b, int* x, int* y) const;
+    // The boat's place on the screen, the view brought to her first (a
+    // right click on the minimap) when she lies out of it; the look is
+    // then taken anew.
+    bool BringIntoView(PlayDump* d, const std::string& name, int* x, int* y);
+    // A click on the boat (the view brought to it first when needed): she
+    // becomes the selection.
+    bool SelectBoat(const std::string& name);
+    // The selection sent to a map point by a click on the minimap.
+    void SailTo(int mapX, int mapY);
+    // The selection sent to a town by one click on its ground on the
+    // minimap.
+    void MinimapClickOnTown(int town);
+    // The selection sent to a town: a click on its ground when the town is
+    // in view, else on its harbour on the minimap; true once the boat lies
+    // moored there (within limit ms).
+    bool MoorAt(const std::string& boat, int town, int limit);
+    // The boat (or the whole fleet with her) sent after a foreign boat:
+    // the fleet gathers short of her first, then the first click fights
+    // her, the second boards her; true once the boat is grappled.
+    bool Board(const std::string& boat, const std::string& target, int limit, bool withFleet = false);
+    // The battle on deck, once the grappling hands it over: a box round the
+    // men leaving the captain behind them, a click on an enemy, the battle's
+    // end answered; true once back at sea.
+    bool FightTheBattle(int limit);
+    // The dashboard: the site strip's k-th button (0 shipyard, 1 buildings,
+    // 2 exchange, 3 trade), a page button by its panel position.
+    void SiteButton(int k);
+    void PanelClick(int panelX, int y);
+    // The game's verdict: 1 won, 2 lost, 0 still at sea.
+    int Outcome();
+
+    // ---- The lessons' steps
+    // A box dragged round the player's free boats (the view brought to
+    // them first), or the dashboard's select-all button when they lie too
+    // far apart for one: they become the selection; their number. The look
+    // given is taken for the current state.
+    int SelectTheFleet(const PlayDump* known = nullptr);
+    // With the boat moored in a town: the trade page, its sell tab, all
+    // the goods at once moved to the town and paid; true once the hold
+    // is sold.
+    bool SellTheHold(const std::string& boat);
+    // With the boat moored in its town: the buildings page, which opens
+    // on the drydock, and its pay button; true once the work is paid.
+    bool PayForTheDrydock(const std::string& boat);
+    // The Fight button of the first engagement panel shown: the boarding
+    // goes to the deck (left alone, it is fought out at sea).
+    void PanelFight();
+    // The selection sent at every boat of that nation's squadron in turn,
+    // a click on each (a fight, not a boarding), until none is left
+    // afloat under that nation; true once they are gone.
+    bool SinkTheSquadron(const std::vector<std::string>& names, int limit);
+
+    // The mission's goal as its lesson or briefing tells it, played with
+    // the steps above from the start of the sea; true once the game says
+    // the mission is won. The boat that plays it is the view boat.
+    bool PlayTheGoal(int limit);
+    // The boat the player starts with in view, as the dump names it.
+    std::string ViewBoat() const;
+
+private:
+    int now = 0;
+    int replays = 0;
+    int lookNumber = 0;
+    std::string script, extra;
+    void Event(int ms, const std::string& text);
+    int OfficeItemY() const;
+    int MissionItemY() const;
+    int NationIndex() const;
+    int MinimapShift() const;
+};
+
+// The first nation the menus offer for the mission.
+std::string PlanPlayer_FirstCode(int mission);
+// The town of that name in the plan, -1 when none.
+int PlanPlayer_Town(const MissionPlan& plan, const std::string& name);
