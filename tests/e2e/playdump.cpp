@@ -53,6 +53,16 @@ PlayEngagement EngagementOf(const DumpRecord& r)
             r.Int("NATIONA"), r.Int("NATIONB"), r.Int("TOTAL"), r.Int("TOWN")};
 }
 
+PlayArmada ArmadaOf(const DumpRecord& r)
+{
+    PlayArmada a;
+    a.index = r.Int("INDEX"), a.nation = r.Int("NATION"), a.number = r.Int("NUMBER");
+    for (int k = 0; k < 16; ++k)
+        a.slots[k] = r.Int("SLOT" + std::to_string(k));
+    a.name = r["NAME"];
+    return a;
+}
+
 void ReadBattle(PlayDump* d, const DumpRecord& r)
 {
     d->battle = true;
@@ -81,6 +91,8 @@ void ReadRecord(PlayDump* d, const DumpRecord& r)
                                r.Int("STATE"), r.Int("HP"), r.Int("SELECTED")});
     else if (kind == "item")
         d->items.push_back({r.Int("INDEX"), r.Int("HOLDER"), r.Int("STATE"), r["NAME"]});
+    else if (kind == "armada")
+        d->armadas.push_back(ArmadaOf(r));
     else if (kind == "view")
         d->scrollX = r.Int("SCROLLX"), d->scrollY = r.Int("SCROLLY"), d->offsetX = r.Int("OFFSETX"),
         d->offsetY = r.Int("OFFSETY"), d->followed = r.Int("FOLLOWED");
@@ -118,4 +130,14 @@ const PlayBoat* PlayDump::BoatInSlot(int slot) const
 const PlayItem* PlayDump::Item(const std::string& name) const
 {
     return FirstOf(items, [&](const PlayItem& i) { return SameName(i.name, name); });
+}
+
+const PlayArmada* PlayDump::Armada(const std::string& name) const
+{
+    return FirstOf(armadas, [&](const PlayArmada& a) { return SameName(a.name, name); });
+}
+
+const PlayTown* PlayDump::TownAt(int index) const
+{
+    return FirstOf(towns, [&](const PlayTown& t) { return t.index == index; });
 }

@@ -19,6 +19,14 @@ struct PlayBoat {
 struct PlayTown {
     int index = -1, owner = 0, kind = 0, drydock = -1, lighthouse = -1, fortress = -1, house = -1;
     std::string name;
+
+    // The level of a building by kind (0 drydock, 1 lighthouse, 2 fortress,
+    // 3 governor's house), -1 when absent.
+    int Level(int building) const
+    {
+        const int levels[4] = {drydock, lighthouse, fortress, house};
+        return building >= 0 && building < 4 ? levels[building] : -1;
+    }
 };
 
 struct PlayEngagement {
@@ -39,6 +47,12 @@ struct PlayItem {
     std::string name;
 };
 
+struct PlayArmada {
+    int index = -1, nation = 0, number = 0;
+    int slots[16] = {};   // the entries' boat slots, -1 for none
+    std::string name;
+};
+
 struct PlayObjective {
     int nation = 0, index = -1, priority = -1, active = 0, finished = 0, succeeded = 0;
 };
@@ -55,6 +69,7 @@ struct PlayDump {
     std::vector<PlayTown> towns;
     std::vector<PlayEngagement> engagements;
     std::vector<PlayItem> items;
+    std::vector<PlayArmada> armadas;
     // The tactical battle, while it runs.
     bool battle = false;
     std::string phase, message;
@@ -71,6 +86,8 @@ struct PlayDump {
     const PlayBoat* Boat(const std::string& name) const;
     const PlayBoat* BoatInSlot(int slot) const;
     const PlayItem* Item(const std::string& name) const;
+    const PlayArmada* Armada(const std::string& name) const;
+    const PlayTown* TownAt(int index) const;
     // The view's left and top in map pixels.
     int ViewLeft() const { return scrollX * 32 + offsetX; }
     int ViewTop() const { return scrollY * 32 + offsetY; }

@@ -218,6 +218,16 @@ std::string PlanPlayer::Screenshot()
     return path;
 }
 
+std::string PlanPlayer::MediaLog()
+{
+    std::string path = dir + "/media" + std::to_string(lookNumber++) + ".txt";
+    EXPECT_EQ(RunInside(dir, "--until " + std::to_string(now) + " --script " + WriteScript(dir, script) +
+                                 " --media-log " + path + (extra.empty() ? "" : " " + extra)),
+              0);
+    ++replays;
+    return path;
+}
+
 void PlanPlayer::Move(int x, int y)
 {
     Event(now, "move " + Point(x, y));
@@ -275,6 +285,34 @@ bool PlanPlayer::WalkIn()
 {
     WalkToTheBriefing();
     return EnterTheSea();
+}
+
+// ---- From one mission to the next
+
+bool PlanPlayer::PassTheResultScreen(int limit)
+{
+    // The mission's last word shows first; the result screen still has the
+    // mission's world loaded, the office that follows it no longer.
+    return WaitFor(
+        [&](const PlayDump& d) {
+            if (d.endCode != 0 && d.atSea)
+                Key("SPACE");
+            return d.endCode != 0 && !d.atSea;
+        },
+        limit, 2000);
+}
+
+void PlanPlayer::TurnTo(int mission)
+{
+    plan = MissionSet_Plan(mission, plan.code);
+    goal = ObjSet_GoalOf(plan);
+}
+
+int PlanPlayer::MissionMs() const
+{
+    int minutes = CampaignSet_Is(plan.mission, plan.code) ? CampaignSet_Mission(plan.mission, plan.code).minutes
+                                                          : plan.minutes;
+    return minutes * 60000;
 }
 
 // ---- The sea
@@ -649,6 +687,11 @@ enum : int {
     TO_TOWN_X = 73 + 12, TO_TOWN_Y = 202 + 10, PAY_X = 131 + 24, PAY_Y = 283 + 15,
 };
 enum : int { SITE_SHIPYARD = 0, SITE_BUILDINGS = 1, SITE_TRADE = 3 };
+// The buildings page's next arrow, by its middle in the panel; the page
+// opens on the drydock.
+enum : int { NEXT_BUILDING_X = 149 + 12, NEXT_BUILDING_Y = 113 + 12, BUILDING_KINDS = 4 };
+// A building's work paid for is finished within this.
+enum : int { BUILDING_WORK_MS = 240000 };
 // The first engagement panel's place: right-aligned under the view's top.
 enum : int {
     PANEL_LEFT = 573 - ABOPANELSET_FOND_W, PANEL_TOP = 32,
@@ -874,37 +917,192 @@ bool PlanPlayer::PlayTheGoal(int limit)
         // the rival boats that join, and lets the crews fight it out.
         bool lesson = MissionSet_IsTraining(plan);
         std::string target = plan.boats[goal.boat].name;
-        if (!Board(boat, target, left(), !lesson))
+        if (!TakeTheBoat(boat, target, left(), !lesson, lesson))
             return false;
-        bool fought = false;
-        while (left() > 0) {
-            PlayDump d = Look();
-            if (d.endCode != 0)
-                return d.endCode == 1;
-            if (d.battle) {
-                FightTheBattle(left());
-                continue;
-            }
-            const PlayBoat* t = d.Boat(target);
-            if (!t)
-                return false;
-            if (t->nation == plan.player)
-                return won();
-            if (!t->Engaged()) {
-                if (!Board(boat, target, left(), !lesson))
-                    return false;
-                fought = false;
-                continue;
-            }
-            for (const PlayEngagement& e : d.engagements)
-                if (lesson && !fought && e.state == 1 && e.mode == 1) {
-                    PanelFight();
-                    fought = true;
-                }
-            Wait(3000);
-        }
-        return false;
+        PlayDump d = Look();
+        if (d.endCode != 0)
+            return d.endCode == 1;
+        const PlayBoat* t = d.Boat(target);
+        return t && t->nation == plan.player && won();
     }
     }
     return false;
+}
+
+bool PlanPlayer::TakeTheBoat(const std::string& boat, const std::string& target, int limit, bool withFleet,
+                             bool fightOnDeck)
+{
+    int start = now;
+    auto left = [&] { return std::max(0, limit - (now - start)); };
+    if (!Board(boat, target, left(), withFleet))
+        return false;
+    bool fought = false;
+    while (left() > 0) {
+        PlayDump d = Look();
+        if (d.endCode != 0)
+            return true;
+        if (d.battle) {
+            FightTheBattle(left());
+            continue;
+        }
+        const PlayBoat* t = d.Boat(target);
+        if (!t || t->nation == plan.player)
+            return true;
+        if (!t->Engaged()) {
+            if (!Board(boat, target, left(), withFleet))
+                return false;
+            fought = false;
+            continue;
+        }
+        for (const PlayEngagement& e : d.engagements)
+            if (fightOnDeck && !fought && e.state == 1 && e.mode == 1) {
+                PanelFight();
+                fought = true;
+            }
+        Wait(3000);
+    }
+    return false;
+}
+
+bool PlanPlayer::Assault(const std::string& boat, int town, int limit)
+{
+    int start = now;
+    auto left = [&] { return std::max(0, limit - (now - start)); };
+    while (left() > 0) {
+        PlayDump d = Settle(left());
+        const PlayTown* t = d.TownAt(town);
+        if (d.endCode != 0 || (t && t->owner == plan.player))
+            return true;
+        const PlayBoat* b = d.Boat(boat);
+        if (!t || !b || b->nation != plan.player)
+            return false;
+        // Moored and engaged, the assault is being fought at sea.
+        if (b->Engaged()) {
+            Wait(3000);
+            continue;
+        }
+        if (!SelectBoat(boat))
+            return false;
+        MoorAt(boat, town, left());
+        Wait(2000);
+    }
+    return false;
+}
+
+bool PlanPlayer::PayForBuilding(const std::string& boat, int town, int kind, int times)
+{
+    if (kind < 0 || kind >= BUILDING_KINDS)
+        return false;
+    auto level = [&](const PlayDump& d) {
+        const PlayTown* t = d.TownAt(town);
+        return t ? t->Level(kind) : -2;
+    };
+    // Paid once, the page stays on the building while the work goes on;
+    // opened again it starts at the drydock.
+    bool onIt = false;
+    for (int paid = 0, tries = 0; paid < times && tries < times + 2; ++tries) {
+        PlayDump before = Look();
+        const PlayBoat* b = before.Boat(boat);
+        if (!b || before.endCode != 0)
+            return before.endCode != 0;
+        int gold = b->Gold(), was = level(before);
+        if (!onIt) {
+            SiteButton(SITE_BUILDINGS);
+            Wait(1500);
+            for (int k = 0; k < kind; ++k) {
+                PanelClick(NEXT_BUILDING_X, NEXT_BUILDING_Y);
+                Wait(800);
+            }
+        }
+        PanelClick(PAY_X, PAY_Y);
+        Wait(1500);
+        PlayDump after = Look();
+        b = after.Boat(boat);
+        onIt = b && b->Gold() < gold;
+        if (!onIt)
+            continue;
+        if (!WaitFor([&](const PlayDump& d) { return d.endCode != 0 || level(d) > was; }, BUILDING_WORK_MS,
+                     LOOK_STEP_MS))
+            return false;
+        ++paid;
+    }
+    return Look().endCode != 0 || onIt;
+}
+
+bool PlanPlayer::WaitForArmadaIn(const std::string& armada, int town, int limit)
+{
+    int start = now;
+    auto in = [&](const PlayDump& d) {
+        const PlayArmada* a = d.Armada(armada);
+        int entries = 0, moored = 0;
+        for (int k = 0; a && k < 16; ++k)
+            if (a->slots[k] >= 0) {
+                ++entries;
+                const PlayBoat* b = d.BoatInSlot(a->slots[k]);
+                moored += b && b->place >= 1 && b->place <= 3 && b->placeIndex == town && b->motion == 0;
+            }
+        return entries > 0 && moored == entries;
+    };
+    for (;;) {
+        PlayDump d = Settle(std::max(0, limit - (now - start)));
+        if (d.endCode != 0 || in(d))
+            return true;
+        if (now - start > limit)
+            return false;
+        Wait(2 * LOOK_STEP_MS);
+    }
+}
+
+bool PlanPlayer::PlayTheAction(const CampaignAction& a, int limit)
+{
+    int town = PlanPlayer_Town(plan, a.target);
+    switch (a.verb) {
+    case CAMPAIGN_SAIL:
+        return SelectBoat(a.boat) && MoorAt(a.boat, town, limit);
+    case CAMPAIGN_BOARD:
+        // A squadron's ship sails in with the reward of the step before.
+        if (!WaitFor([&](const PlayDump& d) { return d.endCode != 0 || d.Boat(a.target); }, 60000, LOOK_STEP_MS))
+            return false;
+        return TakeTheBoat(a.boat, a.target, limit, false, true);
+    case CAMPAIGN_ASSAULT:
+        return Assault(a.boat, town, limit);
+    case CAMPAIGN_UPGRADE: {
+        int times = 0, kind = PlanPlayer_BuildingOf(a.detail, &times);
+        return PayForBuilding(a.boat, town, kind, times);
+    }
+    case CAMPAIGN_WAIT:
+        return WaitForArmadaIn(a.target, PlanPlayer_Town(plan, a.detail), limit);
+    }
+    return false;
+}
+
+std::string PlanPlayer::PlayTheMission(int limit)
+{
+    int start = now;
+    auto left = [&] { return std::max(0, limit - (now - start)); };
+    if (!CampaignSet_Is(plan.mission, plan.code)) {
+        PlayTheGoal(limit);
+        return Outcome() != 0 ? "" : "the goal";
+    }
+    for (const CampaignAction& a : CampaignSet_Mission(plan.mission, plan.code).script) {
+        if (Outcome() != 0)
+            return "";
+        if (!PlayTheAction(a, left()))
+            return Outcome() != 0 ? "" : CampaignSet_ActionText(a);
+    }
+    // The goal's last step done, the game says so once its last word is shown.
+    WaitFor([](const PlayDump& d) { return d.endCode != 0; }, left(), LOOK_STEP_MS);
+    return Outcome() != 0 ? "" : "the end after the script";
+}
+
+int PlanPlayer_BuildingOf(const std::string& detail, int* times)
+{
+    static const char* const Kinds[BUILDING_KINDS] = {"DRYDOCK", "LIGHTHOUSE", "FORTRESS", "HOUSE"};
+    size_t cross = detail.find(" x");
+    std::string word = detail.substr(0, cross);
+    *times = cross == std::string::npos ? 1 : std::max(1, std::atoi(detail.c_str() + cross + 2));
+    for (int k = 0; k < BUILDING_KINDS; ++k)
+        if (word == Kinds[k])
+            return k;
+    return -1;
 }

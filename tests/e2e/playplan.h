@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "tests/e2e/playdump.h"
+#include "tools/campaignset.h"
 #include "tools/missionset.h"
 #include "tools/objset.h"
 
@@ -23,8 +24,10 @@ public:
     // and nation code of the menus.
     PlanPlayer(const std::string& name, int mission, const std::string& code);
 
-    const MissionPlan plan;
-    const ObjSetGoal goal;
+    // The mission the menus lead to or the sea plays; the next one's once
+    // the office offers it (TurnTo).
+    MissionPlan plan;
+    ObjSetGoal goal;
     const std::string dir;
 
     // ---- Time, looks and the events given
@@ -51,6 +54,9 @@ public:
 
     // A replay to now that writes a screenshot; its path.
     std::string Screenshot();
+    // A replay to now that writes the media log (every sound, music and
+    // video call of the whole run); its path.
+    std::string MediaLog();
     void Move(int x, int y);
     // The developer console (the run needs /7): opened with Ctrl+Shift+F7,
     // the command typed and entered, the console closed.
@@ -65,6 +71,18 @@ public:
     bool EnterTheSea();
     // Both.
     bool WalkIn();
+
+    // ---- From one mission to the next
+    // With the mission ended: Space on the result screen (a press before
+    // it is up is dropped, so it is pressed again until taken); true once
+    // the office shows what follows: the next briefing, the same one after
+    // a defeat, or the office's own menu after the closing video.
+    bool PassTheResultScreen(int limit);
+    // The plan and goal of another mission of the same nation, the one
+    // the briefing now offers: its validate leads into that sea.
+    void TurnTo(int mission);
+    // The clock of the mission planned, in ms of play.
+    int MissionMs() const;
 
     // ---- The sea
     // The map pixel's place on the minimap.
@@ -126,6 +144,30 @@ public:
     // afloat under that nation; true once they are gone.
     bool SinkTheSquadron(const std::vector<std::string>& names, int limit);
 
+    // The boat sent at a rival's boat (Board) and kept at it: battles on
+    // deck fought, the engagement panel's Fight taken when fightOnDeck,
+    // boarded again when she breaks away; true once she is the player's,
+    // gone, or the mission has ended.
+    bool TakeTheBoat(const std::string& boat, const std::string& target, int limit, bool withFleet,
+                     bool fightOnDeck);
+    // The boat sailed into a foreign town's harbour until the town is the
+    // player's (mooring there assaults it, a battle on deck may follow).
+    bool Assault(const std::string& boat, int town, int limit);
+    // With the boat moored in the town: the buildings page, its next
+    // arrow to the building kind (0 drydock, 1 lighthouse, 2 fortress,
+    // 3 governor's house), the pay button, and the work waited for; as
+    // many times as asked.
+    bool PayForBuilding(const std::string& boat, int town, int kind, int times);
+    // Battles on deck fought meanwhile, until every ship of the armada lies
+    // moored in the town (or the mission has ended).
+    bool WaitForArmadaIn(const std::string& armada, int town, int limit);
+    // One step of a campaign mission's script, through the pages and clicks.
+    bool PlayTheAction(const CampaignAction& action, int limit);
+    // The mission planned, from the start of its sea: mission 1's goal, a
+    // later one's script, then the end waited for; "" once it is over (won
+    // or lost: Outcome), else the step that could not be played.
+    std::string PlayTheMission(int limit);
+
     // The mission's goal as its lesson or briefing tells it, played with
     // the steps above from the start of the sea; true once the game says
     // the mission is won. The boat that plays it is the view boat.
@@ -147,5 +189,8 @@ private:
 
 // The first nation the menus offer for the mission.
 std::string PlanPlayer_FirstCode(int mission);
+// The building kind of a campaign script's detail ("FORTRESS x2") and
+// how many times it is paid for; -1 for a word it does not name.
+int PlanPlayer_BuildingOf(const std::string& detail, int* times);
 // The town of that name in the plan, -1 when none.
 int PlanPlayer_Town(const MissionPlan& plan, const std::string& name);
