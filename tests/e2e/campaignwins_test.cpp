@@ -110,7 +110,7 @@ int NationNumber(const std::string& code)
 // elsewhere, so the sanitizer tree walks the same screens), its VICTORY
 // passed: mission 2's briefing has no RETURN where mission 1's had one, and
 // its validate opens mission 2's sea.
-TEST(EndToEndCampaign, MissionOneWonLeadsThroughVictoryIntoMissionTwo)
+TEST(EndToEndCampaignWins, MissionOneWonLeadsThroughVictoryIntoMissionTwo)
 {
     PlanPlayer p("camp_1to2", 1, "BLU");
     if (!OptimisedBuild)
@@ -133,7 +133,7 @@ TEST(EndToEndCampaign, MissionOneWonLeadsThroughVictoryIntoMissionTwo)
 // screen on the office's load page: mission 2 at sea again, and its VICTORY
 // leads to mission 3's briefing (no RETURN) and sea. Both missions are won
 // at a key stroke: the save, the load and the way on are what is played.
-TEST(EndToEndCampaign, AGameSavedAtMissionTwoLoadsThereAndGoesOnToMissionThree)
+TEST(EndToEndCampaignWins, AGameSavedAtMissionTwoLoadsThereAndGoesOnToMissionThree)
 {
     PlanPlayer p("camp_save2", 1, "BLU");
     WonByF1(p.dir, 1, "BLU");
