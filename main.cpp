@@ -6,6 +6,7 @@ int main(int argc, char** argv)
 {
     App_InstallCallUps();
     SysRun_SetStopHandler(App_OnStopRequest);
+    SysRun_SetLookHandler(App_WriteStateDump);
     // A program folder without its data folder holds no game to run.
     SysRun_SetRootMustHold("DATA");
     return SysRun_Main(argc, argv, WinMain);

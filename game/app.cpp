@@ -157,6 +157,11 @@ void App_Shutdown()
     SysWin_ShowCursor(1);
 }
 
+int App_WriteStateDump(const char* hostPath)
+{
+    return StateDump_WriteFile(hostPath);
+}
+
 void App_OnStopRequest()
 {
     StateDump_WriteOnce();

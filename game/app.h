@@ -13,6 +13,8 @@ void App_Shutdown();
 // The harness's stop request (--until, SIGINT, SIGTERM, a window close):
 // the first writes the state dump before anything unwinds; each asks the
 // game to quit, as its own quit choices do.
+// The state dump a look of a --live run asks for; 1 once written.
+int App_WriteStateDump(const char* hostPath);
 void App_OnStopRequest();
 // Fills the engine's call-up table with the subsystems' work; the host
 // entry does it before it runs WinMain.

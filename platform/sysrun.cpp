@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,7 @@ const u64 WatchdogMs = 10000;
 static SysRunOptions Options;
 static const SysBackend* Backend = &SysBackendHeadless;
 static void (*StopHandler)() = nullptr;
+static int (*LookHandler)(const char* hostPath) = nullptr;
 static bool StopRequested = false;
 static bool ScreenshotTaken = false;
 // The earlier of --until and the arrival of a stop signal; -1: none yet.
@@ -66,6 +68,11 @@ const SysRunOptions& SysRun_Options()
 int SysRun_IsHeadless()
 {
     return Backend == &SysBackendHeadless ? 1 : 0;
+}
+
+void SysRun_SetLookHandler(int (*writeDump)(const char* hostPath))
+{
+    LookHandler = writeDump;
 }
 
 void SysRun_SetStopHandler(void (*handler)())
@@ -176,6 +183,10 @@ int SysRun_ParseOptions(int argc, char** argv, SysRunOptions* out, std::string* 
         }
         if (name == "window" && !inlineValue) {
             options.window = true;
+            continue;
+        }
+        if (name == "live" && !inlineValue) {
+            options.live = true;
             continue;
         }
         if (!TakesValue(name)) {
@@ -325,6 +336,86 @@ int SysRun_StopDue(u64 now)
     return 1;
 }
 
+// ---- A live run: events and looks from standard input ----
+// A scripted player that decides from what it sees keeps one game going
+// instead of replaying it from the start for every look.
+
+static i64 LiveLookAt = -1;   // the next look's time; -1: none asked
+static std::string LiveDumpPath, LiveShotPath;
+
+static bool TakeLookLine(const std::string& line)
+{
+    std::istringstream words(line);
+    std::string verb, extra;
+    long long at = -1;
+    LiveShotPath.clear();
+    if (!(words >> verb >> at >> LiveDumpPath) || at < 0)
+        return false;
+    words >> LiveShotPath;
+    if (words >> extra)
+        return false;
+    LiveLookAt = at;
+    return true;
+}
+
+// Lines from standard input up to the next look. The end of the input, a
+// "stop" or a line that does not parse asks for the ordered stop, as the
+// end of --until does.
+static void LiveReadOn(u64 now)
+{
+    LiveLookAt = -1;
+    char* buffer = nullptr;
+    size_t size = 0;
+    ssize_t length;
+    while ((length = getline(&buffer, &size, stdin)) >= 0) {
+        std::string line(buffer, static_cast<size_t>(length));
+        while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
+            line.pop_back();
+        if (line.empty())
+            continue;
+        if (line == "stop")
+            break;
+        if (line.rfind("look ", 0) == 0) {
+            if (TakeLookLine(line))
+                break;
+            std::fprintf(stderr, "zizezedo: --live: a look is \"look MS DUMP [PNG]\", not '%s'\n", line.c_str());
+            break;
+        }
+        std::vector<SysScriptEvent> events;
+        std::string reason;
+        if (!SysScript_Parse((line + "\n").c_str(), &events, &reason)) {
+            std::fprintf(stderr, "zizezedo: --live: %s\n", reason.c_str());
+            break;
+        }
+        SysScript_Add(events);
+    }
+    std::free(buffer);
+    if (LiveLookAt < 0 && (StopAtMs < 0 || now < static_cast<u64>(StopAtMs)))
+        StopAtMs = static_cast<i64>(now);
+}
+
+void SysRun_LiveLook(u64 now)
+{
+    if (!Options.live || LiveLookAt < 0 || now < static_cast<u64>(LiveLookAt))
+        return;
+    if (!LookHandler || !LookHandler(LiveDumpPath.c_str()))
+        SysRun_WarnOutput("state dump", LiveDumpPath.c_str());
+    if (!LiveShotPath.empty() && !SysDisplay_WritePng(LiveShotPath.c_str()))
+        SysRun_WarnOutput("screenshot", LiveShotPath.c_str());
+    std::printf("looked %llu\n", static_cast<unsigned long long>(now));
+    std::fflush(stdout);
+    LiveReadOn(now);
+}
+
+// The script's events; a live headless run reads on to its first look.
+static void TakeScript(const std::vector<SysScriptEvent>& events)
+{
+    SysScript_Add(events);
+    LiveLookAt = -1;
+    if (Options.live && SysRun_IsHeadless())
+        LiveReadOn(0);
+}
+
 void SysRun_CheckUntil(u64 now)
 {
     // Asked again at every peek: the game's start clears its quit flag, so a
@@ -466,7 +557,7 @@ int SysRun_StartHeadless(const SysRunOptions& options)
     }
     Begin(options, &SysBackendHeadless);
     Options.headless = true;
-    SysScript_Add(events);
+    TakeScript(events);
     return 1;
 }
 
@@ -557,7 +648,7 @@ int SysRun_Main(int argc, char** argv, SysEntry entry)
         }
         SysBackend_Select(&SysBackendSdl);
     }
-    SysScript_Add(events);
+    TakeScript(events);
     SavedSignals savedSignals = InstallStopSignals();
     WatchdogArmed = true;
     if (entry)

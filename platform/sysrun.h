@@ -16,6 +16,12 @@
 //     --window              a resizable window instead of the full desktop;
 //                           its close button stops the run in order
 //     --state-dump FILE     the game's state at the stop request, as text
+//     --live                (headless) after the script, more events come on
+//                           standard input, with "look MS DUMP [PNG]" lines:
+//                           at MS the game's state is written to DUMP (and
+//                           the screen to PNG), "looked MS" is answered on
+//                           standard output and the run waits for more
+//                           lines; "stop" (or the end of input) ends it
 // Everything else is joined with spaces into the game's own command line.
 #pragma once
 
@@ -41,6 +47,7 @@ struct SysRunOptions {
     bool keepMediaLog = false; // the lines in memory without a file (tests)
     bool window = false;       // SDL: a resizable window, not the full desktop
     std::string stateDumpPath; // written by the game's stop handler
+    bool live = false;         // --live: events and looks from standard input
     std::string commandLine;   // the game's switches
     int boardingMode = -1;     // --boarding-mode 0, 1 or 2; -1 not given
 };
@@ -57,6 +64,11 @@ int SysRun_Main(int argc, char** argv, SysEntry entry);
 // buttons are released and the screenshot is taken, so the picture shows
 // what was on the screen at that moment.
 void SysRun_SetStopHandler(void (*handler)());
+// The game connects its state dump here for the looks of a --live run.
+void SysRun_SetLookHandler(int (*writeDump)(const char* hostPath));
+// Called at every peek before the input is taken: a look of a --live run
+// that is due is written and answered, and the next lines are read.
+void SysRun_LiveLook(u64 now);
 // The folder that a --root folder must hold (matched ignoring case; null:
 // none); a root without it, or one that is no folder, is refused with one
 // line on standard error and exit code 2 before anything starts.

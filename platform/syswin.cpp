@@ -261,6 +261,7 @@ int SysWin_PeekMessage(SysMsg* msg)
         return 0;
     SysDisplay_PresentHeld();
     const SysBackend& backend = SysBackend_Current();
+    SysRun_LiveLook(backend.elapsed());
     backend.pump();
     SysRun_CheckUntil(backend.elapsed());
     ApplyCursorVisibility();

@@ -102,15 +102,29 @@ PlanPlayer::PlanPlayer(const std::string& name, int mission, const std::string& 
 
 void PlanPlayer::Event(int ms, const std::string& text) { script += std::to_string(ms) + " " + text + "\n"; }
 
+void PlanPlayer::LookInto(const std::string& dump, const std::string& shot)
+{
+    ++replays;
+    std::string arguments = extra.empty() ? "" : " " + extra;
+    if (std::getenv("ZZ_PLAY_REPLAY")) {
+        EXPECT_EQ(RunInside(dir, "--until " + std::to_string(now) + " --script " + WriteScript(dir, script) +
+                                     " --state-dump " + dump + (shot.empty() ? "" : " --screenshot " + shot) +
+                                     arguments),
+                  0);
+        return;
+    }
+    if (!live.Running() && !live.Start(dir, arguments)) {
+        ADD_FAILURE() << "the live game did not start";
+        return;
+    }
+    EXPECT_TRUE(live.Look(script.substr(sent), now, dump, shot)) << "the live game ended before its look at " << now;
+    sent = script.size();
+}
+
 PlayDump PlanPlayer::Look()
 {
     std::string dump = dir + "/look" + std::to_string(lookNumber++) + ".txt";
-    std::string scriptPath = WriteScript(dir, script);
-    std::string shot = std::getenv("ZZ_PLAY_TRACE") ? " --screenshot " + dump.substr(0, dump.size() - 4) + ".png" : "";
-    EXPECT_EQ(RunInside(dir, "--until " + std::to_string(now) + " --script " + scriptPath + " --state-dump " + dump +
-                                 shot + (extra.empty() ? "" : " " + extra)),
-              0);
-    ++replays;
+    LookInto(dump, std::getenv("ZZ_PLAY_TRACE") ? dump.substr(0, dump.size() - 4) + ".png" : "");
     PlayDump d = PlayDump_Read(dump);
     // ZZ_PLAY_TRACE set: each look told on standard output, with a
     // screenshot of the moment.
@@ -211,10 +225,7 @@ int PlanPlayer::NationIndex() const
 std::string PlanPlayer::Screenshot()
 {
     std::string path = dir + "/shot" + std::to_string(lookNumber++) + ".png";
-    EXPECT_EQ(RunInside(dir, "--until " + std::to_string(now) + " --script " + WriteScript(dir, script) +
-                                 " --screenshot " + path + (extra.empty() ? "" : " " + extra)),
-              0);
-    ++replays;
+    LookInto(dir + "/shot" + std::to_string(lookNumber - 1) + ".txt", path);
     return path;
 }
 

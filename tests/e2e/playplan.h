@@ -7,12 +7,15 @@
 // the plan (the minimap's scale, where the towns lie) and from the state
 // the game dumps: each look at the game replays it headless from the start
 // with the events given so far, which the runs' determinism makes exact.
+// By default one game runs under --live for all the looks (the same state
+// as a replay, without the replays' cost).
 #pragma once
 
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "tests/e2e/livegame.h"
 #include "tests/e2e/playdump.h"
 #include "tools/campaignset.h"
 #include "tools/missionset.h"
@@ -40,9 +43,10 @@ public:
     PlayDump Settle(int limit);
     // Looks every step ms until the test holds or limit ms have passed.
     bool WaitFor(const std::function<bool(const PlayDump&)>& test, int limit, int step);
-    // Replays made, for the wall-time record.
+    // Looks taken, for the wall-time record.
     int Replays() const { return replays; }
-    // Extra switches for every run (after the data folder's own).
+    // Extra switches for every run (after the data folder's own); given
+    // before the first look.
     void SetArguments(const std::string& arguments) { extra = arguments; }
 
     void Click(int x, int y);
@@ -180,6 +184,12 @@ private:
     int replays = 0;
     int lookNumber = 0;
     std::string script, extra;
+    // The live game and how much of the script it has been given.
+    LiveGame live;
+    size_t sent = 0;
+    // The look at now into the dump (and the screenshot); live, or a
+    // replay when ZZ_PLAY_REPLAY is set.
+    void LookInto(const std::string& dump, const std::string& shot);
     void Event(int ms, const std::string& text);
     int OfficeItemY() const;
     int MissionItemY() const;

@@ -9,3 +9,6 @@
 // ("zizezedo: report: ...") fails the running test. TestKit_RunGame runs
 // through it.
 int TestKit_RunGameCommand(const std::string& command);
+// A run's standard error passed on; a fault the game reported of itself in
+// it fails the running test.
+void TestKit_FailOnReports(const std::string& errors);

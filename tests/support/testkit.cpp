@@ -130,6 +130,12 @@ int TestKit_RunGameCommand(const std::string& command)
     int status = std::system((command + " 2>" + errorsPath).c_str());
     std::string errors = TestKit_ReadFile(errorsPath);
     std::remove(errorsPath.c_str());
+    TestKit_FailOnReports(errors);
+    return status;
+}
+
+void TestKit_FailOnReports(const std::string& errors)
+{
     std::fputs(errors.c_str(), stderr);
     std::string reports;
     std::istringstream lines(errors);
@@ -138,7 +144,6 @@ int TestKit_RunGameCommand(const std::string& command)
             reports += line + "\n";
     if (!reports.empty())
         ADD_FAILURE() << "the game reported faults of its own:\n" << reports;
-    return status;
 }
 
 int TestKit_RunGame(const std::string& arguments)
