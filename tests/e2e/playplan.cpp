@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 
 #include <gtest/gtest.h>
 
@@ -113,7 +114,7 @@ void PlanPlayer::LookInto(const std::string& dump, const std::string& shot)
                   0);
         return;
     }
-    if (!live.Running() && !live.Start(dir, arguments)) {
+    if (!live.Running() && !live.Start(dir, arguments + " --media-log " + LiveMediaLog())) {
         ADD_FAILURE() << "the live game did not start";
         return;
     }
@@ -232,12 +233,23 @@ std::string PlanPlayer::Screenshot()
 std::string PlanPlayer::MediaLog()
 {
     std::string path = dir + "/media" + std::to_string(lookNumber++) + ".txt";
-    EXPECT_EQ(RunInside(dir, "--until " + std::to_string(now) + " --script " + WriteScript(dir, script) +
-                                 " --media-log " + path + (extra.empty() ? "" : " " + extra)),
-              0);
-    ++replays;
+    if (std::getenv("ZZ_PLAY_REPLAY")) {
+        EXPECT_EQ(RunInside(dir, "--until " + std::to_string(now) + " --script " + WriteScript(dir, script) +
+                                     " --media-log " + path + (extra.empty() ? "" : " " + extra)),
+                  0);
+        ++replays;
+        return path;
+    }
+    // The live game writes its log when it ends: it is brought to now and
+    // stopped there; a later look starts it again from the script.
+    LookInto(path + ".dump", "");
+    EXPECT_EQ(live.Stop(), 0);
+    sent = 0;
+    std::filesystem::rename(LiveMediaLog(), path);
     return path;
 }
+
+std::string PlanPlayer::LiveMediaLog() const { return dir + "/media-live.txt"; }
 
 void PlanPlayer::Move(int x, int y)
 {

@@ -56,10 +56,10 @@ public:
     // A rubber band from (x1, y1) to (x2, y2), pressed and released.
     void Drag(int x1, int y1, int x2, int y2);
 
-    // A replay to now that writes a screenshot; its path.
+    // The screen at now, written as a picture; its path.
     std::string Screenshot();
-    // A replay to now that writes the media log (every sound, music and
-    // video call of the whole run); its path.
+    // The media log of the whole run up to now (every sound, music and
+    // video call); its path. The live game ends there to write it.
     std::string MediaLog();
     void Move(int x, int y);
     // The developer console (the run needs /7): opened with Ctrl+Shift+F7,
@@ -190,6 +190,8 @@ private:
     // The look at now into the dump (and the screenshot); live, or a
     // replay when ZZ_PLAY_REPLAY is set.
     void LookInto(const std::string& dump, const std::string& shot);
+    // Where the live game writes its media log when it ends.
+    std::string LiveMediaLog() const;
     void Event(int ms, const std::string& text);
     int OfficeItemY() const;
     int MissionItemY() const;
