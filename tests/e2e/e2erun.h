@@ -35,15 +35,19 @@ inline int RunInside(const std::string& dir, const std::string& arguments)
                                   arguments);
 }
 
-// The [TEST] settings' game-over watcher switched off in a copy: only the
-// objectives (or nothing) end its mission.
-inline void SwitchGameOverOff(const std::string& dir)
+// A key of the copy's ZIZEZEDO.INI given another value (the key must be
+// there already).
+inline void SetMainSetting(const std::string& dir, const std::string& key, const std::string& value)
 {
     std::string ini;
     for (const std::string& line : TestKit_ReadLines(dir + "/ZIZEZEDO.INI"))
-        ini += (line.rfind("GAMEOVER=", 0) == 0 ? std::string("GAMEOVER=N\r") : line) + "\n";
+        ini += (line.rfind(key + "=", 0) == 0 ? key + "=" + value + "\r" : line) + "\n";
     TestKit_WriteFile(dir + "/ZIZEZEDO.INI", ini);
 }
+
+// The [TEST] settings' game-over watcher switched off in a copy: only the
+// objectives (or nothing) end its mission.
+inline void SwitchGameOverOff(const std::string& dir) { SetMainSetting(dir, "GAMEOVER", "N"); }
 
 inline std::vector<std::string> Fields(const std::string& line) { return DumpRead_SplitAtTabs(line); }
 

@@ -127,8 +127,9 @@ TEST(EndToEndObjectives, F1WinsOnlyWhenPressed)
     }
 }
 
-// Mission 1 is each nation's last in the data set: its win fades the music
-// out, seconds in which nothing is pumped, before the VICTORY screen shows.
+// A nation's last mission (here mission 1, the campaign cut to one): its
+// win fades the music out, seconds in which nothing is pumped, before the
+// VICTORY screen shows.
 // A click the window queued during the fade was made before the screen
 // could be seen, and leaves it up; a click made once it is there ends it.
 TEST(EndToEndObjectives, AClickDuringTheLastWinsMusicFadeLeavesTheVictoryScreenUp)
@@ -136,6 +137,7 @@ TEST(EndToEndObjectives, AClickDuringTheLastWinsMusicFadeLeavesTheVictoryScreenU
     const std::string win = "3000 key F1 down\n3050 key F1 up\n";
     for (bool again : {false, true}) {
         std::string dir = CopyOfGameData("obj_fade_click");
+        SetMainSetting(dir, "LASTMISSIONBLUE", "1");
         ObjectivesAlone(dir);
         WritePlayerObjectives(dir, {{"PRIMARY", AlwaysTrue, "F1_PRESSED,-1,-1,-1", "END_MISSION,1,0,0"}});
         std::string media = dir + "/media.txt";
