@@ -635,7 +635,9 @@ void Capital(Builder& b)
     const WorldTown& t = b.P().world.towns[CAPITAL];
     MapPoint post = b.Find({t.harbour.x2 + 6, (t.harbour.y1 + t.harbour.y2) / 2}, 1, true);
     std::string ship = AddAdmiral(b, post);
-    std::string turncoat = b.AddGuard(CAPITAL, 1);
+    // The frigate that comes over when the admiral falls is the harbour's
+    // strongest guard: the town is stormed against its garrison and a brig.
+    std::string turncoat = b.AddGuard(CAPITAL, 2);
     b.m.goal = "Sink or take " + ship + ", the " + b.rivalName + " admiral's ship before " + capital +
                ", then sail into the harbour of " + capital + " and take the town.";
     b.m.targets = {ship, capital};
@@ -728,13 +730,30 @@ void AddSide(Builder& b, SideTask s)
     }
 }
 
+// The town a side task is done at, -1 for one done at sea.
+int SideTown(SideTask s)
+{
+    switch (s) {
+    case S_GOLD:
+    case S_SHOT:
+    case S_PILOT: return PORT;
+    case S_MEN: return FORT;
+    default: return -1;
+    }
+}
+
+// Two side tasks, each at its own town: two rewards for one mooring would
+// be one task told twice.
 void AddSides(Builder& b)
 {
-    int taken = 0;
+    int taken = 0, firstTown = -1;
     for (int k = 0; taken < 2 && k < SIDE_TASKS; ++k) {
         SideTask s = static_cast<SideTask>((2 * b.step + b.nation + k) % SIDE_TASKS);
-        if (!Clashes(b.kind, s))
-            AddSide(b, s), ++taken;
+        if (Clashes(b.kind, s) || (taken == 1 && SideTown(s) >= 0 && SideTown(s) == firstTown))
+            continue;
+        if (taken++ == 0)
+            firstTown = SideTown(s);
+        AddSide(b, s);
     }
 }
 
@@ -998,7 +1017,7 @@ CampaignMission CampaignSet_Compose(int mission, const std::string& code, int at
     case T_CAPITAL:
         b.P().towns[CAPITAL].fortress = 3;
         b.P().towns[CAPITAL].house = 3;
-        b.AddGuard(CAPITAL, 2);
+        b.AddGuard(CAPITAL, 1);
         Capital(b);
         break;
     }
