@@ -68,6 +68,7 @@ const std::vector<std::string> CourierNames = {"Swallow", "Petrel", "Kite", "Dar
 const std::vector<std::string> EnvoyShips = {"Majestic", "Sovereign", "Regent", "Monarch"};
 const std::vector<std::string> AdmiralShips = {"Leviathan", "Colossus", "Titan", "Imperial"};
 const std::vector<std::string> TraderNames = {"Good Venture", "Seafarer", "Wayfarer", "Pilgrim"};
+const std::vector<std::string> PicketNames = {"Magpie", "Jackdaw", "Curlew", "Linnet"};
 const std::vector<std::string> EnvoyNames = {"Count Aldemar", "Lord Whitcombe", "Don Esteban Ruiz", "Baron Vellacourt"};
 const std::vector<std::string> GovernorNames = {"Marlowe", "Duval", "Castell", "Verhoef", "Almeida", "Hartley"};
 const std::vector<std::string> PilotNames = {"Old Tobias", "Pilot Ines", "Pilot Sander"};
@@ -128,7 +129,7 @@ public:
     uint32_t seed;
     MissionSea sea;
     std::string rival, rivalName, ownName, neutralName;
-    int guardsUsed = 0;
+    int guardsUsed = 0, picketsUsed = 0;
     bool failed = false;
 
     MissionPlan& P() { return m.plan; }
@@ -518,7 +519,9 @@ void Treasure(Builder& b)
 {
     std::string port = b.Town(PORT), fleet = "Silver Fleet";
     const WorldIsland& diamond = b.P().world.islands[2];
-    MapPoint c = b.Find({diamond.cx, diamond.cy - diamond.radius - 6}, 4, true);
+    // Off the port's side of the island: a ship sent from the port to board
+    // her steers straight for her, and land between the two stops it.
+    MapPoint c = b.Find({diamond.cx + (b.Pick(62, 2) ? 11 : -11), diamond.cy + diamond.radius + 8}, 4, true);
     b.AddArmada(fleet, b.rival, c, 2, TreasureBoats, b.Rising(15, 30), b.Post(c), 3000);
     b.m.goal = "Moor at " + port + " to learn where the " + fleet + " of " + b.rivalName +
                " lies, then board two of its three ships.";
@@ -660,20 +663,18 @@ bool Clashes(Template t, SideTask s)
     return (t == T_FORTIFY && s == S_GOLD) || (t == T_SEIZE && s == S_MEN) || (t == T_CARRY && s == S_PILOT);
 }
 
-std::string FirstRival(Builder& b)
+// The ships the side tasks send the player after lie by the merchants'
+// island, away from every fort: a side task is a prize to be had, not a
+// fight under a town's guns.
+std::string AddPicket(Builder& b, int salt, MapPoint* at = nullptr)
 {
-    for (const MissionBoat& boat : b.P().boats)
-        if (boat.side == SIDE_RIVAL)
-            return Upper(boat.name);
-    return "";
-}
-
-std::string FirstPirate(Builder& b)
-{
-    for (const MissionBoat& boat : b.P().boats)
-        if (boat.side == SIDE_PIRATE)
-            return Upper(boat.name);
-    return "";
+    size_t count = PicketNames.size();
+    std::string name = PicketNames[(static_cast<size_t>(b.Pick(121, static_cast<int>(count))) + b.picketsUsed++) % count];
+    MapPoint post = b.PostBeside(2, salt + 1);
+    b.AddBoat(name, SIDE_RIVAL, 0, post, b.Post(post), b.Rising(20, 35));
+    if (at)
+        *at = post;
+    return Upper(name);
 }
 
 void AddSide(Builder& b, SideTask s)
@@ -687,11 +688,11 @@ void AddSide(Builder& b, SideTask s)
         b.sideTexts.push_back("at " + port + " the merchants pay 1000 gold for news");
         break;
     case S_BUILD: {
-        std::string boat = FirstRival(b);
+        std::string boat = AddPicket(b, 121);
         b.Side("BOAT_CAPTURED," + boat + "," + b.rival + ",0", "BUILD_BOAT," + home + ",TN0,0",
-               "Side task: take " + boat + " from " + b.rivalName + ": the shipwrights of " + home + " build us a sloop for her.",
+               "Side task: take the sloop " + boat + " of " + b.rivalName + " off " + port + ": the shipwrights of " + home + " build us a sloop for her.",
                "The shipwrights of " + home + " lay down a sloop for us.");
-        b.sideTexts.push_back("take " + boat + " and " + home + " builds us a sloop");
+        b.sideTexts.push_back("take the sloop " + boat + " off " + port + " and " + home + " builds us a sloop");
         break;
     }
     case S_MEN:
@@ -701,14 +702,15 @@ void AddSide(Builder& b, SideTask s)
         b.sideTexts.push_back("at " + fort + " the garrison fills a ship with men");
         break;
     case S_JOIN: {
-        std::string pirate = FirstPirate(b), trader = b.Name(TraderNames, 101);
-        MapPoint post = b.PostBeside(3, 102);
-        b.AddBoat(trader, SIDE_NEUTRAL, 3, post, b.Post(post), 40);
-        b.Side("BOAT_CAPTURED," + pirate + ",BLACK_1,0", "CHANGE_NATION,BOAT," + Upper(trader) + ",PLAYER_NATION",
-               "Side task: take the pirate " + pirate + " and the " + b.neutralName + " trader " + Upper(trader) +
-                   " will join us.",
-               "Free of the pirates, " + Upper(trader) + " sails under our flag.");
-        b.sideTexts.push_back("take the pirate " + pirate + " and " + Upper(trader) + " joins us");
+        MapPoint post;
+        std::string picket = AddPicket(b, 131, &post), trader = b.Name(TraderNames, 101);
+        MapPoint beside = b.Find({post.x, post.y + 5}, 0, true);
+        b.AddBoat(trader, SIDE_NEUTRAL, 3, beside, b.Post(beside), 40);
+        b.Side("BOAT_CAPTURED," + picket + "," + b.rival + ",0", "CHANGE_NATION,BOAT," + Upper(trader) + ",PLAYER_NATION",
+               "Side task: the sloop " + picket + " of " + b.rivalName + " holds the " + b.neutralName + " trader " +
+                   Upper(trader) + " off " + port + ". Take her and the trader will join us.",
+               "Free of " + b.rivalName + ", " + Upper(trader) + " sails under our flag.");
+        b.sideTexts.push_back("take the sloop " + picket + " off " + port + " and " + Upper(trader) + " joins us");
         break;
     }
     case S_SHOT:
@@ -800,14 +802,36 @@ std::string Clock(int frames)
     return text;
 }
 
+// The rival keeps its fire until the goal's first step is done, and five
+// minutes at the least: the war comes from what the player does, and the
+// first leg of his orders is sailed in the calm.
+std::string WarCause(Builder& b)
+{
+    std::string port = b.Town(PORT), fort = b.Town(FORT);
+    switch (b.kind) {
+    case T_CARRY: return "the merchants of " + port + " hand us the charter";
+    case T_FORTIFY: return "the merchants of " + port + " lend us the gold for the walls";
+    case T_PRIZE: return "its brig is taken";
+    case T_CONVOY: return "our convoy weighs anchor at " + port;
+    case T_COURIER: return "its codebook is taken";
+    case T_TREASURE: return "the merchants of " + port + " tell us where its silver lies";
+    case T_ENVOY: return "its envoy is taken";
+    case T_FLOTILLA: return "we hear the governor of " + fort;
+    case T_SEIZE: return "the soldiers of " + fort + " are aboard";
+    case T_ADMIRAL: return "the merchants of " + port + " tell us where its admiral lies";
+    case T_CAPITAL: return "its admiral is beaten";
+    }
+    return "";
+}
+
 void Computers(Builder& b)
 {
     std::string home = b.Town(HOME);
     CampaignComputerFile pirates = {PIRATES, {{{"SECONDARY", AlwaysTrue, "TIME_OUT," + Num(CAMPAIGNSET_CALM_FRAMES) + ",0,0",
                                                 "UPDATE_AGRESSIVITY,BLACK_1,PLAYER_NATION," + Num(PIRATE_WAR_AGGRESSION)},
                                                "", "", ""}}};
-    std::string does = "0:00-5:00 nothing is sent against the player; at 5:00 " + b.rivalName +
-                       " and the pirates go to war";
+    std::string does = "0:00-5:00 nothing is sent against the player; at 5:00 the pirates go to war, and " +
+                       b.rivalName + " once " + WarCause(b) + " (not before 5:00)";
     // The pirates hunt the flagship, the sooner the later the mission.
     if (b.f >= 0.25) {
         int wait = 3000 - static_cast<int>(2000 * b.f);
@@ -841,10 +865,14 @@ void Computers(Builder& b)
 // the newest the objectives window opens on.
 void CalmAndClock(Builder& b)
 {
-    b.Side("TIME_OUT," + Num(CAMPAIGNSET_CALM_FRAMES) + ",0,0",
-           "UPDATE_AGRESSIVITY," + b.rival + ",PLAYER_NATION," + Num(WAR_AGGRESSION),
-           b.rivalName + " and the pirates hold their fire for five minutes; then their ships and forts fire on ours.",
-           "Five minutes are gone: " + b.rivalName + " and the pirates are at war with us now.");
+    int calm = b.goalSteps + static_cast<int>(b.sides.size());
+    b.Side("TIME_OUT," + Num(CAMPAIGNSET_CALM_FRAMES) + ",0,0", "NO_REWARD,0,0,0",
+           "The pirates hold their fire for five minutes, and " + b.rivalName + " until " + WarCause(b) +
+               ", five minutes at the least; then their ships and forts fire on ours.",
+           "Five minutes are gone: the pirates are at war with us now.");
+    b.Side("ALWAYS_REALIZED,0,0,0", "UPDATE_AGRESSIVITY," + b.rival + ",PLAYER_NATION," + Num(WAR_AGGRESSION), "",
+           "Now that " + WarCause(b) + ", " + b.rivalName + " is at war with us: its ships and forts fire on ours.",
+           "OBJECTIVE_FINISHED,0," + Num(calm) + ",-1");
     for (CampaignObjective& o : b.sides)
         b.m.player.push_back(o);
     b.m.minutes = Minutes(b);
@@ -929,9 +957,9 @@ void Brief(Builder& b)
     std::string orders = b.ownName + " calls upon you, captain. " + Story(b) + " " + m.goal + " You have " +
                          ObjSet_TimeAllowed(m.minutes) + "; lose the flagship or the whole fleet and the mission is lost.";
     std::vector<BookPage> pages = {Page(0, {BookWriter_Paragraph(Lines(orders), true)})};
-    std::string sea = "For five minutes " + b.rivalName +
-                      " and the pirates hold their fire: nothing of theirs is sent against you, and you may trade, "
-                      "refit and sail where you will. " +
+    std::string sea = "For five minutes the pirates hold their fire, and " + b.rivalName + " until " + WarCause(b) +
+                      ", five minutes at the least: nothing of theirs is sent against you till then, and you may "
+                      "trade, refit and sail where you will. " +
                       "After that they are at war with us: their ships fight ours where they meet and their forts fire.";
     pages.push_back(Page(0, {BookWriter_Paragraph(Lines(sea))}));
     if (!b.later.empty()) {
