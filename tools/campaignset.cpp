@@ -454,7 +454,9 @@ void Fortify(Builder& b)
 void Prize(Builder& b)
 {
     std::string fort = b.Town(FORT), name = b.Name(PrizeNames, 51);
-    MapPoint post = b.PostBeside(3, 52);
+    // Off the merchants' island: a prize sailed home from under the
+    // pirates' lair and the rival's isle is a prize lost.
+    MapPoint post = b.PostBeside(2, 52);
     b.AddBoat(name, SIDE_RIVAL, 1, post, b.Post(post), b.Rising(20, 40));
     std::string prize = Upper(name), near = b.NearestTown(post);
     b.m.goal = "Board the brig " + prize + " of " + b.rivalName + " off " + near + ", then sail her into the harbour of " +
@@ -497,7 +499,9 @@ void Convoy(Builder& b)
 void Courier(Builder& b)
 {
     std::string fort = b.Town(FORT), name = b.Name(CourierNames, 71), item = "Signal Codebook";
-    MapPoint post = b.PostBeside(1, 72);
+    // She calls at the merchants' island: taken off the rival's, the
+    // codebook would be carried home past every gun of theirs.
+    MapPoint post = b.PostBeside(2, 72);
     b.AddBoat(name, SIDE_RIVAL, 0, post, b.Post(post), b.Rising(15, 30));
     std::string courier = Upper(name), near = b.NearestTown(post);
     b.AddItem(item, courier);
@@ -542,7 +546,7 @@ void Treasure(Builder& b)
 void Envoy(Builder& b)
 {
     std::string fort = b.Town(FORT), ship = b.Name(EnvoyShips, 81), envoy = b.Name(EnvoyNames, 82);
-    MapPoint post = b.PostBeside(3, 83);
+    MapPoint post = b.PostBeside(2, 83);
     b.AddBoat(ship, SIDE_RIVAL, 1, post, b.Post(post), b.Rising(30, 60));
     std::string boat = Upper(ship), near = b.NearestTown(post);
     b.AddCharacter(envoy, b.rival, boat);
@@ -660,7 +664,11 @@ enum SideTask { S_GOLD, S_BUILD, S_MEN, S_JOIN, S_SHOT, S_PILOT, SIDE_TASKS };
 
 bool Clashes(Template t, SideTask s)
 {
-    return (t == T_FORTIFY && s == S_GOLD) || (t == T_SEIZE && s == S_MEN) || (t == T_CARRY && s == S_PILOT);
+    // A side task at the town of the goal's first step would do that step
+    // before its time (the flotilla would sail in before the side tasks
+    // are done).
+    return (t == T_FORTIFY && s == S_GOLD) || (t == T_SEIZE && s == S_MEN) || (t == T_CARRY && s == S_PILOT) ||
+           (t == T_FLOTILLA && s == S_MEN);
 }
 
 // The ships the side tasks send the player after lie by the merchants'
@@ -939,7 +947,7 @@ std::string Story(Builder& b)
     case T_FORTIFY: return "Word is that " + b.rivalName + " means to strike at " + fort + ", and its walls are old.";
     case T_PRIZE: return "A brig of " + b.rivalName + " lies at anchor with a thin crew: a fine prize for our yard.";
     case T_CONVOY: return "Our convoy has crossed the ocean with stores for " + fort + ".";
-    case T_COURIER: return b.rivalName + " sends its signals by a fast sloop between its towns.";
+    case T_COURIER: return "A fast sloop of " + b.rivalName + " carries its signals by way of the merchants' port.";
     case T_TREASURE: return "A treasure fleet of " + b.rivalName + " rides heavy with silver in these waters.";
     case T_ENVOY: return b.rivalName + " has sent an envoy to buy the pirates of " + lair + ".";
     case T_FLOTILLA: return "Pirates from " + lair + " have been burning our fishing boats.";
