@@ -567,17 +567,19 @@ void Envoy(Builder& b)
 void Flotilla(Builder& b)
 {
     std::string fort = b.Town(FORT), lair = b.Town(LAIR), flotilla = "Black Flotilla";
-    const WorldIsland& isle = b.P().world.islands[3];
-    MapPoint c = b.Find({isle.x1 + 9, (isle.y0 + isle.y1) / 2}, 4, true);
+    // They raid the waters off the governor's town, in sight of its walls:
+    // the ships sent out from there find them across open sea.
+    const WorldTown& town = b.P().world.towns[FORT];
+    MapPoint c = b.Find({(town.harbour.x1 + town.harbour.x2) / 2, town.harbour.y1 - 9}, 4, true);
     b.AddArmada(flotilla, "BLACK_1", c, b.f >= 0.5 ? 1 : 0, FlotillaBoats, 100, b.Post(c), 200);
     b.m.goal = "Moor at " + fort + " to hear the governor, then sink or take every ship of the " + flotilla +
-               " off " + lair + ".";
+               " that raids off " + fort + ".";
     b.m.targets = {fort, flotilla};
     b.Goal("BOAT_IN_TOWN," + fort + ",-1,-1", "CREATE_ARMADA," + flotilla + ",0,0",
            "Your orders: the governor of " + fort + " has news of the pirates. Moor there to hear it.",
-           "The " + flotilla + " gathers off " + lair + ": sink or take every ship of it.");
+           "The " + flotilla + " of " + lair + " raids off " + fort + ": sink or take every ship of it.");
     b.Goal("ARMADA_DESTROYED," + flotilla + ",0,0", "END_MISSION,1,0,0",
-           "Sink or take every ship of the " + flotilla + " off " + lair + ".",
+           "Sink or take every ship of the " + flotilla + " off " + fort + ".",
            "The " + flotilla + " is no more.");
     b.Act(CAMPAIGN_SAIL, Flagship(b), fort);
     for (const std::string& boat : FlotillaBoats)
