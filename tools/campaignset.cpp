@@ -319,6 +319,9 @@ public:
             for (const MissionBoat& b : P().boats)
                 if (b.side != SIDE_PLAYER)
                     nearest = std::min(nearest, std::hypot(b.cx - c.x, b.cy - c.y));
+            // A squadron's ships spread round its point when it sails in.
+            for (const MapPoint& a : armadas)
+                nearest = std::min(nearest, std::hypot(a.x - c.x, a.y - c.y));
             return nearest;
         };
         bool east = Pick(salt, 2) == 0;
