@@ -667,13 +667,25 @@ void Capital(Builder& b)
 
 enum SideTask { S_GOLD, S_BUILD, S_MEN, S_JOIN, S_SHOT, S_PILOT, SIDE_TASKS };
 
+// The town a side task is done at, -1 for one done at sea.
+int SideTown(SideTask s)
+{
+    switch (s) {
+    case S_GOLD:
+    case S_SHOT:
+    case S_PILOT: return PORT;
+    case S_MEN: return FORT;
+    default: return -1;
+    }
+}
+
 bool Clashes(Template t, SideTask s)
 {
     // A side task at the town of the goal's first step would do that step
-    // before its time (the flotilla would sail in before the side tasks
-    // are done).
+    // before its time: the flotilla would sail in, or the convoy sail home
+    // and the mission end, before the side tasks are done.
     return (t == T_FORTIFY && s == S_GOLD) || (t == T_SEIZE && s == S_MEN) || (t == T_CARRY && s == S_PILOT) ||
-           (t == T_FLOTILLA && s == S_MEN);
+           (t == T_FLOTILLA && s == S_MEN) || (t == T_CONVOY && SideTown(s) == PORT);
 }
 
 // The ships the side tasks send the player after lie by the merchants'
@@ -683,7 +695,9 @@ std::string AddPicket(Builder& b, int salt, MapPoint* at = nullptr)
 {
     size_t count = PicketNames.size();
     std::string name = PicketNames[(static_cast<size_t>(b.Pick(121, static_cast<int>(count))) + b.picketsUsed++) % count];
-    MapPoint post = b.PostBeside(2, salt + 1);
+    // The convoy waits by the merchants' island: a ship taken there would
+    // lie in its way home.
+    MapPoint post = b.PostBeside(b.kind == T_CONVOY ? 1 : 2, salt + 1);
     b.AddBoat(name, SIDE_RIVAL, 0, post, b.Post(post), b.Rising(20, 35));
     if (at)
         *at = post;
@@ -701,11 +715,13 @@ void AddSide(Builder& b, SideTask s)
         b.sideTexts.push_back("at " + port + " the merchants pay 1000 gold for news");
         break;
     case S_BUILD: {
-        std::string boat = AddPicket(b, 121);
+        MapPoint post;
+        std::string boat = AddPicket(b, 121, &post), near = b.NearestTown(post);
         b.Side("BOAT_CAPTURED," + boat + "," + b.rival + ",0", "BUILD_BOAT," + home + ",TN0,0",
-               "Side task: take the sloop " + boat + " of " + b.rivalName + " off " + port + ": the shipwrights of " + home + " build us a sloop for her.",
+               "Side task: take the sloop " + boat + " of " + b.rivalName + " off " + near + ": the shipwrights of " +
+                   home + " build us a sloop for her.",
                "The shipwrights of " + home + " lay down a sloop for us.");
-        b.sideTexts.push_back("take the sloop " + boat + " off " + port + " and " + home + " builds us a sloop");
+        b.sideTexts.push_back("take the sloop " + boat + " off " + near + " and " + home + " builds us a sloop");
         break;
     }
     case S_MEN:
@@ -716,14 +732,14 @@ void AddSide(Builder& b, SideTask s)
         break;
     case S_JOIN: {
         MapPoint post;
-        std::string picket = AddPicket(b, 131, &post), trader = b.Name(TraderNames, 101);
+        std::string picket = AddPicket(b, 131, &post), trader = b.Name(TraderNames, 101), near = b.NearestTown(post);
         MapPoint beside = b.Find({post.x, post.y + 5}, 0, true);
         b.AddBoat(trader, SIDE_NEUTRAL, 3, beside, b.Post(beside), 40);
         b.Side("BOAT_CAPTURED," + picket + "," + b.rival + ",0", "CHANGE_NATION,BOAT," + Upper(trader) + ",PLAYER_NATION",
                "Side task: the sloop " + picket + " of " + b.rivalName + " holds the " + b.neutralName + " trader " +
-                   Upper(trader) + " off " + port + ". Take her and the trader will join us.",
+                   Upper(trader) + " off " + near + ". Take her and the trader will join us.",
                "Free of " + b.rivalName + ", " + Upper(trader) + " sails under our flag.");
-        b.sideTexts.push_back("take the sloop " + picket + " off " + port + " and " + Upper(trader) + " joins us");
+        b.sideTexts.push_back("take the sloop " + picket + " off " + near + " and " + Upper(trader) + " joins us");
         break;
     }
     case S_SHOT:
@@ -742,18 +758,6 @@ void AddSide(Builder& b, SideTask s)
         break;
     }
     default: break;
-    }
-}
-
-// The town a side task is done at, -1 for one done at sea.
-int SideTown(SideTask s)
-{
-    switch (s) {
-    case S_GOLD:
-    case S_SHOT:
-    case S_PILOT: return PORT;
-    case S_MEN: return FORT;
-    default: return -1;
     }
 }
 
