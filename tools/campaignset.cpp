@@ -68,6 +68,7 @@ const std::vector<std::string> CourierNames = {"Swallow", "Petrel", "Kite", "Dar
 const std::vector<std::string> EnvoyShips = {"Majestic", "Sovereign", "Regent", "Monarch"};
 const std::vector<std::string> AdmiralShips = {"Leviathan", "Colossus", "Titan", "Imperial"};
 const std::vector<std::string> TraderNames = {"Good Venture", "Seafarer", "Wayfarer", "Pilgrim"};
+const std::vector<std::string> PicketNames = {"Magpie", "Jackdaw", "Curlew", "Linnet"};
 const std::vector<std::string> EnvoyNames = {"Count Aldemar", "Lord Whitcombe", "Don Esteban Ruiz", "Baron Vellacourt"};
 const std::vector<std::string> GovernorNames = {"Marlowe", "Duval", "Castell", "Verhoef", "Almeida", "Hartley"};
 const std::vector<std::string> PilotNames = {"Old Tobias", "Pilot Ines", "Pilot Sander"};
@@ -128,7 +129,7 @@ public:
     uint32_t seed;
     MissionSea sea;
     std::string rival, rivalName, ownName, neutralName;
-    int guardsUsed = 0;
+    int guardsUsed = 0, picketsUsed = 0;
     bool failed = false;
 
     MissionPlan& P() { return m.plan; }
@@ -318,6 +319,9 @@ public:
             for (const MissionBoat& b : P().boats)
                 if (b.side != SIDE_PLAYER)
                     nearest = std::min(nearest, std::hypot(b.cx - c.x, b.cy - c.y));
+            // A squadron's ships spread round its point when it sails in.
+            for (const MapPoint& a : armadas)
+                nearest = std::min(nearest, std::hypot(a.x - c.x, a.y - c.y));
             return nearest;
         };
         bool east = Pick(salt, 2) == 0;
@@ -453,7 +457,9 @@ void Fortify(Builder& b)
 void Prize(Builder& b)
 {
     std::string fort = b.Town(FORT), name = b.Name(PrizeNames, 51);
-    MapPoint post = b.PostBeside(3, 52);
+    // Off the merchants' island: a prize sailed home from under the
+    // pirates' lair and the rival's isle is a prize lost.
+    MapPoint post = b.PostBeside(2, 52);
     b.AddBoat(name, SIDE_RIVAL, 1, post, b.Post(post), b.Rising(20, 40));
     std::string prize = Upper(name), near = b.NearestTown(post);
     b.m.goal = "Board the brig " + prize + " of " + b.rivalName + " off " + near + ", then sail her into the harbour of " +
@@ -496,7 +502,9 @@ void Convoy(Builder& b)
 void Courier(Builder& b)
 {
     std::string fort = b.Town(FORT), name = b.Name(CourierNames, 71), item = "Signal Codebook";
-    MapPoint post = b.PostBeside(1, 72);
+    // She calls at the merchants' island: taken off the rival's, the
+    // codebook would be carried home past every gun of theirs.
+    MapPoint post = b.PostBeside(2, 72);
     b.AddBoat(name, SIDE_RIVAL, 0, post, b.Post(post), b.Rising(15, 30));
     std::string courier = Upper(name), near = b.NearestTown(post);
     b.AddItem(item, courier);
@@ -518,7 +526,9 @@ void Treasure(Builder& b)
 {
     std::string port = b.Town(PORT), fleet = "Silver Fleet";
     const WorldIsland& diamond = b.P().world.islands[2];
-    MapPoint c = b.Find({diamond.cx, diamond.cy - diamond.radius - 6}, 4, true);
+    // Off the port's side of the island: a ship sent from the port to board
+    // her steers straight for her, and land between the two stops it.
+    MapPoint c = b.Find({diamond.cx + (b.Pick(62, 2) ? 11 : -11), diamond.cy + diamond.radius + 8}, 4, true);
     b.AddArmada(fleet, b.rival, c, 2, TreasureBoats, b.Rising(15, 30), b.Post(c), 3000);
     b.m.goal = "Moor at " + port + " to learn where the " + fleet + " of " + b.rivalName +
                " lies, then board two of its three ships.";
@@ -539,7 +549,7 @@ void Treasure(Builder& b)
 void Envoy(Builder& b)
 {
     std::string fort = b.Town(FORT), ship = b.Name(EnvoyShips, 81), envoy = b.Name(EnvoyNames, 82);
-    MapPoint post = b.PostBeside(3, 83);
+    MapPoint post = b.PostBeside(2, 83);
     b.AddBoat(ship, SIDE_RIVAL, 1, post, b.Post(post), b.Rising(30, 60));
     std::string boat = Upper(ship), near = b.NearestTown(post);
     b.AddCharacter(envoy, b.rival, boat);
@@ -560,17 +570,19 @@ void Envoy(Builder& b)
 void Flotilla(Builder& b)
 {
     std::string fort = b.Town(FORT), lair = b.Town(LAIR), flotilla = "Black Flotilla";
-    const WorldIsland& isle = b.P().world.islands[3];
-    MapPoint c = b.Find({isle.x1 + 9, (isle.y0 + isle.y1) / 2}, 4, true);
+    // They raid the waters off the governor's town, in sight of its walls:
+    // the ships sent out from there find them across open sea.
+    const WorldTown& town = b.P().world.towns[FORT];
+    MapPoint c = b.Find({(town.harbour.x1 + town.harbour.x2) / 2, town.harbour.y1 - 9}, 4, true);
     b.AddArmada(flotilla, "BLACK_1", c, b.f >= 0.5 ? 1 : 0, FlotillaBoats, 100, b.Post(c), 200);
     b.m.goal = "Moor at " + fort + " to hear the governor, then sink or take every ship of the " + flotilla +
-               " off " + lair + ".";
+               " that raids off " + fort + ".";
     b.m.targets = {fort, flotilla};
     b.Goal("BOAT_IN_TOWN," + fort + ",-1,-1", "CREATE_ARMADA," + flotilla + ",0,0",
            "Your orders: the governor of " + fort + " has news of the pirates. Moor there to hear it.",
-           "The " + flotilla + " gathers off " + lair + ": sink or take every ship of it.");
+           "The " + flotilla + " of " + lair + " raids off " + fort + ": sink or take every ship of it.");
     b.Goal("ARMADA_DESTROYED," + flotilla + ",0,0", "END_MISSION,1,0,0",
-           "Sink or take every ship of the " + flotilla + " off " + lair + ".",
+           "Sink or take every ship of the " + flotilla + " off " + fort + ".",
            "The " + flotilla + " is no more.");
     b.Act(CAMPAIGN_SAIL, Flagship(b), fort);
     for (const std::string& boat : FlotillaBoats)
@@ -635,7 +647,9 @@ void Capital(Builder& b)
     const WorldTown& t = b.P().world.towns[CAPITAL];
     MapPoint post = b.Find({t.harbour.x2 + 6, (t.harbour.y1 + t.harbour.y2) / 2}, 1, true);
     std::string ship = AddAdmiral(b, post);
-    std::string turncoat = b.AddGuard(CAPITAL, 1);
+    // The frigate that comes over when the admiral falls is the harbour's
+    // strongest guard: the town is stormed against its garrison and a brig.
+    std::string turncoat = b.AddGuard(CAPITAL, 2);
     b.m.goal = "Sink or take " + ship + ", the " + b.rivalName + " admiral's ship before " + capital +
                ", then sail into the harbour of " + capital + " and take the town.";
     b.m.targets = {ship, capital};
@@ -653,25 +667,41 @@ void Capital(Builder& b)
 
 enum SideTask { S_GOLD, S_BUILD, S_MEN, S_JOIN, S_SHOT, S_PILOT, SIDE_TASKS };
 
+// The town a side task is done at, -1 for one done at sea.
+int SideTown(SideTask s)
+{
+    switch (s) {
+    case S_GOLD:
+    case S_SHOT:
+    case S_PILOT: return PORT;
+    case S_MEN: return FORT;
+    default: return -1;
+    }
+}
+
 bool Clashes(Template t, SideTask s)
 {
-    return (t == T_FORTIFY && s == S_GOLD) || (t == T_SEIZE && s == S_MEN) || (t == T_CARRY && s == S_PILOT);
+    // A side task at the town of the goal's first step would do that step
+    // before its time: the flotilla would sail in, or the convoy sail home
+    // and the mission end, before the side tasks are done.
+    return (t == T_FORTIFY && s == S_GOLD) || (t == T_SEIZE && s == S_MEN) || (t == T_CARRY && s == S_PILOT) ||
+           (t == T_FLOTILLA && s == S_MEN) || (t == T_CONVOY && SideTown(s) == PORT);
 }
 
-std::string FirstRival(Builder& b)
+// The ships the side tasks send the player after lie by the merchants'
+// island, away from every fort: a side task is a prize to be had, not a
+// fight under a town's guns.
+std::string AddPicket(Builder& b, int salt, MapPoint* at = nullptr)
 {
-    for (const MissionBoat& boat : b.P().boats)
-        if (boat.side == SIDE_RIVAL)
-            return Upper(boat.name);
-    return "";
-}
-
-std::string FirstPirate(Builder& b)
-{
-    for (const MissionBoat& boat : b.P().boats)
-        if (boat.side == SIDE_PIRATE)
-            return Upper(boat.name);
-    return "";
+    size_t count = PicketNames.size();
+    std::string name = PicketNames[(static_cast<size_t>(b.Pick(121, static_cast<int>(count))) + b.picketsUsed++) % count];
+    // The convoy waits by the merchants' island: a ship taken there would
+    // lie in its way home.
+    MapPoint post = b.PostBeside(b.kind == T_CONVOY ? 1 : 2, salt + 1);
+    b.AddBoat(name, SIDE_RIVAL, 0, post, b.Post(post), b.Rising(20, 35));
+    if (at)
+        *at = post;
+    return Upper(name);
 }
 
 void AddSide(Builder& b, SideTask s)
@@ -685,11 +715,13 @@ void AddSide(Builder& b, SideTask s)
         b.sideTexts.push_back("at " + port + " the merchants pay 1000 gold for news");
         break;
     case S_BUILD: {
-        std::string boat = FirstRival(b);
+        MapPoint post;
+        std::string boat = AddPicket(b, 121, &post), near = b.NearestTown(post);
         b.Side("BOAT_CAPTURED," + boat + "," + b.rival + ",0", "BUILD_BOAT," + home + ",TN0,0",
-               "Side task: take " + boat + " from " + b.rivalName + ": the shipwrights of " + home + " build us a sloop for her.",
+               "Side task: take the sloop " + boat + " of " + b.rivalName + " off " + near + ": the shipwrights of " +
+                   home + " build us a sloop for her.",
                "The shipwrights of " + home + " lay down a sloop for us.");
-        b.sideTexts.push_back("take " + boat + " and " + home + " builds us a sloop");
+        b.sideTexts.push_back("take the sloop " + boat + " off " + near + " and " + home + " builds us a sloop");
         break;
     }
     case S_MEN:
@@ -699,14 +731,15 @@ void AddSide(Builder& b, SideTask s)
         b.sideTexts.push_back("at " + fort + " the garrison fills a ship with men");
         break;
     case S_JOIN: {
-        std::string pirate = FirstPirate(b), trader = b.Name(TraderNames, 101);
-        MapPoint post = b.PostBeside(3, 102);
-        b.AddBoat(trader, SIDE_NEUTRAL, 3, post, b.Post(post), 40);
-        b.Side("BOAT_CAPTURED," + pirate + ",BLACK_1,0", "CHANGE_NATION,BOAT," + Upper(trader) + ",PLAYER_NATION",
-               "Side task: take the pirate " + pirate + " and the " + b.neutralName + " trader " + Upper(trader) +
-                   " will join us.",
-               "Free of the pirates, " + Upper(trader) + " sails under our flag.");
-        b.sideTexts.push_back("take the pirate " + pirate + " and " + Upper(trader) + " joins us");
+        MapPoint post;
+        std::string picket = AddPicket(b, 131, &post), trader = b.Name(TraderNames, 101), near = b.NearestTown(post);
+        MapPoint beside = b.Find({post.x, post.y + 5}, 0, true);
+        b.AddBoat(trader, SIDE_NEUTRAL, 3, beside, b.Post(beside), 40);
+        b.Side("BOAT_CAPTURED," + picket + "," + b.rival + ",0", "CHANGE_NATION,BOAT," + Upper(trader) + ",PLAYER_NATION",
+               "Side task: the sloop " + picket + " of " + b.rivalName + " holds the " + b.neutralName + " trader " +
+                   Upper(trader) + " off " + near + ". Take her and the trader will join us.",
+               "Free of " + b.rivalName + ", " + Upper(trader) + " sails under our flag.");
+        b.sideTexts.push_back("take the sloop " + picket + " off " + near + " and " + Upper(trader) + " joins us");
         break;
     }
     case S_SHOT:
@@ -728,13 +761,18 @@ void AddSide(Builder& b, SideTask s)
     }
 }
 
+// Two side tasks, each at its own town: two rewards for one mooring would
+// be one task told twice.
 void AddSides(Builder& b)
 {
-    int taken = 0;
+    int taken = 0, firstTown = -1;
     for (int k = 0; taken < 2 && k < SIDE_TASKS; ++k) {
         SideTask s = static_cast<SideTask>((2 * b.step + b.nation + k) % SIDE_TASKS);
-        if (!Clashes(b.kind, s))
-            AddSide(b, s), ++taken;
+        if (Clashes(b.kind, s) || (taken == 1 && SideTown(s) >= 0 && SideTown(s) == firstTown))
+            continue;
+        if (taken++ == 0)
+            firstTown = SideTown(s);
+        AddSide(b, s);
     }
 }
 
@@ -781,14 +819,36 @@ std::string Clock(int frames)
     return text;
 }
 
+// The rival keeps its fire until the goal's first step is done, and five
+// minutes at the least: the war comes from what the player does, and the
+// first leg of his orders is sailed in the calm.
+std::string WarCause(Builder& b)
+{
+    std::string port = b.Town(PORT), fort = b.Town(FORT);
+    switch (b.kind) {
+    case T_CARRY: return "the merchants of " + port + " hand us the charter";
+    case T_FORTIFY: return "the merchants of " + port + " lend us the gold for the walls";
+    case T_PRIZE: return "its brig is taken";
+    case T_CONVOY: return "our convoy weighs anchor at " + port;
+    case T_COURIER: return "its codebook is taken";
+    case T_TREASURE: return "the merchants of " + port + " tell us where its silver lies";
+    case T_ENVOY: return "its envoy is taken";
+    case T_FLOTILLA: return "we hear the governor of " + fort;
+    case T_SEIZE: return "the soldiers of " + fort + " are aboard";
+    case T_ADMIRAL: return "the merchants of " + port + " tell us where its admiral lies";
+    case T_CAPITAL: return "its admiral is beaten";
+    }
+    return "";
+}
+
 void Computers(Builder& b)
 {
     std::string home = b.Town(HOME);
     CampaignComputerFile pirates = {PIRATES, {{{"SECONDARY", AlwaysTrue, "TIME_OUT," + Num(CAMPAIGNSET_CALM_FRAMES) + ",0,0",
                                                 "UPDATE_AGRESSIVITY,BLACK_1,PLAYER_NATION," + Num(PIRATE_WAR_AGGRESSION)},
                                                "", "", ""}}};
-    std::string does = "0:00-5:00 nothing is sent against the player; at 5:00 " + b.rivalName +
-                       " and the pirates go to war";
+    std::string does = "0:00-5:00 nothing is sent against the player; at 5:00 the pirates go to war, and " +
+                       b.rivalName + " once " + WarCause(b) + " (not before 5:00)";
     // The pirates hunt the flagship, the sooner the later the mission.
     if (b.f >= 0.25) {
         int wait = 3000 - static_cast<int>(2000 * b.f);
@@ -822,10 +882,14 @@ void Computers(Builder& b)
 // the newest the objectives window opens on.
 void CalmAndClock(Builder& b)
 {
-    b.Side("TIME_OUT," + Num(CAMPAIGNSET_CALM_FRAMES) + ",0,0",
-           "UPDATE_AGRESSIVITY," + b.rival + ",PLAYER_NATION," + Num(WAR_AGGRESSION),
-           b.rivalName + " and the pirates hold their fire for five minutes; then their ships and forts fire on ours.",
-           "Five minutes are gone: " + b.rivalName + " and the pirates are at war with us now.");
+    int calm = b.goalSteps + static_cast<int>(b.sides.size());
+    b.Side("TIME_OUT," + Num(CAMPAIGNSET_CALM_FRAMES) + ",0,0", "NO_REWARD,0,0,0",
+           "The pirates hold their fire for five minutes, and " + b.rivalName + " until " + WarCause(b) +
+               ", five minutes at the least; then their ships and forts fire on ours.",
+           "Five minutes are gone: the pirates are at war with us now.");
+    b.Side("ALWAYS_REALIZED,0,0,0", "UPDATE_AGRESSIVITY," + b.rival + ",PLAYER_NATION," + Num(WAR_AGGRESSION), "",
+           "Now that " + WarCause(b) + ", " + b.rivalName + " is at war with us: its ships and forts fire on ours.",
+           "OBJECTIVE_FINISHED,0," + Num(calm) + ",-1");
     for (CampaignObjective& o : b.sides)
         b.m.player.push_back(o);
     b.m.minutes = Minutes(b);
@@ -892,7 +956,7 @@ std::string Story(Builder& b)
     case T_FORTIFY: return "Word is that " + b.rivalName + " means to strike at " + fort + ", and its walls are old.";
     case T_PRIZE: return "A brig of " + b.rivalName + " lies at anchor with a thin crew: a fine prize for our yard.";
     case T_CONVOY: return "Our convoy has crossed the ocean with stores for " + fort + ".";
-    case T_COURIER: return b.rivalName + " sends its signals by a fast sloop between its towns.";
+    case T_COURIER: return "A fast sloop of " + b.rivalName + " carries its signals by way of the merchants' port.";
     case T_TREASURE: return "A treasure fleet of " + b.rivalName + " rides heavy with silver in these waters.";
     case T_ENVOY: return b.rivalName + " has sent an envoy to buy the pirates of " + lair + ".";
     case T_FLOTILLA: return "Pirates from " + lair + " have been burning our fishing boats.";
@@ -910,9 +974,9 @@ void Brief(Builder& b)
     std::string orders = b.ownName + " calls upon you, captain. " + Story(b) + " " + m.goal + " You have " +
                          ObjSet_TimeAllowed(m.minutes) + "; lose the flagship or the whole fleet and the mission is lost.";
     std::vector<BookPage> pages = {Page(0, {BookWriter_Paragraph(Lines(orders), true)})};
-    std::string sea = "For five minutes " + b.rivalName +
-                      " and the pirates hold their fire: nothing of theirs is sent against you, and you may trade, "
-                      "refit and sail where you will. " +
+    std::string sea = "For five minutes the pirates hold their fire, and " + b.rivalName + " until " + WarCause(b) +
+                      ", five minutes at the least: nothing of theirs is sent against you till then, and you may "
+                      "trade, refit and sail where you will. " +
                       "After that they are at war with us: their ships fight ours where they meet and their forts fire.";
     pages.push_back(Page(0, {BookWriter_Paragraph(Lines(sea))}));
     if (!b.later.empty()) {
@@ -998,7 +1062,7 @@ CampaignMission CampaignSet_Compose(int mission, const std::string& code, int at
     case T_CAPITAL:
         b.P().towns[CAPITAL].fortress = 3;
         b.P().towns[CAPITAL].house = 3;
-        b.AddGuard(CAPITAL, 2);
+        b.AddGuard(CAPITAL, 1);
         Capital(b);
         break;
     }

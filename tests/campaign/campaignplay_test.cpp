@@ -340,13 +340,7 @@ TEST_P(CampaignPlayTest, IsWonByItsScriptAndItsSideTasksPay)
                 break;
             case CAMPAIGN_WAIT: {
                 int armada = Armada_FindByName(a.target.c_str());
-                EXPECT_TRUE(RunUntil(20000, [=] {
-                    if (std::getenv("TRACE") && FrameCounter % 1000 == 0 && armada >= 0) std::fprintf(stderr, "armada %d number %d slot0 %d nation %d at %d,%d type0 %d done %d\n", armada, ArmadaTable[armada].number, ArmadaTable[armada].boatSlots[0], ArmadaTable[armada].nation, ArmadaTable[armada].x, ArmadaTable[armada].y, ArmadaTable[armada].boatTypes[0], ObjectiveTable[PlayerNation][2].succeeded);
-                    if (std::getenv("TRACE") && FrameCounter % 1000 == 0 && armada >= 0)
-                        for (int e = 0; e < ArmadaTable[armada].number; ++e)
-                            if (ArmadaTable[armada].boatSlots[e] >= 0)
-                                std::fprintf(stderr, "%s town %d\n", Describe(ArmadaTable[armada].boatSlots[e]).c_str(), Town(a.detail));
-                    return GameOverState.objectivesEnded != 0; }))
+                EXPECT_TRUE(RunUntil(20000, [] { return GameOverState.objectivesEnded != 0; }))
                     << a.target << " (" << armada << ") for " << a.detail << "; " << Outcomes;
                 break;
             }

@@ -214,15 +214,22 @@ TEST(CampaignSet, TheFirstFiveMinutesBelongToThePlayer)
     EXPECT_EQ(rows["NATIONBLUE"], "60,0,50,50,50,50,60,50,50,50");
     EXPECT_EQ(rows["NATIONRED"], "0,60,50,50,50,50,50,50,50,50");
     EXPECT_EQ(rows["NATIONPIRATE1"], "255,60,255,255,255,50,0,50,50,50");
-    bool calmEnds = false;
-    for (const CampaignObjective& o : m.player)
-        if (o.objective.realization == "TIME_OUT,5000,0,0") {
-            EXPECT_EQ(o.objective.reward, "UPDATE_AGRESSIVITY,RED,PLAYER_NATION,200");
-            EXPECT_NE(o.activation.find("five minutes"), std::string::npos);
-            EXPECT_NE(o.realization.find("at war"), std::string::npos);
-            calmEnds = true;
+    // The calm ends at five minutes; the rival's war waits for it and for
+    // the goal's first step.
+    int calm = -1;
+    for (size_t k = 0; k < m.player.size(); ++k)
+        if (m.player[k].objective.realization == "TIME_OUT,5000,0,0") {
+            EXPECT_NE(m.player[k].activation.find("five minutes"), std::string::npos);
+            calm = static_cast<int>(k);
         }
-    EXPECT_TRUE(calmEnds);
+    ASSERT_GE(calm, 0);
+    auto war = std::find_if(m.player.begin(), m.player.end(), [](const CampaignObjective& o) {
+        return Word(o.objective.reward) == "UPDATE_AGRESSIVITY";
+    });
+    ASSERT_NE(war, m.player.end());
+    EXPECT_EQ(war->objective.reward, "UPDATE_AGRESSIVITY,RED,PLAYER_NATION,200");
+    EXPECT_EQ(war->objective.activation, "OBJECTIVE_FINISHED,0," + std::to_string(calm) + ",-1");
+    EXPECT_NE(war->realization.find("at war"), std::string::npos);
     ASSERT_EQ(m.computers.size(), 2u);
     EXPECT_EQ(m.computers[0].nation, 7);
     EXPECT_EQ(m.computers[0].objectives[0].objective.realization, "TIME_OUT,5000,0,0");
@@ -283,7 +290,8 @@ TEST(CampaignRules, EachRuleRefusesTheMissionThatBreaksIt)
         {"clock", [](CampaignMission& m) { m.minutes = 12; }},
         {"kind", [](CampaignMission& m) { m.player[2].objective.reward = "CREATE_MUTINERY,BOAT,RAVEN,0"; }},
         {"first-minutes", [](CampaignMission& m) { m.plan.relations[1].second = "0,200,50,50,50,50,60,50,50,50"; }},
-        {"first-minutes", [](CampaignMission& m) { Find(m.player, "UPDATE_AGRESSIVITY").objective.realization = "TIME_OUT,3000,0,0"; }},
+        // The war on the goal's first step alone: a step done at once.
+        {"first-minutes", [](CampaignMission& m) { Find(m.player, "UPDATE_AGRESSIVITY").objective.activation = "OBJECTIVE_FINISHED,0,-1,-1"; }},
         {"first-minutes",
          [](CampaignMission& m) {
              m.computers.push_back({1, {{{"PRIMARY", "ALWAYS_TRUE,-1,-1,-1", "TOWN_CAPTURED," + m.plan.world.towns[3].name + ",BLUE,0",
