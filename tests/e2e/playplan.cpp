@@ -50,6 +50,10 @@ enum : int { NEAR_HARBOUR = 320 };
 constexpr double NEAR_TARGET = 320;
 // Alongside a boat to board: a grapple's reach and a little more.
 constexpr double ALONGSIDE = 80;
+// On deck: an enemy this near the captain is the men's first target; the
+// orders are looked at again this often.
+constexpr double CAPTAIN_THREAT = 160;
+enum : int { BATTLE_LOOK_MS = 4000 };
 
 
 int OfficeItemOf(int mission)
@@ -675,17 +679,25 @@ bool PlanPlayer::FightTheBattle(int limit)
         if (best.count > 0 && !enemies.empty()) {
             Drag(std::max(best.x1, 3), std::max(best.y1, 3), std::min(best.x2, VIEW_WIDTH - 4),
                  std::min(best.y2, VIEW_HEIGHT - 4));
-            // An enemy for them all: the nearest to the box's middle.
+            // An enemy for them all: one that closes on the captain, who
+            // must not fall, else the nearest to the box's middle.
             int bx = (best.x1 + best.x2) / 2, by = (best.y1 + best.y2) / 2;
             const DeckPlace* enemy = &enemies[0];
             for (const DeckPlace& e : enemies)
                 if (Apart(e.x, e.y, bx, by) < Apart(enemy->x, enemy->y, bx, by))
                     enemy = &e;
+            const DeckPlace* threat = nullptr;
+            for (const DeckPlace& e : enemies)
+                if (Apart(e.x, e.y, lx, ly) < CAPTAIN_THREAT &&
+                    (!threat || Apart(e.x, e.y, lx, ly) < Apart(threat->x, threat->y, lx, ly)))
+                    threat = &e;
+            if (threat)
+                enemy = threat;
             Click(enemy->x, enemy->y);
         }
         // The men fight it out; a look now and then gives the free ones a
-        // new enemy.
-        Wait(orders == 0 ? 6000 : 10000);
+        // new enemy and sees who comes at the captain.
+        Wait(orders == 0 ? 6000 : BATTLE_LOOK_MS);
     }
     // The fight's end is told in a box: Enter answers it.
     if (!WaitFor([](const PlayDump& look) { return !look.battle || look.phase != "fight"; }, left(), 10000))
