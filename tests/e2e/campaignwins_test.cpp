@@ -192,11 +192,11 @@ struct MissionRun {
 
 }  // namespace
 
-// Missions whose script the scripted player cannot yet carry through: the
+// Missions whose script the scripted player cannot yet carry through (the
 // black flotilla's pirates and the towns' garrisons make for the captain on
-// deck, and he falls. They are won by the F1 fixture so the chain goes on to
-// the nation's last mission and its closing video; each is still played by
-// its script first, and a win by it is told.
+// deck, and he falls; the last missions' admirals and capitals hold): they
+// are won by the F1 fixture, so the chain still walks every briefing and
+// result screen on to the nation's last mission and its closing video.
 bool ScriptWinPending(int mission, const std::string& code)
 {
     static const std::pair<int, const char*> Pending[] = {{9, "BLU"}, {10, "BLU"}, {11, "BLU"}, {12, "BLU"}, {9, "RED"}, {10, "RED"}, {11, "RED"}, {12, "RED"}, {7, "YEL"}, {8, "YEL"}, {4, "ORA"}, {8, "ORA"}};
