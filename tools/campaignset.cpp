@@ -871,9 +871,10 @@ void Computers(Builder& b)
         b.m.computers.push_back({b.P().rival,
                                  {{{"SECONDARY", AlwaysTrue, "TIME_OUT," + Num(at) + ",0,0", "CREATE_ARMADA," + squadron + ",0,0"},
                                    "", "", ""}}});
-        does += "; at about " + Clock(at + 63) + " the " + squadron + " (" + Num(count) + " ships) sails against " + home;
+        does += "; at about " + Clock(at + 63) + " the " + squadron + " (" + Num(count) + " ships) sails for " + home +
+                ", which it attacks once at war";
         b.later.push_back("at about " + Clock(at + 63) + " the " + squadron + " of " + b.rivalName + ", " + Num(count) +
-                          " ships, sails against " + home);
+                          " ships, sails for " + home + ", to attack it once we are at war");
     }
     b.m.computersDo = does + ".";
 }
