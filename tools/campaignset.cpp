@@ -871,9 +871,10 @@ void Computers(Builder& b)
         b.m.computers.push_back({b.P().rival,
                                  {{{"SECONDARY", AlwaysTrue, "TIME_OUT," + Num(at) + ",0,0", "CREATE_ARMADA," + squadron + ",0,0"},
                                    "", "", ""}}});
-        does += "; at about " + Clock(at + 63) + " the " + squadron + " (" + Num(count) + " ships) sails against " + home;
+        does += "; at about " + Clock(at + 63) + " the " + squadron + " (" + Num(count) + " ships) sails for " + home +
+                ", which it attacks once at war";
         b.later.push_back("at about " + Clock(at + 63) + " the " + squadron + " of " + b.rivalName + ", " + Num(count) +
-                          " ships, sails against " + home);
+                          " ships, sails for " + home + ", to attack it once we are at war");
     }
     b.m.computersDo = does + ".";
 }
@@ -1077,6 +1078,26 @@ CampaignMission CampaignSet_Compose(int mission, const std::string& code, int at
     return b.m;
 }
 
+// Where a mission's sequence of layouts starts. On the first layouts of
+// these missions their plans do not hold: the flagship's course to the
+// town of its orders runs round an island whose two ways are alike long
+// and it turns back and forth between them, or a rival frigate trades at
+// the port when the war comes and sinks the flagship moored there.
+struct LayoutStart {
+    int mission;
+    const char* code;
+    int attempt;
+};
+const LayoutStart LayoutStarts[] = {{2, "YEL", 1}, {6, "RED", 1}, {12, "BLU", 5}};
+
+static int FirstLayout(int mission, const std::string& code)
+{
+    for (const LayoutStart& s : LayoutStarts)
+        if (s.mission == mission && code == s.code)
+            return s.attempt;
+    return 0;
+}
+
 const CampaignMission& CampaignSet_Mission(int mission, const std::string& code)
 {
     static std::map<std::pair<int, std::string>, CampaignMission> laid;
@@ -1084,7 +1105,7 @@ const CampaignMission& CampaignSet_Mission(int mission, const std::string& code)
     if (found != laid.end())
         return found->second;
     CampaignMission m;
-    for (int attempt = 0; attempt < 24; ++attempt) {
+    for (int attempt = FirstLayout(mission, code); attempt < 24; ++attempt) {
         m = CampaignSet_Compose(mission, code, attempt);
         if (!m.goal.empty() && MissionRules_Faults(m.plan).empty() && CampaignRules_Faults(m).empty())
             break;

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
-#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <string>

@@ -109,7 +109,7 @@ TEST(CampaignSet, TheGoalsUseTheObjectivesKindsInSteps)
             }
         }
         EXPECT_GE(steps, 2);
-        EXPECT_GE(rewarded, 3);   // two side tasks and the calm's end at least
+        EXPECT_GE(rewarded, 3);   // two side tasks and the rival's war at least
         EXPECT_EQ(m.player.back().objective.realization,
                   "TIME_OUT," + std::to_string(m.minutes * OBJSET_FRAMES_PER_MINUTE) + ",0,0");
         for (const CampaignComputerFile& c : m.computers)
@@ -187,7 +187,7 @@ TEST(CampaignSet, EachMissionTellsItsGoalWhereThePlayerFirstLooks)
         size_t last = messages.rfind("[OBJ_", messages.rfind("[OBJ_") - 1);
         std::string newest = Upper(messages.substr(last));
         newest = Flat(newest);
-        char clock[16];
+        char clock[32];
         std::snprintf(clock, sizeof clock, "[OBJ_%02d]", static_cast<int>(m.player.size()) - 1);
         EXPECT_EQ(newest.rfind(clock, 0), 0u) << newest;
         for (const std::string& target : m.targets) {
