@@ -973,6 +973,10 @@ void ApplyBoats(const u8* data)
         Boattab_UnpackRecord(data + b * BOAT_SAVED_RECORD_SIZE, &boat);
         boat.itemHead = OffsetToHead(static_cast<i32>(boat.itemHead), ITEM_SAVED_BYTES);
         boat.characterHead = OffsetToHead(static_cast<i32>(boat.characterHead), CHARACTER_SAVED_BYTES);
+        // A boat built after the load must not take a serial that an armada
+        // entry or a queued shot still holds for a boat of the saved game.
+        if (boat.head.owner >= BoatSerialCounter)
+            BoatSerialCounter = boat.head.owner + 1;
     }
 }
 

@@ -62,15 +62,17 @@ static void ReadCapacities(const IniHandle* h, const char* section, i32 out[TOWN
 // The map and the mission file fill only what they hold: a smaller map's
 // towns past its count, and the trading post and buildings a lair or a port
 // never places, would keep the last mission's cells and pixels. The gold
-// stays: a merchant's or a pirate's town without CTU_GOLD keeps what its
-// record held.
+// goes too: the same town number on the next map is another town, so a
+// merchant's or a pirate's town without CTU_GOLD starts with none, as it
+// does when its mission is the first one played.
 void Town_ResetAll()
 {
+    // The goods come in on the same ticks of every start of a mission, not on
+    // ticks the last mission's length decides.
+    TownProductionCounter = 0;
     for (i32 t = 0; t < TOWN_SLOTS; ++t) {
         TownRecord& town = TownTable[t];
-        const i32 gold = town.stock[GOODS_GOLD];
         town = {};
-        town.stock[GOODS_GOLD] = gold;
         town.next = town.prev = -1;
         town.index = t;
         town.marketIndex = -1;

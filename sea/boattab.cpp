@@ -91,6 +91,9 @@ void Boattab_Init()
     BoatFreeHead = 0;
     for (i32& head : BoatListHead)
         head = -1;
+    // Serials only tell one mission's boats apart; each mission numbers its
+    // boats from the start, as the first one played does.
+    BoatSerialCounter = 0;
 }
 
 // ---------------------------------------------------------------------------

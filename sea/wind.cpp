@@ -22,6 +22,9 @@ void Wind_Reset()
 {
     WindState.direction = 0;
     WindState.strength = WIND_START_STRENGTH;
+    // The bias to keep turning the way it last turned is the last mission's:
+    // a new one starts without it, as the program's first does.
+    WindState.lastClockwise = 0;
 }
 
 void Wind_Setup(i32 direction, i32 strength)

@@ -97,13 +97,7 @@ protected:
         std::string name = std::string("CampaignPlay_") + std::to_string(GetParam().first) + GetParam().second;
         root = TestKit_FreshDir(name);
         std::filesystem::copy(ZZ_GAME_DIR, root, std::filesystem::copy_options::recursive);
-        TestKit_StartHeadless(root);
-        App_SetDefaults();
-        ASSERT_EQ(App_Init(1, 1), 1);
-        State_Start(STATE_EMPTY);
-        MapInMissionDir = 1;
-        NetworkLaunch = 0;
-        LoadSlot = -1;
+        ASSERT_EQ(TestKit_StartProgram(root), 1);
         SeaFrame = StateTable[STATE_SEA].run;
         SysWin_ClearBoxes();
     }

@@ -169,7 +169,9 @@ TEST_F(MissionStateTest, TownsTakeOwnersLevelsStocksAndNamesWithinTheMapsTowns)
             EXPECT_EQ(TownTable[t].buildings[k].level, -1) << t << k;
     EXPECT_EQ(TownTable[1].notKnown, 1);
     EXPECT_EQ(TownTable[2].notKnown, 1);
-    EXPECT_EQ(TownTable[1].stock[GOODS_GOLD], 321);
+    // The gold the same town number held in the mission before is another
+    // town's: the port without CTU_GOLD starts with none.
+    EXPECT_EQ(TownTable[1].stock[GOODS_GOLD], 0);
     // The merchant's port and the lair hold up to the repair capacities,
     // past the ordinary towns' ones.
     ASSERT_LT(MAXCTUTOWN[GOODS_MEN - 1], 700);

@@ -286,6 +286,28 @@ TEST_F(SaveTest, LoadedGameSavesTheSameBytes)
             << std::hex << a[i].id;
 }
 
+// Every mission numbers its boats from the start, a loaded one too; a boat
+// built after the load must still not take the serial of a saved boat, which
+// an armada entry or a queued shot may hold.
+TEST_F(SaveTest, ABoatBuiltAfterALoadTakesASerialNoSavedBoatHolds)
+{
+    State_Change(STATE_MISSION);
+    ASSERT_EQ(MissionMapMissing, 0);
+    std::vector<u32> saved;
+    for (i32 s = BoatListHead[0]; s >= 0; s = BoatTable[s].next)
+        saved.push_back(BoatTable[s].head.owner);
+    ASSERT_EQ(saved.size(), 3u);
+    SaveNew("SERIALS");
+    std::string name = SavedName();
+    State_Change(STATE_EMPTY);
+    LoadByName(name);
+    ASSERT_EQ(MissionMapMissing, 0);
+    i32 built = Boattab_Create(0, 200, 200, 0x10000u | 7, 0, 1, 2, "BUILT");
+    ASSERT_GE(built, 0);
+    for (u32 serial : saved)
+        EXPECT_NE(BoatTable[built].head.owner, serial);
+}
+
 // A mission on a larger map, played at sea, then one on a smaller map:
 // nothing of the larger map's towns is left, neither past the smaller map's
 // count nor in what a port or a lair never places, and none of its boats is

@@ -14,6 +14,10 @@
 
 #include <gtest/gtest.h>
 
+#include "campaign/mission.h"
+#include "engine/app.h"
+#include "engine/state.h"
+#include "game/app.h"
 #include "platform/sysdisplay.h"
 #include "platform/syswin.h"
 
@@ -116,6 +120,19 @@ void TestKit_StartHeadless(const std::string& root, const std::string& script, i
     options.pixelFormat = pixelFormat;
     options.keepMediaLog = true;   // the tests read the device calls
     SysRun_StartHeadless(options);
+}
+
+int TestKit_StartProgram(const std::string& root)
+{
+    TestKit_StartHeadless(root);
+    App_SetDefaults();
+    if (App_Init(1, 1) != 1)
+        return 0;
+    State_Start(STATE_EMPTY);
+    MapInMissionDir = 1;
+    NetworkLaunch = 0;
+    LoadSlot = -1;
+    return 1;
 }
 
 int TestKit_RunGameCommand(const std::string& command)

@@ -24,6 +24,11 @@ std::vector<std::string> TestKit_ReadLines(const std::string& path);
 void TestKit_StartHeadless(const std::string& root, const std::string& script = "",
                            int pixelFormat = 555);
 
+// The program started in-process on that program directory as far as a
+// mission needs it, with no screen current: a new game of the mission
+// files, maps looked up under PRM. 1, or 0 when the start-up failed.
+int TestKit_StartProgram(const std::string& root);
+
 // Runs the game executable with arguments; returns its exit code.
 int TestKit_RunGame(const std::string& arguments);
 
