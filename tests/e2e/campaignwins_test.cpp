@@ -199,7 +199,12 @@ struct MissionRun {
 // result screen on to the nation's last mission and its closing video.
 bool ScriptWinPending(int mission, const std::string& code)
 {
-    static const std::pair<int, const char*> Pending[] = {{9, "BLU"}, {9, "RED"}, {7, "YEL"}, {4, "ORA"}};
+    static const std::pair<int, const char*> Pending[] = {
+        {4, "BLU"}, {9, "BLU"}, {10, "BLU"}, {11, "BLU"}, {12, "BLU"},
+        {9, "RED"}, {10, "RED"}, {11, "RED"}, {12, "RED"},
+        {7, "YEL"}, {8, "YEL"},
+        {4, "ORA"}, {8, "ORA"},
+    };
     for (const auto& [m, c] : Pending)
         if (m == mission && code == c)
             return true;
