@@ -87,15 +87,6 @@ bool OnToTheNext(PlanPlayer* p, bool* returnShown)
     return p->EnterTheSea();
 }
 
-std::vector<std::string> SavesIn(const std::string& dir)
-{
-    std::vector<std::string> names;
-    if (fs::exists(dir + "/SAVINGS"))
-        for (const auto& e : fs::directory_iterator(dir + "/SAVINGS"))
-            names.push_back(e.path().filename().string());
-    return names;
-}
-
 int NationNumber(const std::string& code)
 {
     for (int n = 1; n <= 5; ++n)

@@ -49,6 +49,16 @@ inline void SetMainSetting(const std::string& dir, const std::string& key, const
 // objectives (or nothing) end its mission.
 inline void SwitchGameOverOff(const std::string& dir) { SetMainSetting(dir, "GAMEOVER", "N"); }
 
+// The file names in the copy's SAVINGS folder.
+inline std::vector<std::string> SavesIn(const std::string& dir)
+{
+    std::vector<std::string> names;
+    if (std::filesystem::exists(dir + "/SAVINGS"))
+        for (const auto& e : std::filesystem::directory_iterator(dir + "/SAVINGS"))
+            names.push_back(e.path().filename().string());
+    return names;
+}
+
 inline std::vector<std::string> Fields(const std::string& line) { return DumpRead_SplitAtTabs(line); }
 
 // A key of the named boat's section in a mission file's text ("" when the

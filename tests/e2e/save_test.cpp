@@ -19,15 +19,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::vector<std::string> SavesIn(const std::string& dir)
-{
-    std::vector<std::string> names;
-    if (fs::exists(dir + "/SAVINGS"))
-        for (const auto& e : fs::directory_iterator(dir + "/SAVINGS"))
-            names.push_back(e.path().filename().string());
-    return names;
-}
-
 std::vector<unsigned char> FileBytes(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
