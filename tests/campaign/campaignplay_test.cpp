@@ -293,19 +293,13 @@ protected:
     std::string root;
 };
 
-// Every mission of the campaign, as the game loads it and plays on.
-// The sanitizer tree is a debug build, many times slower: there the first
-// and the last of each nation's later missions are played, the optimised
-// tree plays them all.
-#ifdef NDEBUG
-constexpr bool PlaysEveryMission = true;
-#else
-constexpr bool PlaysEveryMission = false;
-#endif
+// Every mission of the campaign, as the game loads it and plays on. The
+// sanitizer tree, many times slower, plays the first and the last of each
+// nation's later missions.
 
 TEST_P(CampaignPlayTest, IsWonByItsScriptAndItsSideTasksPay)
 {
-    if (!PlaysEveryMission && GetParam().first != 2 && GetParam().first != CampaignSet_LastMission(GetParam().second))
+    if (!OptimisedBuild && GetParam().first != 2 && GetParam().first != CampaignSet_LastMission(GetParam().second))
         GTEST_SKIP() << "the whole campaign is played in the optimised build";
     {
         const auto& [mission, code] = GetParam();

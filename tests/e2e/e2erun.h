@@ -12,13 +12,6 @@
 #include "tests/support/gamerun.h"
 #include "tests/support/testkit.h"
 
-// The sanitizer tree is a debug build: real-clock shares and long games
-// are measured and played in the optimised one.
-#ifdef NDEBUG
-inline constexpr bool OptimisedBuild = true;
-#else
-inline constexpr bool OptimisedBuild = false;
-#endif
 
 inline std::string CopyOfGameData(const std::string& name)
 {

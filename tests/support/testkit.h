@@ -7,6 +7,14 @@
 #include "platform/sysrun.h"
 #include "platform/systypes.h"
 
+// The sanitizer tree is a debug build: real-clock shares and long games
+// are measured and played in the optimised one.
+#ifdef NDEBUG
+inline constexpr bool OptimisedBuild = true;
+#else
+inline constexpr bool OptimisedBuild = false;
+#endif
+
 // A fresh, empty directory under the build's test output folder.
 // A new empty folder under the test output; removed again when the test
 // that made it passes (ZZ_KEEP_TESTOUT=1 keeps it).
