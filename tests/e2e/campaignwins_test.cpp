@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -188,13 +189,19 @@ struct MissionRun {
 // deck, and he falls; the last missions' admirals and capitals hold): they
 // are won by the F1 fixture, so the chain still walks every briefing and
 // result screen on to the nation's last mission and its closing video.
+// To see where the scripts stand: ZZ_CHAIN_ALL=1 plays every mission by
+// its script, ZZ_CHAIN_ONLY=k mission k alone (the others by F1).
 bool ScriptWinPending(int mission, const std::string& code)
 {
+    if (const char* only = std::getenv("ZZ_CHAIN_ONLY"))
+        return mission != std::atoi(only);
+    if (std::getenv("ZZ_CHAIN_ALL"))
+        return false;
     static const std::pair<int, const char*> Pending[] = {
-        {4, "BLU"}, {9, "BLU"}, {10, "BLU"}, {11, "BLU"}, {12, "BLU"},
-        {9, "RED"}, {10, "RED"}, {11, "RED"}, {12, "RED"},
+        {9, "BLU"}, {11, "BLU"}, {12, "BLU"},
+        {10, "RED"}, {12, "RED"},
         {7, "YEL"}, {8, "YEL"},
-        {4, "ORA"}, {8, "ORA"},
+        {8, "ORA"},
     };
     for (const auto& [m, c] : Pending)
         if (m == mission && code == c)
@@ -216,7 +223,7 @@ TEST_P(EndToEndCampaignChain, EveryMissionIsWonUpToTheClosingVideo)
     ASSERT_GT(last, 1);
     auto chainStart = std::chrono::steady_clock::now();
     PlanPlayer p("camp_chain_" + code, 1, code);
-    for (int mission = 2; mission <= last; ++mission)
+    for (int mission = std::getenv("ZZ_CHAIN_ONLY") ? 1 : 2; mission <= last; ++mission)
         if (ScriptWinPending(mission, code))
             WonByF1(p.dir, mission, code);
     ASSERT_TRUE(p.WalkIn());
@@ -252,8 +259,8 @@ TEST_P(EndToEndCampaignChain, EveryMissionIsWonUpToTheClosingVideo)
         std::fflush(stdout);
         ASSERT_EQ(run.outcome, 1) << code << " mission " << mission << " not won"
                                   << (run.stuck.empty() ? "" : ", stuck at: " + run.stuck);
-        if (mission == last)
-            break;
+        if (mission == last || (std::getenv("ZZ_CHAIN_ONLY") && mission == std::atoi(std::getenv("ZZ_CHAIN_ONLY"))))
+            return;
         bool returnShown = true;
         ASSERT_TRUE(OnToTheNext(&p, &returnShown)) << code << " mission " << mission + 1 << "'s sea";
         EXPECT_FALSE(returnShown) << code << " mission " << mission + 1 << "'s briefing after a VICTORY";

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 
 #include <gtest/gtest.h>
 
@@ -50,10 +51,15 @@ enum : int { NEAR_HARBOUR = 320 };
 constexpr double NEAR_TARGET = 320;
 // Alongside a boat to board: a grapple's reach and a little more.
 constexpr double ALONGSIDE = 80;
-// On deck: an enemy this near the captain is the men's first target; the
-// orders are looked at again this often.
-constexpr double CAPTAIN_THREAT = 160;
-enum : int { BATTLE_LOOK_MS = 4000 };
+// On deck: the orders are looked at again this often.
+enum : int { BATTLE_LOOK_MS = 2000 };
+// How far off the view's middle the camera is moved, in deck pixels; how
+// far apart men may stand to be boxed together; the last of the fighters'
+// idle states (then walking, fighting, ...).
+enum : int { DECK_PAN_SLACK = 150, DECK_BOX_REACH_X = 240, DECK_BOX_REACH_Y = 200, FIGHTER_LAST_IDLE_STATE = 2 };
+// Men this near the captain guard him (an idle man defends what comes
+// within a few cells); an enemy this near him is the men's target.
+constexpr double GUARD_REACH = 110, CAPTAIN_THREAT = 260;
 
 
 int OfficeItemOf(int mission)
@@ -143,6 +149,13 @@ PlayDump PlanPlayer::Look()
                             b.motion, b.boatEngagement, b.townEngagement);
         for (const PlayEngagement& e : d.engagements)
             std::printf("  engagement %d state %d mode %d\n", e.index, e.state, e.mode);
+        if (d.battle) {
+            int leader = d.sides.empty() ? -1 : d.sides[0].leader;
+            std::printf("  camera %d,%d leader %d\n", d.cameraX, d.cameraY, leader);
+            for (const PlayFighter& f : d.fighters)
+                std::printf("   f%d n%d k%d at %d,%d st %d hp %d sel %d\n", f.index, f.nation, f.kind, f.column, f.row,
+                            f.state, f.hp, f.selected);
+        }
     }
     return d;
 }
@@ -169,6 +182,8 @@ bool PlanPlayer::WaitFor(const std::function<bool(const PlayDump&)>& test, int l
 
 void PlanPlayer::Click(int x, int y)
 {
+    if (std::getenv("ZZ_PLAY_TRACE"))
+        std::printf("click %d,%d at %d\n", x, y, now);
     Event(now, "move " + Point(x, y));
     Event(now + HOVER_MS, "click " + Point(x, y));
     Event(now + HOVER_MS + RELEASE_MS, "move " + Point(REST_X, REST_Y));
@@ -591,12 +606,207 @@ bool PlanPlayer::Board(const std::string& boat, const std::string& target, int l
 
 namespace {
 
-// A man of the battle where the camera shows him, in view pixels.
+// A man of the battle, his cell and his place on the deck in deck pixels.
 struct DeckPlace {
-    int index, x, y;
+    int index, column, row, x, y;
+    bool idle;
 };
+using DeckCells = std::set<std::pair<int, int>>;
+
+bool InDeckView(const PlayDump& d, int x, int y)
+{
+    return x - d.cameraX >= 20 && x - d.cameraX < VIEW_WIDTH - 20 && y - d.cameraY >= 20 &&
+           y - d.cameraY < VIEW_HEIGHT - 20;
+}
+
+// The men of the battle's pool by side: the local side's (its leader
+// apart) and the other's, those still standing.
+void DeckSides(const PlayDump& d, std::vector<DeckPlace>* men, std::vector<DeckPlace>* enemies,
+               DeckPlace* leader)
+{
+    // The local side is listed first; its men wear its nation's index.
+    int leaderIndex = d.sides.empty() ? -1 : d.sides[0].leader;
+    int ours = d.sides.empty() ? 0 : d.sides[0].nation;
+    *leader = {-1, 0, 0, -1000, -1000, false};
+    men->clear();
+    enemies->clear();
+    for (const PlayFighter& f : d.fighters) {
+        if (f.hp <= 0)
+            continue;
+        DeckPlace place = {f.index, f.column, f.row, 0, 0, f.state <= FIGHTER_LAST_IDLE_STATE};
+        AboHex_CellToPixel(f.column, f.row, &place.x, &place.y);
+        if (f.index == leaderIndex)
+            *leader = place;
+        else
+            (f.nation == ours ? men : enemies)->push_back(place);
+    }
+}
+
+const DeckPlace* Nearest(const std::vector<DeckPlace>& places, int x, int y)
+{
+    const DeckPlace* best = nullptr;
+    for (const DeckPlace& p : places)
+        if (!best || Apart(p.x, p.y, x, y) < Apart(best->x, best->y, x, y))
+            best = &p;
+    return best;
+}
+
+const DeckPlace* Find(const std::vector<DeckPlace>& places, int index)
+{
+    for (const DeckPlace& p : places)
+        if (p.index == index)
+            return &p;
+    return nullptr;
+}
+
+// The thickest knot of the idle men farther than the guard's reach from
+// (x, y): the middle of the men about the one with most of them within a
+// box's reach; false when there is none.
+bool IdleKnot(const std::vector<DeckPlace>& crew, int x, int y, int* kx, int* ky)
+{
+    auto free = [&](const DeckPlace& m) { return m.idle && Apart(m.x, m.y, x, y) > GUARD_REACH; };
+    auto within = [](const DeckPlace& a, const DeckPlace& b) {
+        return std::abs(a.x - b.x) < DECK_BOX_REACH_X && std::abs(a.y - b.y) < DECK_BOX_REACH_Y;
+    };
+    int best = 0;
+    for (const DeckPlace& anchor : crew) {
+        if (!free(anchor))
+            continue;
+        int count = 0, sumX = 0, sumY = 0;
+        for (const DeckPlace& m : crew)
+            if (free(m) && within(anchor, m))
+                ++count, sumX += m.x, sumY += m.y;
+        if (count > best)
+            best = count, *kx = sumX / count, *ky = sumY / count;
+    }
+    return best > 0;
+}
+
+// A deck pixel the game reads as the cell: the middle of the pixels that
+// fall in it.
+void CellMiddle(int column, int row, int* x, int* y)
+{
+    int cx = 0, cy = 0;
+    AboHex_CellToPixel(column, row, &cx, &cy);
+    int sumX = 0, sumY = 0, count = 0;
+    for (int py = cy - 32; py < cy + 48; ++py)
+        for (int px = cx - 32; px < cx + 48; ++px) {
+            int c = -1, r = -1;
+            if (px < 0 || py < 0)
+                continue;
+            AboHex_PixelToCell(px, py, &c, &r);
+            if (c == column && r == row)
+                sumX += px, sumY += py, ++count;
+        }
+    *x = count ? sumX / count : cx;
+    *y = count ? sumY / count : cy;
+}
+
+// A cell of the deck to send men to near (x, y), with nobody of ours on it
+// or next to it (a click there would pick a man whose picture reaches
+// over it); its middle in deck pixels.
+bool FreeDeckCell(const DeckCells& deck, const std::vector<DeckPlace>& crew, const DeckPlace& leader, int x,
+                  int y, int* cx, int* cy)
+{
+    auto crowded = [&](int column, int row) {
+        auto near = [&](const DeckPlace& m) { return std::abs(m.column - column) <= 1 && std::abs(m.row - row) <= 1; };
+        return near(leader) || std::any_of(crew.begin(), crew.end(), near);
+    };
+    double best = 1e9;
+    for (const auto& [column, row] : deck) {
+        int mx = 0, my = 0;
+        CellMiddle(column, row, &mx, &my);
+        if (Apart(mx, my, x, y) < best && !crowded(column, row))
+            best = Apart(mx, my, x, y), *cx = mx, *cy = my;
+    }
+    return best < 1e9;
+}
 
 }  // namespace
+
+void PlanPlayer::PanTheDeck(int dx, int dy)
+{
+    // The arrow keys move the camera 32 pixels a frame, 30 frames a second.
+    auto hold = [](int apart) { return std::abs(apart) / 32 * 34 + 40; };
+    std::string h = dx < 0 ? "LEFT" : "RIGHT", v = dy < 0 ? "UP" : "DOWN";
+    bool across = std::abs(dx) > DECK_PAN_SLACK, upDown = std::abs(dy) > DECK_PAN_SLACK;
+    if (across)
+        Event(now, "key " + h + " down");
+    if (upDown)
+        Event(now, "key " + v + " down");
+    if (across)
+        Event(now + hold(dx), "key " + h + " up");
+    if (upDown)
+        Event(now + hold(dy), "key " + v + " up");
+    now += std::max(across ? hold(dx) : 0, upDown ? hold(dy) : 0) + 200;
+}
+
+bool PlanPlayer::LookOnDeck(PlayDump* d, int x, int y)
+{
+    if (!InDeckView(*d, x, y)) {
+        PanTheDeck(x - d->cameraX - VIEW_WIDTH / 2, y - d->cameraY - VIEW_HEIGHT / 2);
+        *d = Look();
+    }
+    return d->battle && d->phase == "fight";
+}
+
+bool PlanPlayer::BoxTheMen(const PlayDump& d, int leaderX, int leaderY, bool idleOnly)
+{
+    std::vector<DeckPlace> crew, enemies;
+    DeckPlace leader;
+    DeckSides(d, &crew, &enemies, &leader);
+    // The box round the men in view on the side of the captain that holds
+    // most of them: he stays out of it.
+    struct Box {
+        int x1, y1, x2, y2, count;
+    } best = {0, 0, 0, 0, 0};
+    const int margin = 16;
+    int lx = leaderX - d.cameraX, ly = leaderY - d.cameraY;
+    for (int side = 0; side < 4; ++side) {
+        Box box = {VIEW_WIDTH, VIEW_HEIGHT, 0, 0, 0};
+        for (const DeckPlace& m : crew) {
+            int x = m.x - d.cameraX, y = m.y - d.cameraY;
+            bool taken = (m.idle || !idleOnly) && InDeckView(d, m.x, m.y) &&
+                         (side == 0 ? x < lx - margin * 2 : side == 1 ? x > lx + margin * 2
+                          : side == 2 ? y < ly - margin * 2 : y > ly + margin * 2);
+            if (taken)
+                box = {std::min(box.x1, x - margin), std::min(box.y1, y - margin - 6), std::max(box.x2, x + margin),
+                       std::max(box.y2, y + margin), box.count + 1};
+        }
+        if (box.count > best.count)
+            best = box;
+    }
+    if (best.count == 0)
+        return false;
+    Drag(std::max(best.x1, 3), std::max(best.y1, 3), std::min(best.x2, VIEW_WIDTH - 4),
+         std::min(best.y2, VIEW_HEIGHT - 4));
+    return true;
+}
+
+bool PlanPlayer::SendTheBoxed(PlayDump* d, int target, const DeckCells& deck)
+{
+    std::vector<DeckPlace> crew, enemies;
+    DeckPlace leader;
+    DeckSides(*d, &crew, &enemies, &leader);
+    if (const DeckPlace* enemy = Find(enemies, target)) {
+        if (!LookOnDeck(d, enemy->x, enemy->y))
+            return false;
+        DeckSides(*d, &crew, &enemies, &leader);
+        enemy = Find(enemies, target);
+        if (enemy && InDeckView(*d, enemy->x, enemy->y))
+            Click(enemy->x - d->cameraX, enemy->y - d->cameraY);
+        return enemy != nullptr;
+    }
+    // To the captain's side: a free cell of the deck beside him.
+    if (!LookOnDeck(d, leader.x, leader.y))
+        return false;
+    DeckSides(*d, &crew, &enemies, &leader);
+    int cx = 0, cy = 0;
+    if (!FreeDeckCell(deck, crew, leader, leader.x, leader.y, &cx, &cy) || !InDeckView(*d, cx, cy))
+        return false;
+    Click(cx - d->cameraX, cy - d->cameraY);
+    return true;
+}
 
 bool PlanPlayer::FightTheBattle(int limit)
 {
@@ -609,95 +819,81 @@ bool PlanPlayer::FightTheBattle(int limit)
     // At its fastest pace the battle takes less of the test's time.
     for (int k = 0; k < 10; ++k)
         Type('+');
+    // The enemies make for the captain, who must not fall: he walks into
+    // his crew's thickest knot, the other knots gather about him, and the
+    // men beside him go at whoever comes near. The cells the men stand on
+    // at first are the deck they walk.
+    DeckCells deck;
+    int captainStart = -1, captainOrders = 0;
     for (int orders = 0; left() > 0; ++orders) {
         PlayDump d = Look();
         if (!d.battle || d.phase != "fight")
             break;
-        int leader = d.sides.empty() ? -1 : d.sides[0].leader;
-        std::vector<DeckPlace> men, enemies;
-        int lx = -1000, ly = -1000, sumX = 0, sumY = 0;
-        for (const PlayFighter& f : d.fighters) {
-            if (f.hp <= 0)
-                continue;
-            int x = 0, y = 0;
-            AboHex_CellToPixel(f.column, f.row, &x, &y);
-            x -= d.cameraX;
-            y -= d.cameraY;
-            if (f.index == leader) {
-                lx = x, ly = y;
-                continue;
-            }
-            if (f.nation == 0)
-                sumX += x, sumY += y;
-            bool inView = x >= 20 && x < VIEW_WIDTH - 20 && y >= 20 && y < VIEW_HEIGHT - 20;
-            if (inView)
-                (f.nation == 0 ? men : enemies).push_back({f.index, x, y});
-        }
-        int crew = 0;
-        for (const PlayFighter& f : d.fighters)
-            crew += f.hp > 0 && f.nation == 0 && f.index != leader;
-        if (crew == 0)
+        std::vector<DeckPlace> crew, enemies;
+        DeckPlace leader;
+        DeckSides(d, &crew, &enemies, &leader);
+        if (crew.empty() || enemies.empty())
             break;
-        // Most of the crew out of the view: the arrow keys take the camera
-        // to them (32 pixels a frame, 30 frames a second).
-        int mx = sumX / crew, my = sumY / crew;
-        int dx = mx - VIEW_WIDTH / 2, dy = my - VIEW_HEIGHT / 2;
-        if (static_cast<int>(men.size()) * 2 < crew && (std::abs(dx) > 150 || std::abs(dy) > 150)) {
-            int hold = std::max(std::abs(dx), std::abs(dy)) / 32 * 34 + 40;
-            std::string h = dx < 0 ? "LEFT" : "RIGHT", v = dy < 0 ? "UP" : "DOWN";
-            bool across = std::abs(dx) > 150, upDown = std::abs(dy) > 150;
-            if (across)
-                Event(now, "key " + h + " down");
-            if (upDown)
-                Event(now, "key " + v + " down");
-            if (across)
-                Event(now + std::abs(dx) / 32 * 34 + 40, "key " + h + " up");
-            if (upDown)
-                Event(now + std::abs(dy) / 32 * 34 + 40, "key " + v + " up");
-            now += hold + 200;
+        // The deck the men walk: the rows they stand on at first, from the
+        // first of them to the last.
+        if (deck.empty()) {
+            int c0 = 1 << 20, c1 = -1, r0 = 1 << 20, r1 = -1;
+            for (const DeckPlace& m : crew)
+                c0 = std::min(c0, m.column), c1 = std::max(c1, m.column), r0 = std::min(r0, m.row),
+                r1 = std::max(r1, m.row);
+            for (int c = c0; c <= c1; ++c)
+                for (int r = r0; r <= r1; ++r)
+                    deck.insert({c, r});
+        }
+        if (leader.index < 0) {
+            // No captain to keep: the men go at the nearest enemy.
+            int kx = 0, ky = 0;
+            if (IdleKnot(crew, -1000, -1000, &kx, &ky) && LookOnDeck(&d, kx, ky) &&
+                BoxTheMen(d, -1000, -1000, true))
+                SendTheBoxed(&d, Nearest(enemies, kx, ky)->index, deck);
+            Wait(BATTLE_LOOK_MS);
             continue;
         }
-        // The box round the men on the side of the captain that holds most
-        // of them: he stays out of it.
-        struct Box {
-            int x1, y1, x2, y2, count;
-        } best = {0, 0, 0, 0, 0};
-        const int margin = 16;
-        for (int side = 0; side < 4; ++side) {
-            Box box = {VIEW_WIDTH, VIEW_HEIGHT, 0, 0, 0};
-            for (const DeckPlace& m : men) {
-                bool taken = side == 0 ? m.x < lx - margin * 2 : side == 1 ? m.x > lx + margin * 2
-                           : side == 2 ? m.y < ly - margin * 2 : m.y > ly + margin * 2;
-                if (!taken)
-                    continue;
-                box = {std::min(box.x1, m.x - margin), std::min(box.y1, m.y - margin - 6),
-                       std::max(box.x2, m.x + margin), std::max(box.y2, m.y + margin), box.count + 1};
-            }
-            if (box.count > best.count)
-                best = box;
+        const DeckPlace* threat = Nearest(enemies, leader.x, leader.y);
+        bool threatened = Apart(threat->x, threat->y, leader.x, leader.y) < CAPTAIN_THREAT;
+        int kx = 0, ky = 0;
+        bool knot = IdleKnot(crew, leader.x, leader.y, &kx, &ky);
+        if (captainStart < 0)
+            captainStart = leader.column * 1000 + leader.row;
+        bool captainMoved = leader.column * 1000 + leader.row != captainStart || captainOrders >= 3;
+        if (!captainMoved && !threatened && knot) {
+            ++captainOrders;
+            int captain = leader.index;
+            if (!LookOnDeck(&d, leader.x, leader.y))
+                continue;
+            DeckSides(d, &crew, &enemies, &leader);
+            if (leader.index != captain)
+                continue;
+            Click(leader.x - d.cameraX, leader.y - d.cameraY);   // him alone
+            if (!LookOnDeck(&d, kx, ky))
+                continue;
+            DeckSides(d, &crew, &enemies, &leader);
+            int cx = 0, cy = 0;
+            if (FreeDeckCell(deck, crew, leader, kx, ky, &cx, &cy) && InDeckView(d, cx, cy))
+                Click(cx - d.cameraX, cy - d.cameraY);
+            Wait(BATTLE_LOOK_MS / 2);
+            continue;
         }
-        if (best.count > 0 && !enemies.empty()) {
-            Drag(std::max(best.x1, 3), std::max(best.y1, 3), std::min(best.x2, VIEW_WIDTH - 4),
-                 std::min(best.y2, VIEW_HEIGHT - 4));
-            // An enemy for them all: one that closes on the captain, who
-            // must not fall, else the nearest to the box's middle.
-            int bx = (best.x1 + best.x2) / 2, by = (best.y1 + best.y2) / 2;
-            const DeckPlace* enemy = &enemies[0];
-            for (const DeckPlace& e : enemies)
-                if (Apart(e.x, e.y, bx, by) < Apart(enemy->x, enemy->y, bx, by))
-                    enemy = &e;
-            const DeckPlace* threat = nullptr;
-            for (const DeckPlace& e : enemies)
-                if (Apart(e.x, e.y, lx, ly) < CAPTAIN_THREAT &&
-                    (!threat || Apart(e.x, e.y, lx, ly) < Apart(threat->x, threat->y, lx, ly)))
-                    threat = &e;
-            if (threat)
-                enemy = threat;
-            Click(enemy->x, enemy->y);
+        if (threatened) {
+            int target = threat->index;
+            if (LookOnDeck(&d, leader.x, leader.y)) {
+                DeckSides(d, &crew, &enemies, &leader);
+                if (BoxTheMen(d, leader.x, leader.y, false))
+                    SendTheBoxed(&d, target, deck);
+            }
+        } else if (knot && LookOnDeck(&d, kx, ky)) {
+            DeckSides(d, &crew, &enemies, &leader);
+            if (BoxTheMen(d, leader.x, leader.y, true))
+                SendTheBoxed(&d, -1, deck);
         }
         // The men fight it out; a look now and then gives the free ones a
-        // new enemy and sees who comes at the captain.
-        Wait(orders == 0 ? 6000 : BATTLE_LOOK_MS);
+        // new order and sees who comes at the captain.
+        Wait(BATTLE_LOOK_MS);
     }
     // The fight's end is told in a box: Enter answers it.
     if (!WaitFor([](const PlayDump& look) { return !look.battle || look.phase != "fight"; }, left(), 10000))

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -120,6 +121,19 @@ public:
     // men leaving the captain behind them, a click on an enemy, the battle's
     // end answered; true once back at sea.
     bool FightTheBattle(int limit);
+    // The deck's camera moved by about that many pixels with the arrow
+    // keys (a move under the slack is not made).
+    void PanTheDeck(int dx, int dy);
+    // The deck point brought into the view (the look taken anew when the
+    // camera moved); false once the fight is over.
+    bool LookOnDeck(PlayDump* d, int x, int y);
+    // A box round the men in view on the side of the captain (at that
+    // deck point) that holds most of them, the idle ones only when asked;
+    // false when none stands there.
+    bool BoxTheMen(const PlayDump& d, int leaderX, int leaderY, bool idleOnly);
+    // The boxed men sent at that enemy, or to a free cell beside the
+    // captain for none (-1); the camera goes where the click is given.
+    bool SendTheBoxed(PlayDump* d, int target, const std::set<std::pair<int, int>>& deck);
     // The dashboard: the site strip's k-th button (0 shipyard, 1 buildings,
     // 2 exchange, 3 trade), a page button by its panel position.
     void SiteButton(int k);
