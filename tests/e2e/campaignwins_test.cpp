@@ -185,8 +185,9 @@ struct MissionRun {
 }  // namespace
 
 // Missions whose script the scripted player cannot yet carry through (the
-// black flotilla's pirates and the towns' garrisons make for the captain on
-// deck, and he falls; the last missions' admirals and capitals hold): they
+// black flotilla's three crews grapple the flagship at once, a town's
+// garrison outnumbers the men left, the last missions' admirals and
+// capitals hold): they
 // are won by the F1 fixture, so the chain still walks every briefing and
 // result screen on to the nation's last mission and its closing video.
 // To see where the scripts stand: ZZ_CHAIN_ALL=1 plays every mission by
