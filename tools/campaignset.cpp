@@ -76,6 +76,9 @@ const std::vector<std::string> PilotNames = {"Old Tobias", "Pilot Ines", "Pilot 
 const std::vector<std::string> TreasureBoats = {"SILVER SWAN", "GILDED ROSE", "SEA BULLION"};
 const std::vector<std::string> ConvoyBoats = {"PROVISION", "STOREHOUSE"};
 const std::vector<std::string> FlotillaBoats = {"BLACK CAT", "SCAVENGER", "GALLOWS"};
+// The flotilla sails and grapples as one: its three ships are half manned,
+// so that together they are about a match for the flagship's crew.
+enum { FLOTILLA_MEN_PERCENT = 50 };
 const std::vector<std::string> StrikeBoats = {"VANGUARD", "ONSLAUGHT", "BROADSWORD", "THUNDERER"};
 
 std::string Upper(std::string text)
@@ -574,7 +577,7 @@ void Flotilla(Builder& b)
     // the ships sent out from there find them across open sea.
     const WorldTown& town = b.P().world.towns[FORT];
     MapPoint c = b.Find({(town.harbour.x1 + town.harbour.x2) / 2, town.harbour.y1 - 9}, 4, true);
-    b.AddArmada(flotilla, "BLACK_1", c, b.f >= 0.5 ? 1 : 0, FlotillaBoats, 100, b.Post(c), 200);
+    b.AddArmada(flotilla, "BLACK_1", c, b.f >= 0.5 ? 1 : 0, FlotillaBoats, FLOTILLA_MEN_PERCENT, b.Post(c), 200);
     b.m.goal = "Moor at " + fort + " to hear the governor, then sink or take every ship of the " + flotilla +
                " that raids off " + fort + ".";
     b.m.targets = {fort, flotilla};

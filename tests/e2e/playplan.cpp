@@ -60,6 +60,9 @@ enum : int { DECK_PAN_SLACK = 150, DECK_BOX_REACH_X = 240, DECK_BOX_REACH_Y = 20
 // Men this near the captain guard him (an idle man defends what comes
 // within a few cells); an enemy this near him is the men's target.
 constexpr double GUARD_REACH = 110, CAPTAIN_THREAT = 260;
+// The captain walks into a knot of at least so many men this near him.
+constexpr double CAPTAIN_WALK_REACH = 420;
+enum : int { KNOT_MEN = 4, BATTLE_PACE_KEYS = 2 };
 
 
 int OfficeItemOf(int mission)
@@ -682,6 +685,27 @@ bool IdleKnot(const std::vector<DeckPlace>& crew, int x, int y, int* kx, int* ky
     return best > 0;
 }
 
+// The knot of idle men about the idle man nearest the captain (beyond
+// the guard's reach), when it holds a few: its middle.
+bool NearestKnot(const std::vector<DeckPlace>& crew, const DeckPlace& leader, int* kx, int* ky)
+{
+    const DeckPlace* anchor = nullptr;
+    for (const DeckPlace& m : crew)
+        if (m.idle && Apart(m.x, m.y, leader.x, leader.y) > GUARD_REACH &&
+            (!anchor || Apart(m.x, m.y, leader.x, leader.y) < Apart(anchor->x, anchor->y, leader.x, leader.y)))
+            anchor = &m;
+    if (!anchor)
+        return false;
+    int count = 0, sumX = 0, sumY = 0;
+    for (const DeckPlace& m : crew)
+        if (m.idle && std::abs(m.x - anchor->x) < DECK_BOX_REACH_X && std::abs(m.y - anchor->y) < DECK_BOX_REACH_Y)
+            ++count, sumX += m.x, sumY += m.y;
+    if (count < KNOT_MEN)
+        return false;
+    *kx = sumX / count, *ky = sumY / count;
+    return true;
+}
+
 // A deck pixel the game reads as the cell: the middle of the pixels that
 // fall in it.
 void CellMiddle(int column, int row, int* x, int* y)
@@ -816,8 +840,9 @@ bool PlanPlayer::FightTheBattle(int limit)
     if (!WaitFor([](const PlayDump& d) { return d.battle && d.phase != "prep" && d.phase != "prepesc"; }, limit,
                  2000))
         return false;
-    // At its fastest pace the battle takes less of the test's time.
-    for (int k = 0; k < 10; ++k)
+    // At a quicker pace the battle takes less of the test's time, yet the
+    // orders still come as often as the men need them.
+    for (int k = 0; k < BATTLE_PACE_KEYS; ++k)
         Type('+');
     // The enemies make for the captain, who must not fall: he walks into
     // his crew's thickest knot, the other knots gather about him, and the
@@ -861,7 +886,12 @@ bool PlanPlayer::FightTheBattle(int limit)
         if (captainStart < 0)
             captainStart = leader.column * 1000 + leader.row;
         bool captainMoved = leader.column * 1000 + leader.row != captainStart || captainOrders >= 3;
-        if (!captainMoved && !threatened && knot) {
+        // He walks to the knot nearest him, where the way is short: a long
+        // one winds round the men in the rows and into the open deck.
+        int nx = 0, ny = 0;
+        bool near = NearestKnot(crew, leader, &nx, &ny) && Apart(nx, ny, leader.x, leader.y) < CAPTAIN_WALK_REACH;
+        if (!captainMoved && !threatened && near) {
+            kx = nx, ky = ny;
             ++captainOrders;
             int captain = leader.index;
             if (!LookOnDeck(&d, leader.x, leader.y))
@@ -1199,14 +1229,24 @@ bool PlanPlayer::Assault(const std::string& boat, int town, int limit)
 {
     int start = now;
     auto left = [&] { return std::max(0, limit - (now - start)); };
+    // A ship that comes over with the step before is ours a moment later.
+    auto ours = [&](const PlayDump& d) {
+        const PlayBoat* b = d.Boat(boat);
+        return d.endCode != 0 || (b && b->nation == plan.player);
+    };
+    if (!WaitFor(ours, 60000, LOOK_STEP_MS))
+        return false;
     while (left() > 0) {
         PlayDump d = Settle(left());
         const PlayTown* t = d.TownAt(town);
         if (d.endCode != 0 || (t && t->owner == plan.player))
             return true;
-        const PlayBoat* b = d.Boat(boat);
-        if (!t || !b || b->nation != plan.player)
+        if (!t)
             return false;
+        // Beaten, she is no longer ours: the next step goes on from there.
+        if (!ours(d))
+            return true;
+        const PlayBoat* b = d.Boat(boat);
         // Moored and engaged, the assault is being fought at sea.
         if (b->Engaged()) {
             Wait(3000);
