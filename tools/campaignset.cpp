@@ -76,6 +76,9 @@ const std::vector<std::string> PilotNames = {"Old Tobias", "Pilot Ines", "Pilot 
 const std::vector<std::string> TreasureBoats = {"SILVER SWAN", "GILDED ROSE", "SEA BULLION"};
 const std::vector<std::string> ConvoyBoats = {"PROVISION", "STOREHOUSE"};
 const std::vector<std::string> FlotillaBoats = {"BLACK CAT", "SCAVENGER", "GALLOWS"};
+// The admiral lies this many cells off the capital's harbour; the view
+// stops this many cells short of the map's right edge.
+enum { ADMIRAL_OFF_HARBOUR = 6, VIEW_EDGE_CELLS = 8 };
 // The flotilla sails and grapples as one: its three ships are half manned,
 // so that together they are about a match for the flagship's crew.
 enum { FLOTILLA_MEN_PERCENT = 50 };
@@ -612,7 +615,7 @@ void Seize(Builder& b)
            "Sail into the harbour of " + isle + ", past " + guard + ", and take the town.",
            isle + " flies our flag.");
     b.Act(CAMPAIGN_SAIL, Flagship(b), fort);
-    b.Act(CAMPAIGN_ASSAULT, Flagship(b), isle);
+    b.Act(CAMPAIGN_ASSAULT, Flagship(b), isle, CAMPAIGNSET_WITH_FLEET);
 }
 
 // The rival's flagship, holding its post with an escort.
@@ -648,7 +651,12 @@ void Capital(Builder& b)
 {
     std::string capital = b.Town(CAPITAL);
     const WorldTown& t = b.P().world.towns[CAPITAL];
-    MapPoint post = b.Find({t.harbour.x2 + 6, (t.harbour.y1 + t.harbour.y2) / 2}, 1, true);
+    // Before the harbour, or south of it when the map's edge is near,
+    // which the view cannot come up to.
+    MapPoint before = {t.harbour.x2 + ADMIRAL_OFF_HARBOUR, (t.harbour.y1 + t.harbour.y2) / 2};
+    if (before.x >= b.P().world.width - VIEW_EDGE_CELLS)
+        before = {(t.harbour.x1 + t.harbour.x2) / 2, t.harbour.y2 + ADMIRAL_OFF_HARBOUR};
+    MapPoint post = b.Find(before, 1, true);
     std::string ship = AddAdmiral(b, post);
     // The frigate that comes over when the admiral falls is the harbour's
     // strongest guard: the town is stormed against its garrison and a brig.
@@ -662,7 +670,7 @@ void Capital(Builder& b)
     b.Goal("TOWN_CAPTURED," + capital + "," + b.rival + ",0", "END_MISSION,1,0,0",
            "Sail into the harbour of " + capital + " and take the town.", capital + " flies our flag: the war is won.");
     b.Act(CAMPAIGN_BOARD, Flagship(b), ship);
-    b.Act(CAMPAIGN_ASSAULT, Flagship(b), capital);
+    b.Act(CAMPAIGN_ASSAULT, Flagship(b), capital, CAMPAIGNSET_WITH_FLEET);
 }
 
 // ---------------------------------------------------------------------------
@@ -1037,6 +1045,8 @@ std::string CampaignSet_ActionText(const CampaignAction& a)
     case CAMPAIGN_BOARD:
         return "Select " + a.boat + ", click " + a.target + " once to fight and again to board, and win the battle.";
     case CAMPAIGN_ASSAULT:
+        if (a.detail == CAMPAIGNSET_WITH_FLEET)
+            return "Gather the fleet off " + a.target + ", select it and sail into the harbour: each ship that moors there joins the assault.";
         return "Select " + a.boat + ", sail into the harbour of " + a.target + ": mooring there assaults the town.";
     case CAMPAIGN_UPGRADE:
         return "With " + a.boat + " moored at " + a.target + ", open the buildings page and pay for the " + a.detail + ".";

@@ -34,8 +34,12 @@ struct CampaignAction {
     CampaignVerb verb;
     std::string boat;     // the player's boat to select, as the game names it; "" for a wait
     std::string target;   // the town, boat or squadron it goes for
-    std::string detail;   // the building to pay for and how often, "" otherwise
+    std::string detail;   // the building to pay for and how often, CAMPAIGNSET_WITH_FLEET for an assault by
+                          // the whole fleet, "" otherwise
 };
+// The detail of an assault the whole fleet sails in for: each ship that
+// moors in the harbour joins the assault the first one opened.
+inline const char* const CAMPAIGNSET_WITH_FLEET = "WITH THE FLEET";
 // "Select DAUNTLESS, click PORTO BRAVO and moor there." and the like.
 std::string CampaignSet_ActionText(const CampaignAction& action);
 

@@ -331,6 +331,8 @@ TEST_P(CampaignPlayTest, IsWonByItsScriptAndItsSideTasksPay)
                 EXPECT_TRUE(Board(Boat(a.boat), Boat(a.target)));
                 break;
             case CAMPAIGN_ASSAULT:
+                // The flagship alone storms the town here; the fleet that
+                // gathers to join her is the scripted player's.
                 EXPECT_TRUE(Assault(Boat(a.boat), Town(a.target)));
                 break;
             case CAMPAIGN_UPGRADE:

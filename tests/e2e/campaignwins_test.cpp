@@ -184,9 +184,9 @@ struct MissionRun {
 
 }  // namespace
 
-// Missions whose script the scripted player cannot yet carry through (a
-// town's garrison and the ships in its harbour outnumber the men the
-// flagship has left to storm it): they
+// Missions whose script the scripted player cannot yet carry through (the
+// admiral lies off a town of the rival's whose new-built ships join his
+// fight, too many for the flagship's crew): they
 // are won by the F1 fixture, so the chain still walks every briefing and
 // result screen on to the nation's last mission and its closing video.
 // To see where the scripts stand: ZZ_CHAIN_ALL=1 plays every mission by
@@ -198,7 +198,7 @@ bool ScriptWinPending(int mission, const std::string& code)
     if (std::getenv("ZZ_CHAIN_ALL"))
         return false;
     static const std::pair<int, const char*> Pending[] = {
-        {12, "BLU"}, {12, "RED"}, {7, "YEL"}, {8, "YEL"}, {8, "ORA"},
+        {11, "BLU"},
     };
     for (const auto& [m, c] : Pending)
         if (m == mission && code == c)

@@ -34,6 +34,9 @@ enum : int {
 // Where the mouse rests between clicks: low in the view, where it neither
 // scrolls nor covers the engagement panel.
 enum : int { REST_X = 300, REST_Y = 560 };
+// How near the view's border a boat is clicked when the view can come no
+// closer to her.
+enum : int { EDGE_MARGIN = 10 };
 // The dashboard's bottom button that selects all the player's boats.
 enum : int { SELECT_ALL_X = 608 + 64 + 32, SELECT_ALL_Y = 584 };
 // The pause between a move and its click: what lies under the cursor is
@@ -62,7 +65,13 @@ enum : int { DECK_PAN_SLACK = 150, DECK_BOX_REACH_X = 240, DECK_BOX_REACH_Y = 20
 constexpr double GUARD_REACH = 110, CAPTAIN_THREAT = 260;
 // The captain walks into a knot of at least so many men this near him.
 constexpr double CAPTAIN_WALK_REACH = 420;
+// An enemy this near the captain sends him a step back.
+constexpr double CAPTAIN_STEP_BACK = 150;
 enum : int { KNOT_MEN = 4, BATTLE_PACE_KEYS = 2 };
+// A fleet that storms a town meets this far off its harbour, all its free
+// ships within the reach, for at most the time given.
+constexpr double GATHER_OFF_HARBOUR = 400, GATHER_REACH = 260;
+enum : int { GATHER_MS = 180000 };
 
 
 int OfficeItemOf(int mission)
@@ -400,7 +409,14 @@ bool PlanPlayer::BringIntoView(PlayDump* d, const std::string& name, int* x, int
     ShowOnScreen(b->x, b->y);
     *d = Look();
     b = d->Boat(name);
-    return b && OnScreen(*d, *b, x, y);
+    if (!b)
+        return false;
+    if (OnScreen(*d, *b, x, y))
+        return true;
+    // The view stops short of the map's edge: a boat by it is clicked
+    // nearer the view's border.
+    const int edge = EDGE_MARGIN;
+    return *x >= edge && *x < VIEW_WIDTH - edge && *y >= edge && *y < VIEW_HEIGHT - edge;
 }
 
 bool PlanPlayer::SelectBoat(const std::string& name)
@@ -746,6 +762,26 @@ bool FreeDeckCell(const DeckCells& deck, const std::vector<DeckPlace>& crew, con
     return best < 1e9;
 }
 
+// A free cell of the deck in view a step back from the enemy closing on
+// the captain, its middle in deck pixels.
+bool StepBackCell(const PlayDump& d, const DeckCells& deck, const std::vector<DeckPlace>& crew,
+                  const DeckPlace& leader, const DeckPlace& enemy, int* cx, int* cy)
+{
+    double apart = std::max(1.0, Apart(leader.x, leader.y, enemy.x, enemy.y));
+    int wx = static_cast<int>(leader.x + (leader.x - enemy.x) / apart * CAPTAIN_STEP_BACK);
+    int wy = static_cast<int>(leader.y + (leader.y - enemy.y) / apart * CAPTAIN_STEP_BACK);
+    // Only the cells in view take the click, and only those farther from
+    // him than the captain stands.
+    DeckCells back;
+    for (const auto& [column, row] : deck) {
+        int x = 0, y = 0;
+        CellMiddle(column, row, &x, &y);
+        if (InDeckView(d, x, y) && Apart(x, y, enemy.x, enemy.y) > apart)
+            back.insert({column, row});
+    }
+    return FreeDeckCell(back, crew, leader, wx, wy, cx, cy);
+}
+
 }  // namespace
 
 void PlanPlayer::PanTheDeck(int dx, int dy)
@@ -913,6 +949,17 @@ bool PlanPlayer::FightTheBattle(int limit)
             int target = threat->index;
             if (LookOnDeck(&d, leader.x, leader.y)) {
                 DeckSides(d, &crew, &enemies, &leader);
+                // Close, he steps back from the enemy, else he would go at
+                // him himself, while his men do.
+                const DeckPlace* close = Nearest(enemies, leader.x, leader.y);
+                int cx = 0, cy = 0;
+                if (close && Apart(close->x, close->y, leader.x, leader.y) < CAPTAIN_STEP_BACK &&
+                    InDeckView(d, leader.x, leader.y) && StepBackCell(d, deck, crew, leader, *close, &cx, &cy)) {
+                    Click(leader.x - d.cameraX, leader.y - d.cameraY);   // him alone
+                    Click(cx - d.cameraX, cy - d.cameraY);
+                    d = Look();
+                    DeckSides(d, &crew, &enemies, &leader);
+                }
                 if (BoxTheMen(d, leader.x, leader.y, false))
                     SendTheBoxed(&d, target, deck);
             }
@@ -1195,6 +1242,9 @@ bool PlanPlayer::TakeTheBoat(const std::string& boat, const std::string& target,
 {
     int start = now;
     auto left = [&] { return std::max(0, limit - (now - start)); };
+    // Gone before she is reached: nobody is left to take.
+    if (!Look().Boat(target))
+        return true;
     if (!Board(boat, target, left(), withFleet))
         return false;
     bool fought = false;
@@ -1225,10 +1275,57 @@ bool PlanPlayer::TakeTheBoat(const std::string& boat, const std::string& target,
     return false;
 }
 
-bool PlanPlayer::Assault(const std::string& boat, int town, int limit)
+bool PlanPlayer::GatherOff(int town, int limit)
+{
+    int start = now;
+    const MapRect& h = plan.world.towns[town].harbour;
+    int hx = (h.x1 + h.x2) * 16 + 16, hy = (h.y1 + h.y2) * 16 + 16;
+    auto far = [&](const PlayDump& d, int x, int y) {
+        double most = 0;
+        for (const PlayBoat& b : d.boats)
+            if (b.nation == plan.player && !b.Engaged())
+                most = std::max(most, Apart(b.x, b.y, x, y));
+        return most;
+    };
+    while (now - start <= limit) {
+        PlayDump d = Settle(limit - (now - start));
+        if (d.endCode != 0)
+            return true;
+        // The meeting point: short of the harbour on the fleet's side.
+        int mx = 0, my = 0, free = 0;
+        for (const PlayBoat& b : d.boats)
+            if (b.nation == plan.player && !b.Engaged())
+                mx += b.x, my += b.y, ++free;
+        if (free == 0)
+            return false;
+        mx /= free, my /= free;
+        double k = std::min(1.0, GATHER_OFF_HARBOUR / std::max(1.0, Apart(mx, my, hx, hy)));
+        int px = static_cast<int>(hx + (mx - hx) * k), py = static_cast<int>(hy + (my - hy) * k);
+        double apart = far(d, px, py);
+        if (apart <= GATHER_REACH)
+            return true;
+        // The dashboard's button takes only the ships in view: each one
+        // still far off is sent on her own.
+        std::vector<std::string> far;
+        for (const PlayBoat& b : d.boats)
+            if (b.nation == plan.player && !b.Engaged() && Apart(b.x, b.y, px, py) > GATHER_REACH)
+                far.push_back(b.name);
+        for (const std::string& name : far)
+            if (SelectBoat(name))
+                SailTo(px, py);
+        Wait(std::min(static_cast<int>(apart) * 1000 / PIXELS_PER_SECOND / 2 + 1000, 20000));
+    }
+    return false;
+}
+
+bool PlanPlayer::Assault(const std::string& boat, int town, int limit, bool withFleet)
 {
     int start = now;
     auto left = [&] { return std::max(0, limit - (now - start)); };
+    // The fleet gathers off the harbour first, so that its ships moor
+    // together and each joins the one assault.
+    if (withFleet)
+        GatherOff(town, std::min(left(), static_cast<int>(GATHER_MS)));
     // A ship that comes over with the step before is ours a moment later.
     auto ours = [&](const PlayDump& d) {
         const PlayBoat* b = d.Boat(boat);
@@ -1252,7 +1349,7 @@ bool PlanPlayer::Assault(const std::string& boat, int town, int limit)
             Wait(3000);
             continue;
         }
-        if (!SelectBoat(boat))
+        if (withFleet ? SelectTheFleet(&d) == 0 : !SelectBoat(boat))
             return false;
         MoorAt(boat, town, left());
         Wait(2000);
@@ -1331,12 +1428,13 @@ bool PlanPlayer::PlayTheAction(const CampaignAction& a, int limit)
     case CAMPAIGN_SAIL:
         return SelectBoat(a.boat) && MoorAt(a.boat, town, limit);
     case CAMPAIGN_BOARD:
-        // A squadron's ship sails in with the reward of the step before.
-        if (!WaitFor([&](const PlayDump& d) { return d.endCode != 0 || d.Boat(a.target); }, 60000, LOOK_STEP_MS))
-            return false;
+        // A squadron's ship sails in with the reward of the step before;
+        // one of a flotilla may have gone down meanwhile, and the step with
+        // her.
+        WaitFor([&](const PlayDump& d) { return d.endCode != 0 || d.Boat(a.target); }, 60000, LOOK_STEP_MS);
         return TakeTheBoat(a.boat, a.target, limit, false, true);
     case CAMPAIGN_ASSAULT:
-        return Assault(a.boat, town, limit);
+        return Assault(a.boat, town, limit, a.detail == CAMPAIGNSET_WITH_FLEET);
     case CAMPAIGN_UPGRADE: {
         int times = 0, kind = PlanPlayer_BuildingOf(a.detail, &times);
         return PayForBuilding(a.boat, town, kind, times);

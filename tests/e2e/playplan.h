@@ -168,9 +168,13 @@ public:
     // gone, or the mission has ended.
     bool TakeTheBoat(const std::string& boat, const std::string& target, int limit, bool withFleet,
                      bool fightOnDeck);
-    // The boat sailed into a foreign town's harbour until the town is the
-    // player's (mooring there assaults it, a battle on deck may follow).
-    bool Assault(const std::string& boat, int town, int limit);
+    // The boat (or the whole fleet, gathered off the harbour first) sailed
+    // into a foreign town's harbour until the town is the player's (mooring
+    // there assaults it, a battle on deck may follow).
+    bool Assault(const std::string& boat, int town, int limit, bool withFleet = false);
+    // The player's free ships gathered short of the town's harbour on
+    // their side; true once all lie near the point.
+    bool GatherOff(int town, int limit);
     // With the boat moored in the town: the buildings page, its next
     // arrow to the building kind (0 drydock, 1 lighthouse, 2 fortress,
     // 3 governor's house), the pay button, and the work waited for; as
