@@ -678,25 +678,35 @@ const DeckPlace* Find(const std::vector<DeckPlace>& places, int index)
     return nullptr;
 }
 
+// The idle men within a box's reach of the anchor that the test keeps:
+// how many, and their middle.
+template <typename Keep>
+int KnotAbout(const std::vector<DeckPlace>& crew, const DeckPlace& anchor, Keep keep, int* kx, int* ky)
+{
+    int count = 0, sumX = 0, sumY = 0;
+    for (const DeckPlace& m : crew)
+        if (m.idle && keep(m) && std::abs(m.x - anchor.x) < DECK_BOX_REACH_X &&
+            std::abs(m.y - anchor.y) < DECK_BOX_REACH_Y)
+            ++count, sumX += m.x, sumY += m.y;
+    if (count > 0)
+        *kx = sumX / count, *ky = sumY / count;
+    return count;
+}
+
 // The thickest knot of the idle men farther than the guard's reach from
 // (x, y): the middle of the men about the one with most of them within a
 // box's reach; false when there is none.
 bool IdleKnot(const std::vector<DeckPlace>& crew, int x, int y, int* kx, int* ky)
 {
-    auto free = [&](const DeckPlace& m) { return m.idle && Apart(m.x, m.y, x, y) > GUARD_REACH; };
-    auto within = [](const DeckPlace& a, const DeckPlace& b) {
-        return std::abs(a.x - b.x) < DECK_BOX_REACH_X && std::abs(a.y - b.y) < DECK_BOX_REACH_Y;
-    };
+    auto free = [&](const DeckPlace& m) { return Apart(m.x, m.y, x, y) > GUARD_REACH; };
     int best = 0;
     for (const DeckPlace& anchor : crew) {
-        if (!free(anchor))
+        int ax = 0, ay = 0;
+        if (!anchor.idle || !free(anchor))
             continue;
-        int count = 0, sumX = 0, sumY = 0;
-        for (const DeckPlace& m : crew)
-            if (free(m) && within(anchor, m))
-                ++count, sumX += m.x, sumY += m.y;
+        int count = KnotAbout(crew, anchor, free, &ax, &ay);
         if (count > best)
-            best = count, *kx = sumX / count, *ky = sumY / count;
+            best = count, *kx = ax, *ky = ay;
     }
     return best > 0;
 }
@@ -710,25 +720,20 @@ bool NearestKnot(const std::vector<DeckPlace>& crew, const DeckPlace& leader, in
         if (m.idle && Apart(m.x, m.y, leader.x, leader.y) > GUARD_REACH &&
             (!anchor || Apart(m.x, m.y, leader.x, leader.y) < Apart(anchor->x, anchor->y, leader.x, leader.y)))
             anchor = &m;
-    if (!anchor)
-        return false;
-    int count = 0, sumX = 0, sumY = 0;
-    for (const DeckPlace& m : crew)
-        if (m.idle && std::abs(m.x - anchor->x) < DECK_BOX_REACH_X && std::abs(m.y - anchor->y) < DECK_BOX_REACH_Y)
-            ++count, sumX += m.x, sumY += m.y;
-    if (count < KNOT_MEN)
-        return false;
-    *kx = sumX / count, *ky = sumY / count;
-    return true;
+    return anchor && KnotAbout(crew, *anchor, [](const DeckPlace&) { return true; }, kx, ky) >= KNOT_MEN;
 }
 
-// A deck pixel the game reads as the cell: the middle of the pixels that
-// fall in it.
-void CellMiddle(int column, int row, int* x, int* y)
+// The pixels the game reads as the cell, counted and summed from the
+// cell's corner: the same for every cell of a column parity away from the
+// grid's top and left edges, where the pixels are cut off.
+struct CellPixels {
+    int count, sumX, sumY;
+};
+CellPixels PixelsOf(int column, int row)
 {
     int cx = 0, cy = 0;
     AboHex_CellToPixel(column, row, &cx, &cy);
-    int sumX = 0, sumY = 0, count = 0;
+    CellPixels p = {0, 0, 0};
     for (int py = cy - 32; py < cy + 48; ++py)
         for (int px = cx - 32; px < cx + 48; ++px) {
             int c = -1, r = -1;
@@ -736,10 +741,22 @@ void CellMiddle(int column, int row, int* x, int* y)
                 continue;
             AboHex_PixelToCell(px, py, &c, &r);
             if (c == column && r == row)
-                sumX += px, sumY += py, ++count;
+                p.sumX += px - cx, p.sumY += py - cy, ++p.count;
         }
-    *x = count ? sumX / count : cx;
-    *y = count ? sumY / count : cy;
+    return p;
+}
+
+// A deck pixel the game reads as the cell: the middle of its pixels.
+void CellMiddle(int column, int row, int* x, int* y)
+{
+    // Two cells clear of the edges, one of each column parity, stand for
+    // all the others.
+    static const CellPixels Parity[2] = {PixelsOf(2, 2), PixelsOf(3, 2)};
+    int cx = 0, cy = 0;
+    AboHex_CellToPixel(column, row, &cx, &cy);
+    CellPixels p = cx < 32 || cy < 32 ? PixelsOf(column, row) : Parity[column & 1];
+    *x = p.count ? (p.count * cx + p.sumX) / p.count : cx;
+    *y = p.count ? (p.count * cy + p.sumY) / p.count : cy;
 }
 
 // A cell of the deck to send men to near (x, y), with nobody of ours on it
@@ -881,9 +898,9 @@ bool PlanPlayer::FightTheBattle(int limit)
     for (int k = 0; k < BATTLE_PACE_KEYS; ++k)
         Type('+');
     // The enemies make for the captain, who must not fall: he walks into
-    // his crew's thickest knot, the other knots gather about him, and the
-    // men beside him go at whoever comes near. The cells the men stand on
-    // at first are the deck they walk.
+    // the knot of his men nearest him, the other knots gather about him, the
+    // men beside him go at whoever comes near, and he steps back from an
+    // enemy at his side.
     DeckCells deck;
     int captainStart = -1, captainOrders = 0;
     for (int orders = 0; left() > 0; ++orders) {
@@ -1280,13 +1297,6 @@ bool PlanPlayer::GatherOff(int town, int limit)
     int start = now;
     const MapRect& h = plan.world.towns[town].harbour;
     int hx = (h.x1 + h.x2) * 16 + 16, hy = (h.y1 + h.y2) * 16 + 16;
-    auto far = [&](const PlayDump& d, int x, int y) {
-        double most = 0;
-        for (const PlayBoat& b : d.boats)
-            if (b.nation == plan.player && !b.Engaged())
-                most = std::max(most, Apart(b.x, b.y, x, y));
-        return most;
-    };
     while (now - start <= limit) {
         PlayDump d = Settle(limit - (now - start));
         if (d.endCode != 0)
@@ -1301,16 +1311,18 @@ bool PlanPlayer::GatherOff(int town, int limit)
         mx /= free, my /= free;
         double k = std::min(1.0, GATHER_OFF_HARBOUR / std::max(1.0, Apart(mx, my, hx, hy)));
         int px = static_cast<int>(hx + (mx - hx) * k), py = static_cast<int>(hy + (my - hy) * k);
-        double apart = far(d, px, py);
-        if (apart <= GATHER_REACH)
-            return true;
         // The dashboard's button takes only the ships in view: each one
         // still far off is sent on her own.
-        std::vector<std::string> far;
+        double apart = 0;
+        std::vector<std::string> behind;
         for (const PlayBoat& b : d.boats)
-            if (b.nation == plan.player && !b.Engaged() && Apart(b.x, b.y, px, py) > GATHER_REACH)
-                far.push_back(b.name);
-        for (const std::string& name : far)
+            if (b.nation == plan.player && !b.Engaged() && Apart(b.x, b.y, px, py) > GATHER_REACH) {
+                apart = std::max(apart, Apart(b.x, b.y, px, py));
+                behind.push_back(b.name);
+            }
+        if (behind.empty())
+            return true;
+        for (const std::string& name : behind)
             if (SelectBoat(name))
                 SailTo(px, py);
         Wait(std::min(static_cast<int>(apart) * 1000 / PIXELS_PER_SECOND / 2 + 1000, 20000));
